@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CallTraceBlock.h"
+#include "CallTraceTable.h"
+
+namespace CallTraceStack {
+// Mapped block, null when neither created nor attached; guards test only this pointer.
+extern CallTraceBlock *g_Block;
+} // namespace CallTraceStack
+
+// Pushes a trace ID on construction and pops it on destruction: a pointer test and one or two
+// 32-bit writes, so it can sit on every call.
+class CallTraceGuard
+{
+public:
+    explicit CallTraceGuard(qint32 traceId) noexcept
+    {
+        CallTraceBlock *block = CallTraceStack::g_Block;
+        if (!block)
+            return;
+        const quint32 depth = block->depth;
+        if (depth < CallTraceBlock::Capacity)
+            block->traceIds[depth] = traceId;
+        block->depth = depth + 1;
+    }
+    ~CallTraceGuard()
+    {
+        CallTraceBlock *block = CallTraceStack::g_Block;
+        // A guard entered before the block was attached must not wrap the depth.
+        if (block && block->depth > 0)
+            --block->depth;
+    }
+    CallTraceGuard(const CallTraceGuard &) = delete;
+    CallTraceGuard &operator=(const CallTraceGuard &) = delete;
+};
+
+// First statement of every traced function body.
+#define CALL_TRACE_GUARD()                                                                                   \
+    static const qint32 callTraceId_ = CallTraceTable::idFor(__FILE__, __LINE__);                            \
+    const CallTraceGuard callTraceGuard_(callTraceId_)
+
+// Wraps the first member initialiser of a constructor that is traced while its members are
+// initialised; the guard lives until that initialiser is complete.
+#define CALL_TRACE_INIT(...)                                                                                 \
+    ((void)CallTraceGuard([] {                                                                               \
+         static const qint32 callTraceId_ = CallTraceTable::idFor(__FILE__, __LINE__);                       \
+         return callTraceId_;                                                                                \
+     }()),                                                                                                   \
+     __VA_ARGS__)

@@ -1,0 +1,9 @@
+#include "Plan_Scene.h"
+
+#include "CallTraceGuard.h"
+
+Plan_Scene::Plan_Scene(QObject *parent) : QGraphicsScene(parent)
+{
+    CALL_TRACE_GUARD();
+    setSceneRect(-1.0e6, -1.0e6, 2.0e6, 2.0e6);
+}

@@ -1,0 +1,11 @@
+#include "Plan_View.h"
+
+#include "CallTraceGuard.h"
+#include "Plan/Plan_Scene.h"
+
+Plan_View::Plan_View(Plan_Scene *scene, QWidget *parent) : QGraphicsView(scene, parent)
+{
+    CALL_TRACE_GUARD();
+    setObjectName(QStringLiteral("Plan_View"));
+    setDragMode(QGraphicsView::NoDrag);
+}

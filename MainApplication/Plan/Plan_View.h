@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QGraphicsView>
+
+class Plan_Scene;
+
+// The zoomable view of the plan scene.
+class Plan_View : public QGraphicsView
+{
+    Q_OBJECT
+
+public:
+    explicit Plan_View(Plan_Scene *scene, QWidget *parent = nullptr);
+};

@@ -1,0 +1,39 @@
+#include "CallTraceStack.h"
+#include "GUI/GuiManager.h"
+#include "GUI/MainWindow.h"
+#include "MessageHandler.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QSplashScreen>
+#include <QThread>
+#include <QTimer>
+
+int main(int argc, char *argv[])
+{
+    qInstallMessageHandler(messageHandler);
+    QApplication *application = new QApplication(argc, argv);
+
+    QSplashScreen *splash = new QSplashScreen(QPixmap(), Qt::WindowFlags());
+    const QPixmap splashImage(QStringLiteral(":/GUI/Resources/Images/SplashScreen.png"));
+    splash->setPixmap(splashImage.scaled(650, 250, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    splash->show();
+
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    GuiManager::applyLightColourScheme();
+
+    CallTraceStack::attach();
+    // Fonts are initialised here.
+    GuiManager::init();
+    // The rational method's partial-flow tables are initialised here.
+    // The project named on the command line is opened here.
+
+    QThread::sleep(1);
+    splash->close();
+    QTimer::singleShot(0, Qt::PreciseTimer, GuiManager::mainWindow(), &MainWindow::displayWindowIcon);
+
+    const int result = application->exec();
+    delete splash;
+    delete application;
+    return result;
+}
