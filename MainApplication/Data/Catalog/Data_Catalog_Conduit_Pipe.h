@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Data/Catalog/Data_Catalog_Conduit.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe_Material.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe_Record.h"
+
+#include <QList>
+
+// A pipe design catalog: one cross-section for every size, the materials and the sizes, smallest
+// first. The record accessors take a record index; an index outside the records (or a record whose
+// material index is outside the materials, as a damaged file may hold) gives a debug line and a
+// neutral value (0, false or an empty text).
+class Data_Catalog_Conduit_Pipe : public Data_Catalog_Conduit
+{
+public:
+    Data_Catalog_Conduit_Pipe();
+
+    CatalogType type() const override;
+    qint64 numRecords() const override;
+
+    CatalogGeometry geometry() const;
+
+    void addRecord(qint64 materialIndex, const QString &nominalSize_PlanView,
+                   const QString &nominalSize_DesignSheet, double dimension1, double dimension2,
+                   double wallThickness, bool drawSchematically, double lengthMax, double slopeMin,
+                   double slopeMax, double coverMin);
+
+    qint64 materialIndex(qint64 index) const;
+    QString materialNameFull(qint64 index) const;
+    QString materialNameShort(qint64 index) const;
+    double roughness(qint64 index) const;
+    QString nominalSize_PlanView(qint64 index) const;
+    QString nominalSize_DesignSheet(qint64 index) const;
+    double dimension1(qint64 index) const;
+    double dimension2(qint64 index) const;
+    double wallThickness(qint64 index) const;
+    bool drawSchematically(qint64 index) const;
+    double lengthMax(qint64 index) const;
+    double slopeMin(qint64 index) const;
+    double slopeMax(qint64 index) const;
+    double coverMin(qint64 index) const;
+
+    // On a catalog of another geometry these show a critical pop-up, then return the value anyway.
+    double ifCircular_Diameter(qint64 index) const;
+    double ifCircular_Radius(qint64 index) const;
+    double ifRectangular_Width(qint64 index) const;
+    double ifRectangular_Height(qint64 index) const;
+
+    CatalogGeometry m_Geometry = CatalogGeometry::Circular;
+    QList<Data_Catalog_Conduit_Pipe_Material> m_ListMaterials;
+    QList<Data_Catalog_Conduit_Pipe_Record> m_Records;
+
+private:
+    // Null, after a debug line naming the accessor, when the index lies outside the list.
+    const Data_Catalog_Conduit_Pipe_Record *record(qint64 index, const char *accessor) const;
+    const Data_Catalog_Conduit_Pipe_Material *material(qint64 index, const char *accessor) const;
+    void checkGeometry(CatalogGeometry expected, const char *text) const;
+};
