@@ -1,4 +1,5 @@
 #include "CallTraceStack.h"
+#include "FontManager.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
 #include "MessageHandler.h"
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
     GuiManager::applyLightColourScheme();
 
     CallTraceStack::attach();
-    // Fonts are initialised here.
+    FontManager::init();
     GuiManager::init();
     // The rational method's partial-flow tables are initialised here.
     // The project named on the command line is opened here.

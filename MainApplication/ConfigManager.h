@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Maybe.h"
+#include "UnitsManager.h"
+
+#include <QString>
+
+// The user's configuration file: "key: value" lines in the application-data folder holding the
+// default units of new projects. Only the known keys survive a write, each once.
+namespace ConfigManager {
+
+// False when the file cannot be read and rewritten.
+bool setParam(const QString &key, const QString &value);
+// The trimmed value of the first line with exactly this key; empty when there is none.
+QString getParam(const QString &key, bool *found = nullptr);
+
+bool setParam_DefaultUnitSystem(UnitSystem code);
+bool setParam_DefaultFlowUnits(FlowUnits code);
+bool setParam_DefaultLandSurfaceAreaUnits(LandSurfaceAreaUnits code);
+
+// A value only when the stored text is exactly one of the known texts.
+Maybe<UnitSystem> getParam_DefaultUnitSystem();
+Maybe<FlowUnits> getParam_DefaultFlowUnits();
+Maybe<LandSurfaceAreaUnits> getParam_DefaultLandSurfaceAreaUnits();
+
+} // namespace ConfigManager

@@ -1,0 +1,65 @@
+#include "FileLocationManager.h"
+
+#include "CallTraceGuard.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+QString FileLocationManager::appDataDirectory()
+{
+    CALL_TRACE_GUARD();
+    // The folder a program named "Mornvale" without an organisation gets as its configuration
+    // location; taken from the shared root so that the launcher, whose own name differs, finds it.
+    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString directory = root + QStringLiteral("/Mornvale");
+    // All parents: a fresh account may not even have its configuration root yet.
+    QDir().mkpath(directory);
+    return directory;
+}
+
+QString FileLocationManager::configFilepath()
+{
+    CALL_TRACE_GUARD();
+    return appDataDirectory() + QStringLiteral("/config");
+}
+
+QString FileLocationManager::autosaveFilepath()
+{
+    CALL_TRACE_GUARD();
+    return appDataDirectory() + QStringLiteral("/autosave");
+}
+
+QString FileLocationManager::tempDxfFilepath()
+{
+    CALL_TRACE_GUARD();
+    return QDir::toNativeSeparators(appDataDirectory() + QStringLiteral("/temp.dxf"));
+}
+
+QString FileLocationManager::tempCatalogFilepath()
+{
+    return QDir::toNativeSeparators(appDataDirectory() + QStringLiteral("/temp.mv_catalog"));
+}
+
+QString FileLocationManager::downloadedVersionHistoryFilepath()
+{
+    CALL_TRACE_GUARD();
+    return appDataDirectory() + QStringLiteral("/versionHistory");
+}
+
+QString FileLocationManager::downloadedSetupExeFilepath()
+{
+    CALL_TRACE_GUARD();
+    return appDataDirectory() + QStringLiteral("/MornvaleSetup.exe");
+}
+
+QString FileLocationManager::userGuidesDirectory()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/User Guides");
+}
+
+QString FileLocationManager::userAppDataDirectory()
+{
+    return QStandardPaths::standardLocations(QStandardPaths::RuntimeLocation).value(0) +
+           QStringLiteral("/AppData");
+}

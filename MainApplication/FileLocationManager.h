@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Every folder and file of the program outside the projects. Both programs (the main program and
+// the launcher) build this unit, so they agree on the application-data folder whatever their own
+// application names are.
+namespace FileLocationManager {
+
+// The per-user configuration root + "/Mornvale"; created with its parents on every call.
+QString appDataDirectory();
+QString configFilepath();
+QString autosaveFilepath();
+// Native separators, for handing to external tools.
+QString tempDxfFilepath();
+QString tempCatalogFilepath();
+QString downloadedVersionHistoryFilepath();
+QString downloadedSetupExeFilepath();
+QString userGuidesDirectory();
+QString userAppDataDirectory();
+
+} // namespace FileLocationManager

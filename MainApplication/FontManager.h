@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+
+// The font of the plan labels, chosen once at start-up.
+namespace FontManager {
+
+void init();
+// A copy at pixel size 1: the plan items scale it to their text height.
+QFont planLableFont();
+
+// "Arial", else "Segoe UI", else the given default family, by what is installed.
+QString preferredFamily(const QStringList &installedFamilies, const QString &defaultFamily);
+
+} // namespace FontManager
