@@ -3,6 +3,7 @@
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
 #include "MessageHandler.h"
+#include "ProgramManager.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -27,7 +28,7 @@ int main(int argc, char *argv[])
     FontManager::init();
     GuiManager::init();
     // The rational method's partial-flow tables are initialised here.
-    // The project named on the command line is opened here.
+    ProgramManager::openProjectFromCommandLine(argc, argv);
 
     QThread::sleep(1);
     splash->close();

@@ -1,11 +1,13 @@
 #include "GuiManager.h"
 
 #include "CallTraceGuard.h"
+#include "ComponentUpdateTracker.h"
 #include "GUI/MainWindow.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
 #include "GUI/Panels/Properties/PropertiesPanel.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
+#include "ProgramManager.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,6 +17,12 @@ namespace {
 MainWindow *s_MainWindow = nullptr;
 ComponentsPanel *s_ComponentsPanel = nullptr;
 PropertiesPanel *s_PropertiesPanel = nullptr;
+
+std::function<void()> &refreshObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
 } // namespace
 
 void GuiManager::init()
@@ -67,8 +75,29 @@ PropertiesPanel *GuiManager::propertiesPanel()
 void GuiManager::refresh()
 {
     CALL_TRACE_GUARD();
+    if (refreshObserver())
+        refreshObserver()();
+    const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
     if (s_MainWindow)
         s_MainWindow->refresh();
+    if (s_ComponentsPanel)
+        s_ComponentsPanel->setEnabled(projectOpen);
+    if (s_PropertiesPanel)
+        s_PropertiesPanel->setEnabled(projectOpen);
+    ComponentUpdateTracker::reset();
+}
+
+void GuiManager::openForm_Units(bool)
+{
+    CALL_TRACE_GUARD();
+    // The units dialog is not built yet: the default units that the check has just completed and
+    // stored stand as they are.
+}
+
+void GuiManager::setRefreshObserver(const std::function<void()> &observer)
+{
+    CALL_TRACE_GUARD();
+    refreshObserver() = observer;
 }
 
 void GuiManager::applyLightColourScheme()

@@ -7,6 +7,7 @@
 namespace {
 Plan_Scene *s_Scene = nullptr;
 Plan_View *s_View = nullptr;
+bool s_Active = false;
 } // namespace
 
 void PlanManager::init()
@@ -23,6 +24,7 @@ void PlanManager::reset()
     s_View = nullptr;
     delete s_Scene;
     s_Scene = nullptr;
+    s_Active = false;
 }
 
 Plan_View *PlanManager::currentView()
@@ -35,4 +37,38 @@ Plan_Scene *PlanManager::scene()
 {
     CALL_TRACE_GUARD();
     return s_Scene;
+}
+
+void PlanManager::activate()
+{
+    CALL_TRACE_GUARD();
+    if (s_Active)
+        return;
+    s_Active = true;
+    if (s_View)
+        s_View->setEnabled(true);
+}
+
+void PlanManager::deactivate()
+{
+    CALL_TRACE_GUARD();
+    if (!s_Active)
+        return;
+    s_Active = false;
+    if (s_View)
+        s_View->setEnabled(false);
+}
+
+bool PlanManager::isActive()
+{
+    CALL_TRACE_GUARD();
+    return s_Active;
+}
+
+void PlanManager::deleteAllPlanObjects()
+{
+    CALL_TRACE_GUARD();
+    // Every item on the plan scene is a plan object of the project.
+    if (s_Scene)
+        s_Scene->clear();
 }

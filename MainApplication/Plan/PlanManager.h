@@ -11,4 +11,11 @@ void reset();
 Plan_View *currentView();
 Plan_Scene *scene();
 
+// The plan takes input and draws only while active (a project is open).
+void activate();
+void deactivate();
+bool isActive();
+// Removes every plan item from the scene and deletes it.
+void deleteAllPlanObjects();
+
 } // namespace PlanManager

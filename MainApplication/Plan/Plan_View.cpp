@@ -9,3 +9,11 @@ Plan_View::Plan_View(Plan_Scene *scene, QWidget *parent) : QGraphicsView(scene, 
     setObjectName(QStringLiteral("Plan_View"));
     setDragMode(QGraphicsView::NoDrag);
 }
+
+void Plan_View::zoomToPlanExtents()
+{
+    CALL_TRACE_GUARD();
+    if (!scene() || scene()->items().isEmpty())
+        return;
+    fitInView(scene()->itemsBoundingRect().adjusted(-2.0, -2.0, 2.0, 2.0), Qt::KeepAspectRatio);
+}

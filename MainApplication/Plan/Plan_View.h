@@ -11,4 +11,7 @@ class Plan_View : public QGraphicsView
 
 public:
     explicit Plan_View(Plan_Scene *scene, QWidget *parent = nullptr);
+
+    // Fits the view to everything on the plan with a margin of 2 scene units; nothing when empty.
+    void zoomToPlanExtents();
 };

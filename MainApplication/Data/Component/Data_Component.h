@@ -1,0 +1,69 @@
+#pragma once
+
+#include "ComponentID.h"
+
+#include <QString>
+
+class Data_Layer;
+class Data_Component_Catchment;
+class Data_Component_Conduit;
+class Data_Component_ConduitLabel;
+class Data_Component_ControlDevice;
+class Data_Component_FlowGage;
+class Data_Component_FlowInput;
+class Data_Component_Image;
+class Data_Component_Link;
+class Data_Component_Node;
+class Data_Component_NodeLabel;
+class Data_Component_StorageArea;
+
+// Base of the network's components: identity, name and design layer. The kinds are told apart by
+// their type code and reached through the checked casts below instead of dynamic_cast.
+class Data_Component
+{
+public:
+    explicit Data_Component(quint16 componentType);
+    virtual ~Data_Component();
+    Data_Component(const Data_Component &) = delete;
+    Data_Component &operator=(const Data_Component &) = delete;
+
+    ComponentID id() const;
+    quint16 componentType() const;
+    QString name() const;
+    void setName(const QString &name);
+    Data_Layer *layer() const;
+    void setLayer(Data_Layer *layer);
+
+    bool isCatchment() const;
+    bool isConduit() const;
+    bool isControlDevice() const;
+    bool isFlowGage() const;
+    bool isFlowInput() const;
+    bool isImage() const;
+    bool isLink() const;
+    bool isNode() const;
+    bool isStorageArea() const;
+    bool isNodeLabel() const;
+    bool isConduitLabel() const;
+
+    Data_Component_Catchment *toCatchment();
+    Data_Component_Conduit *toConduit();
+    Data_Component_ControlDevice *toControlDevice();
+    Data_Component_FlowGage *toFlowGage();
+    Data_Component_FlowInput *toFlowInput();
+    Data_Component_Image *toImage();
+    Data_Component_Link *toLink();
+    Data_Component_Node *toNode();
+    Data_Component_StorageArea *toStorageArea();
+    Data_Component_NodeLabel *toNodeLabel();
+    Data_Component_ConduitLabel *toConduitLabel();
+
+    // Ends the program when this component is not of the expected kind: a wrong cast is a
+    // programming error that would otherwise corrupt memory.
+    void checkTypeBeforeCasting(quint16 expectedType);
+
+private:
+    const ComponentID m_ComponentID;
+    QString m_Name;
+    Data_Layer *m_Layer;
+};

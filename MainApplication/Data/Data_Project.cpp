@@ -1,0 +1,39 @@
+#include "Data_Project.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Data_ImageManager.h"
+#include "Data/Data_ScenarioManager.h"
+
+Data_Project::Data_Project()
+{
+    CALL_TRACE_GUARD();
+    m_ScenarioManager = new Data_ScenarioManager();
+    m_ImageManager = new Data_ImageManager();
+}
+
+// The scenarios go first: they test the kind of every component they hold, images included, so the
+// images must still exist while they are deleted.
+Data_Project::~Data_Project()
+{
+    CALL_TRACE_GUARD();
+    delete m_ScenarioManager;
+    delete m_ImageManager;
+}
+
+Data_ScenarioManager *Data_Project::scenarioManager() const
+{
+    CALL_TRACE_GUARD();
+    return m_ScenarioManager;
+}
+
+Data_ImageManager *Data_Project::imageManager() const
+{
+    CALL_TRACE_GUARD();
+    return m_ImageManager;
+}
+
+Data_Scenario *Data_Project::currentScenario() const
+{
+    CALL_TRACE_GUARD();
+    return m_ScenarioManager->currentScenario();
+}

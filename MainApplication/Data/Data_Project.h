@@ -1,0 +1,26 @@
+#pragma once
+
+class Data_ScenarioManager;
+class Data_ImageManager;
+class Data_Scenario;
+
+// The open project: a holder of the managers of each kind of project data. ProgramManager creates,
+// holds and deletes it; the project-wide options are static and not part of it.
+class Data_Project
+{
+public:
+    Data_Project();
+    ~Data_Project();
+    Data_Project(const Data_Project &) = delete;
+    Data_Project &operator=(const Data_Project &) = delete;
+
+    Data_ScenarioManager *scenarioManager() const;
+    Data_ImageManager *imageManager() const;
+
+    Data_Scenario *currentScenario() const;
+
+private:
+    // Created in the constructor, deleted in the destructor, never replaced in between.
+    Data_ScenarioManager *m_ScenarioManager;
+    Data_ImageManager *m_ImageManager;
+};

@@ -1,0 +1,356 @@
+#include "Data_Scenario.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Component/Data_Component.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowGage.h"
+#include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_Image.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_ScenarioManager.h"
+#include "ProgramManager.h"
+
+#include <QDebug>
+#include <QSet>
+#include <QUndoStack>
+
+namespace {
+
+const QString k_ScenarioPrefix = QStringLiteral("Scenario #");
+
+// The numbers N of the names "Scenario #N" that the active project's scenarios hold.
+QSet<int> takenScenarioNumbers()
+{
+    CALL_TRACE_GUARD();
+    QSet<int> taken;
+    Data_Project *project = ProgramManager::activeProject();
+    if (!project)
+        return taken;
+    for (const Data_Scenario *scenario : project->scenarioManager()->listScenarios()) {
+        if (!scenario->m_Name.startsWith(k_ScenarioPrefix))
+            continue;
+        const QStringList parts = scenario->m_Name.split(QLatin1Char('#'), Qt::KeepEmptyParts);
+        if (parts.size() != 2)
+            continue;
+        bool converted = false;
+        const int number = parts.at(1).toInt(&converted, 10);
+        if (converted)
+            taken.insert(number);
+    }
+    return taken;
+}
+
+} // namespace
+
+Data_Scenario::Data_Scenario() : m_UndoStack(new QUndoStack())
+{
+    CALL_TRACE_GUARD();
+    const QSet<int> taken = takenScenarioNumbers();
+    for (int number = 1; number <= 99; ++number)
+        if (!taken.contains(number)) {
+            m_Name = k_ScenarioPrefix + QString::number(number);
+            break;
+        }
+}
+
+Data_Scenario::~Data_Scenario()
+{
+    CALL_TRACE_GUARD();
+    // A component listed twice is deleted once.
+    for (Data_Component *component : std::as_const(m_ListComponents))
+        if (m_ComponentCount.remove(component) && !component->isImage())
+            delete component;
+
+    // Commands that hold components of this scenario leave them alone in state 4.
+    if (ProgramManager::programState() == ProgramState::ProjectOpen) {
+        ProgramManager::setProgramState(ProgramState::ClearingUndo);
+        delete m_UndoStack;
+        ProgramManager::setProgramState(ProgramState::ProjectOpen);
+    } else {
+        delete m_UndoStack;
+    }
+}
+
+QString Data_Scenario::name() const
+{
+    CALL_TRACE_GUARD();
+    return m_Name;
+}
+
+QList<Data_Component *> Data_Scenario::listComponents() const
+{
+    CALL_TRACE_GUARD();
+    return m_ListComponents;
+}
+
+void Data_Scenario::addComponent(Data_Component *component)
+{
+    CALL_TRACE_GUARD();
+    m_ListComponents.append(component);
+    ++m_ComponentCount[component];
+}
+
+void Data_Scenario::removeComponent(Data_Component *component)
+{
+    CALL_TRACE_GUARD();
+    const auto count = m_ComponentCount.find(component);
+    if (count == m_ComponentCount.end())
+        return;
+    m_ListComponents.removeAt(m_ListComponents.indexOf(component));
+    if (--count.value() == 0)
+        m_ComponentCount.erase(count);
+}
+
+bool Data_Scenario::containsComponent(const Data_Component *component) const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentCount.contains(component);
+}
+
+QList<Data_Component_Catchment *> Data_Scenario::listCatchments() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Catchment *> list;
+    for (Data_Component *component : m_ListComponents)
+        if (component->isCatchment())
+            list.append(component->toCatchment());
+    return list;
+}
+
+QList<Data_Component_Conduit *> Data_Scenario::listConduits() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Conduit *> list;
+    for (Data_Component *component : m_ListComponents)
+        if (component->isConduit())
+            list.append(component->toConduit());
+    return list;
+}
+
+QList<Data_Component_ControlDevice *> Data_Scenario::listControlDevices() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_ControlDevice *> list;
+    for (Data_Component *component : m_ListComponents)
+        if (component->isControlDevice())
+            list.append(component->toControlDevice());
+    return list;
+}
+
+QList<Data_Component_FlowGage *> Data_Scenario::listFlowGages() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_FlowGage *> list;
+    for (Data_Component *component : m_ListComponents)
+        if (component->isFlowGage())
+            list.append(component->toFlowGage());
+    return list;
+}
+
+QList<Data_Component_FlowInput *> Data_Scenario::listFlowInputs() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_FlowInput *> list;
+    for (Data_Component *component : m_ListComponents)
+        if (component->isFlowInput())
+            list.append(component->toFlowInput());
+    return list;
+}
+
+QList<Data_Component_Image *> Data_Scenario::listImages() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Image *> list;
+    for (Data_Component *component : m_ListComponents)
+        if (component->isImage())
+            list.append(component->toImage());
+    return list;
+}
+
+QList<Data_Component_Link *> Data_Scenario::listLinks() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Link *> list;
+    for (Data_Component *component : m_ListComponents)
+        if (component->isLink())
+            list.append(component->toLink());
+    return list;
+}
+
+QList<Data_Component_Node *> Data_Scenario::listNodes() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Node *> list;
+    for (Data_Component *component : m_ListComponents)
+        if (component->isNode())
+            list.append(component->toNode());
+    return list;
+}
+
+QList<Data_Component_StorageArea *> Data_Scenario::listStorageAreas() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_StorageArea *> list;
+    for (Data_Component *component : m_ListComponents)
+        if (component->isStorageArea())
+            list.append(component->toStorageArea());
+    return list;
+}
+
+QString Data_Scenario::getFirstAvailableNameForComponent(Data_Component *component) const
+{
+    CALL_TRACE_GUARD();
+    QString prefix;
+    switch (component->componentType()) {
+    case ComponentType::Catchment:
+        prefix = QStringLiteral("SUB.");
+        break;
+    case ComponentType::Conduit:
+        prefix = QStringLiteral("CON.");
+        break;
+    case ComponentType::ControlDevice:
+        prefix = QStringLiteral("Control Device #");
+        break;
+    case ComponentType::FlowGage:
+        prefix = QStringLiteral("Flow Gage #");
+        break;
+    case ComponentType::FlowInput:
+        prefix = QStringLiteral("Constant Flow #");
+        break;
+    case ComponentType::Image:
+        prefix = QStringLiteral("Image #");
+        break;
+    case ComponentType::Link:
+        prefix = QStringLiteral("LINK.");
+        break;
+    case ComponentType::StorageArea:
+        prefix = QStringLiteral("Storage Area #");
+        break;
+    default:
+        qDebug() << "Error: Invalid component type";
+        return QString();
+    }
+
+    QSet<QString> taken;
+    for (const Data_Component *other : m_ListComponents)
+        if (other != component && other->componentType() == component->componentType())
+            taken.insert(other->name());
+    for (qint64 number = 1;; ++number) {
+        const QString name = prefix + QString::number(number);
+        if (!taken.contains(name))
+            return name;
+    }
+}
+
+void Data_Scenario::addLink(Data_Component_Link *link, Data_Component *target)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Link *> &links = m_LinksByTarget[target];
+    if (links.contains(link))
+        return;
+    links.append(link);
+    m_LinkMapKey_Target.append(target);
+    m_LinkMapValue_Link.append(link);
+}
+
+void Data_Scenario::removeLink(Data_Component_Link *link, Data_Component *target)
+{
+    CALL_TRACE_GUARD();
+    const auto links = m_LinksByTarget.find(target);
+    if (links == m_LinksByTarget.end() || !links.value().removeOne(link))
+        return;
+    if (links.value().isEmpty())
+        m_LinksByTarget.erase(links);
+    for (qsizetype i = 0; i < m_LinkMapKey_Target.size(); ++i)
+        if (m_LinkMapKey_Target.at(i) == target && m_LinkMapValue_Link.at(i) == link) {
+            m_LinkMapKey_Target.removeAt(i);
+            m_LinkMapValue_Link.removeAt(i);
+            return;
+        }
+}
+
+void Data_Scenario::reassignLinkTarget(Data_Component_Link *link, Data_Component *oldTarget,
+                                       Data_Component *newTarget)
+{
+    CALL_TRACE_GUARD();
+    removeLink(link, oldTarget);
+    addLink(link, newTarget);
+}
+
+QList<Data_Component_Link *> Data_Scenario::getUpstreamLinks(Data_Component *target) const
+{
+    CALL_TRACE_GUARD();
+    return m_LinksByTarget.value(target);
+}
+
+QList<Data_Component *> Data_Scenario::linkMapTargets() const
+{
+    CALL_TRACE_GUARD();
+    return m_LinkMapKey_Target;
+}
+
+QList<Data_Component_Link *> Data_Scenario::linkMapLinks() const
+{
+    CALL_TRACE_GUARD();
+    return m_LinkMapValue_Link;
+}
+
+void Data_Scenario::addLateralNodeConnection(Data_Component_Node *lateralNode,
+                                             Data_Component_Conduit *mainConduit)
+{
+    CALL_TRACE_GUARD();
+    m_LateralNodeMap_LateralNode.append(lateralNode);
+    m_LateralNodeMap_MainConduit.append(mainConduit);
+    m_ConduitsByLateralNode[lateralNode].append(mainConduit);
+    m_LateralNodesByConduit[mainConduit].append(lateralNode);
+}
+
+void Data_Scenario::removalLateralNodeConnection(Data_Component_Node *lateralNode)
+{
+    CALL_TRACE_GUARD();
+    const auto conduits = m_ConduitsByLateralNode.find(lateralNode);
+    if (conduits == m_ConduitsByLateralNode.end())
+        return;
+    // The first entry of the node is also the first entry of its conduit that names the node.
+    Data_Component_Conduit *mainConduit = conduits.value().takeFirst();
+    if (conduits.value().isEmpty())
+        m_ConduitsByLateralNode.erase(conduits);
+    const auto nodes = m_LateralNodesByConduit.find(mainConduit);
+    nodes.value().removeOne(lateralNode);
+    if (nodes.value().isEmpty())
+        m_LateralNodesByConduit.erase(nodes);
+    const qsizetype at = m_LateralNodeMap_LateralNode.indexOf(lateralNode);
+    m_LateralNodeMap_LateralNode.removeAt(at);
+    m_LateralNodeMap_MainConduit.removeAt(at);
+}
+
+Data_Component_Conduit *Data_Scenario::getMainConduitFromLateralNode(Data_Component_Node *lateralNode) const
+{
+    CALL_TRACE_GUARD();
+    const auto conduits = m_ConduitsByLateralNode.constFind(lateralNode);
+    return conduits == m_ConduitsByLateralNode.constEnd() ? nullptr : conduits.value().first();
+}
+
+QList<Data_Component_Node *>
+Data_Scenario::getLateralNodesFromMainConduit(Data_Component_Conduit *mainConduit) const
+{
+    CALL_TRACE_GUARD();
+    return m_LateralNodesByConduit.value(mainConduit);
+}
+
+QList<Data_Component_Node *> Data_Scenario::lateralMapNodes() const
+{
+    CALL_TRACE_GUARD();
+    return m_LateralNodeMap_LateralNode;
+}
+
+QList<Data_Component_Conduit *> Data_Scenario::lateralMapConduits() const
+{
+    CALL_TRACE_GUARD();
+    return m_LateralNodeMap_MainConduit;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class Data_Component;
+class Data_Component_Catchment;
+class Data_Component_Conduit;
+class Data_Component_ControlDevice;
+class Data_Component_FlowGage;
+class Data_Component_FlowInput;
+class Data_Component_Image;
+class Data_Component_Link;
+class Data_Component_Node;
+class Data_Component_StorageArea;
+class QUndoStack;
+
+// One design alternative of a project: its components, the links between them, the lateral
+// connections of lateral nodes to their main conduits, and its undo history. It owns the
+// components of its list except images, which belong to the image manager.
+//
+// The component list and the two maps keep their order (shown, walked and stored in it); the
+// hashes beside them answer membership and the map queries without searching, so every writer
+// goes through the functions below.
+class Data_Scenario
+{
+public:
+    Data_Scenario();
+    ~Data_Scenario();
+    Data_Scenario(const Data_Scenario &) = delete;
+    Data_Scenario &operator=(const Data_Scenario &) = delete;
+
+    QString name() const;
+
+    QList<Data_Component *> listComponents() const;
+    // Takes ownership (images stay the image manager's); no duplicate test.
+    void addComponent(Data_Component *component);
+    // Removes the first occurrence and hands the component back to the caller.
+    void removeComponent(Data_Component *component);
+    bool containsComponent(const Data_Component *component) const;
+
+    QList<Data_Component_Catchment *> listCatchments() const;
+    QList<Data_Component_Conduit *> listConduits() const;
+    QList<Data_Component_ControlDevice *> listControlDevices() const;
+    QList<Data_Component_FlowGage *> listFlowGages() const;
+    QList<Data_Component_FlowInput *> listFlowInputs() const;
+    QList<Data_Component_Image *> listImages() const;
+    QList<Data_Component_Link *> listLinks() const;
+    QList<Data_Component_Node *> listNodes() const;
+    QList<Data_Component_StorageArea *> listStorageAreas() const;
+
+    QString getFirstAvailableNameForComponent(Data_Component *component) const;
+
+    void addLink(Data_Component_Link *link, Data_Component *target);
+    void removeLink(Data_Component_Link *link, Data_Component *target);
+    void reassignLinkTarget(Data_Component_Link *link, Data_Component *oldTarget, Data_Component *newTarget);
+    QList<Data_Component_Link *> getUpstreamLinks(Data_Component *target) const;
+    // The link map as parallel lists, in map order.
+    QList<Data_Component *> linkMapTargets() const;
+    QList<Data_Component_Link *> linkMapLinks() const;
+
+    void addLateralNodeConnection(Data_Component_Node *lateralNode, Data_Component_Conduit *mainConduit);
+    void removalLateralNodeConnection(Data_Component_Node *lateralNode);
+    Data_Component_Conduit *getMainConduitFromLateralNode(Data_Component_Node *lateralNode) const;
+    QList<Data_Component_Node *> getLateralNodesFromMainConduit(Data_Component_Conduit *mainConduit) const;
+    // The lateral-connection map as parallel lists, in map order.
+    QList<Data_Component_Node *> lateralMapNodes() const;
+    QList<Data_Component_Conduit *> lateralMapConduits() const;
+
+    // Written directly by the rename dialog and the project file reader.
+    QString m_Name;
+    // Used by the command manager only.
+    QUndoStack *const m_UndoStack;
+
+private:
+    QList<Data_Component *> m_ListComponents;
+    // How many times each component is in the list.
+    QHash<const Data_Component *, qsizetype> m_ComponentCount;
+
+    QList<Data_Component *> m_LinkMapKey_Target;
+    QList<Data_Component_Link *> m_LinkMapValue_Link;
+    // Per target, its links in map order.
+    QHash<const Data_Component *, QList<Data_Component_Link *>> m_LinksByTarget;
+
+    QList<Data_Component_Node *> m_LateralNodeMap_LateralNode;
+    QList<Data_Component_Conduit *> m_LateralNodeMap_MainConduit;
+    // Per lateral node its main conduits, per main conduit its lateral nodes, both in map order
+    // and with repeated entries kept.
+    QHash<const Data_Component_Node *, QList<Data_Component_Conduit *>> m_ConduitsByLateralNode;
+    QHash<const Data_Component_Conduit *, QList<Data_Component_Node *>> m_LateralNodesByConduit;
+};

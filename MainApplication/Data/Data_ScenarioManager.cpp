@@ -1,0 +1,109 @@
+#include "Data_ScenarioManager.h"
+
+#include "CallTraceGuard.h"
+#include "ComponentUpdateTracker.h"
+#include "Data/Component/Data_Component.h"
+#include "Data/Data_Scenario.h"
+#include "GUI/GuiManager.h"
+#include "ProgramManager.h"
+#include "Results/ResultsManager.h"
+#include "SaveLoad/SaveLoadManager.h"
+#include "SelectionManager.h"
+
+namespace {
+
+void runClosingCalls()
+{
+    CALL_TRACE_GUARD();
+    ResultsManager::updateResults();
+    SaveLoadManager::autosave();
+    GuiManager::refresh();
+}
+
+} // namespace
+
+Data_ScenarioManager::Data_ScenarioManager() : m_CurrentScenario(nullptr)
+{
+    CALL_TRACE_GUARD();
+}
+
+Data_ScenarioManager::~Data_ScenarioManager()
+{
+    CALL_TRACE_GUARD();
+    for (Data_Scenario *scenario : std::as_const(m_ListScenarios))
+        delete scenario;
+}
+
+QList<Data_Scenario *> Data_ScenarioManager::listScenarios() const
+{
+    CALL_TRACE_GUARD();
+    return m_ListScenarios;
+}
+
+Data_Scenario *Data_ScenarioManager::currentScenario() const
+{
+    CALL_TRACE_GUARD();
+    return m_CurrentScenario;
+}
+
+void Data_ScenarioManager::setCurrentScenario(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    if (ProgramManager::programState() == ProgramState::ProjectOpen && scenario == m_CurrentScenario)
+        return;
+    SelectionManager::clearSelection();
+    if (m_CurrentScenario)
+        for (Data_Component *component : m_CurrentScenario->listComponents())
+            ComponentUpdateTracker::componentRemoved(component->id());
+    m_CurrentScenario = scenario;
+    if (m_CurrentScenario)
+        for (Data_Component *component : m_CurrentScenario->listComponents())
+            ComponentUpdateTracker::componentAdded(component->id());
+    runClosingCalls();
+}
+
+void Data_ScenarioManager::addScenario(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    m_ListScenarios.append(scenario);
+    setCurrentScenario(scenario);
+}
+
+void Data_ScenarioManager::removeScenario(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    const qsizetype index = m_ListScenarios.indexOf(scenario);
+    if (index < 0)
+        return;
+    if (scenario == m_CurrentScenario) {
+        if (m_ListScenarios.size() == 1)
+            setCurrentScenario(nullptr);
+        else if (index > 0)
+            setCurrentScenario(m_ListScenarios.at(index - 1));
+        else
+            setCurrentScenario(m_ListScenarios.at(1));
+    }
+    m_ListScenarios.removeAt(index);
+    delete scenario;
+    runClosingCalls();
+}
+
+void Data_ScenarioManager::moveScenarioUp(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    const qsizetype index = m_ListScenarios.indexOf(scenario, 1);
+    if (index < 1)
+        return;
+    m_ListScenarios.swapItemsAt(index - 1, index);
+    runClosingCalls();
+}
+
+void Data_ScenarioManager::moveScenarioDown(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    const qsizetype index = m_ListScenarios.indexOf(scenario);
+    if (index < 0 || index >= m_ListScenarios.size() - 1)
+        return;
+    m_ListScenarios.swapItemsAt(index, index + 1);
+    runClosingCalls();
+}

@@ -1,0 +1,241 @@
+#include "ProgramManager.h"
+
+#include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+#include "Data/Data_Project.h"
+#include "GUI/GuiManager.h"
+#include "Plan/PlanManager.h"
+#include "Plan/Plan_View.h"
+#include "PopUpMessageManager.h"
+#include "Results/ResultsManager.h"
+#include "SaveLoad/SaveLoadManager.h"
+#include "SelectionManager.h"
+
+#include <QDir>
+#include <QFileDialog>
+
+namespace {
+
+Data_Project *s_ActiveProject = nullptr;
+quint32 s_ProgramState = ProgramState::NoProject;
+QString s_FilePath;
+QString s_FileName;
+
+ProgramManager::OpenFileDialog &openFileDialog()
+{
+    static ProgramManager::OpenFileDialog dialog;
+    return dialog;
+}
+
+ProgramManager::ProjectLoader &projectLoader()
+{
+    static ProgramManager::ProjectLoader loader;
+    return loader;
+}
+
+QString askForFile(const QString &caption, const QString &startFolder, const QString &filter)
+{
+    CALL_TRACE_GUARD();
+    if (openFileDialog())
+        return openFileDialog()(caption, startFolder, filter);
+    return QFileDialog::getOpenFileName(nullptr, caption, startFolder, filter);
+}
+
+bool loadProject(const QString &path, Data_Project *project)
+{
+    CALL_TRACE_GUARD();
+    if (projectLoader())
+        return projectLoader()(path, project);
+    return SaveLoadManager::loadFile_mv(path, project);
+}
+
+// A project whose file could not be read: it leaves ProgramManager before anything can refresh or
+// paint from it, and the program ends with no project in state 0, set once.
+void discardHalfReadProject()
+{
+    CALL_TRACE_GUARD();
+    Data_Project *halfRead = s_ActiveProject;
+    s_ActiveProject = nullptr;
+    PopUpMessageManager::popup(QStringLiteral("Load File"),
+                               QStringLiteral("ERROR: The file could not be loaded."),
+                               PopUpMessageManager::Critical, __FILE__, __LINE__);
+    SelectionManager::clearSelection();
+    delete halfRead;
+    PlanManager::deleteAllPlanObjects();
+    PlanManager::deactivate();
+    ProgramManager::setProgramState(ProgramState::NoProject);
+}
+
+} // namespace
+
+Data_Project *ProgramManager::activeProject()
+{
+    CALL_TRACE_GUARD();
+    return s_ActiveProject;
+}
+
+QString ProgramManager::activeProjectFilePath()
+{
+    CALL_TRACE_GUARD();
+    return s_FilePath;
+}
+
+QString ProgramManager::activeProjectFileName()
+{
+    CALL_TRACE_GUARD();
+    return s_FileName;
+}
+
+QString ProgramManager::activeProjectDirectory()
+{
+    CALL_TRACE_GUARD();
+    const qsizetype slash = s_FilePath.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : s_FilePath.left(slash);
+}
+
+quint32 ProgramManager::programState()
+{
+    CALL_TRACE_GUARD();
+    return s_ProgramState;
+}
+
+void ProgramManager::setProgramState(quint32 state)
+{
+    CALL_TRACE_GUARD();
+    s_ProgramState = state;
+    GuiManager::refresh();
+}
+
+void ProgramManager::closeProject()
+{
+    CALL_TRACE_GUARD();
+    if (s_ProgramState != ProgramState::ProjectOpen)
+        return;
+    s_FilePath.clear();
+    s_FileName.clear();
+    SelectionManager::clearSelection();
+    CommandManager::clearCommands();
+    setProgramState(ProgramState::ClosingProject);
+    delete s_ActiveProject;
+    s_ActiveProject = nullptr;
+    PlanManager::deleteAllPlanObjects();
+    PlanManager::deactivate();
+    setProgramState(ProgramState::NoProject);
+}
+
+Data_Project *ProgramManager::createEmptyProject()
+{
+    CALL_TRACE_GUARD();
+    closeProject();
+    s_ActiveProject = new Data_Project();
+    return s_ActiveProject;
+}
+
+void ProgramManager::setFileNameAndPathFromFilePath(const QString &path)
+{
+    CALL_TRACE_GUARD();
+    s_FilePath = path;
+    if (path.endsWith(QStringLiteral("autosave"))) {
+        s_FileName = QStringLiteral("Autosave Recovery");
+        return;
+    }
+    const bool isBackup = path.contains(QStringLiteral(".mv_backup_"));
+    QString name = path;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    name.remove(0, name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (isBackup)
+        name += QStringLiteral(" (Backup)");
+    s_FileName = name;
+}
+
+bool ProgramManager::isSafeToCloseProject()
+{
+    CALL_TRACE_GUARD();
+    if (s_ProgramState != ProgramState::ProjectOpen)
+        return true;
+    if (!SaveLoadManager::wasLastSaveAnAutosave() && !s_FilePath.endsWith(QStringLiteral("autosave")))
+        return true;
+    const int answer = PopUpMessageManager::question(
+        QStringLiteral("Mornvale"), QStringLiteral("Save changes?"),
+        {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")}, 0, 2);
+    if (answer == 0)
+        return SaveLoadManager::save(true);
+    return answer == 1;
+}
+
+void ProgramManager::openProject(const QString &path, bool isTemplate)
+{
+    CALL_TRACE_GUARD();
+    if (!isSafeToCloseProject())
+        return;
+    QString filePath = path;
+    if (filePath.isEmpty()) {
+        const QString startFolder = s_FilePath.isEmpty() ? QDir::homePath() : s_FilePath;
+        const QString filter = isTemplate ? QStringLiteral("Mornvale Template (*.mv_template)")
+                                          : QStringLiteral("Mornvale Project (*.mv *.mv_backup*)");
+        filePath = askForFile(QStringLiteral("Open File"), startFolder, filter);
+        if (filePath.isEmpty())
+            return;
+    }
+    closeProject();
+    Data_Project *project = createEmptyProject();
+    if (!loadProject(filePath, project)) {
+        discardHalfReadProject();
+        return;
+    }
+    if (!isTemplate)
+        setFileNameAndPathFromFilePath(filePath);
+    PlanManager::activate();
+    ResultsManager::updateResults();
+    SaveLoadManager::autosave();
+    SaveLoadManager::resetWasLastSaveAnAutosave();
+    if (Plan_View *view = PlanManager::currentView())
+        view->zoomToPlanExtents();
+    GuiManager::refresh();
+    setProgramState(ProgramState::ProjectOpen);
+}
+
+void ProgramManager::openProjectFromCommandLine(int argc, char *argv[])
+{
+    CALL_TRACE_GUARD();
+    if (argc != 2)
+        return;
+    const QString path = QString::fromUtf8(argv[1]);
+    if (path.isEmpty())
+        return;
+    openProject(path, path.endsWith(QStringLiteral(".mv_template")));
+    if (path.endsWith(QStringLiteral("autosave")))
+        PopUpMessageManager::popup(QStringLiteral("Mornvale"),
+                                   QStringLiteral("Mornvale has recovered from an unexpected crash."),
+                                   PopUpMessageManager::Information, __FILE__, __LINE__);
+}
+
+void ProgramManager::setOpenFileDialog(const OpenFileDialog &dialog)
+{
+    CALL_TRACE_GUARD();
+    openFileDialog() = dialog;
+}
+
+void ProgramManager::setProjectLoader(const ProjectLoader &loader)
+{
+    CALL_TRACE_GUARD();
+    projectLoader() = loader;
+}
+
+void ProgramManager::reset()
+{
+    CALL_TRACE_GUARD();
+    if (s_ActiveProject) {
+        // The scenarios leave the program state alone while a project is closing.
+        s_ProgramState = ProgramState::ClosingProject;
+        delete s_ActiveProject;
+        s_ActiveProject = nullptr;
+    }
+    s_ProgramState = ProgramState::NoProject;
+    s_FilePath.clear();
+    s_FileName.clear();
+    openFileDialog() = OpenFileDialog();
+    projectLoader() = ProjectLoader();
+}
