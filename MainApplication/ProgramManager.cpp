@@ -3,7 +3,9 @@
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_ProjectOptions.h"
 #include "GUI/GuiManager.h"
+#include "GUI/Panels/Component/ComponentsPanel.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
@@ -103,6 +105,8 @@ void ProgramManager::setProgramState(quint32 state)
 {
     CALL_TRACE_GUARD();
     s_ProgramState = state;
+    if (ComponentsPanel *panel = GuiManager::componentsPanel())
+        panel->refreshCustomNodeTypeButtons();
     GuiManager::refresh();
 }
 
@@ -128,6 +132,7 @@ Data_Project *ProgramManager::createEmptyProject()
     CALL_TRACE_GUARD();
     closeProject();
     s_ActiveProject = new Data_Project();
+    Data_ProjectOptions::setDefaultOptions();
     return s_ActiveProject;
 }
 

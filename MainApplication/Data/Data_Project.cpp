@@ -1,14 +1,18 @@
 #include "Data_Project.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_ImageManager.h"
 #include "Data/Data_ScenarioManager.h"
+#include "Data/Storm/Data_StormManager.h"
 
 Data_Project::Data_Project()
 {
     CALL_TRACE_GUARD();
     m_ScenarioManager = new Data_ScenarioManager();
+    m_CatalogManager = new Data_CatalogManager();
     m_ImageManager = new Data_ImageManager();
+    m_StormManager = new Data_StormManager();
 }
 
 // The scenarios go first: they test the kind of every component they hold, images included, so the
@@ -17,7 +21,9 @@ Data_Project::~Data_Project()
 {
     CALL_TRACE_GUARD();
     delete m_ScenarioManager;
+    delete m_CatalogManager;
     delete m_ImageManager;
+    delete m_StormManager;
 }
 
 Data_ScenarioManager *Data_Project::scenarioManager() const
@@ -26,10 +32,22 @@ Data_ScenarioManager *Data_Project::scenarioManager() const
     return m_ScenarioManager;
 }
 
+Data_CatalogManager *Data_Project::catalogManager() const
+{
+    CALL_TRACE_GUARD();
+    return m_CatalogManager;
+}
+
 Data_ImageManager *Data_Project::imageManager() const
 {
     CALL_TRACE_GUARD();
     return m_ImageManager;
+}
+
+Data_StormManager *Data_Project::stormManager() const
+{
+    CALL_TRACE_GUARD();
+    return m_StormManager;
 }
 
 Data_Scenario *Data_Project::currentScenario() const

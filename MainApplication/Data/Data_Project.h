@@ -1,7 +1,9 @@
 #pragma once
 
 class Data_ScenarioManager;
+class Data_CatalogManager;
 class Data_ImageManager;
+class Data_StormManager;
 class Data_Scenario;
 
 // The open project: a holder of the managers of each kind of project data. ProgramManager creates,
@@ -15,12 +17,16 @@ public:
     Data_Project &operator=(const Data_Project &) = delete;
 
     Data_ScenarioManager *scenarioManager() const;
+    Data_CatalogManager *catalogManager() const;
     Data_ImageManager *imageManager() const;
+    Data_StormManager *stormManager() const;
 
     Data_Scenario *currentScenario() const;
 
 private:
     // Created in the constructor, deleted in the destructor, never replaced in between.
     Data_ScenarioManager *m_ScenarioManager;
+    Data_CatalogManager *m_CatalogManager;
     Data_ImageManager *m_ImageManager;
+    Data_StormManager *m_StormManager;
 };

@@ -11,8 +11,10 @@
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ScenarioManager.h"
+#include "Maybe.h"
 #include "ProgramManager.h"
 
 #include <QDebug>
@@ -43,6 +45,18 @@ QSet<int> takenScenarioNumbers()
             taken.insert(number);
     }
     return taken;
+}
+
+// A node is named after its custom node type; a type index outside the project's list (a damaged
+// file) gives no prefix.
+Maybe<QString> nodeNamePrefix(const Data_Component_Node *node)
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    const qint32 index = node->customNodeTypeIndex();
+    if (!project || index < 0 || index >= project->catalogManager()->m_ListCustomNodeTypes.size())
+        return Maybe<QString>();
+    return project->catalogManager()->m_ListCustomNodeTypes.at(index).shortName() + QLatin1Char('.');
 }
 
 } // namespace
@@ -228,6 +242,15 @@ QString Data_Scenario::getFirstAvailableNameForComponent(Data_Component *compone
     case ComponentType::Link:
         prefix = QStringLiteral("LINK.");
         break;
+    case ComponentType::Node: {
+        Maybe<QString> nodePrefix = nodeNamePrefix(component->toNode());
+        if (!nodePrefix.hasValue()) {
+            qDebug() << "Error: Invalid custom node type" << component->toNode()->customNodeTypeIndex();
+            return QString();
+        }
+        prefix = nodePrefix.value();
+        break;
+    }
     case ComponentType::StorageArea:
         prefix = QStringLiteral("Storage Area #");
         break;

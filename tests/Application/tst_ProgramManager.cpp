@@ -1,5 +1,6 @@
 // Program states, closing, the display name, the question before closing, and opening files
 // through the replaceable dialog and loader, from the menu and from the command line.
+#include "Application/AppDataSandbox.h"
 #include "ComponentUpdateTracker.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Project.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 struct DialogCall
@@ -33,6 +36,8 @@ struct DialogCall
 class tst_ProgramManager : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<AppDataSandbox> m_Sandbox;
 
     QList<DialogCall> m_DialogCalls;
     QString m_DialogAnswer;
@@ -61,6 +66,7 @@ class tst_ProgramManager : public QObject
 private Q_SLOTS:
     void init()
     {
+        m_Sandbox = std::make_unique<AppDataSandbox>();
         ProgramManager::reset();
         SelectionManager::reset();
         SaveLoadManager::reset();
@@ -102,6 +108,7 @@ private Q_SLOTS:
         SelectionManager::reset();
         SaveLoadManager::reset();
         PlanManager::deactivate();
+        m_Sandbox.reset();
     }
 
     void displayNameAndFolder_data()

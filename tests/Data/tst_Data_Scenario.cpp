@@ -1,5 +1,6 @@
 // A scenario's lists and maps, default names of scenarios and components, and what its
 // destructor deletes.
+#include "Application/AppDataSandbox.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
@@ -11,6 +12,7 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
 #include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
@@ -43,14 +45,18 @@ class tst_Data_Scenario : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppDataSandbox> m_Sandbox;
+
 private Q_SLOTS:
     void init()
     {
+        m_Sandbox = std::make_unique<AppDataSandbox>();
         ProgramManager::reset();
     }
     void cleanup()
     {
         ProgramManager::reset();
+        m_Sandbox.reset();
     }
 
     void defaultScenarioName_data()
@@ -162,6 +168,42 @@ private Q_SLOTS:
             add(new Data_Component_Conduit, QStringLiteral("CON.%1").arg(n));
         add(new Data_Component_Conduit, "CON.3");
         QCOMPARE(scenario.getFirstAvailableNameForComponent(&fresh), QStringLiteral("CON.151"));
+    }
+
+    void nodeNamesFollowTheCustomNodeType()
+    {
+        Data_Project *project = ProgramManager::createEmptyProject();
+        for (const char *shortName : {"MH", "CB"}) {
+            Data_CustomNodeType type;
+            type.m_ShortName = QString::fromLatin1(shortName);
+            project->catalogManager()->m_ListCustomNodeTypes.append(type);
+        }
+        Data_Scenario scenario;
+        auto node = [&scenario](qint32 type, const QString &name) {
+            auto *node = new Data_Component_Node;
+            node->setCustomNodeTypeIndex(type);
+            node->setName(name);
+            scenario.addComponent(node);
+        };
+        node(0, "MH.1");
+        node(1, "CB.2");
+        node(0, "MH.3");
+        node(1, "MH.2"); // names are compared in full, whatever the node's type
+
+        Data_Component_Node manhole;
+        QCOMPARE(scenario.getFirstAvailableNameForComponent(&manhole), QStringLiteral("MH.4"));
+        Data_Component_Node catchbasin;
+        catchbasin.setCustomNodeTypeIndex(1);
+        QCOMPARE(scenario.getFirstAvailableNameForComponent(&catchbasin), QStringLiteral("CB.1"));
+
+        // A type index outside the list (a damaged file) gives no name instead of a bad read.
+        Data_Component_Node unknown;
+        unknown.setCustomNodeTypeIndex(2);
+        QTest::ignoreMessage(QtDebugMsg, "Error: Invalid custom node type 2");
+        QVERIFY(scenario.getFirstAvailableNameForComponent(&unknown).isEmpty());
+        unknown.setCustomNodeTypeIndex(-1);
+        QTest::ignoreMessage(QtDebugMsg, "Error: Invalid custom node type -1");
+        QVERIFY(scenario.getFirstAvailableNameForComponent(&unknown).isEmpty());
     }
 
     void perKindListsKeepListOrder()

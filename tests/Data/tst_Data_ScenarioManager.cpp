@@ -1,5 +1,6 @@
 // Switching, adding, removing and moving scenarios: the current scenario afterwards and the order
 // of the selection, tracker, results, autosave and refresh work.
+#include "Application/AppDataSandbox.h"
 #include "ComponentUpdateTracker.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Node.h"
@@ -15,9 +16,13 @@
 
 #include <QtTest>
 
+#include <memory>
+
 class tst_Data_ScenarioManager : public QObject
 {
     Q_OBJECT
+
+    std::unique_ptr<AppDataSandbox> m_Sandbox;
 
     QStringList m_Events;
     QHash<quint64, QString> m_Names;
@@ -56,6 +61,7 @@ class tst_Data_ScenarioManager : public QObject
 private Q_SLOTS:
     void init()
     {
+        m_Sandbox = std::make_unique<AppDataSandbox>();
         ProgramManager::reset();
         SelectionManager::reset();
         ComponentUpdateTracker::reset();
@@ -93,6 +99,7 @@ private Q_SLOTS:
         ProgramManager::reset();
         SelectionManager::reset();
         ComponentUpdateTracker::reset();
+        m_Sandbox.reset();
     }
 
     void switchingReportsBothScenariosThenRunsTheClosingCalls()
