@@ -1,5 +1,6 @@
 #include "CallTraceStack.h"
 #include "FontManager.h"
+#include "Formulas/Rational.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
 #include "MessageHandler.h"
@@ -27,7 +28,7 @@ int main(int argc, char *argv[])
     CallTraceStack::attach();
     FontManager::init();
     GuiManager::init();
-    // The rational method's partial-flow tables are initialised here.
+    Rational::init();
     ProgramManager::openProjectFromCommandLine(argc, argv);
 
     QThread::sleep(1);
