@@ -2,8 +2,18 @@
 
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_LandUseManager.h"
+#include "Data/Data_Layer.h"
+#include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "DefaultCatalogs.h"
 #include "GUI/GuiManager.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
 #include "Plan/PlanManager.h"
@@ -12,6 +22,7 @@
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
+#include "UnitsManager.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -66,6 +77,84 @@ void discardHalfReadProject()
     PlanManager::deleteAllPlanObjects();
     PlanManager::deactivate();
     ProgramManager::setProgramState(ProgramState::NoProject);
+}
+
+Data_CustomNodeType customNodeType(const char *shortName, const char *hotkey,
+                                   Data_Catalog_Node_ManholeAndCatchbasin *nodeCatalog,
+                                   Data_Catalog_Conduit_Pipe *downstreamPipeCatalog,
+                                   const QPainterPath &linework)
+{
+    CALL_TRACE_GUARD();
+    Data_CustomNodeType type;
+    type.m_ShortName = QString::fromLatin1(shortName);
+    type.m_Hotkey = QString::fromLatin1(hotkey);
+    type.m_DefaultNodeCatalog = nodeCatalog;
+    type.m_DefaultDownstreamPipeCatalog = downstreamPipeCatalog;
+    type.m_Linework = linework;
+    return type;
+}
+
+void addDefaultCatalogsAndNodeTypes(Data_CatalogManager *catalogs)
+{
+    CALL_TRACE_GUARD();
+    const bool imperial = Data_ProjectOptions::projectUnits_System() != UnitSystems::Metric;
+    if (imperial)
+        qDebug() << "TODO: add remaining imperial catalogs";
+    using namespace DefaultCatalogs;
+    Data_Catalog_Conduit_Pipe *stormSewer =
+        imperial ? Imperial::getDefaultCatalog_StormSewer() : Metric::getDefaultCatalog_StormSewer();
+    Data_Catalog_Conduit_Pipe *boxCulvert =
+        imperial ? Imperial::getDefaultCatalog_BoxCulvert() : Metric::getDefaultCatalog_BoxCulvert();
+    catalogs->m_ListCatalogs_Conduit_Pipe.append({stormSewer, boxCulvert});
+
+    Data_Catalog_Node_ManholeAndCatchbasin *manhole = imperial
+                                                          ? Imperial::getDefaultCatalog_Manhole_Circular()
+                                                          : Metric::getDefaultCatalog_Manhole_Circular();
+    Data_Catalog_Node_ManholeAndCatchbasin *rectangularManhole =
+        imperial ? Imperial::getDefaultCatalog_Manhole_Rectangular()
+                 : Metric::getDefaultCatalog_Manhole_Rectangular();
+    Data_Catalog_Node_ManholeAndCatchbasin *catchbasin =
+        imperial ? Imperial::getDefaultCatalog_Catchbasin() : Metric::getDefaultCatalog_Catchbasin();
+    Data_Catalog_Node_ManholeAndCatchbasin *doubleCatchbasin =
+        imperial ? Imperial::getDefaultCatalog_DoubleCatchbasin()
+                 : Metric::getDefaultCatalog_DoubleCatchbasin();
+    Data_Catalog_Node_ManholeAndCatchbasin *headwall =
+        imperial ? Imperial::getDefaultCatalog_Headwall() : Metric::getDefaultCatalog_Headwall();
+    Data_Catalog_Node_ManholeAndCatchbasin *stub =
+        imperial ? Imperial::getDefaultCatalog_Stub() : Metric::getDefaultCatalog_Stub();
+    catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.append(
+        {manhole, rectangularManhole, catchbasin, doubleCatchbasin, headwall, stub});
+
+    QList<Data_CustomNodeType> &types = catalogs->m_ListCustomNodeTypes;
+    types.append(customNodeType("MH", "M", manhole, stormSewer, QPainterPath()));
+    types.append(customNodeType("CB", "C", catchbasin, stormSewer, QPainterPath()));
+    // A double catchbasin shows the wall between its two boxes.
+    if (doubleCatchbasin->m_Geometry == CatalogGeometry::Rectangular)
+        for (Data_Catalog_Node_ManholeAndCatchbasin_Record &record : doubleCatchbasin->m_ListRecords) {
+            QPainterPath divider;
+            divider.moveTo(record.m_Dimension1 / 2.0, 0.0);
+            divider.lineTo(-record.m_Dimension1 / 2.0, 0.0);
+            record.m_Linework = divider;
+        }
+    types.append(customNodeType("DCB", "D", doubleCatchbasin, stormSewer, QPainterPath()));
+    QPainterPath square;
+    square.moveTo(-0.3, -0.3);
+    square.lineTo(0.3, -0.3);
+    square.lineTo(0.3, 0.3);
+    square.lineTo(-0.3, 0.3);
+    square.closeSubpath();
+    types.append(customNodeType("CBMH", "B", manhole, stormSewer, square));
+    QPainterPath twoBoxes;
+    twoBoxes.moveTo(-0.3, -0.6);
+    twoBoxes.lineTo(0.3, -0.6);
+    twoBoxes.lineTo(0.3, 0.6);
+    twoBoxes.lineTo(-0.3, 0.6);
+    twoBoxes.closeSubpath();
+    twoBoxes.moveTo(-0.3, 0.0);
+    twoBoxes.lineTo(0.3, 0.0);
+    types.append(customNodeType("DCBMH", "E", manhole, stormSewer, twoBoxes));
+    types.append(customNodeType("HW", "H", headwall, stormSewer, QPainterPath()));
+    types.append(customNodeType("STUB", "T", stub, stormSewer, QPainterPath()));
 }
 
 } // namespace
@@ -168,6 +257,38 @@ bool ProgramManager::isSafeToCloseProject()
     if (answer == 0)
         return SaveLoadManager::save(true);
     return answer == 1;
+}
+
+void ProgramManager::createNewProject()
+{
+    CALL_TRACE_GUARD();
+    if (!UnitsManager::checkIfDefaultUnitsAreValid())
+        GuiManager::openForm_Units(true);
+    setProgramState(ProgramState::CreatingNewProject);
+    Data_Project *project = createEmptyProject();
+
+    // Made current directly: switching scenarios would autosave and refresh a half-built project.
+    auto *scenario = new Data_Scenario();
+    project->scenarioManager()->m_ListScenarios.append(scenario);
+    project->scenarioManager()->m_CurrentScenario = scenario;
+
+    auto *layer = new Data_Layer();
+    layer->m_NameFull = QStringLiteral("DEFAULT LAYER");
+    layer->m_NameShort = QStringLiteral("STM");
+    project->layerManager()->addLayer(layer);
+
+    QList<Data_LandUseRecord> &landUses = project->landUseManager()->m_Records;
+    landUses.append({QStringLiteral("Lawn"), 0.25});
+    landUses.append({QStringLiteral("Roof"), 0.9});
+    landUses.append({QStringLiteral("Impervious"), 0.9});
+
+    project->stormManager()->setDefaultIDFRecords();
+    addDefaultCatalogsAndNodeTypes(project->catalogManager());
+
+    PlanManager::activate();
+    ResultsManager::updateResults();
+    SaveLoadManager::resetWasLastSaveAnAutosave();
+    setProgramState(ProgramState::ProjectOpen);
 }
 
 void ProgramManager::openProject(const QString &path, bool isTemplate)

@@ -32,6 +32,10 @@ Data_Project *createEmptyProject();
 void setFileNameAndPathFromFilePath(const QString &path);
 bool isSafeToCloseProject();
 
+// Makes a new project with its defaults (one scenario, one layer, land uses, rainfall records, the
+// catalogs and node types of the unit system); the caller has closed the open project.
+void createNewProject();
+
 void createNewProject();
 // An empty path asks for the file.
 void openProject(const QString &path, bool isTemplate);

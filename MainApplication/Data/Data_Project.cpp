@@ -3,6 +3,9 @@
 #include "CallTraceGuard.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_ImageManager.h"
+#include "Data/Data_LandUseManager.h"
+#include "Data/Data_LayerManager.h"
+#include "Data/Data_RatingCurveManager.h"
 #include "Data/Data_ScenarioManager.h"
 #include "Data/Storm/Data_StormManager.h"
 
@@ -13,6 +16,9 @@ Data_Project::Data_Project()
     m_CatalogManager = new Data_CatalogManager();
     m_ImageManager = new Data_ImageManager();
     m_StormManager = new Data_StormManager();
+    m_LandUseManager = new Data_LandUseManager();
+    m_LayerManager = new Data_LayerManager();
+    m_RatingCurveManager = new Data_RatingCurveManager();
 }
 
 // The scenarios go first: they test the kind of every component they hold, images included, so the
@@ -24,6 +30,9 @@ Data_Project::~Data_Project()
     delete m_CatalogManager;
     delete m_ImageManager;
     delete m_StormManager;
+    delete m_LandUseManager;
+    delete m_LayerManager;
+    delete m_RatingCurveManager;
 }
 
 Data_ScenarioManager *Data_Project::scenarioManager() const
@@ -50,8 +59,32 @@ Data_StormManager *Data_Project::stormManager() const
     return m_StormManager;
 }
 
+Data_LayerManager *Data_Project::layerManager() const
+{
+    CALL_TRACE_GUARD();
+    return m_LayerManager;
+}
+
+Data_LandUseManager *Data_Project::landUseManager() const
+{
+    CALL_TRACE_GUARD();
+    return m_LandUseManager;
+}
+
+Data_RatingCurveManager *Data_Project::ratingCurveManager() const
+{
+    CALL_TRACE_GUARD();
+    return m_RatingCurveManager;
+}
+
 Data_Scenario *Data_Project::currentScenario() const
 {
     CALL_TRACE_GUARD();
     return m_ScenarioManager->currentScenario();
+}
+
+Data_Layer *Data_Project::currentLayer() const
+{
+    CALL_TRACE_GUARD();
+    return m_LayerManager->currentLayer();
 }

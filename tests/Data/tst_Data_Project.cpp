@@ -6,7 +6,10 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_ImageManager.h"
+#include "Data/Data_LandUseManager.h"
+#include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_RatingCurveManager.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "Data/Storm/Data_StormManager.h"
@@ -43,6 +46,10 @@ private Q_SLOTS:
         AppDataSandbox sandbox;
         Data_Project project;
         QVERIFY(project.currentScenario() == nullptr);
+        QVERIFY(project.currentLayer() == nullptr);
+        QVERIFY(project.layerManager()->listLayers().isEmpty());
+        QVERIFY(project.landUseManager()->m_Records.isEmpty());
+        QVERIFY(project.ratingCurveManager()->m_ListRatingCurves.isEmpty());
         QVERIFY(project.scenarioManager()->listScenarios().isEmpty());
         QVERIFY(project.catalogManager()->m_ListCatalogs_Conduit_Pipe.isEmpty());
         QVERIFY(project.catalogManager()->m_ListCustomNodeTypes.isEmpty());
