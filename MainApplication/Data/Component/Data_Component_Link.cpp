@@ -2,7 +2,8 @@
 
 #include "CallTraceGuard.h"
 
-Data_Component_Link::Data_Component_Link() : Data_Component(ComponentType::Link)
+Data_Component_Link::Data_Component_Link()
+    : Data_Component(ComponentType::Link), m_Source(nullptr), m_Target(nullptr)
 {
     CALL_TRACE_GUARD();
 }
@@ -10,4 +11,16 @@ Data_Component_Link::Data_Component_Link() : Data_Component(ComponentType::Link)
 Data_Component_Link::~Data_Component_Link()
 {
     CALL_TRACE_GUARD();
+}
+
+Data_Component *Data_Component_Link::source() const
+{
+    CALL_TRACE_GUARD();
+    return m_Source;
+}
+
+Data_Component *Data_Component_Link::target() const
+{
+    CALL_TRACE_GUARD();
+    return m_Target;
 }
