@@ -305,7 +305,7 @@ void Data_Scenario::reassignLinkTarget(Data_Component_Link *link, Data_Component
     addLink(link, newTarget);
 }
 
-QList<Data_Component_Link *> Data_Scenario::getUpstreamLinks(Data_Component *target) const
+QList<Data_Component_Link *> Data_Scenario::getUpstreamLinks(const Data_Component *target) const
 {
     CALL_TRACE_GUARD();
     return m_LinksByTarget.value(target);

@@ -55,7 +55,7 @@ public:
     void addLink(Data_Component_Link *link, Data_Component *target);
     void removeLink(Data_Component_Link *link, Data_Component *target);
     void reassignLinkTarget(Data_Component_Link *link, Data_Component *oldTarget, Data_Component *newTarget);
-    QList<Data_Component_Link *> getUpstreamLinks(Data_Component *target) const;
+    QList<Data_Component_Link *> getUpstreamLinks(const Data_Component *target) const;
     // The link map as parallel lists, in map order.
     QList<Data_Component *> linkMapTargets() const;
     QList<Data_Component_Link *> linkMapLinks() const;

@@ -4,6 +4,7 @@
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
+#include "NetworkFixture.h"
 #include "Support/TestRegistry.h"
 
 #include <QRandomGenerator>
@@ -13,30 +14,6 @@
 #include <vector>
 
 namespace {
-
-// A network of nodes and conduits that owns its components.
-struct Network
-{
-    std::vector<std::unique_ptr<Data_Component>> owned;
-
-    Data_Component_Node *node()
-    {
-        auto *node = new Data_Component_Node;
-        owned.emplace_back(node);
-        return node;
-    }
-
-    Data_Component_Conduit *conduit(Data_Component_Node *upstream, Data_Component_Node *downstream)
-    {
-        auto *conduit = new Data_Component_Conduit;
-        owned.emplace_back(conduit);
-        conduit->m_NodeUS = upstream;
-        conduit->m_NodeDS = downstream;
-        upstream->attachConduit(conduit);
-        downstream->attachConduit(conduit);
-        return conduit;
-    }
-};
 
 QList<ComponentID> ids(const QList<Data_Component *> &components)
 {
@@ -176,7 +153,7 @@ private Q_SLOTS:
     void updateSpreadsAlongAChain()
     {
         // N1 -C1-> N2 -C2-> N3, with a link leaving N2 attached between its conduits.
-        Network network;
+        NetworkFixture network;
         Data_Component_Node *n1 = network.node();
         Data_Component_Node *n2 = network.node();
         Data_Component_Node *n3 = network.node();
@@ -193,7 +170,7 @@ private Q_SLOTS:
     void spreadStopsAtAddedComponents()
     {
         // N0 -C0-> N1 -C1-> N2 with N1 added in this cycle.
-        Network network;
+        NetworkFixture network;
         Data_Component_Node *n0 = network.node();
         Data_Component_Node *n1 = network.node();
         Data_Component_Node *n2 = network.node();
@@ -210,7 +187,7 @@ private Q_SLOTS:
         // Random networks with branches, loops and repeated attachments, some components blocked.
         QRandomGenerator random(20240611);
         for (int round = 0; round < 40; ++round) {
-            Network network;
+            NetworkFixture network;
             QList<Data_Component_Node *> nodes;
             for (int i = 0; i < 30; ++i)
                 nodes.append(network.node());
@@ -241,7 +218,7 @@ private Q_SLOTS:
     void longChainDoesNotExhaustTheStack()
     {
         const int conduits = 100000;
-        Network network;
+        NetworkFixture network;
         QList<Data_Component *> expected;
         Data_Component_Node *upstream = network.node();
         expected.append(upstream);

@@ -1,9 +1,45 @@
 #include "Data_Component_Conduit.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_ProjectOptions.h"
+#include "General/Compare.h"
+#include "General/Rounding.h"
+#include "UnitsManager.h"
+
+#include <QDebug>
+
+#include <cmath>
+
+namespace {
+
+enum FlagBit
+{
+    SlopeLocked = 0,
+    CatalogLocked = 1,
+    CatalogIndexLocked = 2,
+    MinCoverUSLocked = 3,
+    MinCoverDSLocked = 4,
+    Temporary = 5,
+};
+
+// A value within this of a rounding step is taken as that step, so that an elevation such as
+// 99.70000000001 is not rounded a whole step away.
+const double k_RoundingSnap = 1e-6;
+const double k_SlopeTolerance = 5e-5;
+const double k_CoverTolerance = 0.01;
+const double k_DeflectionTolerance = 0.005;
+
+} // namespace
 
 Data_Component_Conduit::Data_Component_Conduit()
-    : Data_Component(ComponentType::Conduit), m_NodeUS(nullptr), m_NodeDS(nullptr)
+    : Data_Component(ComponentType::Conduit), m_NodeUS(nullptr), m_NodeDS(nullptr), m_ConduitLabel(nullptr),
+      m_UnlockedInvertUS(0.0), m_UnlockedInvertDS(0.0), m_LockedElevationUS(0.0), m_LockedElevationDS(0.0),
+      m_LockedElevationTypeUS(LockedElevationTypes::None),
+      m_LockedElevationTypeDS(LockedElevationTypes::None), m_TargetSlope(0.0), m_LockedMinCoverUS(0.0),
+      m_LockedMinCoverDS(0.0), m_Catalog(nullptr), m_CatalogIndex(0), m_Flags(0)
 {
     CALL_TRACE_GUARD();
 }
@@ -11,6 +47,136 @@ Data_Component_Conduit::Data_Component_Conduit()
 Data_Component_Conduit::~Data_Component_Conduit()
 {
     CALL_TRACE_GUARD();
+}
+
+void Data_Component_Conduit::setInvertUS(double invert)
+{
+    CALL_TRACE_GUARD();
+    m_UnlockedInvertUS = invert;
+}
+
+void Data_Component_Conduit::setInvertDS(double invert)
+{
+    CALL_TRACE_GUARD();
+    m_UnlockedInvertDS = invert;
+}
+
+double Data_Component_Conduit::unlockedInvertUS() const
+{
+    CALL_TRACE_GUARD();
+    return m_UnlockedInvertUS;
+}
+
+double Data_Component_Conduit::unlockedInvertDS() const
+{
+    CALL_TRACE_GUARD();
+    return m_UnlockedInvertDS;
+}
+
+void Data_Component_Conduit::setLockedElevationUS(double elevation)
+{
+    m_LockedElevationUS = elevation;
+}
+
+void Data_Component_Conduit::setLockedElevationDS(double elevation)
+{
+    m_LockedElevationDS = elevation;
+}
+
+double Data_Component_Conduit::lockedElevationUS() const
+{
+    return m_LockedElevationUS;
+}
+
+double Data_Component_Conduit::lockedElevationDS() const
+{
+    return m_LockedElevationDS;
+}
+
+void Data_Component_Conduit::setLockedElevationTypeUS(LockedElevationType type)
+{
+    m_LockedElevationTypeUS = type;
+}
+
+void Data_Component_Conduit::setLockedElevationTypeDS(LockedElevationType type)
+{
+    m_LockedElevationTypeDS = type;
+}
+
+LockedElevationType Data_Component_Conduit::lockedElevationTypeUS() const
+{
+    return m_LockedElevationTypeUS;
+}
+
+LockedElevationType Data_Component_Conduit::lockedElevationTypeDS() const
+{
+    return m_LockedElevationTypeDS;
+}
+
+bool Data_Component_Conduit::isInvertUSLocked() const
+{
+    CALL_TRACE_GUARD();
+    return m_LockedElevationTypeUS != LockedElevationTypes::None;
+}
+
+bool Data_Component_Conduit::isInvertDSLocked() const
+{
+    CALL_TRACE_GUARD();
+    return m_LockedElevationTypeDS != LockedElevationTypes::None;
+}
+
+void Data_Component_Conduit::setTargetSlope(double slope)
+{
+    m_TargetSlope = slope;
+}
+
+double Data_Component_Conduit::targetSlope() const
+{
+    return m_TargetSlope;
+}
+
+void Data_Component_Conduit::setLockedMinCoverUS(double cover)
+{
+    m_LockedMinCoverUS = cover;
+}
+
+void Data_Component_Conduit::setLockedMinCoverDS(double cover)
+{
+    m_LockedMinCoverDS = cover;
+}
+
+double Data_Component_Conduit::lockedMinCoverUS() const
+{
+    return m_LockedMinCoverUS;
+}
+
+double Data_Component_Conduit::lockedMinCoverDS() const
+{
+    return m_LockedMinCoverDS;
+}
+
+void Data_Component_Conduit::setCatalog(Data_Catalog *catalog)
+{
+    CALL_TRACE_GUARD();
+    m_Catalog = catalog;
+}
+
+Data_Catalog *Data_Component_Conduit::catalog() const
+{
+    CALL_TRACE_GUARD();
+    return m_Catalog;
+}
+
+void Data_Component_Conduit::setCatalogIndex(qint64 index)
+{
+    CALL_TRACE_GUARD();
+    m_CatalogIndex = index;
+}
+
+qint64 Data_Component_Conduit::catalogIndex() const
+{
+    CALL_TRACE_GUARD();
+    return m_CatalogIndex;
 }
 
 Data_Component_Node *Data_Component_Conduit::nodeUS() const
@@ -23,4 +189,503 @@ Data_Component_Node *Data_Component_Conduit::nodeDS() const
 {
     CALL_TRACE_GUARD();
     return m_NodeDS;
+}
+
+Data_Component_Node *Data_Component_Conduit::node(PathDirection direction) const
+{
+    CALL_TRACE_GUARD();
+    return direction == PathDirections::Upstream ? m_NodeUS : m_NodeDS;
+}
+
+QList<Data_Component_Node *> Data_Component_Conduit::nodes() const
+{
+    CALL_TRACE_GUARD();
+    return {m_NodeUS, m_NodeDS};
+}
+
+Data_Component_ConduitLabel *Data_Component_Conduit::conduitLabel() const
+{
+    return m_ConduitLabel;
+}
+
+bool Data_Component_Conduit::flag(int bit) const
+{
+    return (m_Flags >> bit) & 1u;
+}
+
+void Data_Component_Conduit::setFlag(int bit, bool set)
+{
+    if (set)
+        m_Flags |= 1u << bit;
+    else
+        m_Flags &= ~(1u << bit);
+}
+
+bool Data_Component_Conduit::flag_SlopeLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(SlopeLocked);
+}
+
+void Data_Component_Conduit::setFlag_SlopeLocked(bool set)
+{
+    CALL_TRACE_GUARD();
+    setFlag(SlopeLocked, set);
+}
+
+bool Data_Component_Conduit::flag_CatalogLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(CatalogLocked);
+}
+
+void Data_Component_Conduit::setFlag_CatalogLocked(bool set)
+{
+    CALL_TRACE_GUARD();
+    setFlag(CatalogLocked, set);
+}
+
+bool Data_Component_Conduit::flag_CatalogIndexLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(CatalogIndexLocked);
+}
+
+void Data_Component_Conduit::setFlag_CatalogIndexLocked(bool set)
+{
+    CALL_TRACE_GUARD();
+    setFlag(CatalogIndexLocked, set);
+}
+
+bool Data_Component_Conduit::flag_MinCoverUSLocked() const
+{
+    return flag(MinCoverUSLocked);
+}
+
+void Data_Component_Conduit::setFlag_MinCoverUSLocked(bool set)
+{
+    setFlag(MinCoverUSLocked, set);
+}
+
+bool Data_Component_Conduit::flag_MinCoverDSLocked() const
+{
+    return flag(MinCoverDSLocked);
+}
+
+void Data_Component_Conduit::setFlag_MinCoverDSLocked(bool set)
+{
+    setFlag(MinCoverDSLocked, set);
+}
+
+bool Data_Component_Conduit::flag_Temporary() const
+{
+    return flag(Temporary);
+}
+
+void Data_Component_Conduit::setFlag_Temporary(bool set)
+{
+    setFlag(Temporary, set);
+}
+
+QPointF Data_Component_Conduit::positionUS() const
+{
+    CALL_TRACE_GUARD();
+    return m_NodeUS ? m_NodeUS->position() : QPointF();
+}
+
+QPointF Data_Component_Conduit::positionDS() const
+{
+    CALL_TRACE_GUARD();
+    return m_NodeDS ? m_NodeDS->position() : QPointF();
+}
+
+QLineF Data_Component_Conduit::lineUpstreamToDownstream() const
+{
+    CALL_TRACE_GUARD();
+    return QLineF(positionUS(), positionDS());
+}
+
+QLineF Data_Component_Conduit::lineDownstreamToUpstream() const
+{
+    CALL_TRACE_GUARD();
+    return QLineF(positionDS(), positionUS());
+}
+
+double Data_Component_Conduit::angle() const
+{
+    CALL_TRACE_GUARD();
+    return lineUpstreamToDownstream().angle();
+}
+
+double Data_Component_Conduit::lengthNominal() const
+{
+    CALL_TRACE_GUARD();
+    return lineUpstreamToDownstream().length();
+}
+
+double Data_Component_Conduit::lengthActual() const
+{
+    CALL_TRACE_GUARD();
+    const double wallUS = m_NodeUS ? m_NodeUS->distanceFromCenterToWallEntranceOfConduit(this) : 0.0;
+    const double wallDS = m_NodeDS ? m_NodeDS->distanceFromCenterToWallEntranceOfConduit(this) : 0.0;
+    return lengthNominal() - wallUS - wallDS;
+}
+
+double Data_Component_Conduit::length() const
+{
+    CALL_TRACE_GUARD();
+    return Data_ProjectOptions::howToCalculateConduitLengthAndSlope() != 0 ? lengthActual() : lengthNominal();
+}
+
+double Data_Component_Conduit::length3D() const
+{
+    CALL_TRACE_GUARD();
+    const double run = lengthActual();
+    const double fall = invertUS() - invertDS();
+    return std::sqrt(run * run + fall * fall);
+}
+
+const Data_Catalog_Conduit_Pipe *Data_Component_Conduit::pipeCatalog() const
+{
+    CALL_TRACE_GUARD();
+    if (!m_Catalog) {
+        qDebug() << "ERROR: conduit" << name() << "has no pipe catalog";
+        return nullptr;
+    }
+    if (m_Catalog->type() != CatalogType::Conduit_Pipe) {
+        qDebug() << "ERROR: wrong catalog type";
+        return nullptr;
+    }
+    return Data_Catalog::toCatalog_Conduit_Pipe(m_Catalog);
+}
+
+double Data_Component_Conduit::wallThickness() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->wallThickness(m_CatalogIndex) : 0.0;
+}
+
+double Data_Component_Conduit::roughness() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->roughness(m_CatalogIndex) : 0.0;
+}
+
+QString Data_Component_Conduit::nominalSize() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->nominalSize_PlanView(m_CatalogIndex) : QString();
+}
+
+QString Data_Component_Conduit::materialNameShort() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->materialNameShort(m_CatalogIndex) : QString();
+}
+
+QString Data_Component_Conduit::materialNameFull() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->materialNameFull(m_CatalogIndex) : QString();
+}
+
+double Data_Component_Conduit::innerWidth() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    if (!catalog)
+        return 0.0;
+    switch (catalog->geometry()) {
+    case CatalogGeometry::Circular:
+        return catalog->ifCircular_Diameter(m_CatalogIndex);
+    case CatalogGeometry::Rectangular:
+        return catalog->ifRectangular_Width(m_CatalogIndex);
+    default:
+        qDebug() << "ERROR: wrong catalog type";
+        return 0.0;
+    }
+}
+
+double Data_Component_Conduit::innerHeight() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    if (!catalog)
+        return 0.0;
+    switch (catalog->geometry()) {
+    case CatalogGeometry::Circular:
+        return catalog->ifCircular_Diameter(m_CatalogIndex);
+    case CatalogGeometry::Rectangular:
+        return catalog->ifRectangular_Height(m_CatalogIndex);
+    default:
+        qDebug() << "ERROR: wrong catalog type";
+        return 0.0;
+    }
+}
+
+double Data_Component_Conduit::innerHalfWidth() const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 * innerWidth();
+}
+
+double Data_Component_Conduit::innerHalfHeight() const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 * innerHeight();
+}
+
+double Data_Component_Conduit::outerWidth() const
+{
+    CALL_TRACE_GUARD();
+    return innerWidth() + 2.0 * wallThickness();
+}
+
+double Data_Component_Conduit::outerHeight() const
+{
+    CALL_TRACE_GUARD();
+    return innerHeight() + 2.0 * wallThickness();
+}
+
+double Data_Component_Conduit::outerHalfWidth() const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 * outerWidth();
+}
+
+double Data_Component_Conduit::outerHalfHeight() const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 * outerHeight();
+}
+
+double Data_Component_Conduit::slopeMin() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->slopeMin(m_CatalogIndex) : 0.0;
+}
+
+double Data_Component_Conduit::slopeMax() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->slopeMax(m_CatalogIndex) : 0.0;
+}
+
+double Data_Component_Conduit::lengthMax() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->lengthMax(m_CatalogIndex) : 0.0;
+}
+
+double Data_Component_Conduit::minCoverUS() const
+{
+    CALL_TRACE_GUARD();
+    if (flag_MinCoverUSLocked())
+        return m_LockedMinCoverUS;
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->coverMin(m_CatalogIndex) : 0.0;
+}
+
+double Data_Component_Conduit::minCoverDS() const
+{
+    CALL_TRACE_GUARD();
+    if (flag_MinCoverDSLocked())
+        return m_LockedMinCoverDS;
+    const Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+    return catalog ? catalog->coverMin(m_CatalogIndex) : 0.0;
+}
+
+double Data_Component_Conduit::invertAtEnd(LockedElevationType type, double lockedElevation,
+                                           double unlockedInvert) const
+{
+    CALL_TRACE_GUARD();
+    const int decimals = int(UnitsManager::unitPrecision(UnitRoles::Elevation));
+    switch (type) {
+    case LockedElevationTypes::None:
+        return unlockedInvert;
+    case LockedElevationTypes::Invert:
+        return lockedElevation;
+    case LockedElevationTypes::Obvert:
+        return Round::floatDown(lockedElevation - innerHeight(), decimals, k_RoundingSnap);
+    case LockedElevationTypes::Bottom:
+        return Round::floatUp(lockedElevation + wallThickness(), decimals, k_RoundingSnap);
+    case LockedElevationTypes::Top:
+        return Round::floatDown(lockedElevation - wallThickness() - innerHeight(), decimals, k_RoundingSnap);
+    default:
+        return 0.0;
+    }
+}
+
+double Data_Component_Conduit::invertUS() const
+{
+    CALL_TRACE_GUARD();
+    return invertAtEnd(m_LockedElevationTypeUS, m_LockedElevationUS, m_UnlockedInvertUS);
+}
+
+double Data_Component_Conduit::invertDS() const
+{
+    CALL_TRACE_GUARD();
+    return invertAtEnd(m_LockedElevationTypeDS, m_LockedElevationDS, m_UnlockedInvertDS);
+}
+
+double Data_Component_Conduit::obvertUS() const
+{
+    CALL_TRACE_GUARD();
+    return invertUS() + innerHeight();
+}
+
+double Data_Component_Conduit::obvertDS() const
+{
+    CALL_TRACE_GUARD();
+    return invertDS() + innerHeight();
+}
+
+double Data_Component_Conduit::topUS() const
+{
+    CALL_TRACE_GUARD();
+    return invertUS() + innerHeight() + wallThickness();
+}
+
+double Data_Component_Conduit::topDS() const
+{
+    CALL_TRACE_GUARD();
+    return invertDS() + innerHeight() + wallThickness();
+}
+
+double Data_Component_Conduit::bottomUS() const
+{
+    CALL_TRACE_GUARD();
+    return invertUS() - wallThickness();
+}
+
+double Data_Component_Conduit::bottomDS() const
+{
+    CALL_TRACE_GUARD();
+    return invertDS() - wallThickness();
+}
+
+double Data_Component_Conduit::coverUS() const
+{
+    CALL_TRACE_GUARD();
+    if (!m_NodeUS)
+        return 0.0;
+    const double cover = m_NodeUS->top() - topUS();
+    return cover > 0.0 ? cover : 0.0;
+}
+
+double Data_Component_Conduit::coverDS() const
+{
+    CALL_TRACE_GUARD();
+    if (!m_NodeDS)
+        return 0.0;
+    const double cover = m_NodeDS->top() - topDS();
+    return cover > 0.0 ? cover : 0.0;
+}
+
+double Data_Component_Conduit::dropDS() const
+{
+    CALL_TRACE_GUARD();
+    return m_NodeDS ? invertDS() - m_NodeDS->invert() : 0.0;
+}
+
+double Data_Component_Conduit::slopeNominal() const
+{
+    CALL_TRACE_GUARD();
+    return (invertUS() - invertDS()) / lengthNominal();
+}
+
+double Data_Component_Conduit::slopeActual() const
+{
+    CALL_TRACE_GUARD();
+    return (invertUS() - invertDS()) / lengthActual();
+}
+
+double Data_Component_Conduit::slope() const
+{
+    CALL_TRACE_GUARD();
+    return Data_ProjectOptions::howToCalculateConduitLengthAndSlope() != 0 ? slopeActual() : slopeNominal();
+}
+
+bool Data_Component_Conduit::isLateralConduit() const
+{
+    CALL_TRACE_GUARD();
+    return m_NodeDS && m_NodeDS->isLateral();
+}
+
+bool Data_Component_Conduit::isPrimaryConduit() const
+{
+    CALL_TRACE_GUARD();
+    return m_NodeUS && m_NodeUS->primaryDownstreamConduit() == this;
+}
+
+bool Data_Component_Conduit::isSecondaryConduit() const
+{
+    CALL_TRACE_GUARD();
+    return !isPrimaryConduit();
+}
+
+double Data_Component_Conduit::deflectionAngleDS() const
+{
+    CALL_TRACE_GUARD();
+    return m_NodeDS ? m_NodeDS->deflectionAngleOfConduit(this) : 0.0;
+}
+
+int Data_Component_Conduit::checkSlope() const
+{
+    CALL_TRACE_GUARD();
+    const double s = slope();
+    const double lower = Data_ProjectOptions::slopeRoundingTolerance_LowerBound();
+    const double upper = Data_ProjectOptions::slopeRoundingTolerance_UpperBound();
+    if (flag_SlopeLocked()) {
+        if (Compare::Float::isLessThan(s, m_TargetSlope - lower, k_SlopeTolerance) ||
+            Compare::Float::isGreaterThan(s, m_TargetSlope + upper, k_SlopeTolerance))
+            return 2;
+        return 0;
+    }
+    if (Compare::Float::isLessThan(s, slopeMin() - lower, k_SlopeTolerance))
+        return -1;
+    if (Compare::Float::isGreaterThan(s, slopeMax() + upper, k_SlopeTolerance))
+        return 1;
+    return 0;
+}
+
+bool Data_Component_Conduit::isLengthAboveMax() const
+{
+    CALL_TRACE_GUARD();
+    return length() > lengthMax();
+}
+
+bool Data_Component_Conduit::isCoverUSBelowMin() const
+{
+    CALL_TRACE_GUARD();
+    return Compare::Float::isLessThan(coverUS(), minCoverUS(), k_CoverTolerance);
+}
+
+bool Data_Component_Conduit::isCoverDSBelowMin() const
+{
+    CALL_TRACE_GUARD();
+    return Compare::Float::isLessThan(coverDS(), minCoverDS(), k_CoverTolerance);
+}
+
+bool Data_Component_Conduit::isMaxDeflectionAngleExceeded() const
+{
+    CALL_TRACE_GUARD();
+    if (!m_NodeDS || !m_NodeDS->catalog() ||
+        m_NodeDS->catalog()->type() != CatalogType::Node_ManholeAndCatchbasin)
+        return false;
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog =
+        Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_NodeDS->catalog());
+    // A catalog without a drop table sets no limit on the deflection.
+    if (catalog->m_ListMinDrops.isEmpty())
+        return false;
+    return Compare::Float::isGreaterThan(deflectionAngleDS(), catalog->endAngleOfLastDropRecord(),
+                                         k_DeflectionTolerance);
 }

@@ -1,19 +1,168 @@
 #pragma once
 
+#include "ComponentPath.h"
 #include "Data/Component/Data_Component.h"
 
-// A pipe of the storm sewer, from an upstream node to a downstream node.
+#include <QLineF>
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+class Data_Catalog;
+class Data_Catalog_Conduit_Pipe;
+
+// What the locked elevation of one conduit end fixes.
+using LockedElevationType = quint16;
+namespace LockedElevationTypes {
+constexpr LockedElevationType None = 0;   // the end takes the invert the design assigned
+constexpr LockedElevationType Invert = 1; // the locked elevation is the invert
+constexpr LockedElevationType Obvert = 2; // inside top
+constexpr LockedElevationType Bottom = 3; // outside bottom
+constexpr LockedElevationType Top = 4;    // outside top
+} // namespace LockedElevationTypes
+
+// A pipe of the storm sewer: a straight run from an upstream node to a downstream node, sized by
+// one record of a pipe catalog. Every elevation, length, slope and cover is derived on each call
+// from the stored fields, the end nodes and the catalog record; nothing derived is kept.
 class Data_Component_Conduit : public Data_Component
 {
 public:
     Data_Component_Conduit();
     ~Data_Component_Conduit() override;
 
+    // Stored fields; setters notify nothing (the commands report changes).
+    void setInvertUS(double invert);
+    void setInvertDS(double invert);
+    double unlockedInvertUS() const;
+    double unlockedInvertDS() const;
+    void setLockedElevationUS(double elevation);
+    void setLockedElevationDS(double elevation);
+    double lockedElevationUS() const;
+    double lockedElevationDS() const;
+    void setLockedElevationTypeUS(LockedElevationType type);
+    void setLockedElevationTypeDS(LockedElevationType type);
+    LockedElevationType lockedElevationTypeUS() const;
+    LockedElevationType lockedElevationTypeDS() const;
+    bool isInvertUSLocked() const;
+    bool isInvertDSLocked() const;
+    void setTargetSlope(double slope);
+    double targetSlope() const;
+    void setLockedMinCoverUS(double cover);
+    void setLockedMinCoverDS(double cover);
+    double lockedMinCoverUS() const;
+    double lockedMinCoverDS() const;
+    void setCatalog(Data_Catalog *catalog);
+    Data_Catalog *catalog() const;
+    void setCatalogIndex(qint64 index);
+    qint64 catalogIndex() const;
     Data_Component_Node *nodeUS() const;
     Data_Component_Node *nodeDS() const;
+    // The upstream node for PathDirections::Upstream, the downstream node for any other value.
+    Data_Component_Node *node(PathDirection direction) const;
+    QList<Data_Component_Node *> nodes() const;
+    Data_Component_ConduitLabel *conduitLabel() const;
 
-    // The creation and move-end commands and the file reader set the end nodes directly, together
-    // with the nodes' attached lists.
+    bool flag_SlopeLocked() const;
+    void setFlag_SlopeLocked(bool set);
+    bool flag_CatalogLocked() const;
+    void setFlag_CatalogLocked(bool set);
+    bool flag_CatalogIndexLocked() const;
+    void setFlag_CatalogIndexLocked(bool set);
+    bool flag_MinCoverUSLocked() const;
+    void setFlag_MinCoverUSLocked(bool set);
+    bool flag_MinCoverDSLocked() const;
+    void setFlag_MinCoverDSLocked(bool set);
+    // Made by the automated design for one run; several queries leave such conduits out.
+    bool flag_Temporary() const;
+    void setFlag_Temporary(bool set);
+
+    // Plan geometry from the end nodes' positions (the origin for a missing node).
+    QPointF positionUS() const;
+    QPointF positionDS() const;
+    QLineF lineUpstreamToDownstream() const;
+    QLineF lineDownstreamToUpstream() const;
+    // Direction of flow as QLineF::angle counts it.
+    double angle() const;
+    double lengthNominal() const;
+    // Between the inner walls of the two nodes.
+    double lengthActual() const;
+    // Nominal or actual as the project measures conduits.
+    double length() const;
+    double length3D() const;
+
+    // Cross-section from the catalog record. A missing or wrong catalog gives a debug line and 0
+    // (or an empty text); an index outside the catalog gives the catalog's neutral value.
+    double wallThickness() const;
+    double roughness() const;
+    QString nominalSize() const;
+    QString materialNameShort() const;
+    QString materialNameFull() const;
+    double innerWidth() const;
+    double innerHeight() const;
+    double innerHalfWidth() const;
+    double innerHalfHeight() const;
+    double outerWidth() const;
+    double outerHeight() const;
+    double outerHalfWidth() const;
+    double outerHalfHeight() const;
+    double slopeMin() const;
+    double slopeMax() const;
+    double lengthMax() const;
+    double minCoverUS() const;
+    double minCoverDS() const;
+
+    // Elevations in metres.
+    double invertUS() const;
+    double invertDS() const;
+    double obvertUS() const;
+    double obvertDS() const;
+    double topUS() const;
+    double topDS() const;
+    double bottomUS() const;
+    double bottomDS() const;
+    // Never negative; 0 without the end node.
+    double coverUS() const;
+    double coverDS() const;
+    double dropDS() const;
+    double slopeNominal() const;
+    double slopeActual() const;
+    double slope() const;
+
+    bool isLateralConduit() const;
+    bool isPrimaryConduit() const;
+    bool isSecondaryConduit() const;
+    double deflectionAngleDS() const;
+
+    // -1 below the minimum slope, 1 above the maximum, 2 the locked target slope missed, 0 fine.
+    int checkSlope() const;
+    bool isLengthAboveMax() const;
+    bool isCoverUSBelowMin() const;
+    bool isCoverDSBelowMin() const;
+    bool isMaxDeflectionAngleExceeded() const;
+
+    // The creation and move-end commands and the file reader set the end nodes and the label
+    // directly, together with the nodes' attached lists and the label's conduit.
     Data_Component_Node *m_NodeUS;
     Data_Component_Node *m_NodeDS;
+    Data_Component_ConduitLabel *m_ConduitLabel;
+
+private:
+    // Null after a debug line when the conduit has no pipe catalog.
+    const Data_Catalog_Conduit_Pipe *pipeCatalog() const;
+    double invertAtEnd(LockedElevationType type, double lockedElevation, double unlockedInvert) const;
+    bool flag(int bit) const;
+    void setFlag(int bit, bool set);
+
+    double m_UnlockedInvertUS;
+    double m_UnlockedInvertDS;
+    double m_LockedElevationUS;
+    double m_LockedElevationDS;
+    LockedElevationType m_LockedElevationTypeUS;
+    LockedElevationType m_LockedElevationTypeDS;
+    double m_TargetSlope;
+    double m_LockedMinCoverUS;
+    double m_LockedMinCoverDS;
+    Data_Catalog *m_Catalog;
+    qint64 m_CatalogIndex;
+    quint32 m_Flags;
 };

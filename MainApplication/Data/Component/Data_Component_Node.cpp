@@ -1,8 +1,106 @@
 #include "Data_Component_Node.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Data_ProjectOptions.h"
+#include "Data/Data_Scenario.h"
+#include "Formulas/Collisions.h"
+#include "Formulas/Geometry.h"
+#include "General/Compare.h"
+#include "Plan/Component/Plan_Component_Node.h"
 
-Data_Component_Node::Data_Component_Node() : Data_Component(ComponentType::Node), m_CustomNodeTypeIndex(0)
+#include <QDebug>
+#include <QLineF>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+enum FlagBit
+{
+    InvertLocked = 0,
+    TopLocked = 1,
+    RotationLocked = 2,
+    CatalogLocked = 3,
+    CatalogIndexLocked = 4,
+    Temporary = 5,
+};
+
+// Conduit inverts this close to the node invert count as level with it.
+const double k_InvertTolerance = 0.001;
+// A conduit's far node this close in x to the node centre lies on a vertical line through it.
+const double k_VerticalTolerance = 0.001;
+
+// The highest or lowest of the values offered in turn; an equal later value does not replace
+// the one held.
+class Extreme
+{
+public:
+    void offerHigher(double value)
+    {
+        if (!m_Found || value > m_Value)
+            hold(value);
+    }
+    void offerLower(double value)
+    {
+        if (!m_Found || value < m_Value)
+            hold(value);
+    }
+    bool found() const
+    {
+        return m_Found;
+    }
+    double value() const
+    {
+        return m_Value;
+    }
+    Maybe<double> result() const
+    {
+        return m_Found ? Maybe<double>(m_Value) : Maybe<double>();
+    }
+
+private:
+    void hold(double value)
+    {
+        m_Value = value;
+        m_Found = true;
+    }
+
+    bool m_Found = false;
+    double m_Value = 0.0;
+};
+
+bool includesUpstream(PathDirection direction)
+{
+    return direction == PathDirections::Upstream || direction == PathDirections::Both;
+}
+
+bool includesDownstream(PathDirection direction)
+{
+    return direction == PathDirections::Downstream || direction == PathDirections::Both;
+}
+
+// Half the angle, in radians, that a pipe opening of the given outer width spans on a circular
+// wall of the given radius. A pipe at least as wide as the manhole takes half the wall, so that it
+// still yields a separation (an arcsine of more than 1 would give none) and is reported.
+double halfOpeningAngle(double outerWidth, double radius)
+{
+    const double ratio = 0.5 * outerWidth / radius;
+    if (!(ratio < 1.0))
+        return 0.5 * std::numbers::pi;
+    return std::asin(ratio);
+}
+
+} // namespace
+
+Data_Component_Node::Data_Component_Node()
+    : Data_Component(ComponentType::Node), m_NodeLabel(nullptr), m_Invert(0.0), m_Top(0.0), m_Rotation(0.0),
+      m_NodeCategory(NodeCategories::Regular), m_CustomNodeTypeIndex(0), m_Catalog(nullptr),
+      m_CatalogIndex(0), m_Flags(0)
 {
     CALL_TRACE_GUARD();
 }
@@ -10,6 +108,88 @@ Data_Component_Node::Data_Component_Node() : Data_Component(ComponentType::Node)
 Data_Component_Node::~Data_Component_Node()
 {
     CALL_TRACE_GUARD();
+}
+
+QPointF Data_Component_Node::position() const
+{
+    CALL_TRACE_GUARD();
+    return m_Position;
+}
+
+void Data_Component_Node::setPosition(const QPointF &position)
+{
+    CALL_TRACE_GUARD();
+    m_Position = position;
+}
+
+double Data_Component_Node::invert() const
+{
+    CALL_TRACE_GUARD();
+    return m_Invert;
+}
+
+void Data_Component_Node::setInvert(double invert)
+{
+    CALL_TRACE_GUARD();
+    m_Invert = invert;
+}
+
+double Data_Component_Node::top() const
+{
+    CALL_TRACE_GUARD();
+    return m_Top;
+}
+
+void Data_Component_Node::setTop(double top)
+{
+    CALL_TRACE_GUARD();
+    m_Top = top;
+}
+
+double Data_Component_Node::rotation() const
+{
+    CALL_TRACE_GUARD();
+    return m_Rotation;
+}
+
+void Data_Component_Node::setRotation(double rotation)
+{
+    CALL_TRACE_GUARD();
+    m_Rotation = rotation;
+}
+
+Data_Catalog *Data_Component_Node::catalog() const
+{
+    CALL_TRACE_GUARD();
+    return m_Catalog;
+}
+
+void Data_Component_Node::setCatalog(Data_Catalog *catalog)
+{
+    CALL_TRACE_GUARD();
+    m_Catalog = catalog;
+}
+
+qint64 Data_Component_Node::catalogIndex() const
+{
+    CALL_TRACE_GUARD();
+    return m_CatalogIndex;
+}
+
+void Data_Component_Node::setCatalogIndex(qint64 index)
+{
+    CALL_TRACE_GUARD();
+    m_CatalogIndex = index;
+}
+
+NodeCategory Data_Component_Node::nodeCategory() const
+{
+    return m_NodeCategory;
+}
+
+void Data_Component_Node::setNodeCategory(NodeCategory category)
+{
+    m_NodeCategory = category;
 }
 
 qint32 Data_Component_Node::customNodeTypeIndex() const
@@ -22,14 +202,194 @@ void Data_Component_Node::setCustomNodeTypeIndex(qint32 index)
     m_CustomNodeTypeIndex = index;
 }
 
-QList<Data_Component_Conduit *> Data_Component_Node::listConduitsAll() const
+Data_Component_NodeLabel *Data_Component_Node::nodeLabel() const
+{
+    return m_NodeLabel;
+}
+
+bool Data_Component_Node::isLateral() const
+{
+    CALL_TRACE_GUARD();
+    return m_NodeCategory == NodeCategories::Lateral;
+}
+
+bool Data_Component_Node::flag(int bit) const
+{
+    return (m_Flags >> bit) & 1u;
+}
+
+void Data_Component_Node::setFlag(int bit, bool set)
+{
+    if (set)
+        m_Flags |= 1u << bit;
+    else
+        m_Flags &= ~(1u << bit);
+}
+
+bool Data_Component_Node::flag_InvertLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(InvertLocked);
+}
+
+void Data_Component_Node::setFlag_InvertLocked(bool set)
+{
+    CALL_TRACE_GUARD();
+    setFlag(InvertLocked, set);
+}
+
+bool Data_Component_Node::flag_TopLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(TopLocked);
+}
+
+void Data_Component_Node::setFlag_TopLocked(bool set)
+{
+    CALL_TRACE_GUARD();
+    setFlag(TopLocked, set);
+}
+
+bool Data_Component_Node::flag_RotationLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(RotationLocked);
+}
+
+void Data_Component_Node::setFlag_RotationLocked(bool set)
+{
+    CALL_TRACE_GUARD();
+    setFlag(RotationLocked, set);
+}
+
+bool Data_Component_Node::flag_CatalogLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(CatalogLocked);
+}
+
+void Data_Component_Node::setFlag_CatalogLocked(bool set)
+{
+    CALL_TRACE_GUARD();
+    setFlag(CatalogLocked, set);
+}
+
+bool Data_Component_Node::flag_CatalogIndexLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(CatalogIndexLocked);
+}
+
+void Data_Component_Node::setFlag_CatalogIndexLocked(bool set)
+{
+    CALL_TRACE_GUARD();
+    setFlag(CatalogIndexLocked, set);
+}
+
+bool Data_Component_Node::flag_Temporary() const
+{
+    return flag(Temporary);
+}
+
+void Data_Component_Node::setFlag_Temporary(bool set)
+{
+    setFlag(Temporary, set);
+}
+
+QList<Data_Component_Conduit *> Data_Component_Node::listConduits(PathDirection direction) const
 {
     CALL_TRACE_GUARD();
     QList<Data_Component_Conduit *> conduits;
-    for (Data_Component *component : m_ListAttachedComponents)
-        if (component->isConduit())
-            conduits.append(component->toConduit());
+    if (!includesUpstream(direction) && !includesDownstream(direction))
+        return conduits;
+    for (Data_Component *component : m_ListAttachedComponents) {
+        if (!component->isConduit())
+            continue;
+        Data_Component_Conduit *conduit = component->toConduit();
+        if (direction == PathDirections::Both ||
+            (direction == PathDirections::Upstream && conduit->m_NodeDS == this) ||
+            (direction == PathDirections::Downstream && conduit->m_NodeUS == this))
+            conduits.append(conduit);
+    }
     return conduits;
+}
+
+QList<Data_Component_Conduit *> Data_Component_Node::listConduitsAll() const
+{
+    CALL_TRACE_GUARD();
+    return listConduits(PathDirections::Both);
+}
+
+QList<Data_Component_Conduit *> Data_Component_Node::listConduitsUS() const
+{
+    CALL_TRACE_GUARD();
+    return listConduits(PathDirections::Upstream);
+}
+
+QList<Data_Component_Conduit *> Data_Component_Node::listConduitsDS() const
+{
+    CALL_TRACE_GUARD();
+    return listConduits(PathDirections::Downstream);
+}
+
+qint64 Data_Component_Node::numConduits() const
+{
+    CALL_TRACE_GUARD();
+    return std::count_if(m_ListAttachedComponents.cbegin(), m_ListAttachedComponents.cend(),
+                         [](const Data_Component *component) { return component->isConduit(); });
+}
+
+qint64 Data_Component_Node::numConduitsUS() const
+{
+    CALL_TRACE_GUARD();
+    return listConduitsUS().size();
+}
+
+qint64 Data_Component_Node::numConduitsDS() const
+{
+    CALL_TRACE_GUARD();
+    return listConduitsDS().size();
+}
+
+qint64 Data_Component_Node::numConduitsUS_NonTemporary() const
+{
+    CALL_TRACE_GUARD();
+    const QList<Data_Component_Conduit *> conduits = listConduitsUS();
+    return std::count_if(conduits.cbegin(), conduits.cend(),
+                         [](const Data_Component_Conduit *conduit) { return !conduit->flag_Temporary(); });
+}
+
+qint64 Data_Component_Node::numConduitsDS_NonTemporary() const
+{
+    CALL_TRACE_GUARD();
+    const QList<Data_Component_Conduit *> conduits = listConduitsDS();
+    return std::count_if(conduits.cbegin(), conduits.cend(),
+                         [](const Data_Component_Conduit *conduit) { return !conduit->flag_Temporary(); });
+}
+
+bool Data_Component_Node::isJunction() const
+{
+    CALL_TRACE_GUARD();
+    return numConduits() > 2;
+}
+
+bool Data_Component_Node::isConverging() const
+{
+    CALL_TRACE_GUARD();
+    return numConduitsUS() > 1;
+}
+
+bool Data_Component_Node::isDiverging() const
+{
+    CALL_TRACE_GUARD();
+    return numConduitsDS() > 1;
+}
+
+Data_Component_Conduit *Data_Component_Node::primaryDownstreamConduit() const
+{
+    CALL_TRACE_GUARD();
+    const QList<Data_Component_Conduit *> conduits = listConduitsDS();
+    return conduits.isEmpty() ? nullptr : conduits.first();
 }
 
 void Data_Component_Node::attachConduit(Data_Component *component)
@@ -42,4 +402,510 @@ void Data_Component_Node::detachConduit(Data_Component *component)
 {
     CALL_TRACE_GUARD();
     m_ListAttachedComponents.removeOne(component);
+}
+
+QList<Data_Component_Link *> Data_Component_Node::listLinksDS() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Link *> links;
+    for (Data_Component *component : m_ListAttachedComponents)
+        if (component->isLink())
+            links.append(component->toLink());
+    return links;
+}
+
+QList<Data_Component_Link *> Data_Component_Node::listLinksUS(const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    return scenario->getUpstreamLinks(this);
+}
+
+const Data_Catalog_Node_ManholeAndCatchbasin *Data_Component_Node::manholeCatalog() const
+{
+    CALL_TRACE_GUARD();
+    if (!m_Catalog)
+        return nullptr;
+    if (m_Catalog->type() != CatalogType::Node_ManholeAndCatchbasin) {
+        qDebug() << "ERROR: wrong catalog type";
+        return nullptr;
+    }
+    return Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog);
+}
+
+QString Data_Component_Node::nominalSize() const
+{
+    CALL_TRACE_GUARD();
+    if (!m_Catalog)
+        return QStringLiteral("N/A");
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog();
+    return catalog ? catalog->nominalSize(m_CatalogIndex) : QString();
+}
+
+double Data_Component_Node::wallThickness() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog();
+    return catalog ? catalog->wallThickness(m_CatalogIndex) : 0.0;
+}
+
+double Data_Component_Node::innerDimension1() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog();
+    if (!catalog)
+        return 0.0;
+    switch (catalog->geometry()) {
+    case CatalogGeometry::Circular:
+        return catalog->ifCircular_Diameter(m_CatalogIndex);
+    case CatalogGeometry::Rectangular:
+        return catalog->ifRectangular_Length1(m_CatalogIndex);
+    default:
+        return 0.0;
+    }
+}
+
+double Data_Component_Node::innerDimension2() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog();
+    if (!catalog)
+        return 0.0;
+    switch (catalog->geometry()) {
+    case CatalogGeometry::Circular:
+        return catalog->ifCircular_Diameter(m_CatalogIndex);
+    case CatalogGeometry::Rectangular:
+        return catalog->ifRectangular_Length2(m_CatalogIndex);
+    default:
+        return 0.0;
+    }
+}
+
+double Data_Component_Node::outerDimension1() const
+{
+    CALL_TRACE_GUARD();
+    return innerDimension1() + 2.0 * wallThickness();
+}
+
+double Data_Component_Node::outerDimension2() const
+{
+    CALL_TRACE_GUARD();
+    return innerDimension2() + 2.0 * wallThickness();
+}
+
+double Data_Component_Node::innerHalfDimension1() const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 * innerDimension1();
+}
+
+double Data_Component_Node::innerHalfDimension2() const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 * innerDimension2();
+}
+
+double Data_Component_Node::outerHalfDimension1() const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 * outerDimension1();
+}
+
+double Data_Component_Node::outerHalfDimension2() const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 * outerDimension2();
+}
+
+double Data_Component_Node::crossSectionalArea() const
+{
+    CALL_TRACE_GUARD();
+    if (!m_Catalog || m_Catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+        return 0.0;
+    switch (Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog)->geometry()) {
+    case CatalogGeometry::Circular: {
+        const double radius = innerHalfDimension1();
+        return std::numbers::pi * radius * radius;
+    }
+    case CatalogGeometry::Rectangular:
+        return innerDimension1() * innerDimension2();
+    default:
+        return 0.0;
+    }
+}
+
+double Data_Component_Node::elevationTolerance() const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 / std::pow(10.0, Data_ProjectOptions::precisionElevationCalculations());
+}
+
+double Data_Component_Node::deflectionAngleOfConduit(const Data_Component_Conduit *conduit) const
+{
+    CALL_TRACE_GUARD();
+    const Data_Component_Conduit *outlet = primaryDownstreamConduit();
+    if (!outlet)
+        return 0.0;
+    const double difference = std::fabs(conduit->angle() - outlet->angle());
+    return difference > 180.0 ? 360.0 - difference : difference;
+}
+
+double Data_Component_Node::minDropForConduit(const Data_Component_Conduit *conduit) const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog();
+    return catalog ? catalog->minDrop(deflectionAngleOfConduit(conduit)) : 0.0;
+}
+
+double Data_Component_Node::minDropOfFirstDropRecord() const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog();
+    return catalog ? catalog->minDropOfFirstDropRecord() : 0.0;
+}
+
+bool Data_Component_Node::isDropBelowMinForConduit(double drop, const Data_Component_Conduit *conduit) const
+{
+    CALL_TRACE_GUARD();
+    if (!manholeCatalog())
+        return false;
+    return Compare::Float::isLessThan(drop, minDropForConduit(conduit), elevationTolerance());
+}
+
+bool Data_Component_Node::isDropBelowMin() const
+{
+    CALL_TRACE_GUARD();
+    if (!manholeCatalog())
+        return false;
+    for (const Data_Component_Conduit *conduit : listConduitsUS())
+        if (isDropBelowMinForConduit(conduit->invertDS() - m_Invert, conduit))
+            return true;
+    return false;
+}
+
+bool Data_Component_Node::isDropAboveMax(double drop) const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog();
+    if (!catalog)
+        return false;
+    return Compare::Float::isGreaterThan(drop, catalog->maxNodeDrop(), elevationTolerance());
+}
+
+bool Data_Component_Node::hasConduitInvertBelowNodeInvert() const
+{
+    CALL_TRACE_GUARD();
+    for (const Data_Component_Conduit *conduit : listConduitsDS())
+        if (Compare::Float::isLessThan(conduit->invertUS(), m_Invert, k_InvertTolerance))
+            return true;
+    for (const Data_Component_Conduit *conduit : listConduitsUS())
+        if (Compare::Float::isLessThan(conduit->invertDS(), m_Invert, k_InvertTolerance))
+            return true;
+    return false;
+}
+
+bool Data_Component_Node::hasInvertMismatchWithDSConduits() const
+{
+    CALL_TRACE_GUARD();
+    const QList<Data_Component_Conduit *> conduits = listConduitsDS();
+    if (conduits.isEmpty())
+        return false;
+    for (const Data_Component_Conduit *conduit : conduits)
+        if (Compare::Float::isEqualTo(conduit->invertUS(), m_Invert, k_InvertTolerance))
+            return false;
+    return true;
+}
+
+Maybe<double> Data_Component_Node::highestObvertOfAttachedConduits(PathDirection direction) const
+{
+    CALL_TRACE_GUARD();
+    Extreme highest;
+    if (includesUpstream(direction))
+        for (const Data_Component_Conduit *conduit : listConduitsUS())
+            highest.offerHigher(conduit->obvertDS());
+    if (includesDownstream(direction))
+        for (const Data_Component_Conduit *conduit : listConduitsDS())
+            highest.offerHigher(conduit->obvertUS());
+    return highest.result();
+}
+
+Maybe<double> Data_Component_Node::highestTopOfAttachedConduits(PathDirection direction) const
+{
+    CALL_TRACE_GUARD();
+    Extreme highest;
+    if (includesUpstream(direction))
+        for (const Data_Component_Conduit *conduit : listConduitsUS())
+            highest.offerHigher(conduit->topDS());
+    if (includesDownstream(direction))
+        for (const Data_Component_Conduit *conduit : listConduitsDS())
+            highest.offerHigher(conduit->topUS());
+    return highest.result();
+}
+
+Maybe<double> Data_Component_Node::highestInvertOfAttachedConduits(PathDirection direction) const
+{
+    CALL_TRACE_GUARD();
+    Extreme highest;
+    if (includesUpstream(direction))
+        for (const Data_Component_Conduit *conduit : listConduitsUS())
+            highest.offerHigher(conduit->invertDS());
+    if (includesDownstream(direction))
+        for (const Data_Component_Conduit *conduit : listConduitsDS())
+            highest.offerHigher(conduit->invertUS());
+    return highest.result();
+}
+
+Maybe<double> Data_Component_Node::lowestInvertOfAttachedConduits(PathDirection direction) const
+{
+    CALL_TRACE_GUARD();
+    Extreme lowest;
+    if (includesDownstream(direction))
+        for (const Data_Component_Conduit *conduit : listConduitsDS())
+            if (!conduit->flag_Temporary())
+                lowest.offerLower(conduit->invertUS());
+    if (includesUpstream(direction))
+        for (const Data_Component_Conduit *conduit : listConduitsUS())
+            if (!conduit->flag_Temporary())
+                lowest.offerLower(conduit->invertDS());
+    return lowest.result();
+}
+
+Maybe<double> Data_Component_Node::minimumDropAcrossAttachedConduits() const
+{
+    CALL_TRACE_GUARD();
+    if (numConduitsUS() == 0 || numConduitsDS() == 0)
+        return Maybe<double>();
+    Maybe<double> upstream = lowestInvertOfAttachedConduits(PathDirections::Upstream);
+    Maybe<double> downstream = lowestInvertOfAttachedConduits(PathDirections::Downstream);
+    if (!upstream.hasValue() || !downstream.hasValue())
+        return Maybe<double>();
+    return upstream.value() - downstream.value();
+}
+
+Maybe<double> Data_Component_Node::maximumDropAcrossAttachedConduits() const
+{
+    CALL_TRACE_GUARD();
+    if (numConduitsUS() == 0 || numConduitsDS() == 0)
+        return Maybe<double>();
+    Maybe<double> upstream = highestInvertOfAttachedConduits(PathDirections::Upstream);
+    Maybe<double> downstream = lowestInvertOfAttachedConduits(PathDirections::Downstream);
+    if (!upstream.hasValue() || !downstream.hasValue())
+        return Maybe<double>();
+    return upstream.value() - downstream.value();
+}
+
+Maybe<double> Data_Component_Node::minPipeCover() const
+{
+    CALL_TRACE_GUARD();
+    if (m_ListAttachedComponents.isEmpty())
+        return Maybe<double>();
+    Extreme lowest;
+    for (const Data_Component_Conduit *conduit : listConduitsUS())
+        lowest.offerLower(conduit->coverDS());
+    for (const Data_Component_Conduit *conduit : listConduitsDS())
+        lowest.offerLower(conduit->coverUS());
+    return lowest.found() ? lowest.value() : 0.0;
+}
+
+Maybe<double> Data_Component_Node::angleOfOnlyConduit() const
+{
+    CALL_TRACE_GUARD();
+    if (numConduits() != 1)
+        return Maybe<double>();
+    const Data_Component_Conduit *conduit = listConduitsAll().first();
+    const QPointF farPosition = conduit->m_NodeDS == this ? conduit->positionUS() : conduit->positionDS();
+    return QLineF(farPosition, m_Position).angle();
+}
+
+PrimitiveCollisionShape Data_Component_Node::collisionShape(qint32 customNodeTypeIndex, Data_Catalog *catalog,
+                                                            qint64 catalogIndex, const QPointF &position,
+                                                            double rotation)
+{
+    CALL_TRACE_GUARD();
+    PrimitiveCollisionShape shape;
+    const double x = position.x();
+    const double y = position.y();
+    if (!catalog) {
+        // A lateral node: a short bar across its facing direction.
+        if (Formulas::Geometry::slopeOfLineFromAngle(rotation * std::numbers::pi / 180.0) == 0.0) {
+            shape.setShape_BoundedLine(QPointF(x, y + 0.5), QPointF(x, y - 0.5));
+        } else {
+            const double theta = (rotation + 90.0) * std::numbers::pi / 180.0;
+            shape.setShape_BoundedLine(QPointF(x + 0.5 * std::cos(theta), y - 0.5 * std::sin(theta)),
+                                       QPointF(x - 0.5 * std::cos(theta), y + 0.5 * std::sin(theta)));
+        }
+        return shape;
+    }
+    if (catalog->type() != CatalogType::Node_ManholeAndCatchbasin) {
+        qDebug() << "ERROR: wrong catalog type";
+        return shape;
+    }
+    const Data_Catalog_Node_ManholeAndCatchbasin *manholes =
+        Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
+    switch (manholes->geometry()) {
+    case CatalogGeometry::Circular: {
+        double innerWidth = 0.0;
+        double outerWidth = 0.0;
+        Plan_Component_Node::getDisplayWidths_Preview(catalog, catalogIndex, innerWidth, outerWidth);
+        shape.setShape_Circle(position, 0.5 * (innerWidth > outerWidth ? innerWidth : outerWidth));
+        break;
+    }
+    case CatalogGeometry::Rectangular: {
+        bool drawInnerWall = true;
+        bool drawOuterWall = true;
+        Plan_Component_Node::determineWhichWallsToDraw(drawInnerWall, drawOuterWall);
+        const double walls = drawOuterWall ? 2.0 * manholes->wallThickness(catalogIndex) : 0.0;
+        shape.setShape_Rectangle(position, manholes->ifRectangular_Length1(catalogIndex) + walls,
+                                 manholes->ifRectangular_Length2(catalogIndex) + walls, rotation);
+        break;
+    }
+    default:
+        shape.setShape_Custom(position);
+        break;
+    }
+    shape.setLinework(
+        Plan_Component_Node::shapePath_Rotated(customNodeTypeIndex, catalog, catalogIndex, rotation, true));
+    return shape;
+}
+
+PrimitiveCollisionShape Data_Component_Node::collisionShape_FromData() const
+{
+    CALL_TRACE_GUARD();
+    return collisionShape(m_CustomNodeTypeIndex, m_Catalog, m_CatalogIndex, m_Position, m_Rotation);
+}
+
+PrimitiveCollisionShape Data_Component_Node::collisionShape_Preview(qint32 customNodeTypeIndex,
+                                                                    Data_Catalog *catalog,
+                                                                    qint64 catalogIndex,
+                                                                    const QPointF &position, double rotation)
+{
+    CALL_TRACE_GUARD();
+    return collisionShape(customNodeTypeIndex, catalog, catalogIndex, position, rotation);
+}
+
+double
+Data_Component_Node::distanceFromCenterToWallEntranceOfConduit(const Data_Component_Conduit *conduit) const
+{
+    CALL_TRACE_GUARD();
+    if (!m_Catalog || m_Catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+        return 0.0;
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog =
+        Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog);
+    switch (catalog->geometry()) {
+    case CatalogGeometry::Circular:
+        return catalog->ifCircular_Radius(m_CatalogIndex);
+    case CatalogGeometry::Rectangular:
+        break;
+    default:
+        return 0.0;
+    }
+    if (!conduit)
+        return 0.5 * catalog->ifRectangular_Length1(m_CatalogIndex);
+
+    // The design length runs between inner walls, so the inner rectangle is met whichever walls
+    // the plan happens to draw.
+    PrimitiveCollisionShape shape;
+    shape.setShape_Rectangle(m_Position, catalog->ifRectangular_Length1(m_CatalogIndex),
+                             catalog->ifRectangular_Length2(m_CatalogIndex), m_Rotation);
+    shape.setLinework(Plan_Component_Node::shapePath_Rotated(m_CustomNodeTypeIndex, m_Catalog, m_CatalogIndex,
+                                                             m_Rotation, true));
+
+    const QPointF center = m_Position;
+    const QPointF far = conduit->m_NodeUS == this ? conduit->positionDS() : conduit->positionUS();
+    Maybe<QPointF> entrance;
+    if (Compare::Float::isEqualTo(center.x(), far.x(), k_VerticalTolerance)) {
+        entrance = Formulas::Collisions::collisionPointBetweenInfiniteLineAndShape(true, 0.0, center.x(), far,
+                                                                                   shape);
+    } else {
+        double intercept = 0.0;
+        const double slope = Formulas::Geometry::slopeOfLine(center, far, &intercept);
+        entrance = Formulas::Collisions::collisionPointBetweenInfiniteLineAndShape(false, slope, intercept,
+                                                                                   far, shape);
+    }
+    if (!entrance.hasValue())
+        return 0.0;
+    return Formulas::Geometry::distanceBetweenTwoPoints(center, entrance.value());
+}
+
+double Data_Component_Node::rotationIfSinglePipe(const QPointF &nodePosition, Data_Catalog *catalog,
+                                                 PathDirection pipeDirection, const QPointF &farNodePosition)
+{
+    double flowAngle = 0.0;
+    if (pipeDirection == PathDirections::Upstream)
+        flowAngle = QLineF(farNodePosition, nodePosition).angle();
+    else if (pipeDirection == PathDirections::Downstream)
+        flowAngle = QLineF(nodePosition, farNodePosition).angle();
+    else
+        return 0.0;
+
+    // A node without a manhole/catchbasin catalog faces downstream, as a new catalog's rule does.
+    quint16 rule = 0;
+    if (catalog && catalog->type() == CatalogType::Node_ManholeAndCatchbasin)
+        rule = Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog)->defaultRotationIfSinglePipe();
+    else if (catalog)
+        qDebug() << "ERROR: wrong catalog type";
+
+    const bool pipeUpstream = pipeDirection == PathDirections::Upstream;
+    switch (rule) {
+    case 0: // face downstream
+        return flowAngle;
+    case 1: // face upstream
+        return flowAngle + 180.0;
+    case 2: // face away from the pipe
+        return pipeUpstream ? flowAngle : flowAngle + 180.0;
+    case 3: // face towards the pipe
+        return pipeUpstream ? flowAngle + 180.0 : flowAngle;
+    default:
+        return 0.0;
+    }
+}
+
+double Data_Component_Node::automaticRotation() const
+{
+    const qint64 conduits = numConduits();
+    if (conduits == 0)
+        return 0.0;
+    if (conduits > 1)
+        return m_Rotation;
+    const Data_Component_Conduit *conduit = listConduitsAll().first();
+    if (conduit->m_NodeDS == this)
+        return rotationIfSinglePipe(m_Position, m_Catalog, PathDirections::Upstream, conduit->positionUS());
+    return rotationIfSinglePipe(m_Position, m_Catalog, PathDirections::Downstream, conduit->positionDS());
+}
+
+Maybe<double> Data_Component_Node::minManholeInnerSeparationBetweenPipes() const
+{
+    CALL_TRACE_GUARD();
+    if (numConduits() < 2 || !m_Catalog || m_Catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+        return Maybe<double>();
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog =
+        Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog);
+    if (catalog->geometry() != CatalogGeometry::Circular)
+        return Maybe<double>();
+
+    // Each pipe with the direction in which it leaves the node centre.
+    struct Opening
+    {
+        double angle;
+        double outerWidth;
+    };
+    QList<Opening> openings;
+    for (const Data_Component_Conduit *conduit : listConduitsUS())
+        if (!conduit->flag_Temporary())
+            openings.append({conduit->lineDownstreamToUpstream().angle(), conduit->outerWidth()});
+    for (const Data_Component_Conduit *conduit : listConduitsDS())
+        if (!conduit->flag_Temporary())
+            openings.append({conduit->lineUpstreamToDownstream().angle(), conduit->outerWidth()});
+    std::stable_sort(openings.begin(), openings.end(),
+                     [](const Opening &a, const Opening &b) { return a.angle < b.angle; });
+
+    const double radius = catalog->ifCircular_Radius(m_CatalogIndex);
+    Extreme smallest;
+    for (qsizetype i = 0; i < openings.size(); ++i) {
+        const qsizetype j = (i + 1) % openings.size();
+        const double angleJ = openings.at(j).angle + (j == 0 ? 360.0 : 0.0);
+        const double arc = (angleJ - openings.at(i).angle) * std::numbers::pi / 180.0;
+        smallest.offerLower(radius * (arc - halfOpeningAngle(openings.at(i).outerWidth, radius) -
+                                      halfOpeningAngle(openings.at(j).outerWidth, radius)));
+    }
+    return smallest.result();
 }

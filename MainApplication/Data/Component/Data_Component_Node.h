@@ -1,28 +1,165 @@
 #pragma once
 
+#include "ComponentPath.h"
 #include "Data/Component/Data_Component.h"
+#include "Maybe.h"
+#include "PrimitiveCollisionShape.h"
 
 #include <QList>
+#include <QPointF>
+#include <QString>
+
+class Data_Catalog;
+class Data_Catalog_Node_ManholeAndCatchbasin;
+class Data_Scenario;
+
+// What a node is in the network.
+using NodeCategory = quint16;
+namespace NodeCategories {
+constexpr NodeCategory Regular = 0; // a node of a custom node type
+constexpr NodeCategory Lateral = 1; // a lateral connection point on a main conduit
+} // namespace NodeCategories
 
 // A node of the network: a manhole, catchbasin, headwall, stub or other custom node type, or a
-// lateral connection point on a main conduit.
+// lateral connection point on a main conduit. Its conduits, sizes, drops and wall geometry are
+// derived on every call from the stored fields, the attached list and the catalog record.
 class Data_Component_Node : public Data_Component
 {
 public:
     Data_Component_Node();
     ~Data_Component_Node() override;
 
+    QPointF position() const;
+    void setPosition(const QPointF &position);
+    double invert() const;
+    void setInvert(double invert);
+    double top() const;
+    void setTop(double top);
+    // Degrees; 0 faces +x, angles as QLineF::angle counts them.
+    double rotation() const;
+    void setRotation(double rotation);
+    Data_Catalog *catalog() const;
+    void setCatalog(Data_Catalog *catalog);
+    qint64 catalogIndex() const;
+    void setCatalogIndex(qint64 index);
+    NodeCategory nodeCategory() const;
+    void setNodeCategory(NodeCategory category);
     qint32 customNodeTypeIndex() const;
     void setCustomNodeTypeIndex(qint32 index);
+    Data_Component_NodeLabel *nodeLabel() const;
+    bool isLateral() const;
 
-    // The attached conduits (both ends), in the order they were attached; rebuilt on every call.
+    bool flag_InvertLocked() const;
+    void setFlag_InvertLocked(bool set);
+    bool flag_TopLocked() const;
+    void setFlag_TopLocked(bool set);
+    // While clear, the commands give the node its automatic rotation.
+    bool flag_RotationLocked() const;
+    void setFlag_RotationLocked(bool set);
+    bool flag_CatalogLocked() const;
+    void setFlag_CatalogLocked(bool set);
+    bool flag_CatalogIndexLocked() const;
+    void setFlag_CatalogIndexLocked(bool set);
+    // Made by the automated design for one run.
+    bool flag_Temporary() const;
+    void setFlag_Temporary(bool set);
+
+    // The attached conduits, in the order they were attached; rebuilt on every call.
+    QList<Data_Component_Conduit *> listConduits(PathDirection direction) const;
     QList<Data_Component_Conduit *> listConduitsAll() const;
+    QList<Data_Component_Conduit *> listConduitsUS() const;
+    QList<Data_Component_Conduit *> listConduitsDS() const;
+    qint64 numConduits() const;
+    qint64 numConduitsUS() const;
+    qint64 numConduitsDS() const;
+    qint64 numConduitsUS_NonTemporary() const;
+    qint64 numConduitsDS_NonTemporary() const;
+    bool isJunction() const;
+    bool isConverging() const;
+    bool isDiverging() const;
+    // The outlet: the first leaving conduit, or null.
+    Data_Component_Conduit *primaryDownstreamConduit() const;
+    // No duplicate test; detaching removes the first occurrence.
     void attachConduit(Data_Component *component);
     void detachConduit(Data_Component *component);
+    QList<Data_Component_Link *> listLinksDS() const;
+    // The links of the scenario that end at this node.
+    QList<Data_Component_Link *> listLinksUS(const Data_Scenario *scenario) const;
+
+    // Sizes from the catalog record: 0 ("N/A" for the size text) without a catalog.
+    QString nominalSize() const;
+    double wallThickness() const;
+    double innerDimension1() const;
+    double innerDimension2() const;
+    double outerDimension1() const;
+    double outerDimension2() const;
+    double innerHalfDimension1() const;
+    double innerHalfDimension2() const;
+    double outerHalfDimension1() const;
+    double outerHalfDimension2() const;
+    // Inner plan area, m2.
+    double crossSectionalArea() const;
+
+    // Degrees between a conduit and the outlet: 0 straight through, 180 a full reversal.
+    double deflectionAngleOfConduit(const Data_Component_Conduit *conduit) const;
+    double minDropForConduit(const Data_Component_Conduit *conduit) const;
+    double minDropOfFirstDropRecord() const;
+    bool isDropBelowMinForConduit(double drop, const Data_Component_Conduit *conduit) const;
+    bool isDropBelowMin() const;
+    bool isDropAboveMax(double drop) const;
+    bool hasConduitInvertBelowNodeInvert() const;
+    bool hasInvertMismatchWithDSConduits() const;
+
+    // Elevations of the conduit ends at this node, of the entering (Upstream), leaving
+    // (Downstream) or all (Both) conduits; no value when no conduit was considered.
+    Maybe<double> highestObvertOfAttachedConduits(PathDirection direction) const;
+    Maybe<double> highestTopOfAttachedConduits(PathDirection direction) const;
+    Maybe<double> highestInvertOfAttachedConduits(PathDirection direction) const;
+    // Temporary conduits are left out.
+    Maybe<double> lowestInvertOfAttachedConduits(PathDirection direction) const;
+    Maybe<double> minimumDropAcrossAttachedConduits() const;
+    Maybe<double> maximumDropAcrossAttachedConduits() const;
+    Maybe<double> minPipeCover() const;
+    Maybe<double> angleOfOnlyConduit() const;
+
+    // Outline with which conduits and the plan collide, at a position and rotation.
+    static PrimitiveCollisionShape collisionShape(qint32 customNodeTypeIndex, Data_Catalog *catalog,
+                                                  qint64 catalogIndex, const QPointF &position,
+                                                  double rotation);
+    PrimitiveCollisionShape collisionShape_FromData() const;
+    static PrimitiveCollisionShape collisionShape_Preview(qint32 customNodeTypeIndex, Data_Catalog *catalog,
+                                                          qint64 catalogIndex, const QPointF &position,
+                                                          double rotation);
+    // From the node centre to where the conduit passes through the inner wall.
+    double distanceFromCenterToWallEntranceOfConduit(const Data_Component_Conduit *conduit) const;
+    // The rotation the catalog's single-pipe rule gives a node with one pipe; pipeDirection is
+    // Upstream for an entering pipe, Downstream for a leaving one. May reach up to 540.
+    static double rotationIfSinglePipe(const QPointF &nodePosition, Data_Catalog *catalog,
+                                       PathDirection pipeDirection, const QPointF &farNodePosition);
+    double automaticRotation() const;
+    // Smallest arc along a circular manhole's inner wall between two neighbouring pipe openings.
+    Maybe<double> minManholeInnerSeparationBetweenPipes() const;
 
     // The conduits that end here and the links that leave here, in the order they were attached.
     QList<Data_Component *> m_ListAttachedComponents;
+    // Set by the creator together with the label's node.
+    Data_Component_NodeLabel *m_NodeLabel;
 
 private:
+    // The catalog as a manhole/catchbasin catalog; null without one, and null after a debug line
+    // when it is of another type.
+    const Data_Catalog_Node_ManholeAndCatchbasin *manholeCatalog() const;
+    double elevationTolerance() const;
+    bool flag(int bit) const;
+    void setFlag(int bit, bool set);
+
+    QPointF m_Position;
+    double m_Invert;
+    double m_Top;
+    double m_Rotation;
+    NodeCategory m_NodeCategory;
     qint32 m_CustomNodeTypeIndex;
+    Data_Catalog *m_Catalog;
+    qint64 m_CatalogIndex;
+    quint32 m_Flags;
 };

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_Scenario.h"
+
+#include <QPointF>
+
+#include <memory>
+#include <vector>
+
+// Builds small networks of nodes and conduits, and the catalogs that size them, for tests. With a
+// scenario the components go into it (the scenario owns them); without one the fixture owns
+// them. The fixture always owns the catalogs it made.
+class NetworkFixture
+{
+public:
+    explicit NetworkFixture(Data_Scenario *scenario = nullptr) : m_Scenario(scenario) {}
+
+    NetworkFixture(const NetworkFixture &) = delete;
+    NetworkFixture &operator=(const NetworkFixture &) = delete;
+
+    Data_Component_Node *node(const QPointF &position = QPointF(), Data_Catalog *catalog = nullptr,
+                              qint64 catalogIndex = 0)
+    {
+        auto *node = new Data_Component_Node;
+        node->setPosition(position);
+        node->setCatalog(catalog);
+        node->setCatalogIndex(catalogIndex);
+        keep(node);
+        return node;
+    }
+
+    // Attached at both ends, as the creation command does.
+    Data_Component_Conduit *conduit(Data_Component_Node *upstream, Data_Component_Node *downstream,
+                                    Data_Catalog *catalog = nullptr, qint64 catalogIndex = 0)
+    {
+        auto *conduit = new Data_Component_Conduit;
+        conduit->m_NodeUS = upstream;
+        conduit->m_NodeDS = downstream;
+        conduit->setCatalog(catalog);
+        conduit->setCatalogIndex(catalogIndex);
+        upstream->attachConduit(conduit);
+        downstream->attachConduit(conduit);
+        keep(conduit);
+        return conduit;
+    }
+
+    // A catalog with one material (index 0) and no records.
+    Data_Catalog_Conduit_Pipe *pipeCatalog(CatalogGeometry geometry = CatalogGeometry::Circular)
+    {
+        auto *catalog = new Data_Catalog_Conduit_Pipe;
+        catalog->m_Name = QStringLiteral("Test pipes");
+        catalog->m_Geometry = geometry;
+        catalog->m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
+        m_Catalogs.emplace_back(catalog);
+        return catalog;
+    }
+
+    Data_Catalog_Node_ManholeAndCatchbasin *
+    manholeCatalog(CatalogGeometry geometry = CatalogGeometry::Circular)
+    {
+        auto *catalog = new Data_Catalog_Node_ManholeAndCatchbasin;
+        catalog->m_Name = QStringLiteral("Test manholes");
+        catalog->m_Geometry = geometry;
+        catalog->m_ListMaterials.append({QStringLiteral("Precast concrete"), QStringLiteral("PC")});
+        m_Catalogs.emplace_back(catalog);
+        return catalog;
+    }
+
+    // One-record catalogs for the common cases.
+    Data_Catalog_Conduit_Pipe *circularPipe(double diameter, double wallThickness)
+    {
+        Data_Catalog_Conduit_Pipe *catalog = pipeCatalog();
+        catalog->addRecord(0, QStringLiteral("%1mm").arg(diameter * 1000.0), QString(), diameter, 0.0,
+                           wallThickness, false, 100.0, 0.005, 0.1, 1.0);
+        return catalog;
+    }
+
+    Data_Catalog_Node_ManholeAndCatchbasin *circularManhole(double diameter, double wallThickness)
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog();
+        catalog->addRecord(0, QStringLiteral("%1mm").arg(diameter * 1000.0), diameter, 0.0, wallThickness,
+                           0.0, 0.0, 0.0);
+        return catalog;
+    }
+
+    Data_Catalog_Node_ManholeAndCatchbasin *rectangularManhole(double length1, double length2,
+                                                               double wallThickness)
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog(CatalogGeometry::Rectangular);
+        catalog->addRecord(0, QStringLiteral("Box"), length1, length2, wallThickness, 0.0, 0.0, 0.0);
+        return catalog;
+    }
+
+private:
+    void keep(Data_Component *component)
+    {
+        if (m_Scenario)
+            m_Scenario->addComponent(component);
+        else
+            m_Owned.emplace_back(component);
+    }
+
+    Data_Scenario *m_Scenario;
+    std::vector<std::unique_ptr<Data_Component>> m_Owned;
+    std::vector<std::unique_ptr<Data_Catalog>> m_Catalogs;
+};
