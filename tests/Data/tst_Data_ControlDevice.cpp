@@ -379,6 +379,56 @@ private Q_SLOTS:
         QCOMPARE(device.downstreamAttachedToConduit(), conduit);
     }
 
+    // A device with upstream links holds back what they bring; otherwise the node it discharges
+    // into, unless its attached conduit arrives at that node instead of leaving it.
+    void immediatelyUpstream()
+    {
+        Data_Scenario scenario;
+        auto *device = new Data_Component_ControlDevice;
+        auto *node = new Data_Component_Node;
+        auto *upstreamNode = new Data_Component_Node;
+        auto *downstreamNode = new Data_Component_Node;
+        auto *incoming = new Data_Component_Conduit;
+        auto *outgoing = new Data_Component_Conduit;
+        auto *storage = new Data_Component_StorageArea;
+        incoming->m_NodeUS = upstreamNode;
+        incoming->m_NodeDS = node;
+        outgoing->m_NodeUS = node;
+        outgoing->m_NodeDS = downstreamNode;
+        for (Data_Component_Conduit *conduit : {incoming, outgoing}) {
+            conduit->m_NodeUS->attachConduit(conduit);
+            conduit->m_NodeDS->attachConduit(conduit);
+        }
+        for (Data_Component *component :
+             QList<Data_Component *>{device, node, upstreamNode, downstreamNode, incoming, outgoing, storage})
+            scenario.addComponent(component);
+
+        QVERIFY(device->immediatelyUpstreamComponents(&scenario).isEmpty()); // no link
+        auto *outlet = new Data_Component_Link;
+        outlet->m_Source = device;
+        device->m_Link = outlet;
+        scenario.addComponent(outlet);
+        QVERIFY(device->immediatelyUpstreamComponents(&scenario).isEmpty()); // no target
+        outlet->m_Target = storage;
+        device->setAttachedToConduit(outgoing);
+        QVERIFY(device->immediatelyUpstreamComponents(&scenario).isEmpty()); // not a node
+
+        outlet->m_Target = node;
+        scenario.addLink(outlet, node);
+        QCOMPARE(device->immediatelyUpstreamComponents(&scenario), QList<Data_Component *>({node}));
+        device->setAttachedToConduit(nullptr);
+        QCOMPARE(device->immediatelyUpstreamComponents(&scenario), QList<Data_Component *>({node}));
+        device->setAttachedToConduit(incoming);
+        QCOMPARE(device->immediatelyUpstreamComponents(&scenario), QList<Data_Component *>({incoming}));
+
+        auto *fromStorage = new Data_Component_Link;
+        fromStorage->m_Source = storage;
+        fromStorage->m_Target = device;
+        scenario.addComponent(fromStorage);
+        scenario.addLink(fromStorage, device);
+        QCOMPARE(device->immediatelyUpstreamComponents(&scenario), QList<Data_Component *>({storage}));
+    }
+
     void linkConfiguration()
     {
         Data_Scenario scenario;

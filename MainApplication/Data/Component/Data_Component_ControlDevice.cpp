@@ -1,7 +1,9 @@
 #include "Data_Component_ControlDevice.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_Link.h"
+#include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Data_RatingCurve.h"
 #include "Data/Data_Scenario.h"
@@ -320,6 +322,23 @@ bool Data_Component_ControlDevice::isActive(const Data_Scenario *scenario) const
 {
     CALL_TRACE_GUARD();
     return linkConfiguration(scenario) != LinkConfigurationCodes::Unlinked;
+}
+
+QList<Data_Component *>
+Data_Component_ControlDevice::immediatelyUpstreamComponents(const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component *> upstream = listComponentsUS(scenario);
+    if (!upstream.isEmpty())
+        return upstream;
+    Data_Component *target = downstreamControlLocation();
+    if (!target || !target->isNode())
+        return upstream;
+    Data_Component_Node *node = target->toNode();
+    Data_Component_Conduit *conduit = downstreamAttachedToConduit();
+    if (!conduit || node->listConduitsDS().contains(conduit))
+        return {node};
+    return {conduit};
 }
 
 double Data_Component_ControlDevice::invert() const

@@ -140,6 +140,9 @@ public:
     QList<Data_Component *> listComponentsUS(const Data_Scenario *scenario) const;
     LinkConfiguration linkConfiguration(const Data_Scenario *scenario) const;
     bool isActive(const Data_Scenario *scenario) const;
+    // What the device holds water back in: its upstream components when it has any, else the node
+    // it discharges into, or the attached conduit when that one does not leave the node.
+    QList<Data_Component *> immediatelyUpstreamComponents(const Data_Scenario *scenario) const;
 
     // The first elevation of an absolute rating curve with records, else the stored invert.
     double invert() const;
