@@ -11,9 +11,9 @@
 
 namespace {
 
-const QString tilePrefix = QStringLiteral("MornvaleImage_");
-const QString tileInfix = QStringLiteral("_Tile");
-const QString tileSuffix = QStringLiteral(".png");
+const QString k_AutoCadTilePrefix = QStringLiteral("MornvaleImage_");
+const QString k_AutoCadTileInfix = QStringLiteral("_Tile");
+const QString k_AutoCadTileSuffix = QStringLiteral(".png");
 
 } // namespace
 
@@ -29,10 +29,10 @@ bool Data_AutoCadImageExportObject::isTileFileName(const QString &fileName) cons
     CALL_TRACE_GUARD();
     if (m_ImageID.isEmpty())
         return false;
-    const QString head = tilePrefix + m_ImageID + tileInfix;
-    if (!fileName.startsWith(head) || !fileName.endsWith(tileSuffix))
+    const QString head = k_AutoCadTilePrefix + m_ImageID + k_AutoCadTileInfix;
+    if (!fileName.startsWith(head) || !fileName.endsWith(k_AutoCadTileSuffix))
         return false;
-    const qsizetype digitsLength = fileName.size() - head.size() - tileSuffix.size();
+    const qsizetype digitsLength = fileName.size() - head.size() - k_AutoCadTileSuffix.size();
     if (digitsLength < 1)
         return false;
     const QStringView digits = QStringView(fileName).mid(head.size(), digitsLength);

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool isCurrentScenario(const Data_Scenario *scenario)
+bool isCurrentScenarioOfActiveProject(const Data_Scenario *scenario)
 {
     CALL_TRACE_GUARD();
     const Data_Project *project = ProgramManager::activeProject();
@@ -56,7 +56,7 @@ void Data_ImageManager::addImageToScenario(Data_Scenario *scenario, Data_Compone
     if (!scenario || !image || scenario->containsComponent(image))
         return;
     scenario->addComponent(image);
-    if (isCurrentScenario(scenario))
+    if (isCurrentScenarioOfActiveProject(scenario))
         ComponentUpdateTracker::componentAdded(image->id());
 }
 
@@ -66,7 +66,7 @@ void Data_ImageManager::removeImageFromScenario(Data_Scenario *scenario, Data_Co
     if (!scenario || !image || !scenario->containsComponent(image))
         return;
     scenario->removeComponent(image);
-    if (isCurrentScenario(scenario))
+    if (isCurrentScenarioOfActiveProject(scenario))
         ComponentUpdateTracker::componentRemoved(image->id());
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool isMetricProject()
+bool controlDeviceInMetricProject()
 {
     CALL_TRACE_GUARD();
     return Data_ProjectOptions::projectUnits_System() == UnitSystems::Metric;
@@ -37,7 +37,7 @@ Data_Component_ControlDevice::Data_Component_ControlDevice()
       m_RelativeOverflowElevationAdjustment(0.0)
 {
     CALL_TRACE_GUARD();
-    if (isMetricProject()) {
+    if (controlDeviceInMetricProject()) {
         m_Diameter = 0.075;
         m_Width = 0.5;
         m_Height = 0.2;
@@ -357,7 +357,7 @@ double Data_Component_ControlDevice::invert() const
 double Data_Component_ControlDevice::twoG()
 {
     CALL_TRACE_GUARD();
-    return isMetricProject() ? 19.62 : 19.610832000000002;
+    return controlDeviceInMetricProject() ? 19.62 : 19.610832000000002;
 }
 
 double Data_Component_ControlDevice::flow(double h) const
