@@ -118,7 +118,7 @@ void ComponentPath::clear()
     m_ComponentCount.clear();
 }
 
-bool ComponentPath::contains(Data_Component *component) const
+bool ComponentPath::contains(const Data_Component *component) const
 {
     CALL_TRACE_GUARD();
     return m_ComponentCount.contains(component);

@@ -51,7 +51,7 @@ public:
     bool isLastUpstreamComponentADivergingNodeOnASecondaryPath() const;
 
     void clear();
-    bool contains(Data_Component *component) const;
+    bool contains(const Data_Component *component) const;
     Data_Component *firstDownstreamComponent() const;
     Data_Component *lastUpstreamComponent() const;
     const_iterator begin() const;

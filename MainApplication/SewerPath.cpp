@@ -118,7 +118,7 @@ void SewerPath::clear()
     m_ComponentCount.clear();
 }
 
-bool SewerPath::contains(Data_Component *component) const
+bool SewerPath::contains(const Data_Component *component) const
 {
     CALL_TRACE_GUARD();
     return m_ComponentCount.contains(component);

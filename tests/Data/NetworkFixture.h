@@ -2,7 +2,12 @@
 
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowGage.h"
+#include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Scenario.h"
 
@@ -46,6 +51,37 @@ public:
         downstream->attachConduit(conduit);
         keep(conduit);
         return conduit;
+    }
+
+    // Any other kind, built with its default constructor.
+    template <typename Kind> Kind *component()
+    {
+        auto *component = new Kind;
+        keep(component);
+        return component;
+    }
+
+    // A link as the assign-link command makes it: the source points back at it and, with a
+    // scenario, the scenario's link map knows it.
+    Data_Component_Link *link(Data_Component *source, Data_Component *target)
+    {
+        auto *link = new Data_Component_Link;
+        link->m_Source = source;
+        link->m_Target = target;
+        if (source->isNode())
+            source->toNode()->m_ListAttachedComponents.append(link);
+        else if (source->isCatchment())
+            source->toCatchment()->m_Link = link;
+        else if (source->isFlowInput())
+            source->toFlowInput()->m_Link = link;
+        else if (source->isControlDevice())
+            source->toControlDevice()->m_Link = link;
+        else if (source->isFlowGage())
+            source->toFlowGage()->m_ListLinks.append(link);
+        keep(link);
+        if (m_Scenario)
+            m_Scenario->addLink(link, target);
+        return link;
     }
 
     // A catalog with one material (index 0) and no records.

@@ -227,6 +227,59 @@ private Q_SLOTS:
         QVERIFY(node.listLinksDS().isEmpty());
     }
 
+    void linkedComponentsAndControlDevices()
+    {
+        Data_Scenario scenario;
+        NetworkFixture network(&scenario);
+        Data_Component_Node *node = network.node(QPointF(0, 0));
+        Data_Component_Conduit *inlet = network.conduit(network.node(QPointF(-10, 0)), node);
+        Data_Component_Conduit *outlet1 = network.conduit(node, network.node(QPointF(10, 0)));
+        Data_Component_Conduit *outlet2 = network.conduit(node, network.node(QPointF(0, 10)));
+
+        auto *catchment = network.component<Data_Component_Catchment>();
+        auto *flowInput = network.component<Data_Component_FlowInput>();
+        auto *discharging = network.component<Data_Component_ControlDevice>(); // into the node only
+        auto *bothWays = network.component<Data_Component_ControlDevice>();    // into and out of it
+        auto *onInlet = network.component<Data_Component_ControlDevice>();
+        auto *receiving = network.component<Data_Component_ControlDevice>(); // out of the node only
+        Data_Component_Link *fromCatchment = network.link(catchment, node);
+        Data_Component_Link *fromDischarging = network.link(discharging, node);
+        Data_Component_Link *fromFlowInput = network.link(flowInput, node);
+        Data_Component_Link *fromBothWays = network.link(bothWays, node);
+        Data_Component_Link *fromOnInlet = network.link(onInlet, node);
+        Data_Component_Link *toReceiving = network.link(node, receiving);
+        Data_Component_Link *toBothWays = network.link(node, bothWays);
+        discharging->setAttachedToConduit(outlet1);
+        bothWays->setAttachedToConduit(outlet2);
+        onInlet->setAttachedToConduit(inlet);
+        receiving->setAttachedToConduit(outlet1); // without a link of its own it controls nothing
+
+        using Components = QList<Data_Component *>;
+        using Devices = QList<Data_Component_ControlDevice *>;
+        QCOMPARE(node->listLinksUS(&scenario),
+                 QList<Data_Component_Link *>(
+                     {fromCatchment, fromDischarging, fromFlowInput, fromBothWays, fromOnInlet}));
+        QCOMPARE(node->listLinkedComponentsUS(&scenario),
+                 Components({catchment, discharging, flowInput, bothWays, onInlet}));
+        QCOMPARE(node->listLinksDS(), QList<Data_Component_Link *>({toReceiving, toBothWays}));
+        QCOMPARE(node->listLinkedComponentsDS(), Components({receiving, bothWays}));
+        QCOMPARE(node->listAttachedCatchments(&scenario), QList<Data_Component_Catchment *>({catchment}));
+        QCOMPARE(node->listAttachedFlowInputs(&scenario), QList<Data_Component_FlowInput *>({flowInput}));
+        QCOMPARE(node->listAttachedControlDevices(&scenario),
+                 Devices({discharging, bothWays, onInlet, receiving, bothWays}));
+        QCOMPARE(node->listConduitsWithControlDeviceAtThisNode(&scenario),
+                 QList<Data_Component_Conduit *>({outlet1, outlet2, inlet}));
+        QCOMPARE(node->numConduits(), qint64(3));
+
+        // A device that also receives flow from the node (configuration 2) controls no conduit
+        // end here, nor does one without its own link.
+        QCOMPARE(outlet1->upstreamControlDevices(&scenario), Devices({discharging}));
+        QVERIFY(outlet2->upstreamControlDevices(&scenario).isEmpty());
+        QCOMPARE(inlet->downstreamControlDevices(&scenario), Devices({onInlet}));
+        QVERIFY(inlet->upstreamControlDevices(&scenario).isEmpty());
+        QVERIFY(outlet1->downstreamControlDevices(&scenario).isEmpty());
+    }
+
     void sizes_data()
     {
         QTest::addColumn<int>("geometry"); // -1: no catalog

@@ -3,6 +3,7 @@
 #include "CallTraceGuard.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_ProjectOptions.h"
 #include "General/Compare.h"
@@ -636,6 +637,34 @@ double Data_Component_Conduit::deflectionAngleDS() const
 {
     CALL_TRACE_GUARD();
     return m_NodeDS ? m_NodeDS->deflectionAngleOfConduit(this) : 0.0;
+}
+
+QList<Data_Component_ControlDevice *>
+Data_Component_Conduit::controlDevicesAt(const Data_Component_Node *node, const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_ControlDevice *> devices;
+    if (!node)
+        return devices;
+    for (Data_Component_ControlDevice *device : node->listAttachedControlDevices(scenario))
+        if (device->linkConfiguration(scenario) == LinkConfigurationCodes::DownstreamOnly &&
+            device->downstreamAttachedToConduit() == this)
+            devices.append(device);
+    return devices;
+}
+
+QList<Data_Component_ControlDevice *>
+Data_Component_Conduit::upstreamControlDevices(const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    return controlDevicesAt(m_NodeUS, scenario);
+}
+
+QList<Data_Component_ControlDevice *>
+Data_Component_Conduit::downstreamControlDevices(const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    return controlDevicesAt(m_NodeDS, scenario);
 }
 
 int Data_Component_Conduit::checkSlope() const

@@ -10,6 +10,7 @@
 
 class Data_Catalog;
 class Data_Catalog_Conduit_Pipe;
+class Data_Scenario;
 
 // What the locked elevation of one conduit end fixes.
 using LockedElevationType = quint16;
@@ -132,6 +133,10 @@ public:
     bool isPrimaryConduit() const;
     bool isSecondaryConduit() const;
     double deflectionAngleDS() const;
+    // The control devices at the upstream (downstream) node that discharge only through their
+    // downstream link and control this conduit, in the node's order.
+    QList<Data_Component_ControlDevice *> upstreamControlDevices(const Data_Scenario *scenario) const;
+    QList<Data_Component_ControlDevice *> downstreamControlDevices(const Data_Scenario *scenario) const;
 
     // -1 below the minimum slope, 1 above the maximum, 2 the locked target slope missed, 0 fine.
     int checkSlope() const;
@@ -149,6 +154,8 @@ public:
 private:
     // Null after a debug line when the conduit has no pipe catalog.
     const Data_Catalog_Conduit_Pipe *pipeCatalog() const;
+    QList<Data_Component_ControlDevice *> controlDevicesAt(const Data_Component_Node *node,
+                                                           const Data_Scenario *scenario) const;
     double invertAtEnd(LockedElevationType type, double lockedElevation, double unlockedInvert) const;
     bool flag(int bit) const;
     void setFlag(int bit, bool set);

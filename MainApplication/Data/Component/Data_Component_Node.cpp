@@ -2,7 +2,10 @@
 
 #include "CallTraceGuard.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowInput.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
@@ -13,6 +16,7 @@
 
 #include <QDebug>
 #include <QLineF>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -414,10 +418,80 @@ QList<Data_Component_Link *> Data_Component_Node::listLinksDS() const
     return links;
 }
 
+QList<Data_Component *> Data_Component_Node::listLinkedComponentsDS() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component *> targets;
+    for (const Data_Component_Link *link : listLinksDS())
+        targets.append(link->target());
+    return targets;
+}
+
 QList<Data_Component_Link *> Data_Component_Node::listLinksUS(const Data_Scenario *scenario) const
 {
     CALL_TRACE_GUARD();
     return scenario->getUpstreamLinks(this);
+}
+
+QList<Data_Component *> Data_Component_Node::listLinkedComponentsUS(const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component *> sources;
+    for (const Data_Component_Link *link : listLinksUS(scenario))
+        sources.append(link->source());
+    return sources;
+}
+
+QList<Data_Component_Catchment *>
+Data_Component_Node::listAttachedCatchments(const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Catchment *> catchments;
+    for (Data_Component *source : listLinkedComponentsUS(scenario))
+        if (source && source->isCatchment())
+            catchments.append(source->toCatchment());
+    return catchments;
+}
+
+QList<Data_Component_FlowInput *>
+Data_Component_Node::listAttachedFlowInputs(const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_FlowInput *> flowInputs;
+    for (Data_Component *source : listLinkedComponentsUS(scenario))
+        if (source && source->isFlowInput())
+            flowInputs.append(source->toFlowInput());
+    return flowInputs;
+}
+
+QList<Data_Component_ControlDevice *>
+Data_Component_Node::listAttachedControlDevices(const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_ControlDevice *> devices;
+    for (Data_Component *source : listLinkedComponentsUS(scenario))
+        if (source && source->isControlDevice())
+            devices.append(source->toControlDevice());
+    for (Data_Component *target : listLinkedComponentsDS())
+        if (target && target->isControlDevice())
+            devices.append(target->toControlDevice());
+    return devices;
+}
+
+QList<Data_Component_Conduit *>
+Data_Component_Node::listConduitsWithControlDeviceAtThisNode(const Data_Scenario *scenario) const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Conduit *> conduits;
+    QSet<const Data_Component_Conduit *> listed;
+    for (const Data_Component_ControlDevice *device : listAttachedControlDevices(scenario)) {
+        Data_Component_Conduit *conduit = device->downstreamAttachedToConduit();
+        if (conduit && !listed.contains(conduit)) {
+            listed.insert(conduit);
+            conduits.append(conduit);
+        }
+    }
+    return conduits;
 }
 
 const Data_Catalog_Node_ManholeAndCatchbasin *Data_Component_Node::manholeCatalog() const

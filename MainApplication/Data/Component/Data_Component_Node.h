@@ -82,9 +82,20 @@ public:
     // No duplicate test; detaching removes the first occurrence.
     void attachConduit(Data_Component *component);
     void detachConduit(Data_Component *component);
+    // The links that leave this node and their targets, in the order they were attached.
     QList<Data_Component_Link *> listLinksDS() const;
-    // The links of the scenario that end at this node.
+    QList<Data_Component *> listLinkedComponentsDS() const;
+    // The scenario's links that end at this node and their sources, in link-map order.
     QList<Data_Component_Link *> listLinksUS(const Data_Scenario *scenario) const;
+    QList<Data_Component *> listLinkedComponentsUS(const Data_Scenario *scenario) const;
+    QList<Data_Component_Catchment *> listAttachedCatchments(const Data_Scenario *scenario) const;
+    QList<Data_Component_FlowInput *> listAttachedFlowInputs(const Data_Scenario *scenario) const;
+    // The devices that discharge here, then those this node discharges into; a device linked both
+    // ways is listed twice.
+    QList<Data_Component_ControlDevice *> listAttachedControlDevices(const Data_Scenario *scenario) const;
+    // The conduits that the attached devices control, each once, in order of first appearance.
+    QList<Data_Component_Conduit *>
+    listConduitsWithControlDeviceAtThisNode(const Data_Scenario *scenario) const;
 
     // Sizes from the catalog record: 0 ("N/A" for the size text) without a catalog.
     QString nominalSize() const;
