@@ -16,22 +16,22 @@
 
 namespace {
 
-enum FlagBit
+enum ConduitFlagBit
 {
-    SlopeLocked = 0,
-    CatalogLocked = 1,
-    CatalogIndexLocked = 2,
-    MinCoverUSLocked = 3,
-    MinCoverDSLocked = 4,
-    Temporary = 5,
+    ConduitFlag_SlopeLocked = 0,
+    ConduitFlag_CatalogLocked = 1,
+    ConduitFlag_CatalogIndexLocked = 2,
+    ConduitFlag_MinCoverUSLocked = 3,
+    ConduitFlag_MinCoverDSLocked = 4,
+    ConduitFlag_Temporary = 5,
 };
 
 // A value within this of a rounding step is taken as that step, so that an elevation such as
 // 99.70000000001 is not rounded a whole step away.
-const double k_RoundingSnap = 1e-6;
-const double k_SlopeTolerance = 5e-5;
-const double k_CoverTolerance = 0.01;
-const double k_DeflectionTolerance = 0.005;
+const double k_ConduitRoundingSnap = 1e-6;
+const double k_ConduitSlopeTolerance = 5e-5;
+const double k_ConduitCoverTolerance = 0.01;
+const double k_ConduitDeflectionTolerance = 0.005;
 
 } // namespace
 
@@ -225,67 +225,67 @@ void Data_Component_Conduit::setFlag(int bit, bool set)
 bool Data_Component_Conduit::flag_SlopeLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(SlopeLocked);
+    return flag(ConduitFlag_SlopeLocked);
 }
 
 void Data_Component_Conduit::setFlag_SlopeLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(SlopeLocked, set);
+    setFlag(ConduitFlag_SlopeLocked, set);
 }
 
 bool Data_Component_Conduit::flag_CatalogLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(CatalogLocked);
+    return flag(ConduitFlag_CatalogLocked);
 }
 
 void Data_Component_Conduit::setFlag_CatalogLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(CatalogLocked, set);
+    setFlag(ConduitFlag_CatalogLocked, set);
 }
 
 bool Data_Component_Conduit::flag_CatalogIndexLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(CatalogIndexLocked);
+    return flag(ConduitFlag_CatalogIndexLocked);
 }
 
 void Data_Component_Conduit::setFlag_CatalogIndexLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(CatalogIndexLocked, set);
+    setFlag(ConduitFlag_CatalogIndexLocked, set);
 }
 
 bool Data_Component_Conduit::flag_MinCoverUSLocked() const
 {
-    return flag(MinCoverUSLocked);
+    return flag(ConduitFlag_MinCoverUSLocked);
 }
 
 void Data_Component_Conduit::setFlag_MinCoverUSLocked(bool set)
 {
-    setFlag(MinCoverUSLocked, set);
+    setFlag(ConduitFlag_MinCoverUSLocked, set);
 }
 
 bool Data_Component_Conduit::flag_MinCoverDSLocked() const
 {
-    return flag(MinCoverDSLocked);
+    return flag(ConduitFlag_MinCoverDSLocked);
 }
 
 void Data_Component_Conduit::setFlag_MinCoverDSLocked(bool set)
 {
-    setFlag(MinCoverDSLocked, set);
+    setFlag(ConduitFlag_MinCoverDSLocked, set);
 }
 
 bool Data_Component_Conduit::flag_Temporary() const
 {
-    return flag(Temporary);
+    return flag(ConduitFlag_Temporary);
 }
 
 void Data_Component_Conduit::setFlag_Temporary(bool set)
 {
-    setFlag(Temporary, set);
+    setFlag(ConduitFlag_Temporary, set);
 }
 
 QPointF Data_Component_Conduit::positionUS() const
@@ -515,11 +515,12 @@ double Data_Component_Conduit::invertAtEnd(LockedElevationType type, double lock
     case LockedElevationTypes::Invert:
         return lockedElevation;
     case LockedElevationTypes::Obvert:
-        return Round::floatDown(lockedElevation - innerHeight(), decimals, k_RoundingSnap);
+        return Round::floatDown(lockedElevation - innerHeight(), decimals, k_ConduitRoundingSnap);
     case LockedElevationTypes::Bottom:
-        return Round::floatUp(lockedElevation + wallThickness(), decimals, k_RoundingSnap);
+        return Round::floatUp(lockedElevation + wallThickness(), decimals, k_ConduitRoundingSnap);
     case LockedElevationTypes::Top:
-        return Round::floatDown(lockedElevation - wallThickness() - innerHeight(), decimals, k_RoundingSnap);
+        return Round::floatDown(lockedElevation - wallThickness() - innerHeight(), decimals,
+                                k_ConduitRoundingSnap);
     default:
         return 0.0;
     }
@@ -674,14 +675,14 @@ int Data_Component_Conduit::checkSlope() const
     const double lower = Data_ProjectOptions::slopeRoundingTolerance_LowerBound();
     const double upper = Data_ProjectOptions::slopeRoundingTolerance_UpperBound();
     if (flag_SlopeLocked()) {
-        if (Compare::Float::isLessThan(s, m_TargetSlope - lower, k_SlopeTolerance) ||
-            Compare::Float::isGreaterThan(s, m_TargetSlope + upper, k_SlopeTolerance))
+        if (Compare::Float::isLessThan(s, m_TargetSlope - lower, k_ConduitSlopeTolerance) ||
+            Compare::Float::isGreaterThan(s, m_TargetSlope + upper, k_ConduitSlopeTolerance))
             return 2;
         return 0;
     }
-    if (Compare::Float::isLessThan(s, slopeMin() - lower, k_SlopeTolerance))
+    if (Compare::Float::isLessThan(s, slopeMin() - lower, k_ConduitSlopeTolerance))
         return -1;
-    if (Compare::Float::isGreaterThan(s, slopeMax() + upper, k_SlopeTolerance))
+    if (Compare::Float::isGreaterThan(s, slopeMax() + upper, k_ConduitSlopeTolerance))
         return 1;
     return 0;
 }
@@ -695,13 +696,13 @@ bool Data_Component_Conduit::isLengthAboveMax() const
 bool Data_Component_Conduit::isCoverUSBelowMin() const
 {
     CALL_TRACE_GUARD();
-    return Compare::Float::isLessThan(coverUS(), minCoverUS(), k_CoverTolerance);
+    return Compare::Float::isLessThan(coverUS(), minCoverUS(), k_ConduitCoverTolerance);
 }
 
 bool Data_Component_Conduit::isCoverDSBelowMin() const
 {
     CALL_TRACE_GUARD();
-    return Compare::Float::isLessThan(coverDS(), minCoverDS(), k_CoverTolerance);
+    return Compare::Float::isLessThan(coverDS(), minCoverDS(), k_ConduitCoverTolerance);
 }
 
 bool Data_Component_Conduit::isMaxDeflectionAngleExceeded() const
@@ -716,5 +717,5 @@ bool Data_Component_Conduit::isMaxDeflectionAngleExceeded() const
     if (catalog->m_ListMinDrops.isEmpty())
         return false;
     return Compare::Float::isGreaterThan(deflectionAngleDS(), catalog->endAngleOfLastDropRecord(),
-                                         k_DeflectionTolerance);
+                                         k_ConduitDeflectionTolerance);
 }

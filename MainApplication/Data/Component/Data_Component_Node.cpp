@@ -24,24 +24,24 @@
 
 namespace {
 
-enum FlagBit
+enum NodeFlagBit
 {
-    InvertLocked = 0,
-    TopLocked = 1,
-    RotationLocked = 2,
-    CatalogLocked = 3,
-    CatalogIndexLocked = 4,
-    Temporary = 5,
+    NodeFlag_InvertLocked = 0,
+    NodeFlag_TopLocked = 1,
+    NodeFlag_RotationLocked = 2,
+    NodeFlag_CatalogLocked = 3,
+    NodeFlag_CatalogIndexLocked = 4,
+    NodeFlag_Temporary = 5,
 };
 
 // Conduit inverts this close to the node invert count as level with it.
-const double k_InvertTolerance = 0.001;
+const double k_NodeInvertTolerance = 0.001;
 // A conduit's far node this close in x to the node centre lies on a vertical line through it.
-const double k_VerticalTolerance = 0.001;
+const double k_NodeVerticalTolerance = 0.001;
 
 // The highest or lowest of the values offered in turn; an equal later value does not replace
 // the one held.
-class Extreme
+class NodeElevationExtreme
 {
 public:
     void offerHigher(double value)
@@ -78,12 +78,12 @@ private:
     double m_Value = 0.0;
 };
 
-bool includesUpstream(PathDirection direction)
+bool nodeDirectionIncludesUpstream(PathDirection direction)
 {
     return direction == PathDirections::Upstream || direction == PathDirections::Both;
 }
 
-bool includesDownstream(PathDirection direction)
+bool nodeDirectionIncludesDownstream(PathDirection direction)
 {
     return direction == PathDirections::Downstream || direction == PathDirections::Both;
 }
@@ -91,7 +91,7 @@ bool includesDownstream(PathDirection direction)
 // Half the angle, in radians, that a pipe opening of the given outer width spans on a circular
 // wall of the given radius. A pipe at least as wide as the manhole takes half the wall, so that it
 // still yields a separation (an arcsine of more than 1 would give none) and is reported.
-double halfOpeningAngle(double outerWidth, double radius)
+double halfOpeningAngleOfPipe(double outerWidth, double radius)
 {
     const double ratio = 0.5 * outerWidth / radius;
     if (!(ratio < 1.0))
@@ -233,78 +233,78 @@ void Data_Component_Node::setFlag(int bit, bool set)
 bool Data_Component_Node::flag_InvertLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(InvertLocked);
+    return flag(NodeFlag_InvertLocked);
 }
 
 void Data_Component_Node::setFlag_InvertLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(InvertLocked, set);
+    setFlag(NodeFlag_InvertLocked, set);
 }
 
 bool Data_Component_Node::flag_TopLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(TopLocked);
+    return flag(NodeFlag_TopLocked);
 }
 
 void Data_Component_Node::setFlag_TopLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(TopLocked, set);
+    setFlag(NodeFlag_TopLocked, set);
 }
 
 bool Data_Component_Node::flag_RotationLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(RotationLocked);
+    return flag(NodeFlag_RotationLocked);
 }
 
 void Data_Component_Node::setFlag_RotationLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(RotationLocked, set);
+    setFlag(NodeFlag_RotationLocked, set);
 }
 
 bool Data_Component_Node::flag_CatalogLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(CatalogLocked);
+    return flag(NodeFlag_CatalogLocked);
 }
 
 void Data_Component_Node::setFlag_CatalogLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(CatalogLocked, set);
+    setFlag(NodeFlag_CatalogLocked, set);
 }
 
 bool Data_Component_Node::flag_CatalogIndexLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(CatalogIndexLocked);
+    return flag(NodeFlag_CatalogIndexLocked);
 }
 
 void Data_Component_Node::setFlag_CatalogIndexLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(CatalogIndexLocked, set);
+    setFlag(NodeFlag_CatalogIndexLocked, set);
 }
 
 bool Data_Component_Node::flag_Temporary() const
 {
-    return flag(Temporary);
+    return flag(NodeFlag_Temporary);
 }
 
 void Data_Component_Node::setFlag_Temporary(bool set)
 {
-    setFlag(Temporary, set);
+    setFlag(NodeFlag_Temporary, set);
 }
 
 QList<Data_Component_Conduit *> Data_Component_Node::listConduits(PathDirection direction) const
 {
     CALL_TRACE_GUARD();
     QList<Data_Component_Conduit *> conduits;
-    if (!includesUpstream(direction) && !includesDownstream(direction))
+    if (!nodeDirectionIncludesUpstream(direction) && !nodeDirectionIncludesDownstream(direction))
         return conduits;
     for (Data_Component *component : m_ListAttachedComponents) {
         if (!component->isConduit())
@@ -669,10 +669,10 @@ bool Data_Component_Node::hasConduitInvertBelowNodeInvert() const
 {
     CALL_TRACE_GUARD();
     for (const Data_Component_Conduit *conduit : listConduitsDS())
-        if (Compare::Float::isLessThan(conduit->invertUS(), m_Invert, k_InvertTolerance))
+        if (Compare::Float::isLessThan(conduit->invertUS(), m_Invert, k_NodeInvertTolerance))
             return true;
     for (const Data_Component_Conduit *conduit : listConduitsUS())
-        if (Compare::Float::isLessThan(conduit->invertDS(), m_Invert, k_InvertTolerance))
+        if (Compare::Float::isLessThan(conduit->invertDS(), m_Invert, k_NodeInvertTolerance))
             return true;
     return false;
 }
@@ -684,7 +684,7 @@ bool Data_Component_Node::hasInvertMismatchWithDSConduits() const
     if (conduits.isEmpty())
         return false;
     for (const Data_Component_Conduit *conduit : conduits)
-        if (Compare::Float::isEqualTo(conduit->invertUS(), m_Invert, k_InvertTolerance))
+        if (Compare::Float::isEqualTo(conduit->invertUS(), m_Invert, k_NodeInvertTolerance))
             return false;
     return true;
 }
@@ -692,11 +692,11 @@ bool Data_Component_Node::hasInvertMismatchWithDSConduits() const
 Maybe<double> Data_Component_Node::highestObvertOfAttachedConduits(PathDirection direction) const
 {
     CALL_TRACE_GUARD();
-    Extreme highest;
-    if (includesUpstream(direction))
+    NodeElevationExtreme highest;
+    if (nodeDirectionIncludesUpstream(direction))
         for (const Data_Component_Conduit *conduit : listConduitsUS())
             highest.offerHigher(conduit->obvertDS());
-    if (includesDownstream(direction))
+    if (nodeDirectionIncludesDownstream(direction))
         for (const Data_Component_Conduit *conduit : listConduitsDS())
             highest.offerHigher(conduit->obvertUS());
     return highest.result();
@@ -705,11 +705,11 @@ Maybe<double> Data_Component_Node::highestObvertOfAttachedConduits(PathDirection
 Maybe<double> Data_Component_Node::highestTopOfAttachedConduits(PathDirection direction) const
 {
     CALL_TRACE_GUARD();
-    Extreme highest;
-    if (includesUpstream(direction))
+    NodeElevationExtreme highest;
+    if (nodeDirectionIncludesUpstream(direction))
         for (const Data_Component_Conduit *conduit : listConduitsUS())
             highest.offerHigher(conduit->topDS());
-    if (includesDownstream(direction))
+    if (nodeDirectionIncludesDownstream(direction))
         for (const Data_Component_Conduit *conduit : listConduitsDS())
             highest.offerHigher(conduit->topUS());
     return highest.result();
@@ -718,11 +718,11 @@ Maybe<double> Data_Component_Node::highestTopOfAttachedConduits(PathDirection di
 Maybe<double> Data_Component_Node::highestInvertOfAttachedConduits(PathDirection direction) const
 {
     CALL_TRACE_GUARD();
-    Extreme highest;
-    if (includesUpstream(direction))
+    NodeElevationExtreme highest;
+    if (nodeDirectionIncludesUpstream(direction))
         for (const Data_Component_Conduit *conduit : listConduitsUS())
             highest.offerHigher(conduit->invertDS());
-    if (includesDownstream(direction))
+    if (nodeDirectionIncludesDownstream(direction))
         for (const Data_Component_Conduit *conduit : listConduitsDS())
             highest.offerHigher(conduit->invertUS());
     return highest.result();
@@ -731,12 +731,12 @@ Maybe<double> Data_Component_Node::highestInvertOfAttachedConduits(PathDirection
 Maybe<double> Data_Component_Node::lowestInvertOfAttachedConduits(PathDirection direction) const
 {
     CALL_TRACE_GUARD();
-    Extreme lowest;
-    if (includesDownstream(direction))
+    NodeElevationExtreme lowest;
+    if (nodeDirectionIncludesDownstream(direction))
         for (const Data_Component_Conduit *conduit : listConduitsDS())
             if (!conduit->flag_Temporary())
                 lowest.offerLower(conduit->invertUS());
-    if (includesUpstream(direction))
+    if (nodeDirectionIncludesUpstream(direction))
         for (const Data_Component_Conduit *conduit : listConduitsUS())
             if (!conduit->flag_Temporary())
                 lowest.offerLower(conduit->invertDS());
@@ -772,7 +772,7 @@ Maybe<double> Data_Component_Node::minPipeCover() const
     CALL_TRACE_GUARD();
     if (m_ListAttachedComponents.isEmpty())
         return Maybe<double>();
-    Extreme lowest;
+    NodeElevationExtreme lowest;
     for (const Data_Component_Conduit *conduit : listConduitsUS())
         lowest.offerLower(conduit->coverDS());
     for (const Data_Component_Conduit *conduit : listConduitsDS())
@@ -886,7 +886,7 @@ Data_Component_Node::distanceFromCenterToWallEntranceOfConduit(const Data_Compon
     const QPointF center = m_Position;
     const QPointF far = conduit->m_NodeUS == this ? conduit->positionDS() : conduit->positionUS();
     Maybe<QPointF> entrance;
-    if (Compare::Float::isEqualTo(center.x(), far.x(), k_VerticalTolerance)) {
+    if (Compare::Float::isEqualTo(center.x(), far.x(), k_NodeVerticalTolerance)) {
         entrance = Formulas::Collisions::collisionPointBetweenInfiniteLineAndShape(true, 0.0, center.x(), far,
                                                                                    shape);
     } else {
@@ -973,13 +973,13 @@ Maybe<double> Data_Component_Node::minManholeInnerSeparationBetweenPipes() const
                      [](const Opening &a, const Opening &b) { return a.angle < b.angle; });
 
     const double radius = catalog->ifCircular_Radius(m_CatalogIndex);
-    Extreme smallest;
+    NodeElevationExtreme smallest;
     for (qsizetype i = 0; i < openings.size(); ++i) {
         const qsizetype j = (i + 1) % openings.size();
         const double angleJ = openings.at(j).angle + (j == 0 ? 360.0 : 0.0);
         const double arc = (angleJ - openings.at(i).angle) * std::numbers::pi / 180.0;
-        smallest.offerLower(radius * (arc - halfOpeningAngle(openings.at(i).outerWidth, radius) -
-                                      halfOpeningAngle(openings.at(j).outerWidth, radius)));
+        smallest.offerLower(radius * (arc - halfOpeningAngleOfPipe(openings.at(i).outerWidth, radius) -
+                                      halfOpeningAngleOfPipe(openings.at(j).outerWidth, radius)));
     }
     return smallest.result();
 }

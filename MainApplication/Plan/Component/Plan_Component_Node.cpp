@@ -12,11 +12,11 @@
 
 namespace {
 
-const quint16 k_WidthStyle_InnerOnly = 1;
-const quint16 k_WidthStyle_OuterOnly = 2;
+const quint16 k_PlanNodeWidthStyle_InnerOnly = 1;
+const quint16 k_PlanNodeWidthStyle_OuterOnly = 2;
 
 // The catalog as a manhole/catchbasin catalog, or null (after a debug line for another type).
-const Data_Catalog_Node_ManholeAndCatchbasin *manholeCatalog(Data_Catalog *catalog)
+const Data_Catalog_Node_ManholeAndCatchbasin *planNodeManholeCatalog(Data_Catalog *catalog)
 {
     CALL_TRACE_GUARD();
     if (!catalog)
@@ -34,9 +34,9 @@ void Plan_Component_Node::determineWhichWallsToDraw(bool &drawInnerWall, bool &d
 {
     CALL_TRACE_GUARD();
     const quint16 style = Data_ProjectOptions::plan_PhysicalComponentDrawMode_Node_WidthStyle();
-    if (style == k_WidthStyle_InnerOnly)
+    if (style == k_PlanNodeWidthStyle_InnerOnly)
         drawOuterWall = false;
-    else if (style == k_WidthStyle_OuterOnly)
+    else if (style == k_PlanNodeWidthStyle_OuterOnly)
         drawInnerWall = false;
 }
 
@@ -46,7 +46,7 @@ void Plan_Component_Node::getDisplayWidths_Preview(Data_Catalog *catalog, qint64
     CALL_TRACE_GUARD();
     innerWidth = 0.0;
     outerWidth = 0.0;
-    const Data_Catalog_Node_ManholeAndCatchbasin *manholes = manholeCatalog(catalog);
+    const Data_Catalog_Node_ManholeAndCatchbasin *manholes = planNodeManholeCatalog(catalog);
     if (!manholes)
         return;
     switch (manholes->geometry()) {
@@ -76,7 +76,7 @@ QPainterPath Plan_Component_Node::shapePath_Rotated(qint32 customNodeTypeIndex, 
 {
     CALL_TRACE_GUARD();
     QPainterPath path;
-    const Data_Catalog_Node_ManholeAndCatchbasin *manholes = manholeCatalog(catalog);
+    const Data_Catalog_Node_ManholeAndCatchbasin *manholes = planNodeManholeCatalog(catalog);
     if (!manholes)
         return path;
 
