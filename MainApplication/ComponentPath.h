@@ -1,76 +1,15 @@
 #pragma once
 
-#include <QHash>
-#include <QList>
-
-class Data_Component;
-class Data_Component_Node;
-
-// Direction argument of the network walks, of a node's conduit listing and of a conduit's node.
-using PathDirection = int;
-namespace PathDirections {
-constexpr PathDirection Upstream = 0;   // a node's entering conduits; a conduit's upstream node
-constexpr PathDirection Downstream = 1; // a node's leaving conduits; a conduit's downstream node
-constexpr PathDirection Both = 2;       // only a node's conduit listing takes it
-} // namespace PathDirections
-
-// Which elevation is fixed at one end of a path.
-using InvertLockType = int;
-namespace InvertLockTypes {
-constexpr InvertLockType None = 0;
-constexpr InvertLockType NodeInvert = 1;      // the end is a node whose invert is locked
-constexpr InvertLockType ConduitUpstream = 2; // the end is a conduit locked at its upstream end
-constexpr InvertLockType ConduitDownstream = 3;
-} // namespace InvertLockTypes
+#include "ComponentPathBase.h"
 
 // An ordered run of components along the flow: index 0 is the most downstream one and each
 // following element lies upstream of the one before. Built by the path searches by condition and
 // the storage groups; it may hold storage areas and control devices besides nodes and conduits.
 // It owns nothing, so it must not outlive the components it lists.
-class ComponentPath
+class ComponentPath : public ComponentPathBase
 {
 public:
-    using const_iterator = QList<Data_Component *>::const_iterator;
-    using const_reverse_iterator = QList<Data_Component *>::const_reverse_iterator;
-
-    // Grows the path upstream.
-    void addComponent(Data_Component *component);
-    qint64 numComponents() const;
-    qint64 numNodes() const;
-    qint64 numConduits() const;
-    Data_Component_Node *firstDownstreamNode() const;
-    double totalLengthNominal() const;
-    double totalLengthActual() const;
-
-    // These read the end elements: the path must not be empty, and an end that is not a node is
-    // taken as a conduit (a wrong kind aborts through the checked cast).
-    InvertLockType invertLockTypeUS() const;
-    InvertLockType invertLockTypeDS() const;
-    bool isFirstDownstreamComponentALateralNode() const;
-    // The path reaches upstream into a diverging node along one of its secondary outlets.
-    bool isLastUpstreamComponentADivergingNodeOnASecondaryPath() const;
-
-    void clear();
-    bool contains(const Data_Component *component) const;
-    Data_Component *firstDownstreamComponent() const;
-    Data_Component *lastUpstreamComponent() const;
-    const_iterator begin() const;
-    const_iterator end() const;
-    const_reverse_iterator rbegin() const;
-    const_reverse_iterator rend() const;
-    Data_Component *operator[](qint32 index) const;
-    // Keeps elements 0 to index; the index must lie within the path.
-    void truncate(qint64 index);
-
     // Drops everything downstream of the first occurrence of the component, which becomes the
     // downstream end; nothing changes when it is absent.
     void rebase(Data_Component *component);
-
-private:
-    // Drops the elements [from, to) from the list and the counts.
-    void removeRange(qsizetype from, qsizetype to);
-
-    QList<Data_Component *> m_ListComponents;
-    // How many times each component is in the list, so that contains needs no search.
-    QHash<const Data_Component *, qsizetype> m_ComponentCount;
 };
