@@ -9,6 +9,7 @@
 #include "Data/Component/Data_Component_FlowInput.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_Scenario.h"
 
 #include <QPointF>
@@ -19,6 +20,12 @@
 // Builds small networks of nodes and conduits, and the catalogs that size them, for tests. With a
 // scenario the components go into it (the scenario owns them); without one the fixture owns
 // them. The fixture always owns the catalogs it made.
+//
+// Named components, links and lateral connections make networks that read like their drawing:
+//     auto *o = net.node("O");
+//     auto *c1 = net.conduit("C1", a, o);
+//     net.link(a, net.storageArea("S"));
+// Links and lateral connections need a scenario (it keeps the link and lateral maps).
 class NetworkFixture
 {
 public:
@@ -61,15 +68,74 @@ public:
         return component;
     }
 
+    Data_Component_Node *node(const QString &name, const QPointF &position = QPointF())
+    {
+        Data_Component_Node *created = node(position);
+        created->setName(name);
+        return created;
+    }
+
+    Data_Component_Conduit *conduit(const QString &name, Data_Component_Node *upstream,
+                                    Data_Component_Node *downstream)
+    {
+        Data_Component_Conduit *created = conduit(upstream, downstream);
+        created->setName(name);
+        return created;
+    }
+
+    // A lateral node on mainConduit, with no conduit of its own yet.
+    Data_Component_Node *lateralNode(const QString &name, Data_Component_Conduit *mainConduit,
+                                     const QPointF &position = QPointF())
+    {
+        Data_Component_Node *created = node(name, position);
+        lateralConnection(created, mainConduit);
+        return created;
+    }
+
+    // Makes an existing node a lateral node on mainConduit (needs a scenario).
+    void lateralConnection(Data_Component_Node *lateralNode, Data_Component_Conduit *mainConduit)
+    {
+        lateralNode->setNodeCategory(NodeCategories::Lateral);
+        m_Scenario->addLateralNodeConnection(lateralNode, mainConduit);
+    }
+
+    Data_Component_StorageArea *storageArea(const QString &name)
+    {
+        return named<Data_Component_StorageArea>(name);
+    }
+
+    Data_Component_ControlDevice *controlDevice(const QString &name)
+    {
+        return named<Data_Component_ControlDevice>(name);
+    }
+
+    Data_Component_Catchment *catchment(const QString &name)
+    {
+        return named<Data_Component_Catchment>(name);
+    }
+
+    Data_Component_FlowInput *flowInput(const QString &name)
+    {
+        return named<Data_Component_FlowInput>(name);
+    }
+
+    Data_Component_FlowGage *flowGage(const QString &name)
+    {
+        return named<Data_Component_FlowGage>(name);
+    }
+
     // A link as the assign-link command makes it: the source points back at it and, with a
-    // scenario, the scenario's link map knows it.
+    // scenario, the scenario's link map knows it. It is named "source>target".
     Data_Component_Link *link(Data_Component *source, Data_Component *target)
     {
         auto *link = new Data_Component_Link;
+        link->setName(source->name() + QStringLiteral(">") + target->name());
         link->m_Source = source;
         link->m_Target = target;
         if (source->isNode())
             source->toNode()->m_ListAttachedComponents.append(link);
+        else if (source->isStorageArea())
+            source->toStorageArea()->m_listLinksDS.append(link);
         else if (source->isCatchment())
             source->toCatchment()->m_Link = link;
         else if (source->isFlowInput())
@@ -132,6 +198,13 @@ public:
     }
 
 private:
+    template <typename Kind> Kind *named(const QString &name)
+    {
+        Kind *created = component<Kind>();
+        created->setName(name);
+        return created;
+    }
+
     void keep(Data_Component *component)
     {
         if (m_Scenario)

@@ -1,0 +1,986 @@
+#include "DataWalker.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowGage.h"
+#include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_Scenario.h"
+#include "DataGetter.h"
+#include "Formulas/Geometry.h"
+#include "PopUpMessageManager.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <queue>
+#include <utility>
+#include <vector>
+
+// Helpers of the walks; the names are unique across the core library's unity batches.
+namespace DataWalkerSupport {
+
+using ComponentSet = QSet<const Data_Component *>;
+
+// Components waiting to be taken, last in first out or first in first out, with the count of each
+// component's waiting entries so that "is it waiting?" needs no search.
+template <typename T> class WaitingList
+{
+public:
+    void append(T *item)
+    {
+        m_Items.append(item);
+        ++m_Waiting[item];
+    }
+    bool isEmpty() const
+    {
+        return m_Head == m_Items.size();
+    }
+    bool contains(const T *item) const
+    {
+        return m_Waiting.value(item) > 0;
+    }
+    T *takeLast()
+    {
+        T *item = m_Items.takeLast();
+        release(item);
+        return item;
+    }
+    T *takeFirst()
+    {
+        T *item = m_Items.at(m_Head++);
+        release(item);
+        return item;
+    }
+
+private:
+    void release(const T *item)
+    {
+        const auto waiting = m_Waiting.find(item);
+        if (--waiting.value() == 0)
+            m_Waiting.erase(waiting);
+    }
+
+    QList<T *> m_Items;
+    // Taken from the front up to here (first in first out use only).
+    qsizetype m_Head = 0;
+    QHash<const T *, qsizetype> m_Waiting;
+};
+
+bool isWalkable(const Data_Component *component)
+{
+    return component->isNode() || component->isStorageArea() || component->isControlDevice();
+}
+
+QList<Data_Component_Link *> linksIntoComponent(Data_Component *component, const Data_Scenario *scenario)
+{
+    if (component->isNode())
+        return component->toNode()->listLinksUS(scenario);
+    if (component->isStorageArea())
+        return component->toStorageArea()->listLinksUS(scenario);
+    if (component->isControlDevice())
+        return component->toControlDevice()->listLinksUS(scenario);
+    return {};
+}
+
+// The conduit by which a lateral node joins its main conduit: the first one attached to it.
+Data_Component_Conduit *lateralConduitOf(const Data_Component_Node *lateralNode)
+{
+    const QList<Data_Component_Conduit *> conduits = lateralNode->listConduitsAll();
+    return conduits.isEmpty() ? nullptr : conduits.first();
+}
+
+void reportLateralLoop(const Data_Component_Conduit *lateralConduit)
+{
+    qDebug() << "ERROR: Lateral conduit" << lateralConduit->name()
+             << "is already walked or waiting; its lateral connections form a loop. Not pushed again.";
+}
+
+// ---- Upstream search by type --------------------------------------------------------------------
+
+class UpstreamSearch
+{
+public:
+    UpstreamSearch(const Data_Scenario *scenario, const QList<quint16> &wantedTypes,
+                   QList<Data_Component *> &result, QList<Data_Component *> &visited, bool followLaterals)
+        : m_Scenario(scenario), m_Result(result), m_Visited(visited), m_FollowLaterals(followLaterals),
+          m_ResultSet(result.cbegin(), result.cend()), m_VisitedSet(visited.cbegin(), visited.cend())
+    {
+        for (const quint16 type : wantedTypes)
+            if (type < 64)
+                m_WantedMask |= quint64(1) << type;
+    }
+
+    // The work list of one component: its unwanted walkable neighbours, to be searched in order.
+    QList<Data_Component *> visitNeighboursOf(Data_Component *component)
+    {
+        QList<Data_Component *> work;
+        if (component->isConduit()) {
+            Data_Component_Conduit *conduit = component->toConduit();
+            visit(conduit->nodeUS(), work);
+            if (m_FollowLaterals)
+                for (const Data_Component_Node *lateralNode :
+                     m_Scenario->getLateralNodesFromMainConduit(conduit))
+                    visit(lateralConduitOf(lateralNode), work);
+        } else if (component->isNode()) {
+            Data_Component_Node *node = component->toNode();
+            for (Data_Component_Conduit *conduit : node->listConduitsUS())
+                visit(conduit, work);
+            for (const Data_Component_Link *link : node->listLinksUS(m_Scenario))
+                visit(link->source(), work);
+        } else if (component->isControlDevice() || component->isStorageArea()) {
+            for (const Data_Component_Link *link : linksIntoComponent(component, m_Scenario))
+                visit(link->source(), work);
+        } else if (component->isLink()) {
+            visit(component->toLink()->source(), work);
+        }
+        return work;
+    }
+
+private:
+    void visit(Data_Component *component, QList<Data_Component *> &work)
+    {
+        if (!component || m_VisitedSet.contains(component))
+            return;
+        m_Visited.append(component);
+        m_VisitedSet.insert(component);
+        const quint16 type = component->componentType();
+        if (type < 64 && (m_WantedMask & (quint64(1) << type))) {
+            if (!m_ResultSet.contains(component)) {
+                m_Result.append(component);
+                m_ResultSet.insert(component);
+            }
+        } else if (component->isConduit() || component->isLink() || isWalkable(component)) {
+            work.append(component);
+        }
+    }
+
+    const Data_Scenario *m_Scenario;
+    QList<Data_Component *> &m_Result;
+    QList<Data_Component *> &m_Visited;
+    const bool m_FollowLaterals;
+    ComponentSet m_ResultSet;
+    ComponentSet m_VisitedSet;
+    quint64 m_WantedMask = 0;
+};
+
+// ---- Rational design order ----------------------------------------------------------------------
+
+class RationalWalk
+{
+public:
+    explicit RationalWalk(const Data_Scenario *scenario) : m_Scenario(scenario) {}
+
+    QList<Data_Component_Conduit *> run()
+    {
+        for (Data_Component *end : DataWalker::listComponents_DownstreamEnd(m_Scenario, false)) {
+            if (end->isControlDevice()) {
+                for (Data_Component_Link *link : DataWalker::getValidPathLinksUS(end, m_Scenario))
+                    m_LinkStack.append(link);
+            } else if (end->isNode()) {
+                for (Data_Component_Conduit *conduit : end->toNode()->listConduitsUS())
+                    m_ConduitStack.append(conduit);
+                for (Data_Component_Link *link : DataWalker::getValidPathLinksUS(end, m_Scenario))
+                    m_LinkStack.append(link);
+            } else {
+                PopUpMessageManager::popup(
+                    QStringLiteral("ERROR"),
+                    QStringLiteral("Incorrect component type found at downstream end."),
+                    PopUpMessageManager::Critical, __FILE__, __LINE__);
+            }
+        }
+
+        while (true) {
+            if (!m_ConduitStack.isEmpty()) {
+                Data_Component_Conduit *conduit = m_ConduitStack.takeLast();
+                m_Result.append(conduit);
+                m_InResult.insert(conduit);
+                expandIfReady(conduit->nodeUS());
+                pushLateralConduitsOf(conduit);
+            } else if (!m_LinkStack.isEmpty()) {
+                Data_Component_Link *link = m_LinkStack.takeLast();
+                m_VisitedLinks.insert(link);
+                expandIfReady(link->source());
+            } else {
+                break;
+            }
+        }
+        std::reverse(m_Result.begin(), m_Result.end());
+        return m_Result;
+    }
+
+private:
+    bool allValidLinksDSVisited(Data_Component *component) const
+    {
+        const QList<Data_Component_Link *> links = DataWalker::getValidPathLinksDS(component);
+        return std::all_of(links.cbegin(), links.cend(),
+                           [this](const Data_Component_Link *link) { return m_VisitedLinks.contains(link); });
+    }
+
+    // Every leaving conduit must be in the result, also for a node with one leaving conduit that is
+    // reached first through one of its links: expanding it then would put its upstream conduits
+    // before the conduit they drain into.
+    bool isNodeReady(Data_Component_Node *node) const
+    {
+        const QList<Data_Component_Conduit *> leaving = node->listConduitsDS();
+        if (!std::all_of(leaving.cbegin(), leaving.cend(), [this](const Data_Component_Conduit *conduit) {
+                return m_InResult.contains(conduit);
+            }))
+            return false;
+        return allValidLinksDSVisited(node);
+    }
+
+    void pushValidLinksUS(Data_Component *component)
+    {
+        for (Data_Component_Link *link : DataWalker::getValidPathLinksUS(component, m_Scenario))
+            if (!m_VisitedLinks.contains(link) && !m_LinkStack.contains(link))
+                m_LinkStack.append(link);
+    }
+
+    void expandIfReady(Data_Component *component)
+    {
+        if (!component)
+            return;
+        if (component->isNode()) {
+            Data_Component_Node *node = component->toNode();
+            if (!isNodeReady(node))
+                return;
+            for (Data_Component_Conduit *conduit : node->listConduitsUS())
+                if (!m_InResult.contains(conduit) && !m_ConduitStack.contains(conduit))
+                    m_ConduitStack.append(conduit);
+            pushValidLinksUS(node);
+        } else if (component->isStorageArea() || component->isControlDevice()) {
+            if (allValidLinksDSVisited(component))
+                pushValidLinksUS(component);
+        }
+    }
+
+    // The farthest lateral from the downstream node is pushed first, so the nearest is taken first.
+    void pushLateralConduitsOf(Data_Component_Conduit *mainConduit)
+    {
+        const QList<Data_Component_Node *> lateralNodes =
+            m_Scenario->getLateralNodesFromMainConduit(mainConduit);
+        if (lateralNodes.isEmpty())
+            return;
+        const QPointF downstream = mainConduit->positionDS();
+        QList<double> distances;
+        distances.reserve(lateralNodes.size());
+        for (const Data_Component_Node *lateralNode : lateralNodes)
+            distances.append(
+                Formulas::Geometry::distanceBetweenTwoPoints(lateralNode->position(), downstream));
+        std::vector<qsizetype> order(lateralNodes.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&distances](qsizetype a, qsizetype b) {
+            return distances.at(a) > distances.at(b);
+        });
+        for (const qsizetype index : order) {
+            Data_Component_Conduit *lateralConduit = lateralConduitOf(lateralNodes.at(index));
+            if (!lateralConduit)
+                continue;
+            if (m_InResult.contains(lateralConduit) || m_ConduitStack.contains(lateralConduit)) {
+                reportLateralLoop(lateralConduit);
+                continue;
+            }
+            m_ConduitStack.append(lateralConduit);
+        }
+    }
+
+    const Data_Scenario *m_Scenario;
+    QList<Data_Component_Conduit *> m_Result;
+    ComponentSet m_InResult;
+    WaitingList<Data_Component_Conduit> m_ConduitStack;
+    WaitingList<Data_Component_Link> m_LinkStack;
+    ComponentSet m_VisitedLinks;
+};
+
+// ---- Walkthrough lists from components ----------------------------------------------------------
+
+class ComponentWalk
+{
+public:
+    ComponentWalk(const Data_Scenario *scenario, PathDirection direction, bool includeLaterals)
+        : m_Scenario(scenario), m_Direction(direction), m_IncludeLaterals(includeLaterals)
+    {
+    }
+
+    QList<Data_Component *> run(const QList<Data_Component *> &startComponents)
+    {
+        for (Data_Component *start : startComponents) {
+            if (!start)
+                continue;
+            if (!start->isConduit() && !start->isLink() && !isWalkable(start)) {
+                PopUpMessageManager::popup(QStringLiteral("ERROR"),
+                                           QStringLiteral("Invalid component type in walkthrough list."),
+                                           PopUpMessageManager::Critical, __FILE__, __LINE__);
+                continue;
+            }
+            process(start);
+            while (true) {
+                if (!m_ConduitStack.isEmpty())
+                    process(m_ConduitStack.takeLast());
+                else if (!m_LinkQueue.isEmpty())
+                    process(m_LinkQueue.takeFirst());
+                else
+                    break;
+            }
+        }
+        return m_Result;
+    }
+
+private:
+    void list(Data_Component *component)
+    {
+        m_Result.append(component);
+        m_Listed.insert(component);
+    }
+
+    // Marks the component visited; false when it already was.
+    bool visitOnce(Data_Component *component)
+    {
+        if (m_Visited.contains(component))
+            return false;
+        m_Visited.insert(component);
+        return true;
+    }
+
+    void queueLink(Data_Component_Link *link)
+    {
+        if (!m_Visited.contains(link) && !m_LinkQueue.contains(link))
+            m_LinkQueue.append(link);
+    }
+
+    void process(Data_Component *component)
+    {
+        if (component->isNode())
+            processNode(component->toNode());
+        else if (component->isConduit())
+            processConduit(component->toConduit());
+        else if (component->isLink())
+            processLink(component->toLink());
+        else if (component->isStorageArea())
+            processStorageArea(component->toStorageArea());
+        else if (component->isControlDevice())
+            processControlDevice(component->toControlDevice());
+    }
+
+    void processNode(Data_Component_Node *node)
+    {
+        if (!visitOnce(node))
+            return;
+        list(node);
+        if (m_Direction == PathDirections::Downstream && m_IncludeLaterals && node->isLateral())
+            if (Data_Component_Conduit *mainConduit = m_Scenario->getMainConduitFromLateralNode(node))
+                m_ConduitStack.append(mainConduit);
+        const QList<Data_Component_Conduit *> conduits = node->listConduits(m_Direction);
+        if (conduits.size() == 1)
+            m_ConduitStack.append(conduits.first());
+        else
+            for (Data_Component_Conduit *conduit : conduits)
+                if (!m_Visited.contains(conduit))
+                    m_ConduitStack.append(conduit);
+        for (Data_Component_Link *link : node->listLinksUS(m_Scenario))
+            queueLink(link);
+        for (Data_Component_Link *link : node->listLinksDS())
+            queueLink(link);
+    }
+
+    void processConduit(Data_Component_Conduit *conduit)
+    {
+        m_Visited.insert(conduit);
+        list(conduit);
+        if (m_Direction == PathDirections::Upstream && m_IncludeLaterals)
+            for (const Data_Component_Node *lateralNode :
+                 m_Scenario->getLateralNodesFromMainConduit(conduit)) {
+                Data_Component_Conduit *lateralConduit = lateralConduitOf(lateralNode);
+                if (!lateralConduit)
+                    continue;
+                if (m_Listed.contains(lateralConduit) || m_ConduitStack.contains(lateralConduit)) {
+                    reportLateralLoop(lateralConduit);
+                    continue;
+                }
+                m_ConduitStack.append(lateralConduit);
+            }
+        if (Data_Component_Node *node = conduit->node(m_Direction))
+            processNode(node);
+    }
+
+    void processLink(Data_Component_Link *link)
+    {
+        m_Visited.insert(link);
+        const bool upstream = m_Direction == PathDirections::Upstream;
+        Data_Component *nearEnd = upstream ? link->target() : link->source();
+        Data_Component *farEnd = upstream ? link->source() : link->target();
+        if (!nearEnd || !farEnd || !m_Listed.contains(nearEnd) || !isWalkable(farEnd))
+            return;
+        list(link);
+        process(farEnd);
+    }
+
+    void processStorageArea(Data_Component_StorageArea *storageArea)
+    {
+        if (!visitOnce(storageArea))
+            return;
+        list(storageArea);
+        for (Data_Component_Link *link : storageArea->listLinksUS(m_Scenario))
+            queueLink(link);
+        for (Data_Component_Link *link : storageArea->listLinksDS())
+            queueLink(link);
+    }
+
+    void processControlDevice(Data_Component_ControlDevice *controlDevice)
+    {
+        if (!visitOnce(controlDevice))
+            return;
+        list(controlDevice);
+        for (Data_Component_Link *link : controlDevice->listLinksUS(m_Scenario))
+            queueLink(link);
+        if (Data_Component_Link *link = controlDevice->downstreamLink())
+            queueLink(link);
+    }
+
+    const Data_Scenario *m_Scenario;
+    const PathDirection m_Direction;
+    const bool m_IncludeLaterals;
+    QList<Data_Component *> m_Result;
+    ComponentSet m_Listed;
+    // Nodes, conduits, storage areas, control devices and links already walked.
+    ComponentSet m_Visited;
+    WaitingList<Data_Component_Conduit> m_ConduitStack;
+    WaitingList<Data_Component_Link> m_LinkQueue;
+};
+
+// ---- Shortest paths -----------------------------------------------------------------------------
+
+bool attachesToChainEnd(Data_Component *element, Data_Component *end)
+{
+    if (element->isNode())
+        return end->isConduit() && element->toNode()->listConduitsAll().contains(end->toConduit());
+    const Data_Component_Conduit *conduit = element->toConduit();
+    return end == conduit->nodeUS() || end == conduit->nodeDS();
+}
+
+// The elements that can attach to a chain end: a node's conduits, a conduit's two nodes.
+QList<Data_Component *> neighboursOfChainEnd(Data_Component *end)
+{
+    QList<Data_Component *> neighbours;
+    if (end->isNode()) {
+        for (Data_Component_Conduit *conduit : end->toNode()->listConduitsAll())
+            neighbours.append(conduit);
+    } else {
+        const Data_Component_Conduit *conduit = end->toConduit();
+        neighbours.append(conduit->nodeUS());
+        neighbours.append(conduit->nodeDS());
+    }
+    return neighbours;
+}
+
+// The end node of a chain's end conduit that is not its neighbour in the chain.
+Data_Component_Node *outerNodeOfEndConduit(const Data_Component_Conduit *conduit,
+                                           const Data_Component *neighbour)
+{
+    return neighbour == conduit->nodeUS() ? conduit->nodeDS() : conduit->nodeUS();
+}
+
+struct RouteRecord
+{
+    Data_Component_Node *predecessor;
+    Data_Component_Node *node;
+    Data_Component_Conduit *conduit;
+    double distance;
+    bool done;
+};
+
+// Distance first, then the earlier record, as a min-heap orders them.
+using RouteCandidate = std::pair<double, qsizetype>;
+using RouteCandidateQueue =
+    std::priority_queue<RouteCandidate, std::vector<RouteCandidate>, std::greater<RouteCandidate>>;
+
+} // namespace DataWalkerSupport
+
+// ================================================================================================
+// Basic moves
+// ================================================================================================
+
+QList<Data_Component_Link *> DataWalker::getValidPathLinksDS(Data_Component *component)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Link *> candidates;
+    if (!component)
+        return candidates;
+    if (component->isNode()) {
+        candidates = component->toNode()->listLinksDS();
+    } else if (component->isStorageArea()) {
+        candidates = component->toStorageArea()->listLinksDS();
+    } else if (component->isControlDevice()) {
+        if (Data_Component_Link *link = component->toControlDevice()->downstreamLink())
+            candidates.append(link);
+    }
+    QList<Data_Component_Link *> links;
+    for (Data_Component_Link *link : std::as_const(candidates)) {
+        Data_Component *target = link->target();
+        if (!target)
+            continue;
+        if (target->isNode() || target->isControlDevice() ||
+            (target->isStorageArea() &&
+             !target->toStorageArea()->isOnlyLinkedToOtherStorageAreasDownstream()))
+            links.append(link);
+    }
+    return links;
+}
+
+QList<Data_Component_Link *> DataWalker::getValidPathLinksUS(Data_Component *component,
+                                                             const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Link *> links;
+    if (!component)
+        return links;
+    for (Data_Component_Link *link : DataWalkerSupport::linksIntoComponent(component, scenario)) {
+        Data_Component *source = link->source();
+        if (!source)
+            continue;
+        if (source->isNode() || source->isStorageArea() ||
+            (source->isControlDevice() && source->toControlDevice()->linkConfiguration(scenario) !=
+                                              LinkConfigurationCodes::DownstreamOnly))
+            links.append(link);
+    }
+    return links;
+}
+
+QList<Data_Component_Node *> DataWalker::listNodes_AtEnd(const Data_Scenario *scenario,
+                                                         PathDirection direction, bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Node *> ends;
+    for (const Data_Component *component : scenario->listComponents()) {
+        if (!component->isNode())
+            continue;
+        Maybe<Data_Component_Node *> node = DataGetter::Component::node(component->id(), scenario);
+        if (!node.hasValue())
+            continue;
+        if ((includeLaterals || !node.value()->isLateral()) &&
+            node.value()->listConduits(direction).isEmpty())
+            ends.append(node.value());
+    }
+    return ends;
+}
+
+QList<Data_Component_Node *> DataWalker::listNodes_UpstreamEnd(const Data_Scenario *scenario,
+                                                               bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    return listNodes_AtEnd(scenario, PathDirections::Upstream, includeLaterals);
+}
+
+QList<Data_Component_Node *> DataWalker::listNodes_DownstreamEnd(const Data_Scenario *scenario,
+                                                                 bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    return listNodes_AtEnd(scenario, PathDirections::Downstream, includeLaterals);
+}
+
+QList<Data_Component *> DataWalker::listComponents_AtEnd(const Data_Scenario *scenario,
+                                                         PathDirection direction, bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component *> ends;
+    for (const Data_Component *component : scenario->listComponents()) {
+        if (component->isNode()) {
+            Maybe<Data_Component_Node *> found = DataGetter::Component::node(component->id(), scenario);
+            if (!found.hasValue())
+                continue;
+            Data_Component_Node *node = found.value();
+            if ((!includeLaterals && node->isLateral()) || !node->listConduits(direction).isEmpty())
+                continue;
+            if (direction == PathDirections::Downstream) {
+                // Discharging only into storage that drains nowhere else still ends the network.
+                const QList<Data_Component_Link *> links = node->listLinksDS();
+                const bool onlyIntoClosedStorage =
+                    std::all_of(links.cbegin(), links.cend(), [](const Data_Component_Link *link) {
+                        Data_Component *target = link->target();
+                        return target && target->isStorageArea() &&
+                               target->toStorageArea()->isOnlyLinkedToOtherStorageAreasDownstream();
+                    });
+                if (!onlyIntoClosedStorage)
+                    continue;
+            } else if (direction == PathDirections::Upstream) {
+                if (!getValidPathLinksUS(node, scenario).isEmpty())
+                    continue;
+            }
+            ends.append(node);
+        } else if (component->isStorageArea()) {
+            Maybe<Data_Component_StorageArea *> storageArea =
+                DataGetter::Component::storageArea(component->id(), scenario);
+            if (direction == PathDirections::Upstream && storageArea.hasValue() &&
+                getValidPathLinksUS(storageArea.value(), scenario).isEmpty())
+                ends.append(storageArea.value());
+        } else if (component->isControlDevice()) {
+            Maybe<Data_Component_ControlDevice *> controlDevice =
+                DataGetter::Component::controlDevice(component->id(), scenario);
+            if (direction == PathDirections::Downstream && controlDevice.hasValue() &&
+                !controlDevice.value()->downstreamLink())
+                ends.append(controlDevice.value());
+        }
+    }
+    return ends;
+}
+
+QList<Data_Component *> DataWalker::listComponents_UpstreamEnd(const Data_Scenario *scenario,
+                                                               bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    return listComponents_AtEnd(scenario, PathDirections::Upstream, includeLaterals);
+}
+
+QList<Data_Component *> DataWalker::listComponents_DownstreamEnd(const Data_Scenario *scenario,
+                                                                 bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    return listComponents_AtEnd(scenario, PathDirections::Downstream, includeLaterals);
+}
+
+QList<Data_Component *> DataWalker::getAllLinkedComponentsFromRelativeComponent(const Data_Scenario *scenario,
+                                                                                Data_Component *component)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component *> linked;
+    if (!component)
+        return linked;
+    if (component->isStorageArea()) {
+        Data_Component_StorageArea *storageArea = component->toStorageArea();
+        linked = storageArea->listComponentsUS(scenario);
+        linked.append(storageArea->listComponentsDS());
+    } else if (component->isControlDevice()) {
+        Data_Component_ControlDevice *controlDevice = component->toControlDevice();
+        linked = controlDevice->listComponentsUS(scenario);
+        if (Data_Component *location = controlDevice->downstreamControlLocation())
+            linked.append(location);
+    }
+    return linked;
+}
+
+// Searched with an explicit stack in the order a recursion per work-list component would take, so
+// that a long network cannot overflow the call stack; the visited list ends every loop.
+void DataWalker::getFirstUpstreamComponentsOfGivenType(const Data_Scenario *scenario, Data_Component *start,
+                                                       QList<quint16> wantedTypes,
+                                                       QList<Data_Component *> &result,
+                                                       QList<Data_Component *> &visited, bool followLaterals)
+{
+    CALL_TRACE_GUARD();
+    if (!start)
+        return;
+    if (!start->isConduit() && !start->isLink() && !DataWalkerSupport::isWalkable(start)) {
+        PopUpMessageManager::popup(
+            QStringLiteral("ERROR"),
+            QStringLiteral("Invalid component type, does not allow for upstream links."),
+            PopUpMessageManager::Critical, __FILE__, __LINE__);
+        return;
+    }
+    DataWalkerSupport::UpstreamSearch search(scenario, wantedTypes, result, visited, followLaterals);
+    // Top last: a component's work list goes on in reverse so that its first entry is searched next.
+    QList<Data_Component *> pending;
+    QList<Data_Component *> work = search.visitNeighboursOf(start);
+    while (true) {
+        std::reverse(work.begin(), work.end());
+        pending.append(work);
+        if (pending.isEmpty())
+            break;
+        work = search.visitNeighboursOf(pending.takeLast());
+    }
+}
+
+// ================================================================================================
+// Rational design order
+// ================================================================================================
+
+QList<Data_Component_Conduit *>
+DataWalker::getWalkthroughList_RationalDesignSheet_NEW(const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    return DataWalkerSupport::RationalWalk(scenario).run();
+}
+
+// ================================================================================================
+// Walkthrough lists from components
+// ================================================================================================
+
+QList<Data_Component *>
+DataWalker::getWalkthroughList_StartingFromComponents(const Data_Scenario *scenario,
+                                                      QList<Data_Component *> startComponents,
+                                                      PathDirection direction, bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    return DataWalkerSupport::ComponentWalk(scenario, direction, includeLaterals).run(startComponents);
+}
+
+QList<Data_Component *> DataWalker::getWalkthroughList_StartingFromComponent(const Data_Scenario *scenario,
+                                                                             Data_Component *component,
+                                                                             PathDirection direction,
+                                                                             bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    if (!component)
+        return {};
+    return getWalkthroughList_StartingFromComponents(scenario, {component}, direction, includeLaterals);
+}
+
+QList<Data_Component *> DataWalker::listComponents_UpstreamFromNodeOrConduit(const Data_Scenario *scenario,
+                                                                             Data_Component *component,
+                                                                             quint16 type,
+                                                                             bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    const QList<Data_Component *> walked = getWalkthroughList_StartingFromComponent(
+        scenario, component, PathDirections::Upstream, includeLaterals);
+    QList<Data_Component *> found;
+    if (type != ComponentType::Catchment && type != ComponentType::FlowInput)
+        return found;
+    DataWalkerSupport::ComponentSet foundSet;
+    for (const Data_Component *element : walked)
+        for (const Data_Component_Link *link : scenario->getUpstreamLinks(element)) {
+            Data_Component *source = link->source();
+            if (source && source->componentType() == type && !foundSet.contains(source)) {
+                found.append(source);
+                foundSet.insert(source);
+            }
+        }
+    return found;
+}
+
+QList<Data_Component_Catchment *>
+DataWalker::listCatchments_UpstreamFromNodeOrConduit(const Data_Scenario *scenario, Data_Component *component,
+                                                     bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Catchment *> catchments;
+    for (Data_Component *catchment : listComponents_UpstreamFromNodeOrConduit(
+             scenario, component, ComponentType::Catchment, includeLaterals))
+        catchments.append(catchment->toCatchment());
+    return catchments;
+}
+
+QList<Data_Component_FlowInput *>
+DataWalker::listFlowInputs_UpstreamFromNodeOrConduit(const Data_Scenario *scenario, Data_Component *component,
+                                                     bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_FlowInput *> flowInputs;
+    for (Data_Component *flowInput : listComponents_UpstreamFromNodeOrConduit(
+             scenario, component, ComponentType::FlowInput, includeLaterals))
+        flowInputs.append(flowInput->toFlowInput());
+    return flowInputs;
+}
+
+QList<Data_Component_Catchment *> DataWalker::listCatchments_ToFlowGage(const Data_Scenario *scenario,
+                                                                        Data_Component_FlowGage *gage,
+                                                                        bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Catchment *> catchments;
+    if (!gage)
+        return catchments;
+    DataWalkerSupport::ComponentSet listed;
+    const auto add = [&catchments, &listed](Data_Component_Catchment *catchment) {
+        if (!listed.contains(catchment)) {
+            catchments.append(catchment);
+            listed.insert(catchment);
+        }
+    };
+    for (Data_Component *gaged : gage->gagedComponents()) {
+        if (gaged && gaged->isCatchment()) {
+            add(gaged->toCatchment());
+        } else if (gaged && gaged->isNode()) {
+            for (Data_Component_Catchment *catchment :
+                 listCatchments_UpstreamFromNodeOrConduit(scenario, gaged, includeLaterals))
+                add(catchment);
+        } else {
+            qDebug() << "FlowGage connected to component type that is not yet finding upstream catchments";
+        }
+    }
+    return catchments;
+}
+
+// ================================================================================================
+// Shortest paths
+// ================================================================================================
+
+Maybe<QList<Data_Component *>>
+DataWalker::getValidNodeConduitPathFromGroupOfComponents(QList<Data_Component *> group)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component *> elements;
+    for (Data_Component *component : std::as_const(group))
+        if (component && (component->isNode() || component->isConduit()))
+            elements.append(component);
+    if (elements.isEmpty())
+        return {};
+
+    // The positions in the group of the elements not yet in the chain, each list ascending: the
+    // element that attaches is the earliest of the few that touch an end of the chain.
+    QHash<const Data_Component *, QList<qsizetype>> waiting;
+    for (qsizetype i = 1; i < elements.size(); ++i)
+        waiting[elements.at(i)].append(i);
+    qsizetype remaining = elements.size() - 1;
+
+    QList<Data_Component *> chain{elements.first()};
+    while (remaining > 0) {
+        Data_Component *front = chain.first();
+        Data_Component *back = chain.last();
+        Data_Component *next = nullptr;
+        qsizetype nextPosition = elements.size();
+        bool atFront = false;
+        const auto consider = [&](Data_Component *candidate) {
+            if (!candidate)
+                return;
+            const auto positions = waiting.constFind(candidate);
+            if (positions == waiting.constEnd() || positions.value().first() >= nextPosition)
+                return;
+            const bool attachesAtFront = DataWalkerSupport::attachesToChainEnd(candidate, front);
+            if (!attachesAtFront && !DataWalkerSupport::attachesToChainEnd(candidate, back))
+                return;
+            next = candidate;
+            nextPosition = positions.value().first();
+            atFront = attachesAtFront;
+        };
+        for (Data_Component *candidate : DataWalkerSupport::neighboursOfChainEnd(front))
+            consider(candidate);
+        for (Data_Component *candidate : DataWalkerSupport::neighboursOfChainEnd(back))
+            consider(candidate);
+        if (!next)
+            return {};
+        const auto positions = waiting.find(next);
+        positions.value().removeFirst();
+        if (positions.value().isEmpty())
+            waiting.erase(positions);
+        --remaining;
+        if (atFront)
+            chain.prepend(next);
+        else
+            chain.append(next);
+    }
+
+    if (chain.size() == 1 && chain.first()->isConduit()) {
+        Data_Component_Conduit *conduit = chain.first()->toConduit();
+        chain = {conduit->nodeDS(), conduit, conduit->nodeUS()};
+    } else {
+        if (chain.first()->isConduit())
+            chain.prepend(DataWalkerSupport::outerNodeOfEndConduit(chain.first()->toConduit(), chain.at(1)));
+        if (chain.last()->isConduit())
+            chain.append(DataWalkerSupport::outerNodeOfEndConduit(chain.last()->toConduit(),
+                                                                  chain.at(chain.size() - 2)));
+    }
+    if (chain.contains(nullptr)) {
+        qDebug() << "ERROR: a conduit of the selected path has no node at one of its ends";
+        return {};
+    }
+    return chain;
+}
+
+Maybe<QList<Data_Component *>> DataWalker::getShortestPathBetweenComponents(Data_Component_Node *start,
+                                                                            QList<Data_Component *> chain)
+{
+    CALL_TRACE_GUARD();
+    if (chain.isEmpty() || !start)
+        return {};
+    const Data_Component *firstEnd = chain.first();
+    const Data_Component *lastEnd = chain.last();
+    const DataWalkerSupport::ComponentSet inner(chain.cbegin() + qMin<qsizetype>(1, chain.size()),
+                                                chain.cend() - qMin<qsizetype>(1, chain.size() - 1));
+
+    QList<DataWalkerSupport::RouteRecord> records;
+    QHash<const Data_Component_Node *, qsizetype> recordOfNode;
+    DataWalkerSupport::ComponentSet considered;
+    DataWalkerSupport::RouteCandidateQueue candidates;
+    qsizetype target = -1;
+
+    Data_Component_Node *current = start;
+    qsizetype currentRecord = -1;
+    while (true) {
+        if (currentRecord >= 0)
+            records[currentRecord].done = true;
+        for (Data_Component_Conduit *conduit : current->listConduitsAll()) {
+            if (inner.contains(conduit) || considered.contains(conduit))
+                continue;
+            considered.insert(conduit);
+            Data_Component_Node *other = conduit->nodeUS() == current ? conduit->nodeDS() : conduit->nodeUS();
+            if (!other)
+                continue;
+            const double distance =
+                conduit->length() + (currentRecord >= 0 ? records.at(currentRecord).distance : 0.0);
+            qsizetype record = recordOfNode.value(other, -1);
+            if (record < 0) {
+                record = records.size();
+                records.append({current, other, conduit, distance, false});
+                recordOfNode.insert(other, record);
+                candidates.push({distance, record});
+            } else if (distance < records.at(record).distance) {
+                records[record].predecessor = current;
+                records[record].conduit = conduit;
+                records[record].distance = distance;
+                candidates.push({distance, record});
+            }
+            if (other != firstEnd && other != lastEnd)
+                continue;
+            // The nearer end of the chain wins: a route to the other end found later but shorter
+            // becomes the target.
+            if (target < 0 || records.at(record).distance < records.at(target).distance)
+                target = record;
+        }
+        if (records.isEmpty())
+            return {};
+        qsizetype next = -1;
+        while (!candidates.empty()) {
+            const DataWalkerSupport::RouteCandidate candidate = candidates.top();
+            candidates.pop();
+            const DataWalkerSupport::RouteRecord &record = records.at(candidate.second);
+            if (!record.done && record.distance == candidate.first) {
+                next = candidate.second;
+                break;
+            }
+        }
+        if (next < 0)
+            return {};
+        if (next == target)
+            break;
+        current = records.at(next).node;
+        currentRecord = next;
+    }
+
+    // Back from the end of the chain to the start; a walk that does not get there within as many
+    // steps as there are records is going round in circles.
+    QList<Data_Component *> route{records.at(target).node};
+    qsizetype record = target;
+    for (qsizetype steps = 0;; ++steps) {
+        if (steps == records.size()) {
+            qDebug() << "ERROR: the shortest route does not lead back to the start node";
+            return {};
+        }
+        const DataWalkerSupport::RouteRecord &step = records.at(record);
+        route.append(step.conduit);
+        route.append(step.predecessor);
+        if (step.predecessor == start)
+            break;
+        record = recordOfNode.value(step.predecessor, -1);
+        if (record < 0) {
+            qDebug() << "ERROR: the shortest route does not lead back to the start node";
+            return {};
+        }
+    }
+
+    route.removeFirst();
+    if (records.at(target).node == lastEnd) {
+        chain.append(route);
+        return chain;
+    }
+    std::reverse(route.begin(), route.end());
+    route.append(chain);
+    return route;
+}
