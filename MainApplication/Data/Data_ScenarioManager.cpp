@@ -10,6 +10,8 @@
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
 
+#include <QSet>
+
 namespace {
 
 void runClosingCalls()
@@ -30,6 +32,17 @@ Data_ScenarioManager::Data_ScenarioManager() : m_CurrentScenario(nullptr)
 Data_ScenarioManager::~Data_ScenarioManager()
 {
     CALL_TRACE_GUARD();
+    // A project file may list one component in several scenarios, which then share it: only the
+    // first of them deletes it.
+    QSet<const Data_Component *> listedBefore;
+    for (Data_Scenario *scenario : std::as_const(m_ListScenarios)) {
+        const QList<Data_Component *> components = scenario->listComponents();
+        for (Data_Component *component : components)
+            if (listedBefore.contains(component))
+                scenario->removeComponent(component);
+        for (Data_Component *component : components)
+            listedBefore.insert(component);
+    }
     for (Data_Scenario *scenario : std::as_const(m_ListScenarios))
         delete scenario;
 }
@@ -84,6 +97,13 @@ void Data_ScenarioManager::removeScenario(Data_Scenario *scenario)
             setCurrentScenario(m_ListScenarios.at(1));
     }
     m_ListScenarios.removeAt(index);
+    // Components it shares with another scenario stay alive there.
+    for (Data_Component *component : scenario->listComponents())
+        for (const Data_Scenario *other : std::as_const(m_ListScenarios))
+            if (other->containsComponent(component)) {
+                scenario->removeComponent(component);
+                break;
+            }
     delete scenario;
     runClosingCalls();
 }

@@ -1,13 +1,69 @@
 #include "SaveLoadManager.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Data_ImageManager.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_ScenarioManager.h"
+#include "FileLocationManager.h"
+#include "GUI/GuiManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
+#include "SaveLoad/AtomicFileWriter.h"
+#include "SaveLoad/BufferLogger.h"
+#include "SaveLoad/ProjectBackup.h"
+#include "SaveLoad/ProjectFile.h"
+#include "SaveLoad/ReadWrite_Component.h"
+#include "SaveLoad/SaveLoadState.h"
+#include "SelectionManager.h"
 
+#include <QDebug>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 
 namespace {
+
 bool s_WasLastSaveAnAutosave = false;
+
+SaveLoadManager::SaveFileDialog &saveLoadFileDialog()
+{
+    CALL_TRACE_GUARD();
+    static SaveLoadManager::SaveFileDialog dialog;
+    return dialog;
+}
+
+QString saveLoadAskForPath(const QString &caption, const QString &filter)
+{
+    CALL_TRACE_GUARD();
+    const QString startFolder =
+        ProgramManager::activeProjectFilePath().isEmpty() ? QDir::homePath() : QString();
+    if (saveLoadFileDialog())
+        return saveLoadFileDialog()(caption, startFolder, filter);
+    return QFileDialog::getSaveFileName(nullptr, caption, startFolder, filter);
+}
+
+void saveLoadTell(const QString &text, int level)
+{
+    CALL_TRACE_GUARD();
+    PopUpMessageManager::popup(QStringLiteral("Mornvale"), text, level, __FILE__, __LINE__);
+}
+
+// Writes the open project to a project file and says how it went, once.
+bool saveLoadWriteProject(const QString &path)
+{
+    CALL_TRACE_GUARD();
+    SelectionManager::clearSelection();
+    if (!SaveLoadManager::saveFile_mv(path)) {
+        saveLoadTell(QStringLiteral("ERROR: Project file could not be saved."),
+                     PopUpMessageManager::Critical);
+        return false;
+    }
+    ProgramManager::activeProject()->imageManager()->deleteFilesOfRemovedAutoCadImageExportObjects();
+    saveLoadTell(QStringLiteral("Project file saved successfully."), PopUpMessageManager::Information);
+    return true;
+}
+
 } // namespace
 
 bool SaveLoadManager::wasLastSaveAnAutosave()
@@ -25,8 +81,8 @@ void SaveLoadManager::resetWasLastSaveAnAutosave()
 void SaveLoadManager::autosave()
 {
     CALL_TRACE_GUARD();
-    // The project file writer does not exist yet; the mark still tells that the project's own file
-    // lacks the latest changes.
+    if (ProgramManager::activeProject() && !saveFile_mv(FileLocationManager::autosaveFilepath()))
+        qDebug() << "Autosave could not be written.";
     s_WasLastSaveAnAutosave = true;
 }
 
@@ -35,38 +91,114 @@ bool SaveLoadManager::save(bool checkForChanges)
     CALL_TRACE_GUARD();
     if (ProgramManager::programState() != ProgramState::ProjectOpen)
         return false;
-    if (checkForChanges && !s_WasLastSaveAnAutosave) {
-        PopUpMessageManager::popup(QStringLiteral("Mornvale"), QStringLiteral("No changes to save."),
-                                   PopUpMessageManager::Information, __FILE__, __LINE__);
+    const QString path = ProgramManager::activeProjectFilePath();
+    const bool isProjectFile = path.endsWith(QStringLiteral(".mv"));
+    // Recovered work (opened from the autosave file or a backup) always has something to save.
+    if (checkForChanges && !s_WasLastSaveAnAutosave && (path.isEmpty() || isProjectFile)) {
+        saveLoadTell(QStringLiteral("No changes to save."), PopUpMessageManager::Information);
         return false;
     }
-    // Without a project file writer nothing can be written: say so rather than claim a save.
-    PopUpMessageManager::popup(QStringLiteral("Mornvale"),
-                               QStringLiteral("ERROR: Project file could not be saved."),
-                               PopUpMessageManager::Critical, __FILE__, __LINE__);
-    return false;
+    if (!isProjectFile)
+        return saveAs();
+    return saveLoadWriteProject(path);
 }
 
-bool SaveLoadManager::loadFile_mv(const QString &path, Data_Project *)
+bool SaveLoadManager::saveAs()
+{
+    CALL_TRACE_GUARD();
+    if (ProgramManager::programState() != ProgramState::ProjectOpen)
+        return false;
+    QString path = saveLoadAskForPath(QStringLiteral("Save File"), QStringLiteral("Mornvale Project (*.mv)"));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QStringLiteral(".mv")))
+        path += QStringLiteral(".mv");
+    bool saved = false;
+    if (path == ProgramManager::activeProjectFilePath()) {
+        saved = save(true);
+    } else {
+        saved = saveLoadWriteProject(path);
+        if (saved)
+            ProgramManager::setFileNameAndPathFromFilePath(path);
+    }
+    GuiManager::refresh();
+    return saved;
+}
+
+bool SaveLoadManager::saveTemplate()
+{
+    CALL_TRACE_GUARD();
+    const QString path = saveLoadAskForPath(QStringLiteral("Save Project Template"),
+                                            QStringLiteral("Project Template (*.mv_template)"));
+    if (path.isEmpty())
+        return false;
+    s_IsSavingTemplate = true;
+    const bool saved = saveFile_mv(path);
+    s_IsSavingTemplate = false;
+    if (!saved) {
+        saveLoadTell(QStringLiteral("ERROR: Template file could not be saved."),
+                     PopUpMessageManager::Critical);
+        return false;
+    }
+    saveLoadTell(QStringLiteral("Template file saved successfully."), PopUpMessageManager::Information);
+    return true;
+}
+
+bool SaveLoadManager::saveFile_mv(const QString &path)
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    if (!project || path.isEmpty())
+        return false;
+    // A bare file name has no folder to derive the backup's from: it is taken from the working folder.
+    const QString target = QFileInfo(path).absoluteFilePath();
+    if (target.endsWith(QStringLiteral(".mv")))
+        ProjectBackup::backUp(target);
+    const bool written = AtomicFileWriter::write(
+        target, [project](QIODevice *device) { return ProjectFile::write(device, project); });
+    if (written && !s_IsSavingTemplate)
+        s_WasLastSaveAnAutosave = false;
+    return written;
+}
+
+bool SaveLoadManager::loadFile_mv(const QString &path, Data_Project *project)
 {
     CALL_TRACE_GUARD();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        PopUpMessageManager::popup(QStringLiteral("Mornvale"),
-                                   QStringLiteral("ERROR: Project file could not be loaded."),
-                                   PopUpMessageManager::Critical, __FILE__, __LINE__);
+        saveLoadTell(QStringLiteral("ERROR: Project file could not be loaded."),
+                     PopUpMessageManager::Critical);
         return false;
     }
-    // No file type is readable before the project file reader exists.
-    PopUpMessageManager::popup(
-        QStringLiteral("Mornvale"),
-        QStringLiteral("ERROR: Project file could not be loaded. Incorrect file type."),
-        PopUpMessageManager::Critical, __FILE__, __LINE__);
-    return false;
+    const bool read = ProjectFile::read(&file, project);
+    file.close();
+    if (!read)
+        return false;
+    // Now the views learn of the current scenario's components.
+    project->scenarioManager()->setCurrentScenario(project->currentScenario());
+    return true;
+}
+
+QString SaveLoadManager::downloadsPageAddress()
+{
+    CALL_TRACE_GUARD();
+    return QStringLiteral(MORNVALE_WEB_SERVER "/downloads/");
+}
+
+void SaveLoadManager::setSaveFileDialog(const SaveFileDialog &dialog)
+{
+    CALL_TRACE_GUARD();
+    saveLoadFileDialog() = dialog;
 }
 
 void SaveLoadManager::reset()
 {
     CALL_TRACE_GUARD();
     s_WasLastSaveAnAutosave = false;
+    s_IsSavingTemplate = false;
+    s_PointerRecordList.clear();
+    saveLoadFileDialog() = SaveFileDialog();
+    AtomicFileWriter::setDeviceFilter(AtomicFileWriter::DeviceFilter());
+    BufferLogger::setEnabled(false);
+    ReadWrite::Component::resetKindSections();
 }

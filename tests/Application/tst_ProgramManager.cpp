@@ -176,8 +176,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("safe");
         QTest::newRow("unsaved, no") << "/work/Site.mv" << true << 1 << true;
         QTest::newRow("unsaved, cancel") << "/work/Site.mv" << true << 2 << false;
-        // Nothing can be written yet, so yes keeps the project open.
-        QTest::newRow("unsaved, yes, save fails") << "/work/Site.mv" << true << 0 << false;
+        // The folder does not exist, so the save fails and yes keeps the project open.
+        QTest::newRow("unsaved, yes, save fails")
+            << "/nonexistent-mornvale-folder/Site.mv" << true << 0 << false;
         QTest::newRow("opened from the autosave") << "/cfg/Mornvale/autosave" << false << 1 << true;
     }
 
@@ -323,6 +324,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         QFile existing(folder.filePath("Site.mv"));
         QVERIFY(existing.open(QIODevice::WriteOnly));
+        // Read as a version triple: "not ", "a pr", "ojec" big-endian.
         existing.write("not a project");
         existing.close();
 
@@ -335,7 +337,9 @@ private Q_SLOTS:
         QCOMPARE(texts,
                  QStringList({"Mornvale: ERROR: Project file could not be loaded.",
                               "Load File: ERROR: The file could not be loaded.",
-                              "Mornvale: ERROR: Project file could not be loaded. Incorrect file type.",
+                              "Mornvale: The file was saved with a different version of Mornvale "
+                              "(v1852797984.1629515890.1869243747). Please download the correct version of "
+                              "Mornvale to open this file.",
                               "Load File: ERROR: The file could not be loaded."}));
         QVERIFY(!ProgramManager::activeProject());
     }

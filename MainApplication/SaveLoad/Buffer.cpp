@@ -1,0 +1,361 @@
+#include "SaveLoad/Buffer.h"
+
+#include "CallTraceGuard.h"
+#include "SaveLoad/SaveLoadState.h"
+
+#include <QDataStream>
+#include <QDebug>
+#include <QIODevice>
+#include <QtEndian>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The log line of one value; its text is formatted only while the log is on.
+template <typename Format>
+void bufferLogRecord(const char *inOut, unsigned line, const char *type, const char *name, Format format)
+{
+    CALL_TRACE_GUARD();
+    SaveLoadManager::s_BufferLogger.addRecord(
+        inOut, line, type, name, SaveLoadManager::s_BufferLogger.isEnabled() ? format() : QString());
+}
+
+QString bufferPointText(const QPointF &point)
+{
+    CALL_TRACE_GUARD();
+    return QLatin1Char('(') + QString::number(point.x(), 'g', 6) + QStringLiteral(", ") +
+           QString::number(point.y(), 'g', 6) + QLatin1Char(')');
+}
+
+const char *bufferReadName(const char *name, const char *readName)
+{
+    CALL_TRACE_GUARD();
+    return readName ? readName : name;
+}
+
+constexpr quint32 k_BufferNullStringLength = 0xFFFFFFFFu;
+// Element type, x and y of one path element.
+constexpr qint64 k_BufferPathElementBytes = 4 + 8 + 8;
+
+} // namespace
+
+bool SaveLoadManager::Buffer::streamOk()
+{
+    CALL_TRACE_GUARD();
+    return s_Stream && s_Stream->status() == QDataStream::Ok;
+}
+
+qint64 SaveLoadManager::Buffer::bytesLeft()
+{
+    CALL_TRACE_GUARD();
+    if (!s_Stream || !s_Stream->device())
+        return 0;
+    return qMax<qint64>(0, s_Stream->device()->bytesAvailable());
+}
+
+void SaveLoadManager::Buffer::markCorrupt(const char *why)
+{
+    CALL_TRACE_GUARD();
+    qDebug().noquote() << QStringLiteral("ERROR: damaged file:") << QLatin1String(why);
+    if (s_Stream)
+        s_Stream->setStatus(QDataStream::ReadCorruptData);
+}
+
+void SaveLoadManager::Buffer::bufferAdd_bool(unsigned line, const char *name, bool value)
+{
+    CALL_TRACE_GUARD();
+    *s_Stream << value;
+    bufferLogRecord("IN", line, "bool", name,
+                    [value] { return value ? QStringLiteral("1") : QStringLiteral("0"); });
+}
+
+void SaveLoadManager::Buffer::bufferTake_bool(unsigned line, const char *name, bool *value)
+{
+    CALL_TRACE_GUARD();
+    qint8 byte = 0;
+    *s_Stream >> byte;
+    *value = byte != 0;
+    bufferLogRecord("OUT", line, "bool", name,
+                    [value] { return *value ? QStringLiteral("1") : QStringLiteral("0"); });
+}
+
+void SaveLoadManager::Buffer::bufferAdd_int(unsigned line, const char *name, qint32 value)
+{
+    CALL_TRACE_GUARD();
+    *s_Stream << value;
+    bufferLogRecord("IN", line, "int", name, [value] { return QString::number(value); });
+}
+
+void SaveLoadManager::Buffer::bufferTake_int(unsigned line, const char *name, qint32 *value)
+{
+    CALL_TRACE_GUARD();
+    *value = 0;
+    *s_Stream >> *value;
+    bufferLogRecord("OUT", line, "int", name, [value] { return QString::number(*value); });
+}
+
+void SaveLoadManager::Buffer::bufferAdd_qreal(unsigned line, const char *name, double value)
+{
+    CALL_TRACE_GUARD();
+    *s_Stream << value;
+    bufferLogRecord("IN", line, "qreal", name, [value] { return QString::number(value, 'g', 6); });
+}
+
+void SaveLoadManager::Buffer::bufferTake_qreal(unsigned line, const char *name, double *value)
+{
+    CALL_TRACE_GUARD();
+    *value = 0.0;
+    *s_Stream >> *value;
+    bufferLogRecord("OUT", line, "qreal", name, [value] { return QString::number(*value, 'g', 6); });
+}
+
+void SaveLoadManager::Buffer::bufferAdd_quint16(unsigned line, const char *name, quint16 value)
+{
+    CALL_TRACE_GUARD();
+    *s_Stream << value;
+    bufferLogRecord("IN", line, "quint16", name, [value] { return QString::number(value); });
+}
+
+void SaveLoadManager::Buffer::bufferTake_quint16(unsigned line, const char *name, quint16 *value)
+{
+    CALL_TRACE_GUARD();
+    *value = 0;
+    *s_Stream >> *value;
+    bufferLogRecord("OUT", line, "quint16", name, [value] { return QString::number(*value); });
+}
+
+void SaveLoadManager::Buffer::bufferAdd_quint64(unsigned line, const char *name, quint64 value)
+{
+    CALL_TRACE_GUARD();
+    *s_Stream << value;
+    bufferLogRecord("IN", line, "quint64", name, [value] { return QString::number(value); });
+}
+
+void SaveLoadManager::Buffer::bufferAdd_quint64(unsigned line, const char *name, const void *object)
+{
+    CALL_TRACE_GUARD();
+    bufferAdd_quint64(line, name, quint64(reinterpret_cast<quintptr>(object)));
+}
+
+void SaveLoadManager::Buffer::bufferTake_quint64(unsigned line, const char *name, quint64 *value)
+{
+    CALL_TRACE_GUARD();
+    *value = 0;
+    *s_Stream >> *value;
+    bufferLogRecord("OUT", line, "quint64", name, [value] { return QString::number(*value); });
+}
+
+void SaveLoadManager::Buffer::bufferAdd_QString(unsigned line, const char *name, const QString &value)
+{
+    CALL_TRACE_GUARD();
+    *s_Stream << value;
+    bufferLogRecord("IN", line, "QString", name, [&value] { return value; });
+}
+
+void SaveLoadManager::Buffer::bufferTake_QString(unsigned line, const char *name, QString *value)
+{
+    CALL_TRACE_GUARD();
+    *value = QString();
+    quint32 bytes = 0;
+    *s_Stream >> bytes;
+    if (streamOk() && bytes != k_BufferNullStringLength) {
+        if (bytes % 2 != 0 || bytes > quint64(bytesLeft()) ||
+            bytes > quint32(std::numeric_limits<int>::max())) {
+            markCorrupt("a text is longer than the file or not UTF-16");
+        } else {
+            QByteArray raw(qsizetype(bytes), Qt::Uninitialized);
+            if (s_Stream->readRawData(raw.data(), int(bytes)) != int(bytes)) {
+                markCorrupt("a text ends early");
+            } else {
+                QString text(qsizetype(bytes / 2), Qt::Uninitialized);
+                QChar *out = text.data();
+                for (quint32 i = 0; i < bytes / 2; ++i)
+                    out[i] = QChar(qFromBigEndian<quint16>(raw.constData() + 2 * i));
+                // An empty text stays distinct from a null one.
+                *value = bytes == 0 ? QString(QLatin1String("")) : text;
+            }
+        }
+    }
+    bufferLogRecord("OUT", line, "QString", name, [value] { return *value; });
+}
+
+void SaveLoadManager::Buffer::bufferAdd_QPointF(unsigned line, const char *name, const QPointF &value)
+{
+    CALL_TRACE_GUARD();
+    *s_Stream << double(value.x()) << double(value.y());
+    bufferLogRecord("IN", line, "QPointF", name, [&value] { return bufferPointText(value); });
+}
+
+void SaveLoadManager::Buffer::bufferTake_QPointF(unsigned line, const char *name, QPointF *value)
+{
+    CALL_TRACE_GUARD();
+    double x = 0.0;
+    double y = 0.0;
+    *s_Stream >> x >> y;
+    *value = QPointF(x, y);
+    bufferLogRecord("OUT", line, "QPointF", name, [value] { return bufferPointText(*value); });
+}
+
+void SaveLoadManager::Buffer::bufferAdd_QPainterPath(unsigned line, const char *name,
+                                                     const QPainterPath &value)
+{
+    CALL_TRACE_GUARD();
+    *s_Stream << value;
+    bufferLogRecord("IN", line, "QString", name, [&value] { return QString::number(value.elementCount()); });
+}
+
+// Qt's own reader trusts the element count; this one reads element by element within the bytes
+// left and rebuilds the path from well-formed segments only.
+void SaveLoadManager::Buffer::bufferTake_QPainterPath(unsigned line, const char *name, QPainterPath *value)
+{
+    CALL_TRACE_GUARD();
+    *value = QPainterPath();
+    qint32 count = 0;
+    *s_Stream >> count;
+    if (streamOk() && count != 0) {
+        if (count < 0 || count > bytesLeft() / k_BufferPathElementBytes) {
+            markCorrupt("a path has more elements than the file holds");
+        } else {
+            QPainterPath path;
+            qint32 pendingCurveData = 0;
+            QPointF curve[3];
+            for (qint32 i = 0; i < count && streamOk(); ++i) {
+                qint32 type = -1;
+                double x = 0.0;
+                double y = 0.0;
+                *s_Stream >> type >> x >> y;
+                if (!streamOk())
+                    break;
+                if (!std::isfinite(x) || !std::isfinite(y)) {
+                    markCorrupt("a path point is not a number");
+                    break;
+                }
+                const bool expectsCurveData = pendingCurveData > 0;
+                if (type == QPainterPath::CurveToDataElement && expectsCurveData) {
+                    curve[3 - pendingCurveData] = QPointF(x, y);
+                    if (--pendingCurveData == 0)
+                        path.cubicTo(curve[0], curve[1], curve[2]);
+                } else if (expectsCurveData || (i == 0 && type != QPainterPath::MoveToElement)) {
+                    markCorrupt("a path element is out of order");
+                } else if (type == QPainterPath::MoveToElement) {
+                    path.moveTo(x, y);
+                } else if (type == QPainterPath::LineToElement) {
+                    path.lineTo(x, y);
+                } else if (type == QPainterPath::CurveToElement) {
+                    curve[0] = QPointF(x, y);
+                    pendingCurveData = 2;
+                } else {
+                    markCorrupt("a path element has an unknown type");
+                }
+            }
+            qint32 subpathStart = -1;
+            qint32 fillRule = -1;
+            *s_Stream >> subpathStart >> fillRule;
+            if (streamOk()) {
+                if (pendingCurveData > 0 || subpathStart < 0 || subpathStart >= count ||
+                    (fillRule != Qt::OddEvenFill && fillRule != Qt::WindingFill)) {
+                    markCorrupt("a path ends malformed");
+                } else {
+                    path.setFillRule(Qt::FillRule(fillRule));
+                    *value = path;
+                }
+            }
+        }
+    }
+    bufferLogRecord("OUT", line, "QString", name, [value] { return QString::number(value->elementCount()); });
+}
+
+bool SaveLoadManager::Buffer::bufferTake_count(unsigned line, const char *name, quint64 minBytesPerEntry,
+                                               quint64 *count)
+{
+    CALL_TRACE_GUARD();
+    bufferTake_quint64(line, name, count);
+    if (!streamOk())
+        return false;
+    if (minBytesPerEntry > 0 && *count > quint64(bytesLeft()) / minBytesPerEntry) {
+        markCorrupt("a count is larger than the file can hold");
+        *count = 0;
+        return false;
+    }
+    return true;
+}
+
+void SaveLoadManager::Buffer::field_bool(unsigned line, const char *name, bool *value, const char *readName)
+{
+    CALL_TRACE_GUARD();
+    if (isWriting())
+        bufferAdd_bool(line, name, *value);
+    else
+        bufferTake_bool(line, bufferReadName(name, readName), value);
+}
+
+void SaveLoadManager::Buffer::field_int(unsigned line, const char *name, qint32 *value, const char *readName)
+{
+    CALL_TRACE_GUARD();
+    if (isWriting())
+        bufferAdd_int(line, name, *value);
+    else
+        bufferTake_int(line, bufferReadName(name, readName), value);
+}
+
+void SaveLoadManager::Buffer::field_qreal(unsigned line, const char *name, double *value,
+                                          const char *readName)
+{
+    CALL_TRACE_GUARD();
+    if (isWriting())
+        bufferAdd_qreal(line, name, *value);
+    else
+        bufferTake_qreal(line, bufferReadName(name, readName), value);
+}
+
+void SaveLoadManager::Buffer::field_quint16(unsigned line, const char *name, quint16 *value,
+                                            const char *readName)
+{
+    CALL_TRACE_GUARD();
+    if (isWriting())
+        bufferAdd_quint16(line, name, *value);
+    else
+        bufferTake_quint16(line, bufferReadName(name, readName), value);
+}
+
+void SaveLoadManager::Buffer::field_quint64(unsigned line, const char *name, quint64 *value,
+                                            const char *readName)
+{
+    CALL_TRACE_GUARD();
+    if (isWriting())
+        bufferAdd_quint64(line, name, *value);
+    else
+        bufferTake_quint64(line, bufferReadName(name, readName), value);
+}
+
+void SaveLoadManager::Buffer::field_QString(unsigned line, const char *name, QString *value,
+                                            const char *readName)
+{
+    CALL_TRACE_GUARD();
+    if (isWriting())
+        bufferAdd_QString(line, name, *value);
+    else
+        bufferTake_QString(line, bufferReadName(name, readName), value);
+}
+
+void SaveLoadManager::Buffer::field_QPointF(unsigned line, const char *name, QPointF *value,
+                                            const char *readName)
+{
+    CALL_TRACE_GUARD();
+    if (isWriting())
+        bufferAdd_QPointF(line, name, *value);
+    else
+        bufferTake_QPointF(line, bufferReadName(name, readName), value);
+}
+
+void SaveLoadManager::Buffer::field_QPainterPath(unsigned line, const char *name, QPainterPath *value,
+                                                 const char *readName)
+{
+    CALL_TRACE_GUARD();
+    if (isWriting())
+        bufferAdd_QPainterPath(line, name, *value);
+    else
+        bufferTake_QPainterPath(line, bufferReadName(name, readName), value);
+}

@@ -1,0 +1,25 @@
+#include "SaveLoad/FileOperation.h"
+
+#include "CallTraceGuard.h"
+#include "SaveLoad/SaveLoadState.h"
+
+SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_Project *project)
+    : m_Stream(device)
+{
+    CALL_TRACE_GUARD();
+    m_Stream.setVersion(QDataStream::Qt_6_0);
+    s_Stream = &m_Stream;
+    s_Mode = mode;
+    s_Project = project;
+    s_ComponentCount = 1;
+    s_BufferLogger.reset();
+    if (mode != Mode::Write)
+        s_FileVersion_Minor = 0;
+}
+
+SaveLoadManager::FileOperation::~FileOperation()
+{
+    CALL_TRACE_GUARD();
+    s_Stream = nullptr;
+    s_Project = nullptr;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDataStream>
+
+class Data_Project;
+class QIODevice;
+
+namespace SaveLoadManager {
+
+// The common preamble of every file operation, for as long as the operation runs: the stream on
+// the open device at version 20 (Qt 6.0), big-endian, 64-bit doubles; the direction; the
+// component counter at 1; a fresh log; and when reading a minor version of 0 until the file's
+// version is read. The stream is forgotten when the operation ends.
+class FileOperation
+{
+public:
+    FileOperation(QIODevice *device, int mode, Data_Project *project);
+    ~FileOperation();
+    FileOperation(const FileOperation &) = delete;
+    FileOperation &operator=(const FileOperation &) = delete;
+
+private:
+    QDataStream m_Stream;
+};
+
+} // namespace SaveLoadManager

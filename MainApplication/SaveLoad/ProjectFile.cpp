@@ -1,0 +1,52 @@
+#include "SaveLoad/ProjectFile.h"
+
+#include "CallTraceGuard.h"
+#include "PopUpMessageManager.h"
+#include "SaveLoad/Buffer.h"
+#include "SaveLoad/FileOperation.h"
+#include "SaveLoad/ProjectReadCheck.h"
+#include "SaveLoad/ReadWrite_FileType.h"
+#include "SaveLoad/ReadWrite_FileVersion.h"
+#include "SaveLoad/ReadWrite_PointerDeclarations.h"
+#include "SaveLoad/ReadWrite_Project.h"
+#include "SaveLoad/SaveLoadState.h"
+#include "SaveLoad/Section.h"
+
+bool ProjectFile::write(QIODevice *device, Data_Project *project)
+{
+    CALL_TRACE_GUARD();
+    using namespace SaveLoadManager;
+    s_FileType = FileTypes::Project;
+    s_PointerRecordList.clear();
+    const FileOperation operation(device, Mode::Write, project);
+    const bool written = ReadWrite::FileVersion::exec() && ReadWrite::FileType::exec() &&
+                         ReadWrite::PointerDeclarations::exec(project) && ReadWrite::Project::exec(project) &&
+                         Buffer::streamOk();
+    return written || Section::fail(__LINE__);
+}
+
+bool ProjectFile::read(QIODevice *device, Data_Project *project)
+{
+    CALL_TRACE_GUARD();
+    using namespace SaveLoadManager;
+    s_PointerRecordList.clear();
+    // A file without a type field (minor version below 7) is a project file.
+    s_FileType = FileTypes::Project;
+    const FileOperation operation(device, Mode::Read, project);
+    if (!ReadWrite::FileVersion::exec())
+        return false;
+    if (s_FileVersion_Minor >= 7 && !ReadWrite::FileType::exec())
+        return false;
+    if (s_FileType != FileTypes::Project) {
+        PopUpMessageManager::popup(
+            QStringLiteral("Mornvale"),
+            QStringLiteral("ERROR: Project file could not be loaded. Incorrect file type."),
+            PopUpMessageManager::Critical, __FILE__, __LINE__);
+        return false;
+    }
+    if (ReadWrite::PointerDeclarations::exec(project) && ReadWrite::Project::exec(project) &&
+        ProjectReadCheck::check(project))
+        return true;
+    ProjectReadCheck::adoptDeclaredObjects(project);
+    return Section::fail(__LINE__);
+}

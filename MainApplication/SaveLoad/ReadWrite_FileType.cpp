@@ -1,0 +1,16 @@
+#include "SaveLoad/ReadWrite_FileType.h"
+
+#include "CallTraceGuard.h"
+#include "SaveLoad/Buffer.h"
+#include "SaveLoad/SaveLoadState.h"
+
+bool SaveLoadManager::ReadWrite::FileType::exec()
+{
+    CALL_TRACE_GUARD();
+    s_BufferLogger.addLabel(QStringLiteral("FILE TYPE"), __LINE__);
+    if (isWriting())
+        Buffer::bufferAdd_quint16(__LINE__, "(quint16)s_FileType", s_FileType);
+    else
+        Buffer::bufferTake_quint16(__LINE__, "fileTypeInt", &s_FileType);
+    return Buffer::streamOk();
+}

@@ -1,0 +1,27 @@
+#include "SaveLoad/SaveLoadState.h"
+
+#include "CallTraceGuard.h"
+
+int SaveLoadManager::s_Mode = SaveLoadManager::Mode::Read;
+QDataStream *SaveLoadManager::s_Stream = nullptr;
+int SaveLoadManager::s_FileVersion_Major = 0;
+int SaveLoadManager::s_FileVersion_Minor = 0;
+int SaveLoadManager::s_FileVersion_Patch = 0;
+SaveLoadManager::FileType SaveLoadManager::s_FileType = SaveLoadManager::FileTypes::Project;
+bool SaveLoadManager::s_IsSavingTemplate = false;
+int SaveLoadManager::s_ComponentCount = 0;
+SaveLoadManager::BufferLogger SaveLoadManager::s_BufferLogger;
+SaveLoadManager::PointerRecordList SaveLoadManager::s_PointerRecordList;
+Data_Project *SaveLoadManager::s_Project = nullptr;
+
+bool SaveLoadManager::isWriting()
+{
+    CALL_TRACE_GUARD();
+    return s_Mode == Mode::Write;
+}
+
+bool SaveLoadManager::isReading()
+{
+    CALL_TRACE_GUARD();
+    return s_Mode != Mode::Write;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "SaveLoad/BufferLogger.h"
+#include "SaveLoad/PointerRecordList.h"
+
+#include <QtGlobal>
+
+class Data_Project;
+class QDataStream;
+
+// The state of the file operation in progress. Every operation sets it in its preamble
+// (FileOperation) and leaves it as it is when it ends; only the next operation resets it.
+namespace SaveLoadManager {
+
+// Direction of the operation in progress (s_Mode).
+namespace Mode {
+constexpr int Read = 0;
+constexpr int Write = 1;
+} // namespace Mode
+
+// The version this program writes; a section part vN holds what version 1.N added.
+namespace Version {
+constexpr int Major = 1;
+constexpr int Minor = 13;
+constexpr int Patch = 7;
+} // namespace Version
+
+// What a file holds, stored from minor version 7 on; files without it are project files.
+using FileType = quint16;
+namespace FileTypes {
+constexpr FileType Project = 0; // also a project template
+constexpr FileType LandUse = 1;
+constexpr FileType IDF = 2;
+constexpr FileType Catalog = 3;
+constexpr FileType RatingCurve = 4;
+} // namespace FileTypes
+
+extern int s_Mode;
+extern QDataStream *s_Stream;
+// The version of the last file read; writing never changes them.
+extern int s_FileVersion_Major;
+extern int s_FileVersion_Minor;
+extern int s_FileVersion_Patch;
+extern FileType s_FileType;
+// Set while a project template is written: the sections write their template form.
+extern bool s_IsSavingTemplate;
+// Counts the component records of the operation for the log labels.
+extern int s_ComponentCount;
+extern BufferLogger s_BufferLogger;
+extern PointerRecordList s_PointerRecordList;
+// The project a project-file operation writes or fills; null for side files.
+extern Data_Project *s_Project;
+
+bool isWriting();
+bool isReading();
+
+} // namespace SaveLoadManager
