@@ -10,7 +10,6 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_Scenario.h"
-#include "DataGetter.h"
 #include "Formulas/Geometry.h"
 #include "PopUpMessageManager.h"
 
@@ -560,15 +559,12 @@ QList<Data_Component_Node *> DataWalker::listNodes_AtEnd(const Data_Scenario *sc
 {
     CALL_TRACE_GUARD();
     QList<Data_Component_Node *> ends;
-    for (const Data_Component *component : scenario->listComponents()) {
+    for (Data_Component *component : scenario->listComponents()) {
         if (!component->isNode())
             continue;
-        Maybe<Data_Component_Node *> node = DataGetter::Component::node(component->id(), scenario);
-        if (!node.hasValue())
-            continue;
-        if ((includeLaterals || !node.value()->isLateral()) &&
-            node.value()->listConduits(direction).isEmpty())
-            ends.append(node.value());
+        Data_Component_Node *node = component->toNode();
+        if ((includeLaterals || !node->isLateral()) && node->listConduits(direction).isEmpty())
+            ends.append(node);
     }
     return ends;
 }
@@ -592,12 +588,10 @@ QList<Data_Component *> DataWalker::listComponents_AtEnd(const Data_Scenario *sc
 {
     CALL_TRACE_GUARD();
     QList<Data_Component *> ends;
-    for (const Data_Component *component : scenario->listComponents()) {
+    // The scenario's own components need no lookup to be known as its own.
+    for (Data_Component *component : scenario->listComponents()) {
         if (component->isNode()) {
-            Maybe<Data_Component_Node *> found = DataGetter::Component::node(component->id(), scenario);
-            if (!found.hasValue())
-                continue;
-            Data_Component_Node *node = found.value();
+            Data_Component_Node *node = component->toNode();
             if ((!includeLaterals && node->isLateral()) || !node->listConduits(direction).isEmpty())
                 continue;
             if (direction == PathDirections::Downstream) {
@@ -617,17 +611,11 @@ QList<Data_Component *> DataWalker::listComponents_AtEnd(const Data_Scenario *sc
             }
             ends.append(node);
         } else if (component->isStorageArea()) {
-            Maybe<Data_Component_StorageArea *> storageArea =
-                DataGetter::Component::storageArea(component->id(), scenario);
-            if (direction == PathDirections::Upstream && storageArea.hasValue() &&
-                getValidPathLinksUS(storageArea.value(), scenario).isEmpty())
-                ends.append(storageArea.value());
+            if (direction == PathDirections::Upstream && getValidPathLinksUS(component, scenario).isEmpty())
+                ends.append(component);
         } else if (component->isControlDevice()) {
-            Maybe<Data_Component_ControlDevice *> controlDevice =
-                DataGetter::Component::controlDevice(component->id(), scenario);
-            if (direction == PathDirections::Downstream && controlDevice.hasValue() &&
-                !controlDevice.value()->downstreamLink())
-                ends.append(controlDevice.value());
+            if (direction == PathDirections::Downstream && !component->toControlDevice()->downstreamLink())
+                ends.append(component);
         }
     }
     return ends;

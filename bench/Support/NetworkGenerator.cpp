@@ -1,0 +1,188 @@
+#include "NetworkGenerator.h"
+
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_Scenario.h"
+
+#include <QLineF>
+#include <QPointF>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+// A small generator of its own, so a seed draws the same network with every standard library.
+class GeneratorRandom
+{
+public:
+    explicit GeneratorRandom(quint32 seed) : m_State(seed * 2654435761u + 1u) {}
+
+    quint32 next()
+    {
+        m_State ^= m_State << 13;
+        m_State ^= m_State >> 17;
+        m_State ^= m_State << 5;
+        return m_State;
+    }
+    // In [0, 1).
+    double uniform()
+    {
+        return next() / 4294967296.0;
+    }
+    qsizetype index(qsizetype size)
+    {
+        return qsizetype(next() % quint32(size));
+    }
+
+private:
+    quint32 m_State;
+};
+
+// A node that may still receive conduits.
+struct OpenNode
+{
+    Data_Component_Node *node;
+    int depth;
+    int entering;
+};
+
+// A conduit on which lateral nodes may sit, with the depth of its upstream node.
+struct MainConduit
+{
+    Data_Component_Conduit *conduit;
+    int depth;
+};
+
+class DendriticDrawing
+{
+public:
+    DendriticDrawing(Data_Scenario *scenario, const NetworkGenerator::Options &options)
+        : m_Scenario(scenario), m_Options(options), m_Random(options.seed)
+    {
+    }
+
+    NetworkGenerator::Summary run()
+    {
+        for (int i = 0; i < std::max(1, m_Options.outlets); ++i)
+            addOutlet();
+        while (m_Summary.conduits < m_Options.conduits) {
+            if (m_Options.lateralShare > 0.0 && !m_Mains.empty() &&
+                m_Random.uniform() < m_Options.lateralShare && addLateral())
+                continue;
+            if (m_Open.empty())
+                addOutlet();
+            addBranch();
+        }
+        return m_Summary;
+    }
+
+private:
+    Data_Component_Node *addNode(const QPointF &position)
+    {
+        auto *node = new Data_Component_Node;
+        node->setPosition(position);
+        m_Scenario->addComponent(node);
+        ++m_Summary.nodes;
+        return node;
+    }
+
+    Data_Component_Conduit *addConduit(Data_Component_Node *upstream, Data_Component_Node *downstream)
+    {
+        auto *conduit = new Data_Component_Conduit;
+        conduit->m_NodeUS = upstream;
+        conduit->m_NodeDS = downstream;
+        upstream->attachConduit(conduit);
+        downstream->attachConduit(conduit);
+        m_Scenario->addComponent(conduit);
+        ++m_Summary.conduits;
+        return conduit;
+    }
+
+    void maybeAddCatchment(Data_Component_Node *node)
+    {
+        if (m_Random.uniform() >= m_Options.catchmentShare)
+            return;
+        auto *catchment = new Data_Component_Catchment;
+        catchment->setPosition(node->position() + QPointF(5.0, 5.0));
+        auto *link = new Data_Component_Link;
+        link->m_Source = catchment;
+        link->m_Target = node;
+        catchment->m_Link = link;
+        m_Scenario->addComponent(catchment);
+        m_Scenario->addComponent(link);
+        m_Scenario->addLink(link, node);
+        ++m_Summary.catchments;
+    }
+
+    // A new node upstream of a node at depth, open for conduits unless it is as deep as allowed.
+    Data_Component_Node *addUpstreamNode(const QPointF &from, int depth)
+    {
+        const double angle = m_Random.uniform() * 2.0 * std::numbers::pi;
+        const double length = 40.0 + 40.0 * m_Random.uniform();
+        Data_Component_Node *node =
+            addNode(from + QPointF(length * std::cos(angle), length * std::sin(angle)));
+        maybeAddCatchment(node);
+        if (m_Options.maxDepth <= 0 || depth < m_Options.maxDepth)
+            m_Open.push_back({node, depth, 0});
+        m_Summary.depth = std::max(m_Summary.depth, depth);
+        return node;
+    }
+
+    void addOutlet()
+    {
+        const QPointF position(2000.0 * m_Summary.outlets, 0.0);
+        m_Open.push_back({addNode(position), 0, 0});
+        ++m_Summary.outlets;
+    }
+
+    void addBranch()
+    {
+        const qsizetype chosen = m_Random.uniform() < m_Options.extendNewest ? qsizetype(m_Open.size()) - 1
+                                                                             : m_Random.index(m_Open.size());
+        OpenNode &open = m_Open[chosen];
+        Data_Component_Node *downstream = open.node;
+        const int depth = open.depth + 1;
+        if (++open.entering >= std::max(1, m_Options.branching)) {
+            open = m_Open.back();
+            m_Open.pop_back();
+        }
+        Data_Component_Node *upstream = addUpstreamNode(downstream->position(), depth);
+        m_Mains.push_back({addConduit(upstream, downstream), depth});
+    }
+
+    // Joins a lateral conduit to a main conduit chosen at random; false when too deep.
+    bool addLateral()
+    {
+        const MainConduit main = m_Mains[m_Random.index(m_Mains.size())];
+        const int depth = main.depth + 1;
+        if (m_Options.maxDepth > 0 && depth > m_Options.maxDepth)
+            return false;
+        const QLineF line = main.conduit->lineDownstreamToUpstream();
+        const QPointF at = line.pointAt(0.1 + 0.8 * m_Random.uniform());
+        Data_Component_Node *lateralNode = addNode(at);
+        lateralNode->setNodeCategory(NodeCategories::Lateral);
+        m_Scenario->addLateralNodeConnection(lateralNode, main.conduit);
+        addConduit(addUpstreamNode(at, depth), lateralNode);
+        ++m_Summary.lateralConduits;
+        return true;
+    }
+
+    Data_Scenario *m_Scenario;
+    const NetworkGenerator::Options m_Options;
+    GeneratorRandom m_Random;
+    std::vector<OpenNode> m_Open;
+    std::vector<MainConduit> m_Mains;
+    NetworkGenerator::Summary m_Summary;
+};
+
+} // namespace
+
+NetworkGenerator::Summary NetworkGenerator::generate(Data_Scenario *scenario, const Options &options)
+{
+    return DendriticDrawing(scenario, options).run();
+}

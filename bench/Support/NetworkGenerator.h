@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+
+class Data_Scenario;
+
+// Draws dendritic storm sewer networks of any size into a scenario, for the benchmarks: trees of
+// conduits growing upstream from their outlets, with lateral connections on main conduits and
+// catchments linked to the nodes. The same options and seed always give the same network.
+class NetworkGenerator
+{
+public:
+    struct Options
+    {
+        // Every conduit, lateral conduits included.
+        qint64 conduits = 1000;
+        // Trees, each draining to its own outlet node; more are started when depth and branching
+        // leave no node that can take another conduit.
+        int outlets = 1;
+        // Most conduits between an outlet and any node upstream of it; 0 leaves depth unbounded.
+        int maxDepth = 0;
+        // Most conduits entering one node.
+        int branching = 3;
+        // Chance that the next conduit continues the newest run instead of branching off a node
+        // chosen at random: higher values give longer trunks and deeper networks.
+        double extendNewest = 0.5;
+        // Share of the conduits that are lateral conduits joining a main conduit at a lateral node.
+        double lateralShare = 0.1;
+        // Chance that a node other than an outlet or lateral node has a catchment linked to it.
+        double catchmentShare = 0.8;
+        quint32 seed = 1;
+    };
+
+    struct Summary
+    {
+        qint64 nodes = 0;
+        qint64 conduits = 0;
+        qint64 lateralConduits = 0;
+        qint64 catchments = 0;
+        qint64 outlets = 0;
+        int depth = 0;
+    };
+
+    // The scenario owns what is drawn.
+    static Summary generate(Data_Scenario *scenario, const Options &options);
+};

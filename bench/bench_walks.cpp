@@ -1,0 +1,70 @@
+// The rational design order of generated dendritic networks of 1,000, 10,000 and 100,000 conduits:
+// the results and the automated design compute it after every edit, so it must grow linearly and
+// stay well inside a frame (goal: under 10 ms at 10,000 conduits on one core). A network of 300,000
+// conduits shows the time per conduit settling once the network no longer fits the processor's
+// caches.
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Data_Scenario.h"
+#include "DataWalker.h"
+#include "Support/NetworkGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Median of repeated runs, in milliseconds; the list of the last run is handed back.
+template <typename Run> double medianMilliseconds(int repeats, Run run)
+{
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (int i = 0; i < repeats; ++i) {
+        timer.start();
+        run();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    std::printf("%10s %8s %8s %9s %6s %6s %12s %12s %14s\n", "conduits", "laterals", "outlets", "catchmnts",
+                "depth", "listed", "rational ms", "ns/conduit", "upstream ms");
+    for (const qint64 size : {qint64(1000), qint64(10000), qint64(100000), qint64(300000)}) {
+        NetworkGenerator::Options options;
+        options.conduits = size;
+        options.outlets = int(std::max<qint64>(1, size / 2000));
+        options.branching = 3;
+        options.extendNewest = 0.6;
+        options.lateralShare = 0.15;
+        options.catchmentShare = 0.8;
+        Data_Scenario scenario;
+        const NetworkGenerator::Summary network = NetworkGenerator::generate(&scenario, options);
+
+        const int repeats = size >= 100000 ? 7 : 31;
+        qsizetype listed = 0;
+        const double rational = medianMilliseconds(repeats, [&] {
+            listed = DataWalker::getWalkthroughList_RationalDesignSheet_NEW(&scenario).size();
+        });
+        // The walk from every outlet upstream, laterals included, as the storage and snapping use it.
+        const QList<Data_Component *> outlets = DataWalker::listComponents_DownstreamEnd(&scenario, false);
+        const double upstream = medianMilliseconds(repeats, [&] {
+            DataWalker::getWalkthroughList_StartingFromComponents(&scenario, outlets,
+                                                                  PathDirections::Upstream, true);
+        });
+        std::printf("%10lld %8lld %8lld %9lld %6d %6lld %12.2f %12.0f %14.2f\n", network.conduits,
+                    network.lateralConduits, network.outlets, network.catchments, network.depth,
+                    qint64(listed), rational, rational * 1e6 / double(network.conduits), upstream);
+        if (listed != network.conduits)
+            std::printf("  (only %lld of %lld conduits listed)\n", qint64(listed), network.conduits);
+    }
+    return 0;
+}
