@@ -93,6 +93,8 @@ QList<Data_Component_Link *> linksIntoComponent(Data_Component *component, const
 // The conduit by which a lateral node joins its main conduit: the first one attached to it.
 Data_Component_Conduit *lateralConduitOf(const Data_Component_Node *lateralNode)
 {
+    if (!lateralNode)
+        return nullptr;
     const QList<Data_Component_Conduit *> conduits = lateralNode->listConduitsAll();
     return conduits.isEmpty() ? nullptr : conduits.first();
 }
@@ -273,8 +275,9 @@ private:
         QList<double> distances;
         distances.reserve(lateralNodes.size());
         for (const Data_Component_Node *lateralNode : lateralNodes)
-            distances.append(
-                Formulas::Geometry::distanceBetweenTwoPoints(lateralNode->position(), downstream));
+            distances.append(lateralNode ? Formulas::Geometry::distanceBetweenTwoPoints(
+                                               lateralNode->position(), downstream)
+                                         : 0.0);
         std::vector<qsizetype> order(lateralNodes.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&distances](qsizetype a, qsizetype b) {
