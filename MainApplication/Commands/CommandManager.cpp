@@ -1,12 +1,186 @@
 #include "CommandManager.h"
 
 #include "CallTraceGuard.h"
+#include "Commands/Command.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
+#include "GUI/GuiManager.h"
+#include "PopUpMessageManager.h"
 #include "ProgramManager.h"
+#include "Results/AutomatedDesignCalculations.h"
+#include "Results/IssueManager.h"
+#include "Results/ResultsManager.h"
+#include "SaveLoad/SaveLoadManager.h"
+#include "SelectionManager.h"
 
+#include <QDebug>
 #include <QUndoStack>
+
+namespace {
+
+// Number of series open now; never below 0.
+qint32 s_SeriesDepth = 0;
+// 1 from just before the issue reset until just after the undo step is ended.
+quint32 s_SeriesEnding = 0;
+bool s_ImplicitLocking = true;
+bool s_AutomaticDesignUpdating = true;
+
+QUndoStack *commandManagerUndoStack()
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    Data_Scenario *scenario = project ? project->currentScenario() : nullptr;
+    return scenario ? scenario->m_UndoStack : nullptr;
+}
+
+// Undo and redo share everything but the stack call and the message.
+void commandManagerStepThroughHistory(bool undo)
+{
+    CALL_TRACE_GUARD();
+    SelectionManager::clearSelection();
+    IssueManager::resetCheckForErrors();
+    QUndoStack *stack = commandManagerUndoStack();
+    if (!stack || !(undo ? stack->canUndo() : stack->canRedo())) {
+        PopUpMessageManager::popup(undo ? QStringLiteral("Undo") : QStringLiteral("Redo"),
+                                   undo ? QStringLiteral("No commands to undo")
+                                        : QStringLiteral("No commands to redo"),
+                                   PopUpMessageManager::Information, __FILE__, __LINE__);
+        return;
+    }
+    if (undo)
+        stack->undo();
+    else
+        stack->redo();
+    // Results before the autosave here, while the end of a series autosaves first.
+    ResultsManager::updateResults();
+    SaveLoadManager::autosave();
+    GuiManager::refresh();
+}
+
+} // namespace
+
+void CommandManager::startCommandSeries(const QString &text)
+{
+    CALL_TRACE_GUARD();
+    if (s_SeriesEnding)
+        return;
+    if (s_SeriesDepth == 0)
+        if (QUndoStack *stack = commandManagerUndoStack())
+            stack->beginMacro(text);
+    ++s_SeriesDepth;
+}
+
+void CommandManager::endCommandSeries()
+{
+    CALL_TRACE_GUARD();
+    if (s_SeriesEnding)
+        return;
+    if (s_SeriesDepth == 0) {
+        qDebug().noquote() << QStringLiteral("CRITICAL: EXTRA END SERIES COMMAND ENCOUNTERED. SET BREAKPOINT "
+                                             "HERE AND RUN IN DEBUG TO FIND IT.");
+        return;
+    }
+    if (--s_SeriesDepth != 0)
+        return;
+
+    s_SeriesEnding = 1;
+    IssueManager::resetCheckForErrors();
+    if (s_AutomaticDesignUpdating)
+        AutomatedDesignCalculations::updateDesign();
+    if (QUndoStack *stack = commandManagerUndoStack())
+        stack->endMacro();
+    s_SeriesEnding = 0;
+    SaveLoadManager::autosave();
+    ResultsManager::updateResults();
+    GuiManager::refresh();
+}
+
+void CommandManager::pushCommand(Command *command)
+{
+    CALL_TRACE_GUARD();
+    QUndoStack *stack = commandManagerUndoStack();
+    if (!stack) {
+        qDebug() << "ERROR: a command was pushed without a current scenario";
+        delete command;
+        return;
+    }
+    stack->push(command);
+}
+
+bool CommandManager::isCommandSeriesInProgress()
+{
+    CALL_TRACE_GUARD();
+    return s_SeriesDepth != 0;
+}
+
+bool CommandManager::isCommandSeriesEnding()
+{
+    CALL_TRACE_GUARD();
+    return s_SeriesEnding != 0;
+}
+
+void CommandManager::enableImplicitLocking()
+{
+    CALL_TRACE_GUARD();
+    s_ImplicitLocking = true;
+}
+
+void CommandManager::disableImplicitLocking()
+{
+    CALL_TRACE_GUARD();
+    s_ImplicitLocking = false;
+}
+
+bool CommandManager::isImplicitLockingEnabled()
+{
+    CALL_TRACE_GUARD();
+    return s_ImplicitLocking;
+}
+
+void CommandManager::enableAutomaticDesignUpdating()
+{
+    CALL_TRACE_GUARD();
+    s_AutomaticDesignUpdating = true;
+}
+
+void CommandManager::disableAutomaticDesignUpdating()
+{
+    CALL_TRACE_GUARD();
+    s_AutomaticDesignUpdating = false;
+}
+
+bool CommandManager::isAutomaticDesignUpdatingEnabled()
+{
+    CALL_TRACE_GUARD();
+    return s_AutomaticDesignUpdating;
+}
+
+bool CommandManager::canUndo()
+{
+    CALL_TRACE_GUARD();
+    QUndoStack *stack = commandManagerUndoStack();
+    return stack && stack->canUndo();
+}
+
+bool CommandManager::canRedo()
+{
+    CALL_TRACE_GUARD();
+    QUndoStack *stack = commandManagerUndoStack();
+    return stack && stack->canRedo();
+}
+
+void CommandManager::undoCommand()
+{
+    CALL_TRACE_GUARD();
+    commandManagerStepThroughHistory(true);
+}
+
+void CommandManager::redoCommand()
+{
+    CALL_TRACE_GUARD();
+    commandManagerStepThroughHistory(false);
+}
 
 void CommandManager::clearCommands()
 {
@@ -17,4 +191,13 @@ void CommandManager::clearCommands()
         for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
             scenario->m_UndoStack->clear();
     ProgramManager::setProgramState(previousState);
+}
+
+void CommandManager::reset()
+{
+    CALL_TRACE_GUARD();
+    s_SeriesDepth = 0;
+    s_SeriesEnding = 0;
+    s_ImplicitLocking = true;
+    s_AutomaticDesignUpdating = true;
 }

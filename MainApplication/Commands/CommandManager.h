@@ -1,10 +1,137 @@
 #pragma once
 
-// Runs every edit of the network as undoable commands on the current scenario's undo stack.
+#include "ComponentID.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Maybe.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+
+class Command;
+
+// Runs every edit of the network as undoable commands grouped in command series on the current
+// scenario's undo stack. Only the outermost series opens an undo step (named by its title) and
+// only closing it brings the project up to date: issue checks, automated design, autosave, results
+// and refresh, in that order.
 namespace CommandManager {
 
+// Every caller opens a series, pushes commands or calls operations, and closes the series exactly
+// once on every path out.
+void startCommandSeries(const QString &text);
+void endCommandSeries();
+// The current scenario's stack takes the command over and performs it at once.
+void pushCommand(Command *command);
+bool isCommandSeriesInProgress();
+// True while the outermost series is being closed; series calls then do nothing, so the design's
+// commands join the step that is still open.
+bool isCommandSeriesEnding();
+
+// Whether setting a designed value also sets its lock in the same step.
+void enableImplicitLocking();
+void disableImplicitLocking();
+bool isImplicitLockingEnabled();
+// Whether closing the outermost series runs the automated design.
+void enableAutomaticDesignUpdating();
+void disableAutomaticDesignUpdating();
+bool isAutomaticDesignUpdatingEnabled();
+
+bool canUndo();
+bool canRedo();
+// Undo or redo one whole step, then update the results, autosave and refresh; without a step to
+// take, the user is told so and nothing changes.
+void undoCommand();
+void redoCommand();
 // Clears the undo history of every scenario of the active project. The program state is 4 while
-// the stacks are cleared, so the commands leave alone the components they refer to.
+// the stacks are cleared; each command frees exactly the components that only it holds.
 void clearCommands();
+
+// Forgets open series and restores both switches (tests start from a known state).
+void reset();
+
+// The operations through which the rest of the program edits one property of a component. Each
+// finds the component in the current scenario and does nothing at all (no series, no undo step)
+// when it is not there or the value would not change; otherwise it opens its own series, pushes
+// the command (and the implicit lock, where one applies) and closes the series. Values are in
+// internal units.
+namespace Data {
+
+namespace Component {
+void name(ComponentID id, const QString &name);
+} // namespace Component
+
+namespace Catchment {
+void move(ComponentID id, const QPointF &position);
+void area(ComponentID id, double area);
+void runoffCoef(ComponentID id, double runoffCoef);
+void timeOfConc(ComponentID id, double timeOfConc);
+void listLandUseAreas(ComponentID id, const QList<double> &areas);
+} // namespace Catchment
+
+namespace Conduit {
+// The unlocked invert; unchanged when it equals the effective (possibly locked) invert.
+void invertUS(ComponentID id, double invert);
+void invertDS(ComponentID id, double invert);
+void catalogIndex(ComponentID id, int index);
+void flagCatalogIndexLocked(ComponentID id, bool locked);
+// Unchanged when the cover equals minCoverUS, the locked or the catalog's minimum cover.
+void lockedMinCoverUS(ComponentID id, double cover);
+void flagMinCoverUSLocked(ComponentID id, bool locked);
+void lockedMinCoverDS(ComponentID id, double cover);
+void flagMinCoverDSLocked(ComponentID id, bool locked);
+// The lock type is the lock; the elevation, when given, is set in the same step.
+void lockedElevationUS(ComponentID id, LockedElevationType type, Maybe<double> elevation);
+void lockedElevationDS(ComponentID id, LockedElevationType type, Maybe<double> elevation);
+} // namespace Conduit
+
+namespace Node {
+void position(ComponentID id, const QPointF &position);
+void invert(ComponentID id, double invert);
+void flagInvertLocked(ComponentID id, bool locked);
+void top(ComponentID id, double top);
+void flagTopLocked(ComponentID id, bool locked);
+// Unchanged within 0.005 degrees; lockRotation is true for a rotation the user sets.
+void rotation(ComponentID id, double rotation, bool lockRotation);
+// Unlocking also turns the node back to its automatic rotation.
+void flagRotationLocked(ComponentID id, bool locked);
+void catalogIndex(ComponentID id, int index);
+void flagCatalogIndexLocked(ComponentID id, bool locked);
+} // namespace Node
+
+namespace FlowGage {
+void position(ComponentID id, const QPointF &position);
+} // namespace FlowGage
+
+namespace ControlDevice {
+void position(ComponentID id, const QPointF &position);
+void orificeGeometry(ComponentID id, OrificeGeometry geometry);
+void orificeOrientation(ComponentID id, OrificeOrientation orientation);
+void weirGeometry(ComponentID id, WeirGeometry geometry);
+void relativeInvertElevationAdjustment(ComponentID id, double adjustment);
+// The fixed invert; unchanged when it equals the effective invert.
+void invert(ComponentID id, double invert);
+void diameter(ComponentID id, double diameter);
+void width(ComponentID id, double width);
+void height(ComponentID id, double height);
+void orificeCoef(ComponentID id, double coefficient);
+void weirCoef(ComponentID id, double coefficient);
+void relativeOverflowElevationAdjustment(ComponentID id, double adjustment);
+void overflowElevation(ComponentID id, double elevation);
+void constantDischarge(ComponentID id, double discharge);
+void attachedToConduit(ComponentID id, Data_Component_Conduit *conduit);
+} // namespace ControlDevice
+
+namespace FlowInput {
+void move(ComponentID id, const QPointF &position);
+void flow(ComponentID id, double flow);
+} // namespace FlowInput
+
+namespace ConduitLabel {
+void positionType(ComponentID id, ConduitLabelPositionType type);
+} // namespace ConduitLabel
+
+} // namespace Data
 
 } // namespace CommandManager

@@ -1,6 +1,7 @@
 #include "GuiManager.h"
 
 #include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
 #include "ComponentUpdateTracker.h"
 #include "GUI/MainWindow.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
@@ -75,6 +76,9 @@ PropertiesPanel *GuiManager::propertiesPanel()
 void GuiManager::refresh()
 {
     CALL_TRACE_GUARD();
+    // Inside a series the refresh waits for the end of the outermost one, which refreshes once.
+    if (CommandManager::isCommandSeriesInProgress())
+        return;
     if (refreshObserver())
         refreshObserver()();
     const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;

@@ -16,7 +16,8 @@ MainWindow *mainWindow();
 ComponentsPanel *componentsPanel();
 PropertiesPanel *propertiesPanel();
 // Brings the window, the panels and the plan up to date with the project and the program state,
-// then empties ComponentUpdateTracker. Safe before init (only the tracker is emptied then).
+// then empties ComponentUpdateTracker. Safe before init (only the tracker is emptied then). Does
+// nothing while a command series is open.
 void refresh();
 // Runs the units dialog; from the new-project flow (newProject true) it sets the default units that
 // the new project takes.

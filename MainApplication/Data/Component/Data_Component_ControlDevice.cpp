@@ -181,6 +181,12 @@ void Data_Component_ControlDevice::setInvert(double invert)
     m_Invert = invert;
 }
 
+double Data_Component_ControlDevice::invert_Stored() const
+{
+    CALL_TRACE_GUARD();
+    return m_Invert;
+}
+
 double Data_Component_ControlDevice::orificeCoef() const
 {
     CALL_TRACE_GUARD();

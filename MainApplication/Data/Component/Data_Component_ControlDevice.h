@@ -109,6 +109,8 @@ public:
     void setHeight(double height);
     // The stored invert; invert() reads it unless an absolute rating curve decides.
     void setInvert(double invert);
+    // m_Invert as stored, whatever the rating curve says; undo restores exactly this.
+    double invert_Stored() const;
     double orificeCoef() const;
     void setOrificeCoef(double orificeCoef);
     // m^0.5/s.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+
+#include <QString>
+
+class Data_Scenario;
+
+// What the operations of CommandManager::Data share.
+namespace CommandManager::Data {
+
+// The scenario in which the operations find their components: the active project's current one,
+// or null without a project.
+Data_Scenario *scenario();
+// True when setting a designed value also sets its lock: implicit locking is on and the end of a
+// series (with the design's write-back) is not running.
+bool implicitLockingApplies();
+
+// Opens the series, pushes the one command that sets the value and closes the series.
+template <typename CommandType, typename ComponentKind, typename Value>
+void pushInOwnSeries(const QString &title, const ComponentKind *component, const Value &value)
+{
+    CALL_TRACE_GUARD();
+    startCommandSeries(title);
+    pushCommand(new CommandType(component, value));
+    endCommandSeries();
+}
+
+} // namespace CommandManager::Data

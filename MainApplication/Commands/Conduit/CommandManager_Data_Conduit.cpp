@@ -1,0 +1,155 @@
+#include "Commands/CommandManager_Data.h"
+#include "Commands/Conduit/Command_ConduitLabel_PositionType.h"
+#include "Commands/Conduit/Command_Conduit_CatalogIndex.h"
+#include "Commands/Conduit/Command_Conduit_FlagCatalogIndexLocked.h"
+#include "Commands/Conduit/Command_Conduit_FlagMinCoverDSLocked.h"
+#include "Commands/Conduit/Command_Conduit_FlagMinCoverUSLocked.h"
+#include "Commands/Conduit/Command_Conduit_LockedElevationDS.h"
+#include "Commands/Conduit/Command_Conduit_LockedElevationTypeDS.h"
+#include "Commands/Conduit/Command_Conduit_LockedElevationTypeUS.h"
+#include "Commands/Conduit/Command_Conduit_LockedElevationUS.h"
+#include "Commands/Conduit/Command_Conduit_LockedMinCoverDS.h"
+#include "Commands/Conduit/Command_Conduit_LockedMinCoverUS.h"
+#include "Commands/Conduit/Command_Conduit_UnlockedInvertDS.h"
+#include "Commands/Conduit/Command_Conduit_UnlockedInvertUS.h"
+#include "DataGetter.h"
+
+void CommandManager::Data::Conduit::invertUS(ComponentID id, double invert)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> conduit = DataGetter::Component::conduit(id, scenario());
+    if (!conduit.hasValue() || conduit.value()->invertUS() == invert)
+        return;
+    pushInOwnSeries<Command_Conduit_UnlockedInvertUS>(QStringLiteral("Conduit invert"), conduit.value(),
+                                                      invert);
+}
+
+void CommandManager::Data::Conduit::invertDS(ComponentID id, double invert)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> conduit = DataGetter::Component::conduit(id, scenario());
+    if (!conduit.hasValue() || conduit.value()->invertDS() == invert)
+        return;
+    pushInOwnSeries<Command_Conduit_UnlockedInvertDS>(QStringLiteral("Conduit invert"), conduit.value(),
+                                                      invert);
+}
+
+void CommandManager::Data::Conduit::catalogIndex(ComponentID id, int index)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> found = DataGetter::Component::conduit(id, scenario());
+    if (!found.hasValue() || found.value()->catalogIndex() == index)
+        return;
+    Data_Component_Conduit *conduit = found.value();
+    startCommandSeries(QStringLiteral("Conduit catalog index"));
+    pushCommand(new Command_Conduit_CatalogIndex(conduit, index));
+    if (!conduit->flag_CatalogIndexLocked() && implicitLockingApplies())
+        flagCatalogIndexLocked(id, true);
+    endCommandSeries();
+}
+
+void CommandManager::Data::Conduit::flagCatalogIndexLocked(ComponentID id, bool locked)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> conduit = DataGetter::Component::conduit(id, scenario());
+    if (!conduit.hasValue() || conduit.value()->flag_CatalogIndexLocked() == locked)
+        return;
+    pushInOwnSeries<Command_Conduit_FlagCatalogIndexLocked>(QStringLiteral("Conduit diameter lock"),
+                                                            conduit.value(), locked);
+}
+
+void CommandManager::Data::Conduit::lockedMinCoverUS(ComponentID id, double cover)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> found = DataGetter::Component::conduit(id, scenario());
+    if (!found.hasValue() || found.value()->minCoverUS() == cover)
+        return;
+    Data_Component_Conduit *conduit = found.value();
+    startCommandSeries(QStringLiteral("Conduit min cover US"));
+    pushCommand(new Command_Conduit_LockedMinCoverUS(conduit, cover));
+    if (!conduit->flag_MinCoverUSLocked() && implicitLockingApplies())
+        flagMinCoverUSLocked(id, true);
+    endCommandSeries();
+}
+
+void CommandManager::Data::Conduit::flagMinCoverUSLocked(ComponentID id, bool locked)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> conduit = DataGetter::Component::conduit(id, scenario());
+    if (!conduit.hasValue() || conduit.value()->flag_MinCoverUSLocked() == locked)
+        return;
+    pushInOwnSeries<Command_Conduit_FlagMinCoverUSLocked>(QStringLiteral("Conduit min cover US lock"),
+                                                          conduit.value(), locked);
+}
+
+void CommandManager::Data::Conduit::lockedMinCoverDS(ComponentID id, double cover)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> found = DataGetter::Component::conduit(id, scenario());
+    if (!found.hasValue() || found.value()->minCoverDS() == cover)
+        return;
+    Data_Component_Conduit *conduit = found.value();
+    startCommandSeries(QStringLiteral("Conduit min cover DS"));
+    pushCommand(new Command_Conduit_LockedMinCoverDS(conduit, cover));
+    if (!conduit->flag_MinCoverDSLocked() && implicitLockingApplies())
+        flagMinCoverDSLocked(id, true);
+    endCommandSeries();
+}
+
+void CommandManager::Data::Conduit::flagMinCoverDSLocked(ComponentID id, bool locked)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> conduit = DataGetter::Component::conduit(id, scenario());
+    if (!conduit.hasValue() || conduit.value()->flag_MinCoverDSLocked() == locked)
+        return;
+    pushInOwnSeries<Command_Conduit_FlagMinCoverDSLocked>(QStringLiteral("Conduit min cover DS lock"),
+                                                          conduit.value(), locked);
+}
+
+void CommandManager::Data::Conduit::lockedElevationUS(ComponentID id, LockedElevationType type,
+                                                      Maybe<double> elevation)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> found = DataGetter::Component::conduit(id, scenario());
+    if (!found.hasValue())
+        return;
+    Data_Component_Conduit *conduit = found.value();
+    const bool hasElevation = elevation.hasValue();
+    if (conduit->lockedElevationTypeUS() == type &&
+        (!hasElevation || elevation.value() == conduit->lockedElevationUS()))
+        return;
+    startCommandSeries(QStringLiteral("Conduit locked elevation US"));
+    pushCommand(new Command_Conduit_LockedElevationTypeUS(conduit, type));
+    if (hasElevation)
+        pushCommand(new Command_Conduit_LockedElevationUS(conduit, elevation.value()));
+    endCommandSeries();
+}
+
+void CommandManager::Data::Conduit::lockedElevationDS(ComponentID id, LockedElevationType type,
+                                                      Maybe<double> elevation)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> found = DataGetter::Component::conduit(id, scenario());
+    if (!found.hasValue())
+        return;
+    Data_Component_Conduit *conduit = found.value();
+    const bool hasElevation = elevation.hasValue();
+    if (conduit->lockedElevationTypeDS() == type &&
+        (!hasElevation || elevation.value() == conduit->lockedElevationDS()))
+        return;
+    startCommandSeries(QStringLiteral("Conduit locked elevation DS"));
+    pushCommand(new Command_Conduit_LockedElevationTypeDS(conduit, type));
+    if (hasElevation)
+        pushCommand(new Command_Conduit_LockedElevationDS(conduit, elevation.value()));
+    endCommandSeries();
+}
+
+void CommandManager::Data::ConduitLabel::positionType(ComponentID id, ConduitLabelPositionType type)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_ConduitLabel *> label = DataGetter::Component::conduitLabel(id, scenario());
+    if (!label.hasValue() || label.value()->positionType() == type)
+        return;
+    pushInOwnSeries<Command_ConduitLabel_PositionType>(QStringLiteral("Conduit label position type"),
+                                                       label.value(), type);
+}

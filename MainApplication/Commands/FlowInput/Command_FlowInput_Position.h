@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Commands/Command_PropertySwap.h"
+#include "Data/Component/Data_Component_FlowInput.h"
+
+// Moves the component on the plan; its link follows it, so they are reported too. Links that end at the
+// component are redrawn from their own reports.
+class Command_FlowInput_Position
+    : public Command_PropertySwap<Data_Component_FlowInput, &Data_Component_FlowInput::position,
+                                  &Data_Component_FlowInput::setPosition>
+{
+public:
+    using Command_PropertySwap::Command_PropertySwap;
+
+protected:
+    void reportDrawnFrom(Data_Component_FlowInput *flowInput) override;
+};

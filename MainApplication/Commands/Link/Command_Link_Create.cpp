@@ -1,0 +1,32 @@
+#include "Command_Link_Create.h"
+
+#include "CallTraceGuard.h"
+#include "ComponentUpdateTracker.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Data_Scenario.h"
+
+Command_Link_Create::Command_Link_Create(Data_Component_Link *link) : m_Link(link->id())
+{
+    CALL_TRACE_GUARD();
+    hold({link});
+}
+
+void Command_Link_Create::redo()
+{
+    CALL_TRACE_GUARD();
+    if (!putIntoScenario({m_Link}))
+        return;
+    Data_Component_Link *link = m_Link.rawPointer()->toLink();
+    currentScenario()->addLink(link, link->target());
+    ComponentUpdateTracker::componentAdded(m_Link);
+}
+
+void Command_Link_Create::undo()
+{
+    CALL_TRACE_GUARD();
+    if (!takeOutOfScenario({m_Link}))
+        return;
+    Data_Component_Link *link = m_Link.rawPointer()->toLink();
+    currentScenario()->removeLink(link, link->target());
+    ComponentUpdateTracker::componentRemoved(m_Link);
+}

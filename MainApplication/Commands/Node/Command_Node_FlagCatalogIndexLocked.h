@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Commands/Command_PropertySwap.h"
+#include "Data/Component/Data_Component_Node.h"
+
+class Command_Node_FlagCatalogIndexLocked
+    : public Command_PropertySwap<Data_Component_Node, &Data_Component_Node::flag_CatalogIndexLocked,
+                                  &Data_Component_Node::setFlag_CatalogIndexLocked>
+{
+public:
+    using Command_PropertySwap::Command_PropertySwap;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "Commands/Command_PropertySwap.h"
+#include "Data/Component/Data_Component_Node.h"
+
+class Command_Node_Invert : public Command_PropertySwap<Data_Component_Node, &Data_Component_Node::invert,
+                                                        &Data_Component_Node::setInvert>
+{
+public:
+    using Command_PropertySwap::Command_PropertySwap;
+};
