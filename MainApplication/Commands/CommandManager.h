@@ -4,6 +4,7 @@
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_StorageArea.h"
 #include "Maybe.h"
 
 #include <QList>
@@ -103,6 +104,12 @@ void flagCatalogIndexLocked(ComponentID id, bool locked);
 namespace FlowGage {
 void position(ComponentID id, const QPointF &position);
 } // namespace FlowGage
+
+namespace StorageArea {
+void position(ComponentID id, const QPointF &position);
+void relativeBottomElevationAdjustment(ComponentID id, double adjustment);
+void fixedBottomElevation(ComponentID id, double elevation);
+} // namespace StorageArea
 
 namespace ControlDevice {
 void position(ComponentID id, const QPointF &position);

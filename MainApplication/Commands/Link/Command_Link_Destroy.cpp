@@ -8,6 +8,7 @@
 #include "Data/Component/Data_Component_FlowInput.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_Scenario.h"
 
 #include <QDebug>
@@ -37,6 +38,9 @@ void Command_Link_Destroy::detachFromSource(Data_Component_Link *link)
     case ComponentType::Node:
         source->toNode()->m_ListAttachedComponents.removeOne(link);
         break;
+    case ComponentType::StorageArea:
+        source->toStorageArea()->m_listLinksDS.removeOne(link);
+        break;
     default:
         qDebug() << "ERROR: This component type is not supported yet";
     }
@@ -61,6 +65,9 @@ void Command_Link_Destroy::attachToSource(Data_Component_Link *link)
         break;
     case ComponentType::Node:
         source->toNode()->m_ListAttachedComponents.append(link);
+        break;
+    case ComponentType::StorageArea:
+        source->toStorageArea()->m_listLinksDS.append(link);
         break;
     default:
         qDebug() << "ERROR: This component type is not supported yet";
