@@ -49,7 +49,11 @@ bool SaveLoadManager::Reference::takeStrict(unsigned line, const char *name, Ref
     CALL_TRACE_GUARD();
     quint64 oldID = 0;
     Buffer::bufferTake_quint64(line, name, &oldID);
-    *object = Buffer::streamOk() ? resolve(oldID, accept) : nullptr;
+    if (!Buffer::streamOk()) {
+        *object = nullptr;
+        return false;
+    }
+    *object = resolve(oldID, accept);
     if (!*object) {
         qDebug().noquote() << QLatin1String(missingText);
         return false;
