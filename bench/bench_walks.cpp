@@ -14,22 +14,23 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-// Median of repeated runs, in milliseconds.
-template <typename Run> double medianMilliseconds(int repeats, Run run)
+// The fastest of repeated runs, in milliseconds: the least disturbed by whatever else the machine
+// is doing.
+template <typename Run> double bestMilliseconds(int repeats, Run run)
 {
-    std::vector<double> times;
+    double best = 0.0;
     QElapsedTimer timer;
     for (int i = 0; i < repeats; ++i) {
         timer.start();
         run();
-        times.push_back(timer.nsecsElapsed() / 1e6);
+        const double milliseconds = timer.nsecsElapsed() / 1e6;
+        if (i == 0 || milliseconds < best)
+            best = milliseconds;
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return best;
 }
 
 } // namespace
@@ -52,14 +53,14 @@ int main(int argc, char *argv[])
 
         const int repeats = size >= 100000 ? 7 : 31;
         qsizetype listed = 0;
-        const double rational = medianMilliseconds(repeats, [&] {
+        const double rational = bestMilliseconds(repeats, [&] {
             listed = DataWalker::getWalkthroughList_RationalDesignSheet_NEW(&scenario).size();
         });
         const double ends =
-            medianMilliseconds(repeats, [&] { DataWalker::listComponents_DownstreamEnd(&scenario, false); });
+            bestMilliseconds(repeats, [&] { DataWalker::listComponents_DownstreamEnd(&scenario, false); });
         // The walk from every outlet upstream, laterals included, as the storage and snapping use it.
         const QList<Data_Component *> outlets = DataWalker::listComponents_DownstreamEnd(&scenario, false);
-        const double upstream = medianMilliseconds(repeats, [&] {
+        const double upstream = bestMilliseconds(repeats, [&] {
             DataWalker::getWalkthroughList_StartingFromComponents(&scenario, outlets,
                                                                   PathDirections::Upstream, true);
         });
