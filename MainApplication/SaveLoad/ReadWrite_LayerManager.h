@@ -1,0 +1,33 @@
+#pragma once
+
+class Data_Layer;
+class Data_LayerManager;
+class Data_LayerRules;
+
+namespace SaveLoadManager::ReadWrite {
+
+// The current layer, then every layer (made by the declarations, in their order) with its rules.
+class LayerManager
+{
+public:
+    static bool exec(Data_LayerManager *manager);
+    static bool v0(Data_LayerManager *manager);
+};
+
+class Layer
+{
+public:
+    static bool exec(Data_Layer *layer);
+    static bool v0(Data_Layer *layer);
+};
+
+class LayerRules
+{
+public:
+    static bool exec(Data_LayerRules *rules);
+    static bool v0(Data_LayerRules *rules);
+    static bool v9(Data_LayerRules *rules);
+    static void updateOlderFileVersionOnRead(Data_LayerRules *rules);
+};
+
+} // namespace SaveLoadManager::ReadWrite
