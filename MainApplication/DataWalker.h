@@ -2,6 +2,7 @@
 
 #include "ComponentPath.h"
 #include "Maybe.h"
+#include "SewerPath.h"
 
 #include <QList>
 #include <QtGlobal>
@@ -100,5 +101,27 @@ Maybe<QList<Data_Component *>> getValidNodeConduitPathFromGroupOfComponents(QLis
 // never running along the chain; no value for an empty chain or when no end can be reached.
 Maybe<QList<Data_Component *>> getShortestPathBetweenComponents(Data_Component_Node *start,
                                                                 QList<Data_Component *> chain);
+
+// ---- Paths by condition -----------------------------------------------------------------------
+
+// Ends a path at a component after the start; null never ends one.
+using PathCondition = bool (*)(Data_Component *component);
+
+// One path per branch leaving the start (a node or conduit), each ending where the condition holds
+// or the network ends. Steps through nodes and conduits only.
+QList<SewerPath> getFirstOrderPathsFromComponentBasedOnCondition(Data_Component *start,
+                                                                 PathDirection direction,
+                                                                 PathCondition condition);
+// The reachable network cut into paths at the components where the condition holds.
+QList<SewerPath> getAllPathsFromComponentBasedOnCondition(Data_Component *start, PathDirection direction,
+                                                          PathCondition condition);
+// Upstream only, through conduits (lateral ones included), nodes, control devices and storage
+// areas, across links.
+QList<ComponentPath> getFirstOrderPathsFromComponentBasedOnCondition_NEW(const Data_Scenario *scenario,
+                                                                         Data_Component *start,
+                                                                         PathCondition condition);
+QList<ComponentPath> getAllPathsFromComponentBasedOnCondition_NEW(const Data_Scenario *scenario,
+                                                                  Data_Component *start,
+                                                                  PathCondition condition);
 
 } // namespace DataWalker
