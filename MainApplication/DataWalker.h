@@ -15,6 +15,7 @@ class Data_Component_FlowInput;
 class Data_Component_Link;
 class Data_Component_Node;
 class Data_Scenario;
+class Result_StorageGroup;
 
 // Walks over one scenario's drainage network. Nothing here changes the network; every list holds
 // non-owning pointers and its order is part of the function's contract (the design, the results and
@@ -123,5 +124,11 @@ QList<ComponentPath> getFirstOrderPathsFromComponentBasedOnCondition_NEW(const D
 QList<ComponentPath> getAllPathsFromComponentBasedOnCondition_NEW(const Data_Scenario *scenario,
                                                                   Data_Component *start,
                                                                   PathCondition condition);
+
+// ---- Storage groups ---------------------------------------------------------------------------
+
+// The storage groups the scenario's control devices form, each after the groups that discharge
+// into it. The groups are new; the caller owns and deletes them.
+QList<Result_StorageGroup *> getStorageGroups(const Data_Scenario *scenario);
 
 } // namespace DataWalker

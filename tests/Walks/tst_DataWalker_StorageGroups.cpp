@@ -1,0 +1,133 @@
+#include "DataWalker.h"
+#include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/Result_StorageGroup.h"
+#include "Support/TestRegistry.h"
+#include "WalkSupport.h"
+
+#include <QTest>
+
+namespace {
+
+// A1 -> MH1 -P1-> MH2 -P2-> MH3 -P3-> MH4 -P4-> OUT, A2 -> MH3; OR1 at MH2 controls P2, OR2 at MH4
+// controls P4. With secondFirst the scenario lists OR2 first.
+void drawSeries(NetworkFixture &net, bool secondFirst)
+{
+    auto *mh1 = net.node("MH1");
+    auto *mh2 = net.node("MH2");
+    auto *mh3 = net.node("MH3");
+    auto *mh4 = net.node("MH4");
+    auto *out = net.node("OUT");
+    net.conduit("P1", mh1, mh2);
+    auto *p2 = net.conduit("P2", mh2, mh3);
+    net.conduit("P3", mh3, mh4);
+    auto *p4 = net.conduit("P4", mh4, out);
+    net.link(net.catchment("A1"), mh1);
+    net.link(net.catchment("A2"), mh3);
+    const auto device = [&net](const char *name, Data_Component_Node *at, Data_Component_Conduit *controls) {
+        auto *d = net.controlDevice(name);
+        net.link(d, at);
+        d->setAttachedToConduit(controls);
+    };
+    if (secondFirst) {
+        device("OR2", mh4, p4);
+        device("OR1", mh2, p2);
+    } else {
+        device("OR1", mh2, p2);
+        device("OR2", mh4, p4);
+    }
+}
+
+QStringList groupRow(const Result_StorageGroup *group)
+{
+    return {walkNames(group->listComponents_OutflowControls()).join(' '),
+            walkNames(group->listComponents_InflowControls()).join(' '),
+            walkNames(group->listComponents_NodesConduitsAndStorageAreas()).join(' '),
+            walkNames(group->listComponents_Catchments()).join(' '),
+            walkNames(group->listComponents_ConstantFlowInputs()).join(' ')};
+}
+
+QList<QStringList> groupRows(const QList<Result_StorageGroup *> &groups)
+{
+    QList<QStringList> rows;
+    for (const Result_StorageGroup *group : groups)
+        rows.append(groupRow(group));
+    return rows;
+}
+
+} // namespace
+
+class tst_DataWalker_StorageGroups : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void series_data()
+    {
+        QTest::addColumn<bool>("secondFirst");
+        QTest::newRow("upstream device listed first") << false;
+        QTest::newRow("downstream device listed first") << true;
+    }
+
+    // Two orifices in series: G1 then G2 whatever the device order; P2 lies in G2 because OR1
+    // controls the flow into it.
+    void series()
+    {
+        QFETCH(bool, secondFirst);
+        Data_Scenario scenario;
+        NetworkFixture net(&scenario);
+        drawSeries(net, secondFirst);
+        Result_ScenarioRationalStorageAndPeakFlows results(&scenario, 2);
+        const QList<QStringList> expected{{"OR1", "", "MH2 P1 MH1", "A1", ""},
+                                          {"OR2", "OR1", "MH4 P3 MH3 P2", "A2", ""}};
+        QCOMPARE(groupRows(results.listStorageGroups()), expected);
+    }
+
+    // Two devices at one node controlling the same conduit form one group, in device order; a device
+    // with no link is set aside; a scenario without devices has no groups.
+    void parallelAndSetAside()
+    {
+        Data_Scenario scenario;
+        NetworkFixture net(&scenario);
+        QVERIFY(DataWalker::getStorageGroups(&scenario).isEmpty());
+        auto *mh1 = net.node("MH1");
+        auto *mh2 = net.node("MH2");
+        net.conduit("P1", mh1, mh2);
+        auto *p2 = net.conduit("P2", mh2, net.node("OUT"));
+        net.link(net.flowInput("F1"), mh1);
+        for (const char *name : {"OR", "OV"}) {
+            auto *d = net.controlDevice(name);
+            net.link(d, mh2);
+            d->setAttachedToConduit(p2);
+        }
+        net.controlDevice("LOOSE");
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Matching storage unit:"));
+        const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(&scenario);
+        const QList<QStringList> expected{{"OR OV", "", "MH2 P1 MH1", "", "F1"}};
+        QCOMPARE(groupRows(groups), expected);
+        qDeleteAll(groups);
+    }
+
+    // Devices round a loop of conduits: the walk and the ordering return with every fed group kept.
+    void closedLoopReturns()
+    {
+        Data_Scenario scenario;
+        NetworkFixture net(&scenario);
+        auto *a = net.node("A");
+        auto *b = net.node("B");
+        auto *ab = net.conduit("AB", a, b);
+        auto *ba = net.conduit("BA", b, a);
+        net.link(net.catchment("CA"), a);
+        auto *d1 = net.controlDevice("D1");
+        net.link(d1, a);
+        d1->setAttachedToConduit(ab);
+        auto *d2 = net.controlDevice("D2");
+        net.link(d2, b);
+        d2->setAttachedToConduit(ba);
+        const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(&scenario);
+        QCOMPARE(groups.size(), 2);
+        qDeleteAll(groups);
+    }
+};
+
+MORNVALE_TEST(tst_DataWalker_StorageGroups);
+#include "tst_DataWalker_StorageGroups.moc"
