@@ -4,6 +4,7 @@
 #include "Support/TestRegistry.h"
 #include "WalkSupport.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -52,6 +53,81 @@ QList<QStringList> groupRows(const QList<Result_StorageGroup *> &groups)
     for (const Result_StorageGroup *group : groups)
         rows.append(groupRow(group));
     return rows;
+}
+
+// The storage units and inflow controls of a device read literally: every upstream path listed in
+// full, then each read from the device upward.
+QPair<QList<Data_Component *>, QList<Data_Component_ControlDevice *>>
+literalReading(const Data_Scenario &scenario, Data_Component_ControlDevice *device)
+{
+    QList<Data_Component *> units;
+    QList<Data_Component_ControlDevice *> inflows;
+    const QList<Data_Component *> starts = device->immediatelyUpstreamComponents(&scenario);
+    QList<ComponentPath> paths;
+    for (Data_Component *start : starts)
+        paths.append(DataWalker::getAllPathsFromComponentBasedOnCondition_NEW(&scenario, start, nullptr));
+    const auto addInflow = [&inflows](Data_Component_ControlDevice *d) {
+        if (!inflows.contains(d))
+            inflows.append(d);
+    };
+    for (const ComponentPath &path : paths) {
+        for (Data_Component *c : path) {
+            if (c->isConduit()) {
+                Data_Component_Conduit *conduit = c->toConduit();
+                const auto downstream = conduit->downstreamControlDevices(&scenario);
+                if (!starts.contains(c) && !downstream.isEmpty()) {
+                    for (auto *d : downstream)
+                        addInflow(d);
+                    break;
+                }
+                const auto upstream = conduit->upstreamControlDevices(&scenario);
+                for (auto *d : upstream)
+                    addInflow(d);
+                if (!units.contains(c))
+                    units.append(c);
+                if (!upstream.isEmpty())
+                    break;
+            } else if (c->isControlDevice()) {
+                if (c->toControlDevice()->linkConfiguration(&scenario) !=
+                    LinkConfigurationCodes::DownstreamOnly) {
+                    addInflow(c->toControlDevice());
+                    break;
+                }
+            } else if (!units.contains(c)) {
+                units.append(c);
+            }
+        }
+    }
+    return {units, inflows};
+}
+
+// A random dendritic network draining to one outfall, some nodes lateral on an existing conduit,
+// catchments on some nodes and orifices at some nodes controlling a conduit leaving them.
+void drawRandomNetwork(NetworkFixture &net, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QList<Data_Component_Node *> nodes{net.node("N0")};
+    QList<Data_Component_Conduit *> conduits;
+    for (int i = 1; i < 60; ++i) {
+        auto *node = net.node(QStringLiteral("N%1").arg(i));
+        nodes.append(node);
+        if (!conduits.isEmpty() && random.bounded(6) == 0) {
+            // a lateral node receives conduits but drains only into its main conduit
+            net.lateralConnection(node, conduits.at(random.bounded(conduits.size())));
+            continue;
+        }
+        Data_Component_Node *downstream = nodes.at(random.bounded(nodes.size() - 1));
+        conduits.append(net.conduit(QStringLiteral("C%1").arg(i), node, downstream));
+        if (random.bounded(3) == 0)
+            net.link(net.catchment(QStringLiteral("A%1").arg(i)), node);
+    }
+    int devices = 0;
+    for (Data_Component_Conduit *conduit : conduits)
+        if (random.bounded(4) == 0) {
+            auto *d = net.controlDevice(QStringLiteral("D%1").arg(devices++));
+            net.link(d, conduit->nodeUS());
+            d->setAttachedToConduit(conduit);
+        }
 }
 
 } // namespace
@@ -126,6 +202,31 @@ private Q_SLOTS:
         const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(&scenario);
         QCOMPARE(groups.size(), 2);
         qDeleteAll(groups);
+    }
+    // The depth-first reading gives the storage units and inflow controls of the literal path
+    // reading, in the same order, on generated trunk-and-lateral networks.
+    void depthFirstMatchesPathReading()
+    {
+        int groupsCompared = 0;
+        for (quint32 seed = 1; seed <= 40; ++seed) {
+            Data_Scenario scenario;
+            NetworkFixture net(&scenario);
+            drawRandomNetwork(net, seed);
+            const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(&scenario);
+            for (const Result_StorageGroup *group : groups) {
+                const auto outflows = group->listComponents_OutflowControls();
+                if (outflows.size() != 1)
+                    continue;
+                ++groupsCompared;
+                const auto literal = literalReading(scenario, outflows.first());
+                QCOMPARE(walkNames(group->listComponents_NodesConduitsAndStorageAreas()),
+                         walkNames(literal.first));
+                QCOMPARE(walkNames(group->listComponents_InflowControls()), walkNames(literal.second));
+            }
+            qDeleteAll(groups);
+        }
+        // the generated networks must give groups to compare
+        QVERIFY(groupsCompared > 40);
     }
 };
 
