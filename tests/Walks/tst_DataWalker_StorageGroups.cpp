@@ -228,6 +228,46 @@ private Q_SLOTS:
         // the generated networks must give groups to compare
         QVERIFY(groupsCompared > 40);
     }
+    void parallelBranches_data()
+    {
+        QTest::addColumn<bool>("catchmentAtJunction");
+        QTest::newRow("junction group has its own catchment") << true;
+        QTest::newRow("junction group fed only by the devices") << false;
+    }
+
+    // Two branches, each held back by its own orifice, join at J above a third orifice: the
+    // branch groups come first, in device order, then the junction group that they feed.
+    void parallelBranches()
+    {
+        QFETCH(bool, catchmentAtJunction);
+        Data_Scenario scenario;
+        NetworkFixture net(&scenario);
+        auto *j = net.node("J");
+        auto *k = net.node("K");
+        net.conduit("S", j, k);
+        auto *t = net.conduit("T", k, net.node("OUT"));
+        for (const char *branch : {"1", "2"}) {
+            auto *x = net.node(QStringLiteral("X") + branch);
+            auto *y = net.node(QStringLiteral("Y") + branch);
+            net.link(net.catchment(QStringLiteral("A") + branch), x);
+            net.conduit(QStringLiteral("Q") + branch, x, y);
+            auto *r = net.conduit(QStringLiteral("R") + branch, y, j);
+            auto *e = net.controlDevice(QStringLiteral("E") + branch);
+            net.link(e, y);
+            e->setAttachedToConduit(r);
+        }
+        auto *f = net.controlDevice("F");
+        net.link(f, k);
+        f->setAttachedToConduit(t);
+        if (catchmentAtJunction)
+            net.link(net.catchment("A3"), j);
+        const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(&scenario);
+        const QList<QStringList> expected{{"E1", "", "Y1 Q1 X1", "A1", ""},
+                                          {"E2", "", "Y2 Q2 X2", "A2", ""},
+                                          {"F", "E1 E2", "K S J R1 R2", catchmentAtJunction ? "A3" : "", ""}};
+        QCOMPARE(groupRows(groups), expected);
+        qDeleteAll(groups);
+    }
 };
 
 MORNVALE_TEST(tst_DataWalker_StorageGroups);
