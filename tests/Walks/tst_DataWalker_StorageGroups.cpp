@@ -268,6 +268,28 @@ private Q_SLOTS:
         QCOMPARE(groupRows(groups), expected);
         qDeleteAll(groups);
     }
+    // A storage area S drained by the outlet E into M: E's storage begins at S, and the group of
+    // the device below M takes E as an inflow control where it meets it.
+    void storageAreaOutlet()
+    {
+        Data_Scenario scenario;
+        NetworkFixture net(&scenario);
+        auto *s = net.storageArea("S");
+        net.link(net.catchment("A1"), s);
+        auto *e = net.controlDevice("E");
+        net.link(s, e);
+        auto *m = net.node("M");
+        net.link(e, m);
+        net.link(net.catchment("A2"), m);
+        auto *mo = net.conduit("MO", m, net.node("OUT"));
+        auto *f = net.controlDevice("F");
+        net.link(f, m);
+        f->setAttachedToConduit(mo);
+        const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(&scenario);
+        const QList<QStringList> expected{{"E", "", "S", "A1", ""}, {"F", "E", "M", "A2", ""}};
+        QCOMPARE(groupRows(groups), expected);
+        qDeleteAll(groups);
+    }
 };
 
 MORNVALE_TEST(tst_DataWalker_StorageGroups);
