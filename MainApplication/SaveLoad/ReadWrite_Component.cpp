@@ -43,41 +43,33 @@ bool SaveLoadManager::ReadWrite::Component::exec(Data_Component *component)
                                 __LINE__);
     ++s_ComponentCount;
 
-    const quint64 ownID = quint64(reinterpret_cast<quintptr>(component));
-    if (isWriting()) {
-        Buffer::bufferAdd_quint64(__LINE__, "component", component);
-        Buffer::bufferAdd_QString(__LINE__, "component->m_Name", component->name());
-        // Every component carries a layer: one without is written on the current layer.
-        Data_Layer *layer = component->layer();
-        if (!Reference::strict<Data_Layer>(__LINE__, "component->m_Layer", &layer, "Layer does not exist.",
-                                           s_Project ? s_Project->layerManager()->currentLayer() : nullptr))
-            return Section::fail(__LINE__);
-        s_PointerRecordList.setProcessed(ownID);
-    } else {
-        quint64 oldID = 0;
-        Buffer::bufferTake_quint64(__LINE__, "oldID", &oldID);
-        if (!Buffer::streamOk())
-            return Section::fail(__LINE__);
-        if (!s_PointerRecordList.contains(oldID)) {
-            qDebug().noquote() << QStringLiteral("Component does not exist.");
-            return Section::fail(__LINE__);
-        }
-        if (s_PointerRecordList.getNewPointer(oldID) != static_cast<void *>(component)) {
-            qDebug().noquote() << QStringLiteral("Component/ID mismatch.");
-            return Section::fail(__LINE__);
-        }
-        s_PointerRecordList.setProcessed(oldID);
-        QString name;
-        Buffer::bufferTake_QString(__LINE__, "component->m_Name", &name);
-        component->setName(name);
-        Data_Layer *layer = nullptr;
-        if (!Reference::strict<Data_Layer>(__LINE__, "component->m_Layer", &layer, "Layer does not exist.",
-                                           nullptr, "oldLayerPointer"))
-            return Section::fail(__LINE__);
-        component->setLayer(layer);
-    }
+    // The component's own ID: the reader must find it declared as this very component.
+    quint64 ownID = quint64(reinterpret_cast<quintptr>(component));
+    Buffer::field_quint64(__LINE__, "component", &ownID, "oldID");
     if (!Buffer::streamOk())
         return Section::fail(__LINE__);
+    if (isReading() && !s_PointerRecordList.contains(ownID)) {
+        qDebug().noquote() << QStringLiteral("Component does not exist.");
+        return Section::fail(__LINE__);
+    }
+    if (isReading() && s_PointerRecordList.getNewPointer(ownID) != static_cast<void *>(component)) {
+        qDebug().noquote() << QStringLiteral("Component/ID mismatch.");
+        return Section::fail(__LINE__);
+    }
+    s_PointerRecordList.setProcessed(ownID);
+
+    QString name = component->name();
+    Buffer::field_QString(__LINE__, "component->m_Name", &name);
+    // Every component carries a layer: one without is written on the current one.
+    Data_Layer *layer = component->layer();
+    if (!Reference::strict<Data_Layer>(__LINE__, "component->m_Layer", &layer, "Layer does not exist.",
+                                       s_Project ? s_Project->layerManager()->currentLayer() : nullptr,
+                                       "oldLayerPointer"))
+        return Section::fail(__LINE__);
+    if (isReading()) {
+        component->setName(name);
+        component->setLayer(layer);
+    }
 
     const ComponentKindEntry kind =
         type < k_ComponentTypeCount ? componentKindSections()[type] : ComponentKindEntry();

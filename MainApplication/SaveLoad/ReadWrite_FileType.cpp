@@ -8,9 +8,6 @@ bool SaveLoadManager::ReadWrite::FileType::exec()
 {
     CALL_TRACE_GUARD();
     s_BufferLogger.addLabel(QStringLiteral("FILE TYPE"), __LINE__);
-    if (isWriting())
-        Buffer::bufferAdd_quint16(__LINE__, "(quint16)s_FileType", s_FileType);
-    else
-        Buffer::bufferTake_quint16(__LINE__, "fileTypeInt", &s_FileType);
+    Buffer::field_quint16(__LINE__, "(quint16)s_FileType", &s_FileType, "fileTypeInt");
     return Buffer::streamOk();
 }

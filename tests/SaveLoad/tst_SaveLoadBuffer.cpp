@@ -145,6 +145,55 @@ private Q_SLOTS:
         QCOMPARE(path, line);
     }
 
+    void oneRoutineWritesAndReadsARecord()
+    {
+        struct Record
+        {
+            bool flag = false;
+            qint32 count = 0;
+            double value = 0.0;
+            quint16 code = 0;
+            quint64 big = 0;
+            QString name;
+            QPointF position;
+            QPainterPath linework;
+        };
+        const auto fields = [](Record *record) {
+            field_bool(1, "flag", &record->flag);
+            field_int(2, "count", &record->count);
+            field_qreal(3, "value", &record->value);
+            field_quint16(4, "code", &record->code, "codeInt");
+            field_quint64(5, "big", &record->big);
+            field_QString(6, "name", &record->name);
+            field_QPointF(7, "position", &record->position);
+            field_QPainterPath(8, "linework", &record->linework);
+        };
+        Record written{true, 9, -0.5, 2, 1ull << 40, QStringLiteral("MH"), QPointF(3, 4), squareWithCurve()};
+        const QByteArray bytes = writtenBy([&] { fields(&written); });
+        const QByteArray head = FileBytes()
+                                    .byte(1)
+                                    .i32(9)
+                                    .f64(-0.5)
+                                    .u16(2)
+                                    .u64(1ull << 40)
+                                    .text("MH")
+                                    .f64(3)
+                                    .f64(4)
+                                    .i32(squareWithCurve().elementCount());
+        QCOMPARE(bytes.left(head.size()).toHex(' '), head.toHex(' '));
+
+        Record read;
+        QVERIFY(readFrom(bytes, [&] { fields(&read); }));
+        QCOMPARE(read.flag, true);
+        QCOMPARE(read.count, 9);
+        QCOMPARE(read.value, -0.5);
+        QCOMPARE(read.code, quint16(2));
+        QCOMPARE(read.big, 1ull << 40);
+        QCOMPARE(read.name, QStringLiteral("MH"));
+        QCOMPARE(read.position, QPointF(3, 4));
+        QCOMPARE(read.linework.elementCount(), squareWithCurve().elementCount());
+    }
+
     void anyNonZeroByteReadsAsTrue()
     {
         bool value = false;

@@ -41,6 +41,23 @@ void frameTestUpgrade(int *)
 {
     s_PartsRun << "upgrade";
 }
+// The same parts over static data.
+bool frameTestStatic0()
+{
+    return frameTestPart0(nullptr);
+}
+bool frameTestStatic5()
+{
+    return frameTestPart5(nullptr);
+}
+bool frameTestStatic9()
+{
+    return frameTestPart9(nullptr);
+}
+void frameTestStaticUpgrade()
+{
+    frameTestUpgrade(nullptr);
+}
 bool frameTestInnerPart(int *)
 {
     return !s_FailInner;
@@ -211,6 +228,11 @@ private Q_SLOTS:
         QVERIFY(Section::exec<int>(1, &target,
                                    {{0, &frameTestPart0}, {5, &frameTestPart5}, {9, &frameTestPart9}},
                                    &frameTestUpgrade));
+        QCOMPARE(s_PartsRun, run);
+        s_PartsRun.clear();
+        QVERIFY(Section::execStatic(1,
+                                    {{0, &frameTestStatic0}, {5, &frameTestStatic5}, {9, &frameTestStatic9}},
+                                    &frameTestStaticUpgrade));
         QCOMPARE(s_PartsRun, run);
     }
 
