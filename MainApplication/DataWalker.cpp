@@ -16,6 +16,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <functional>
@@ -98,6 +99,40 @@ Data_Component_Conduit *lateralConduitOf(const Data_Component_Node *lateralNode)
     const QList<Data_Component_Conduit *> conduits = lateralNode->listConduitsAll();
     return conduits.isEmpty() ? nullptr : conduits.first();
 }
+
+// A link out of a node, storage area or control device that a walk may follow downstream.
+bool isValidPathLinkDS(const Data_Component_Link *link)
+{
+    Data_Component *target = link->target();
+    return target && (target->isNode() || target->isControlDevice() ||
+                      (target->isStorageArea() &&
+                       !target->toStorageArea()->isOnlyLinkedToOtherStorageAreasDownstream()));
+}
+
+// A node's entering and leaving conduits and its links out, in the order listConduitsUS,
+// listConduitsDS and listLinksDS give them, read in one pass without building lists: the rational
+// order reads every node of the network after every edit.
+struct NodeAttachments
+{
+    explicit NodeAttachments(const Data_Component_Node *node)
+    {
+        for (Data_Component *component : node->m_ListAttachedComponents) {
+            if (component->isConduit()) {
+                Data_Component_Conduit *conduit = component->toConduit();
+                if (conduit->m_NodeDS == node)
+                    entering.append(conduit);
+                if (conduit->m_NodeUS == node)
+                    leaving.append(conduit);
+            } else if (component->isLink()) {
+                linksOut.append(component->toLink());
+            }
+        }
+    }
+
+    QVarLengthArray<Data_Component_Conduit *, 8> entering;
+    QVarLengthArray<Data_Component_Conduit *, 8> leaving;
+    QVarLengthArray<Data_Component_Link *, 8> linksOut;
+};
 
 void reportLateralLoop(const Data_Component_Conduit *lateralConduit)
 {
@@ -229,14 +264,15 @@ private:
     // Every leaving conduit must be in the result, also for a node with one leaving conduit that is
     // reached first through one of its links: expanding it then would put its upstream conduits
     // before the conduit they drain into.
-    bool isNodeReady(Data_Component_Node *node) const
+    bool isNodeReady(const NodeAttachments &node) const
     {
-        const QList<Data_Component_Conduit *> leaving = node->listConduitsDS();
-        if (!std::all_of(leaving.cbegin(), leaving.cend(), [this](const Data_Component_Conduit *conduit) {
-                return m_InResult.contains(conduit);
-            }))
-            return false;
-        return allValidLinksDSVisited(node);
+        for (const Data_Component_Conduit *conduit : node.leaving)
+            if (!m_InResult.contains(conduit))
+                return false;
+        for (const Data_Component_Link *link : node.linksOut)
+            if (isValidPathLinkDS(link) && !m_VisitedLinks.contains(link))
+                return false;
+        return true;
     }
 
     void pushValidLinksUS(Data_Component *component)
@@ -252,9 +288,10 @@ private:
             return;
         if (component->isNode()) {
             Data_Component_Node *node = component->toNode();
-            if (!isNodeReady(node))
+            const NodeAttachments attachments(node);
+            if (!isNodeReady(attachments))
                 return;
-            for (Data_Component_Conduit *conduit : node->listConduitsUS())
+            for (Data_Component_Conduit *conduit : attachments.entering)
                 if (!m_InResult.contains(conduit) && !m_ConduitStack.contains(conduit))
                     m_ConduitStack.append(conduit);
             pushValidLinksUS(node);
@@ -526,15 +563,9 @@ QList<Data_Component_Link *> DataWalker::getValidPathLinksDS(Data_Component *com
             candidates.append(link);
     }
     QList<Data_Component_Link *> links;
-    for (Data_Component_Link *link : std::as_const(candidates)) {
-        Data_Component *target = link->target();
-        if (!target)
-            continue;
-        if (target->isNode() || target->isControlDevice() ||
-            (target->isStorageArea() &&
-             !target->toStorageArea()->isOnlyLinkedToOtherStorageAreasDownstream()))
+    for (Data_Component_Link *link : std::as_const(candidates))
+        if (DataWalkerSupport::isValidPathLinkDS(link))
             links.append(link);
-    }
     return links;
 }
 
