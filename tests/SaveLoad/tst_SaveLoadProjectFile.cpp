@@ -20,7 +20,7 @@
 #include "SaveLoad/FileBytes.h"
 #include "SaveLoad/FileOperation.h"
 #include "SaveLoad/ProjectFile.h"
-#include "SaveLoad/ProjectFileSpec.h"
+#include "SaveLoad/ProjectFileLayout.h"
 #include "SaveLoad/ReadWrite_Component.h"
 #include "SaveLoad/ReadWrite_PointerDeclarations.h"
 #include "SaveLoad/Reference.h"
@@ -257,11 +257,11 @@ private Q_SLOTS:
 
     void aComponentListedByTwoScenariosIsOneObject()
     {
-        ProjectFileSpec spec = ProjectFileSpec::network();
-        spec.scenarios.append(
+        ProjectFileLayout layout = ProjectFileLayout::network();
+        layout.scenarios.append(
             {0xA2, QStringLiteral("Copy"), {{0xB5, 8}, {0xB1, 8}}, {{0xB5, "MH.5", 0xC1}}, {}, {}});
         Data_Project project;
-        QVERIFY(readProject(spec.bytes(), &project));
+        QVERIFY(readProject(layout.bytes(), &project));
         Data_Scenario *base = project.scenarioManager()->m_ListScenarios.at(0);
         Data_Scenario *copy = project.scenarioManager()->m_ListScenarios.at(1);
         QCOMPARE(copy->listComponents().at(1), base->listComponents().at(0));
@@ -276,12 +276,12 @@ private Q_SLOTS:
 
     void anImageListedByAScenarioAndTheImageListIsOneObject()
     {
-        ProjectFileSpec spec = ProjectFileSpec::network();
-        spec.scenarios[0].declared.append({0xF1, 6});
-        spec.images = {0xF1, 0xF2};
+        ProjectFileLayout layout = ProjectFileLayout::network();
+        layout.scenarios[0].declared.append({0xF1, 6});
+        layout.images = {0xF1, 0xF2};
         Data_Project project;
         QBuffer buffer;
-        buffer.setData(spec.bytes());
+        buffer.setData(layout.bytes());
         buffer.open(QIODevice::ReadOnly);
         s_PointerRecordList.clear();
         const FileOperation operation(&buffer, Mode::Read, &project);
@@ -301,12 +301,12 @@ private Q_SLOTS:
 
     void olderFilesCarryTheHeaderAloneForNewerKinds()
     {
-        ProjectFileSpec spec = ProjectFileSpec::network();
-        spec.minor = 2;
-        spec.scenarios[0].declared.append({0xB6, 5});
-        spec.scenarios[0].records.append({0xB6, "Constant Flow #1", 0xC1});
+        ProjectFileLayout layout = ProjectFileLayout::network();
+        layout.minor = 2;
+        layout.scenarios[0].declared.append({0xB6, 5});
+        layout.scenarios[0].records.append({0xB6, "Constant Flow #1", 0xC1});
         Data_Project project;
-        QVERIFY(readProject(spec.bytes(), &project));
+        QVERIFY(readProject(layout.bytes(), &project));
         const QList<Data_Component *> components = project.currentScenario()->listComponents();
         QCOMPARE(components.last()->name(), QStringLiteral("Constant Flow #1"));
         QCOMPARE(components.last()->toFlowInput()->flow(), 0.0);
@@ -315,111 +315,111 @@ private Q_SLOTS:
 
     void aRepeatedLinkPairIsKeptOnce()
     {
-        ProjectFileSpec spec = ProjectFileSpec::network();
-        spec.scenarios[0].links = {{0xB2, 0xB4}, {0xB2, 0xB4}};
+        ProjectFileLayout layout = ProjectFileLayout::network();
+        layout.scenarios[0].links = {{0xB2, 0xB4}, {0xB2, 0xB4}};
         Data_Project project;
-        QVERIFY(readProject(spec.bytes(), &project));
+        QVERIFY(readProject(layout.bytes(), &project));
         QCOMPARE(project.currentScenario()->linkMapLinks().size(), 1);
     }
 
     void aFileWithoutTypeIsAProjectFile()
     {
-        ProjectFileSpec spec = ProjectFileSpec::network();
-        spec.minor = 6;
+        ProjectFileLayout layout = ProjectFileLayout::network();
+        layout.minor = 6;
         s_FileType = FileTypes::Catalog; // whatever was read before
         Data_Project project;
-        QVERIFY(readProject(spec.bytes(), &project));
+        QVERIFY(readProject(layout.bytes(), &project));
     }
 
     void damagedFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("popup");
-        const ProjectFileSpec valid = ProjectFileSpec::network();
-        auto row = [](const char *name, const ProjectFileSpec &spec) {
-            QTest::newRow(name) << spec.bytes() << QString();
+        const ProjectFileLayout valid = ProjectFileLayout::network();
+        auto row = [](const char *name, const ProjectFileLayout &layout) {
+            QTest::newRow(name) << layout.bytes() << QString();
         };
-        ProjectFileSpec spec;
+        ProjectFileLayout layout;
 
-        spec = valid;
-        spec.fileType = 3;
+        layout = valid;
+        layout.fileType = 3;
         QTest::newRow("a catalog file")
-            << spec.bytes()
+            << layout.bytes()
             << QStringLiteral("ERROR: Project file could not be loaded. Incorrect file type.");
-        spec = valid;
-        spec.scenarios.append({0xA2, "B", {{0xB1, 2}}, {}, {}, {}});
-        row("a component declared again as another kind", spec);
-        spec = valid;
-        spec.scenarios.append({0xA1, "B", {}, {}, {}, {}});
-        row("a scenario declared twice", spec);
-        spec = valid;
-        spec.layers = {0xC1, 0xC1};
-        row("a layer declared twice", spec);
-        spec = valid;
-        spec.manholeCatalogs = {0xD1, 0xD2};
-        row("a catalog declared in both lists", spec);
-        spec = valid;
-        spec.ratingCurves = {0xE1, 0xE1};
-        row("a rating curve declared twice", spec);
-        spec = valid;
-        spec.exportObjects = {0xE5, 0xE5};
-        row("an export object declared twice", spec);
-        spec = valid;
-        spec.layers = {0xA1};
-        row("a layer with a scenario's ID", spec);
-        spec = valid;
-        spec.scenarios[0].declared[0].first = 0;
-        spec.scenarios[0].records[0].id = 0;
-        row("a component with ID 0", spec);
-        spec = valid;
-        spec.scenarios[0].declared[0].second = 12;
-        row("an unknown component type", spec);
-        spec = valid;
-        spec.scenarios[0].declared[0].second = 4;
-        row("a flow gauge", spec);
-        spec = valid;
-        spec.scenarios[0].records[0].id = 0xB2;
-        row("a record for another component", spec);
-        spec = valid;
-        spec.scenarios[0].records[0].id = 0xB9;
-        row("a record of an undeclared component", spec);
-        spec = valid;
-        spec.scenarios[0].records[0].layer = 0;
-        row("a component without layer", spec);
-        spec = valid;
-        spec.scenarios[0].records[0].layer = 0xD1;
-        row("a component whose layer is a catalog", spec);
-        spec = valid;
-        spec.currentScenario = 0xC1;
-        row("a current scenario that is a layer", spec);
-        spec = valid;
-        spec.scenarios.clear();
-        row("no scenario", spec);
-        spec = valid;
-        spec.scenarios[0].links = {{0xB2, 0xB1}};
-        row("a link that is a node", spec);
-        spec = valid;
-        spec.scenarios[0].links = {{0xB2, 0xB7}};
-        row("a link that does not exist", spec);
-        spec = valid;
-        spec.scenarios[0].links = {{0xB4, 0xB4}};
-        row("a link delivering to a link", spec);
-        spec = valid;
-        spec.scenarios.append({0xA2, "B", {{0xB8, 8}}, {{0xB8, "MH.8", 0xC1}}, {}, {}});
-        spec.scenarios[0].links = {{0xB8, 0xB4}};
-        row("a link delivering into another scenario", spec);
-        spec = valid;
-        spec.scenarios[0].laterals = {{0xB3, 0xB3}};
-        row("a lateral node that is a conduit", spec);
-        spec = valid;
-        spec.scenarios[0].laterals = {{0xB2, 0xB1}};
-        row("a main conduit that is a node", spec);
-        spec = valid;
-        spec.images = {0xF1};
-        row("an image the image manager never files", spec);
-        spec = valid;
-        spec.exportObjects = {0xE5};
-        row("an export object never filed", spec);
+        layout = valid;
+        layout.scenarios.append({0xA2, "B", {{0xB1, 2}}, {}, {}, {}});
+        row("a component declared again as another kind", layout);
+        layout = valid;
+        layout.scenarios.append({0xA1, "B", {}, {}, {}, {}});
+        row("a scenario declared twice", layout);
+        layout = valid;
+        layout.layers = {0xC1, 0xC1};
+        row("a layer declared twice", layout);
+        layout = valid;
+        layout.manholeCatalogs = {0xD1, 0xD2};
+        row("a catalog declared in both lists", layout);
+        layout = valid;
+        layout.ratingCurves = {0xE1, 0xE1};
+        row("a rating curve declared twice", layout);
+        layout = valid;
+        layout.exportObjects = {0xE5, 0xE5};
+        row("an export object declared twice", layout);
+        layout = valid;
+        layout.layers = {0xA1};
+        row("a layer with a scenario's ID", layout);
+        layout = valid;
+        layout.scenarios[0].declared[0].first = 0;
+        layout.scenarios[0].records[0].id = 0;
+        row("a component with ID 0", layout);
+        layout = valid;
+        layout.scenarios[0].declared[0].second = 12;
+        row("an unknown component type", layout);
+        layout = valid;
+        layout.scenarios[0].declared[0].second = 4;
+        row("a flow gauge", layout);
+        layout = valid;
+        layout.scenarios[0].records[0].id = 0xB2;
+        row("a record for another component", layout);
+        layout = valid;
+        layout.scenarios[0].records[0].id = 0xB9;
+        row("a record of an undeclared component", layout);
+        layout = valid;
+        layout.scenarios[0].records[0].layer = 0;
+        row("a component without layer", layout);
+        layout = valid;
+        layout.scenarios[0].records[0].layer = 0xD1;
+        row("a component whose layer is a catalog", layout);
+        layout = valid;
+        layout.currentScenario = 0xC1;
+        row("a current scenario that is a layer", layout);
+        layout = valid;
+        layout.scenarios.clear();
+        row("no scenario", layout);
+        layout = valid;
+        layout.scenarios[0].links = {{0xB2, 0xB1}};
+        row("a link that is a node", layout);
+        layout = valid;
+        layout.scenarios[0].links = {{0xB2, 0xB7}};
+        row("a link that does not exist", layout);
+        layout = valid;
+        layout.scenarios[0].links = {{0xB4, 0xB4}};
+        row("a link delivering to a link", layout);
+        layout = valid;
+        layout.scenarios.append({0xA2, "B", {{0xB8, 8}}, {{0xB8, "MH.8", 0xC1}}, {}, {}});
+        layout.scenarios[0].links = {{0xB8, 0xB4}};
+        row("a link delivering into another scenario", layout);
+        layout = valid;
+        layout.scenarios[0].laterals = {{0xB3, 0xB3}};
+        row("a lateral node that is a conduit", layout);
+        layout = valid;
+        layout.scenarios[0].laterals = {{0xB2, 0xB1}};
+        row("a main conduit that is a node", layout);
+        layout = valid;
+        layout.images = {0xF1};
+        row("an image the image manager never files", layout);
+        layout = valid;
+        layout.exportObjects = {0xE5};
+        row("an export object never filed", layout);
 
         // Hostile counts, each right after a valid prefix.
         const quint64 huge = 0x7FFFFFFFFFFFFFFFull;
@@ -436,18 +436,18 @@ private Q_SLOTS:
         QTest::newRow("2^63 export objects")
             << FileBytes().version().u16(0).u64(0).u64(0).u64(0).u64(0).u64(0).u64(0).u64(huge).bytes()
             << QString();
-        spec = valid;
-        QByteArray bytes = spec.bytes();
+        layout = valid;
+        QByteArray bytes = layout.bytes();
         // The lateral connection count is the second u64 from the end of the last scenario: 8 + 16 bytes.
         bytes.replace(bytes.size() - 24, 8, FileBytes().u64(huge).bytes());
         QTest::newRow("2^63 lateral connections") << bytes << QString();
-        spec.scenarios[0].laterals.clear();
-        bytes = spec.bytes();
+        layout.scenarios[0].laterals.clear();
+        bytes = layout.bytes();
         bytes.replace(bytes.size() - 16 - 8 - 8, 8, FileBytes().u64(huge).bytes());
         QTest::newRow("2^63 link pairs") << bytes << QString();
-        spec = valid;
-        spec.scenarios[0].records[0].name = QStringLiteral("MH.1");
-        bytes = spec.bytes();
+        layout = valid;
+        layout.scenarios[0].records[0].name = QStringLiteral("MH.1");
+        bytes = layout.bytes();
         const qsizetype nameLength = bytes.indexOf(FileBytes().u32(8).u16('M').bytes());
         bytes.replace(nameLength, 4, FileBytes().u32(0xFFFFFFFEu).bytes());
         QTest::newRow("a name of 4 GiB") << bytes << QString();
@@ -469,10 +469,10 @@ private Q_SLOTS:
 
     void aFileCutAtEveryLengthIsRefused()
     {
-        ProjectFileSpec spec = ProjectFileSpec::network();
-        spec.scenarios.append({0xA2, "Copy", {{0xB5, 8}, {0xB1, 8}}, {{0xB5, "MH.5", 0xC1}}, {}, {}});
-        spec.exportObjects.clear();
-        const QByteArray bytes = spec.bytes();
+        ProjectFileLayout layout = ProjectFileLayout::network();
+        layout.scenarios.append({0xA2, "Copy", {{0xB5, 8}, {0xB1, 8}}, {{0xB5, "MH.5", 0xC1}}, {}, {}});
+        layout.exportObjects.clear();
+        const QByteArray bytes = layout.bytes();
         {
             Data_Project whole;
             QVERIFY(readProject(bytes, &whole));

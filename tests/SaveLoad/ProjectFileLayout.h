@@ -9,7 +9,7 @@
 // A project file described field by field, written out as the format lays it down (version, file
 // type from minor 7, declarations v0, v4 from minor 4, v11 from minor 11, then the scenario
 // manager section with component records of the common header alone).
-struct ProjectFileSpec
+struct ProjectFileLayout
 {
     struct Record
     {
@@ -41,22 +41,22 @@ struct ProjectFileSpec
     // Node 0xB1, node 0xB2, conduit 0xB3 and link 0xB4 in scenario 0xA1 "Base" on layer 0xC1, with
     // one catalog of each kind, a rating curve, the link pair (0xB2, 0xB4) and the lateral
     // connection (0xB2, 0xB3).
-    static ProjectFileSpec network()
+    static ProjectFileLayout network()
     {
-        ProjectFileSpec spec;
+        ProjectFileLayout layout;
         Scenario base{0xA1, QStringLiteral("Base"), {{0xB1, 8}, {0xB2, 8}, {0xB3, 2}, {0xB4, 7}},
                       {},   {{0xB2, 0xB4}},         {{0xB2, 0xB3}}};
         base.records = {{0xB1, QStringLiteral("MH.1"), 0xC1},
                         {0xB2, QStringLiteral("MH.2"), 0xC1},
                         {0xB3, QStringLiteral("CON.1"), 0xC1},
                         {0xB4, QStringLiteral("LINK.1"), 0xC1}};
-        spec.scenarios = {base};
-        spec.manholeCatalogs = {0xD1};
-        spec.pipeCatalogs = {0xD2};
-        spec.layers = {0xC1};
-        spec.ratingCurves = {0xE1};
-        spec.currentScenario = 0xA1;
-        return spec;
+        layout.scenarios = {base};
+        layout.manholeCatalogs = {0xD1};
+        layout.pipeCatalogs = {0xD2};
+        layout.layers = {0xC1};
+        layout.ratingCurves = {0xE1};
+        layout.currentScenario = 0xA1;
+        return layout;
     }
 
     static void ids(FileBytes &bytes, const QList<quint64> &list)
