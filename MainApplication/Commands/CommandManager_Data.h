@@ -27,4 +27,18 @@ void pushInOwnSeries(const QString &title, const ComponentKind *component, const
     endCommandSeries();
 }
 
+// As pushInOwnSeries; with implicit locking, also sets the value's lock in the same step unless it
+// is locked already.
+template <typename CommandType, typename ComponentKind, typename Value, typename LockFunction>
+void pushInOwnSeriesWithImplicitLock(const QString &title, const ComponentKind *component, const Value &value,
+                                     bool alreadyLocked, LockFunction lock)
+{
+    CALL_TRACE_GUARD();
+    startCommandSeries(title);
+    pushCommand(new CommandType(component, value));
+    if (!alreadyLocked && implicitLockingApplies())
+        lock();
+    endCommandSeries();
+}
+
 } // namespace CommandManager::Data

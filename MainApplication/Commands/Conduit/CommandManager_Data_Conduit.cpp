@@ -40,12 +40,9 @@ void CommandManager::Data::Conduit::catalogIndex(ComponentID id, int index)
     Maybe<Data_Component_Conduit *> found = DataGetter::Component::conduit(id, scenario());
     if (!found.hasValue() || found.value()->catalogIndex() == index)
         return;
-    Data_Component_Conduit *conduit = found.value();
-    startCommandSeries(QStringLiteral("Conduit catalog index"));
-    pushCommand(new Command_Conduit_CatalogIndex(conduit, index));
-    if (!conduit->flag_CatalogIndexLocked() && implicitLockingApplies())
-        flagCatalogIndexLocked(id, true);
-    endCommandSeries();
+    pushInOwnSeriesWithImplicitLock<Command_Conduit_CatalogIndex>(
+        QStringLiteral("Conduit catalog index"), found.value(), index,
+        found.value()->flag_CatalogIndexLocked(), [id] { flagCatalogIndexLocked(id, true); });
 }
 
 void CommandManager::Data::Conduit::flagCatalogIndexLocked(ComponentID id, bool locked)
@@ -64,12 +61,9 @@ void CommandManager::Data::Conduit::lockedMinCoverUS(ComponentID id, double cove
     Maybe<Data_Component_Conduit *> found = DataGetter::Component::conduit(id, scenario());
     if (!found.hasValue() || found.value()->minCoverUS() == cover)
         return;
-    Data_Component_Conduit *conduit = found.value();
-    startCommandSeries(QStringLiteral("Conduit min cover US"));
-    pushCommand(new Command_Conduit_LockedMinCoverUS(conduit, cover));
-    if (!conduit->flag_MinCoverUSLocked() && implicitLockingApplies())
-        flagMinCoverUSLocked(id, true);
-    endCommandSeries();
+    pushInOwnSeriesWithImplicitLock<Command_Conduit_LockedMinCoverUS>(
+        QStringLiteral("Conduit min cover US"), found.value(), cover, found.value()->flag_MinCoverUSLocked(),
+        [id] { flagMinCoverUSLocked(id, true); });
 }
 
 void CommandManager::Data::Conduit::flagMinCoverUSLocked(ComponentID id, bool locked)
@@ -88,12 +82,9 @@ void CommandManager::Data::Conduit::lockedMinCoverDS(ComponentID id, double cove
     Maybe<Data_Component_Conduit *> found = DataGetter::Component::conduit(id, scenario());
     if (!found.hasValue() || found.value()->minCoverDS() == cover)
         return;
-    Data_Component_Conduit *conduit = found.value();
-    startCommandSeries(QStringLiteral("Conduit min cover DS"));
-    pushCommand(new Command_Conduit_LockedMinCoverDS(conduit, cover));
-    if (!conduit->flag_MinCoverDSLocked() && implicitLockingApplies())
-        flagMinCoverDSLocked(id, true);
-    endCommandSeries();
+    pushInOwnSeriesWithImplicitLock<Command_Conduit_LockedMinCoverDS>(
+        QStringLiteral("Conduit min cover DS"), found.value(), cover, found.value()->flag_MinCoverDSLocked(),
+        [id] { flagMinCoverDSLocked(id, true); });
 }
 
 void CommandManager::Data::Conduit::flagMinCoverDSLocked(ComponentID id, bool locked)

@@ -26,12 +26,9 @@ void CommandManager::Data::Node::invert(ComponentID id, double invert)
     Maybe<Data_Component_Node *> found = DataGetter::Component::node(id, scenario());
     if (!found.hasValue() || found.value()->invert() == invert)
         return;
-    Data_Component_Node *node = found.value();
-    startCommandSeries(QStringLiteral("Node invert"));
-    pushCommand(new Command_Node_Invert(node, invert));
-    if (!node->flag_InvertLocked() && implicitLockingApplies())
-        flagInvertLocked(id, true);
-    endCommandSeries();
+    pushInOwnSeriesWithImplicitLock<Command_Node_Invert>(QStringLiteral("Node invert"), found.value(), invert,
+                                                         found.value()->flag_InvertLocked(),
+                                                         [id] { flagInvertLocked(id, true); });
 }
 
 void CommandManager::Data::Node::flagInvertLocked(ComponentID id, bool locked)
@@ -49,12 +46,9 @@ void CommandManager::Data::Node::top(ComponentID id, double top)
     Maybe<Data_Component_Node *> found = DataGetter::Component::node(id, scenario());
     if (!found.hasValue() || found.value()->top() == top)
         return;
-    Data_Component_Node *node = found.value();
-    startCommandSeries(QStringLiteral("Node top"));
-    pushCommand(new Command_Node_Top(node, top));
-    if (!node->flag_TopLocked() && implicitLockingApplies())
-        flagTopLocked(id, true);
-    endCommandSeries();
+    pushInOwnSeriesWithImplicitLock<Command_Node_Top>(QStringLiteral("Node top"), found.value(), top,
+                                                      found.value()->flag_TopLocked(),
+                                                      [id] { flagTopLocked(id, true); });
 }
 
 void CommandManager::Data::Node::flagTopLocked(ComponentID id, bool locked)
@@ -72,12 +66,9 @@ void CommandManager::Data::Node::rotation(ComponentID id, double rotation, bool 
     Maybe<Data_Component_Node *> found = DataGetter::Component::node(id, scenario());
     if (!found.hasValue() || Compare::Float::isEqualTo(found.value()->rotation(), rotation, 0.005))
         return;
-    Data_Component_Node *node = found.value();
-    startCommandSeries(QStringLiteral("Node rotation"));
-    pushCommand(new Command_Node_Rotation(node, rotation));
-    if (lockRotation && !node->flag_RotationLocked() && implicitLockingApplies())
-        flagRotationLocked(id, true);
-    endCommandSeries();
+    pushInOwnSeriesWithImplicitLock<Command_Node_Rotation>(
+        QStringLiteral("Node rotation"), found.value(), rotation,
+        !lockRotation || found.value()->flag_RotationLocked(), [id] { flagRotationLocked(id, true); });
 }
 
 void CommandManager::Data::Node::flagRotationLocked(ComponentID id, bool locked)
@@ -101,12 +92,9 @@ void CommandManager::Data::Node::catalogIndex(ComponentID id, int index)
     Maybe<Data_Component_Node *> found = DataGetter::Component::node(id, scenario());
     if (!found.hasValue() || found.value()->catalogIndex() == index)
         return;
-    Data_Component_Node *node = found.value();
-    startCommandSeries(QStringLiteral("Node catalog index"));
-    pushCommand(new Command_Node_CatalogIndex(node, index));
-    if (!node->flag_CatalogIndexLocked() && implicitLockingApplies())
-        flagCatalogIndexLocked(id, true);
-    endCommandSeries();
+    pushInOwnSeriesWithImplicitLock<Command_Node_CatalogIndex>(
+        QStringLiteral("Node catalog index"), found.value(), index, found.value()->flag_CatalogIndexLocked(),
+        [id] { flagCatalogIndexLocked(id, true); });
 }
 
 void CommandManager::Data::Node::flagCatalogIndexLocked(ComponentID id, bool locked)
