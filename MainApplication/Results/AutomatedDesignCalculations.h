@@ -12,4 +12,10 @@ void updateDesign();
 // Called by every updateDesign. An empty function removes it.
 void setDesignObserver(const std::function<void()> &observer);
 
+// Elevations in metres rounded at the project's calculation precision in the user's unit system
+// (feet in imperial projects). Up and down take a value within 1e-6 of a step as that step.
+double roundElevationUp(double elevation);
+double roundElevationDown(double elevation);
+double roundElevationNearest(double elevation);
+
 } // namespace AutomatedDesignCalculations

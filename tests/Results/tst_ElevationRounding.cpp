@@ -1,0 +1,72 @@
+// Elevations of the design and of the storage search are rounded in the user's unit system; the
+// expected values are worked by hand.
+#include "Data/Data_ProjectOptions.h"
+#include "Results/AutomatedDesignCalculations.h"
+#include "Support/TestRegistry.h"
+#include "UnitsManager.h"
+
+#include <QtTest>
+
+class tst_ElevationRounding : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        Data_ProjectOptions::setDefaultOptions();
+    }
+    void cleanup()
+    {
+        Data_ProjectOptions::setDefaultOptions();
+    }
+
+    void rounding_data()
+    {
+        QTest::addColumn<int>("system");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        const int metric = UnitSystems::Metric;
+        const int imperial = UnitSystems::Imperial;
+        // 100.0001 m = 328.0843...ft: up to 328.09 ft = 100.001832 m; metric up gives 100.01.
+        QTest::newRow("imperial up") << imperial << 2 << "up" << 100.0001 << 328.09 * 0.3048;
+        QTest::newRow("metric up") << metric << 2 << "up" << 100.0001 << 100.01;
+        // 100.0000005 lies within 1e-6 of the step 100.00: snapped, not lifted to 100.01.
+        QTest::newRow("metric up snaps") << metric << 2 << "up" << 100.0000005 << 100.0;
+        QTest::newRow("metric down") << metric << 2 << "down" << 100.459 << 100.45;
+        // 100.4599995 lies within 1e-6 of 100.46: snapped up instead of floored.
+        QTest::newRow("metric down snaps") << metric << 2 << "down" << 100.4599995 << 100.46;
+        QTest::newRow("metric down three decimals") << metric << 3 << "down" << 100.4567 << 100.456;
+        // 100.0001 m = 328.0843 ft, floored to 328.08 ft = 99.998784 m.
+        QTest::newRow("imperial down") << imperial << 2 << "down" << 100.0001 << 328.08 * 0.3048;
+        QTest::newRow("metric nearest up") << metric << 2 << "nearest" << 100.005 + 1e-9 << 100.01;
+        QTest::newRow("metric nearest down") << metric << 2 << "nearest" << 100.004 << 100.0;
+        // 100.0 m = 328.08399 ft, nearest 328.08 ft.
+        QTest::newRow("imperial nearest") << imperial << 2 << "nearest" << 100.0 << 328.08 * 0.3048;
+        QTest::newRow("metric nearest one decimal") << metric << 1 << "nearest" << 99.96 << 100.0;
+    }
+
+    void rounding()
+    {
+        QFETCH(int, system);
+        QFETCH(int, decimals);
+        QFETCH(QString, mode);
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        Data_ProjectOptions::s_ProjectUnits_System = UnitSystem(system);
+        Data_ProjectOptions::s_PrecisionElevationCalculations = decimals;
+        double got = 0.0;
+        if (mode == QLatin1String("up"))
+            got = AutomatedDesignCalculations::roundElevationUp(value);
+        else if (mode == QLatin1String("down"))
+            got = AutomatedDesignCalculations::roundElevationDown(value);
+        else
+            got = AutomatedDesignCalculations::roundElevationNearest(value);
+        QVERIFY2(qAbs(got - expected) < 1e-9, qPrintable(QString::number(got, 'f', 9)));
+    }
+};
+
+MORNVALE_TEST(tst_ElevationRounding);
+#include "tst_ElevationRounding.moc"
