@@ -5,6 +5,7 @@
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "SaveLoad/AtomicFileWriter.h"
@@ -15,6 +16,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -37,6 +39,9 @@ int main(int argc, char *argv[])
         if (type != ComponentType::FlowGage && !Component::hasKindSection(type))
             Component::setKindSection(type, &benchHeaderOnly, 0);
 
+    // A metric project's options, without reading the user's configuration.
+    QStandardPaths::setTestModeEnabled(true);
+    Data_ProjectOptions::setDefaultOptions();
     Data_Project project;
     project.layerManager()->addLayer(new Data_Layer());
     auto *scenario = new Data_Scenario();

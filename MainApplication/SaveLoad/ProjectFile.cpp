@@ -9,6 +9,7 @@
 #include "SaveLoad/ReadWrite_FileVersion.h"
 #include "SaveLoad/ReadWrite_PointerDeclarations.h"
 #include "SaveLoad/ReadWrite_Project.h"
+#include "SaveLoad/ReadWrite_ProjectOptions.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -20,8 +21,8 @@ bool ProjectFile::write(QIODevice *device, Data_Project *project)
     s_PointerRecordList.clear();
     const FileOperation operation(device, Mode::Write, project);
     const bool written = ReadWrite::FileVersion::exec() && ReadWrite::FileType::exec() &&
-                         ReadWrite::PointerDeclarations::exec(project) && ReadWrite::Project::exec(project) &&
-                         Buffer::streamOk();
+                         ReadWrite::PointerDeclarations::exec(project) && ReadWrite::ProjectOptions::exec() &&
+                         ReadWrite::Project::exec(project) && Buffer::streamOk();
     return written || Section::fail(__LINE__);
 }
 
@@ -44,8 +45,8 @@ bool ProjectFile::read(QIODevice *device, Data_Project *project)
             PopUpMessageManager::Critical, __FILE__, __LINE__);
         return false;
     }
-    if (ReadWrite::PointerDeclarations::exec(project) && ReadWrite::Project::exec(project) &&
-        ProjectReadCheck::check(project))
+    if (ReadWrite::PointerDeclarations::exec(project) && ReadWrite::ProjectOptions::exec() &&
+        ReadWrite::Project::exec(project) && ProjectReadCheck::check(project))
         return true;
     ProjectReadCheck::adoptDeclaredObjects(project);
     return Section::fail(__LINE__);

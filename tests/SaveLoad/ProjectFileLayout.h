@@ -7,8 +7,9 @@
 #include <QString>
 
 // A project file described field by field, written out as the format lays it down (version, file
-// type from minor 7, declarations v0, v4 from minor 4, v11 from minor 11, then the scenario
-// manager section with component records of the common header alone).
+// type from minor 7, declarations v0, v4 from minor 4, v11 from minor 11, the project options,
+// the scenario manager section with component records of the common header alone, then the image,
+// storm, layer and land-use sections and from minor 4 the rating curves).
 struct ProjectFileLayout
 {
     struct Record
@@ -37,6 +38,9 @@ struct ProjectFileLayout
     QList<quint64> ratingCurves;
     QList<quint64> exportObjects;
     quint64 currentScenario = 0;
+    // What the image manager section files: image records (header alone) and export objects.
+    QList<Record> imageRecords;
+    QList<quint64> filedExportObjects;
 
     // Node 0xB1, node 0xB2, conduit 0xB3 and link 0xB4 in scenario 0xA1 "Base" on layer 0xC1, with
     // one catalog of each kind, a rating curve, the link pair (0xB2, 0xB4) and the lateral
@@ -86,6 +90,7 @@ struct ProjectFileLayout
             ids(out, ratingCurves);
         if (minor >= 11)
             ids(out, exportObjects);
+        out.append(options());
         out.u64(currentScenario);
         for (const Scenario &scenario : scenarios) {
             out.u64(scenario.id).text(scenario.name);
@@ -97,6 +102,73 @@ struct ProjectFileLayout
             out.u64(quint64(scenario.laterals.size()));
             for (const auto &pair : scenario.laterals)
                 out.u64(pair.first).u64(pair.second);
+        }
+        out.append(afterScenarios());
+        return out;
+    }
+
+    // The options of a new metric project, as far as the minor version carries them.
+    QByteArray options() const
+    {
+        FileBytes out;
+        out.u16(0).u16(1).u16(2);
+        for (qint32 precision : {2, 2, 2, 3, 1, 4})
+            out.i32(precision);
+        out.u16(0).u16(1).u16(1).byte(1).f64(1.0).f64(5.0);
+        if (minor >= 1)
+            out.u16(0).i32(10).i32(1).byte(0);
+        if (minor >= 2)
+            out.text("N/A").text("N/A").text("N/A").text("A");
+        if (minor >= 6)
+            out.f64(0.0005).f64(0.0004);
+        if (minor >= 8)
+            out.u16(0);
+        if (minor >= 10)
+            out.u16(1);
+        return out;
+    }
+
+    // The sections after the scenario manager: images, storms (no records), layers (each on the
+    // first catalogs in files of minor 12 and older), land uses (none) and rating curves (empty).
+    QByteArray afterScenarios() const
+    {
+        FileBytes out;
+        out.u64(quint64(imageRecords.size()));
+        for (const Record &record : imageRecords)
+            out.u64(record.id).u64(record.id).text(record.name).u64(record.layer);
+        if (minor >= 11) {
+            out.u64(quint64(filedExportObjects.size()));
+            for (quint64 id : filedExportObjects)
+                out.u64(id).text("").text("").u64(0).u16(0).f64(1.0).f64(0).f64(0).f64(1.0).f64(1.0).f64(1.0);
+        }
+        out.u64(0).u64(0).byte(1).i32(3).i32(5).f64(0.333).u64(0);
+        if (minor >= 1 && minor <= 6)
+            out.u16(1).u16(1);
+        out.u64(layers.value(0));
+        for (quint64 layer : layers) {
+            Q_UNUSED(layer);
+            out.text("Layer").text("L");
+            if (minor <= 12)
+                out.u64(manholeCatalogs.value(0))
+                    .u64(manholeCatalogs.value(0))
+                    .u64(manholeCatalogs.value(0))
+                    .u64(pipeCatalogs.value(0));
+            out.byte(1).byte(1);
+            if (minor <= 4)
+                out.f64(100.0).f64(0.05).f64(0.005);
+            out.f64(0.8).f64(3.0);
+            if (minor <= 4)
+                out.f64(1.2).f64(0.0);
+            if (minor <= 5)
+                out.f64(0.03).f64(2.4);
+            if (minor >= 9)
+                out.byte(0).byte(0);
+        }
+        out.u64(0);
+        if (minor >= 4) {
+            out.u64(quint64(ratingCurves.size()));
+            for (quint64 id : ratingCurves)
+                out.u64(id).text("").u64(0).u16(0);
         }
         return out;
     }

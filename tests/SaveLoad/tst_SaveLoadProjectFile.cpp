@@ -1,5 +1,6 @@
 // The project file on a device: its bytes when written, the network read back, the template form,
 // the sharing of objects the declarations allow, and the refusal of damaged and hostile files.
+#include "Application/AppDataSandbox.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Conduit.h"
@@ -10,13 +11,17 @@
 #include "Data/Data_AutoCadImageExportObject.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_ImageManager.h"
+#include "Data/Data_LandUseManager.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_ProjectOptions.h"
 #include "Data/Data_RatingCurve.h"
 #include "Data/Data_RatingCurveManager.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "Data/Storm/Data_Storm_IDFRecord.h"
 #include "SaveLoad/FileBytes.h"
 #include "SaveLoad/FileOperation.h"
 #include "SaveLoad/ProjectFile.h"
@@ -132,29 +137,55 @@ class tst_SaveLoadProjectFile : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<AppDataSandbox> m_Sandbox;
+
 private Q_SLOTS:
     void init()
     {
+        m_Sandbox = std::make_unique<AppDataSandbox>();
         SaveLoadManager::reset();
         registerHeaderOnlyKindSections();
         s_KindSectionCalls = 0;
+        // A metric project's options: the file carries them.
+        Data_ProjectOptions::setDefaultOptions();
     }
 
     void cleanup()
     {
         SaveLoadManager::reset();
+        m_Sandbox.reset();
     }
 
     void writtenProjectHasItsBytes()
     {
         Data_Project project;
         const Network n = buildNetwork(&project);
-        // An image of the project shown in the scenario: declared by both lists, no record here.
+        n.layer->m_NameFull = QStringLiteral("Storm");
+        n.layer->m_NameShort = QStringLiteral("STM");
+        n.layer->m_Rules.m_Conduit_VelocityMax = 3.0;
+        n.curve->m_Name = QStringLiteral("W");
+        n.curve->setRatingCurve({{100.5, 0.25}});
+        // An image of the project shown in the scenario: declared by both lists, its record comes
+        // from the image manager.
         auto *image = new Data_Component_Image();
+        image->setName(QStringLiteral("IMG"));
         project.imageManager()->m_ListImages.append(image);
         n.scenario->addComponent(image);
         auto *exportObject = new Data_AutoCadImageExportObject();
+        exportObject->m_ImageID = QStringLiteral("X");
+        exportObject->m_ListImageFilepaths = {QStringLiteral("t")};
+        exportObject->m_DrawingUnits = 2;
+        exportObject->m_Resolution = 0.5;
         project.imageManager()->m_ListAutoCadImageExportObjects.append(exportObject);
+        auto *record = new Data_Storm_IDFRecord();
+        record->m_Name = QStringLiteral("5y");
+        record->m_A = 1000.0;
+        record->m_B = 6.0;
+        record->m_C = 0.75;
+        project.stormManager()->addRecord_IDF(record);
+        project.stormManager()->m_MinorSystemIDFRecordIndex_UncontrolledFlows = 0;
+        project.stormManager()->m_MinorSystemIDFRecordIndex_ControlledFlows = 0;
+        project.landUseManager()->m_Records.append({QStringLiteral("Roof"), 0.9});
 
         QByteArray bytes;
         QVERIFY(writeProject(&project, &bytes));
@@ -166,6 +197,12 @@ private Q_SLOTS:
         expected.u64(1).id(n.manholes).u64(1).id(n.pipes).u64(1).id(n.layer).u64(1).id(image);
         expected.u64(1).id(n.curve);
         expected.u64(1).id(exportObject);
+        // The options of a new metric project.
+        expected.u16(0).u16(1).u16(2).i32(2).i32(2).i32(2).i32(3).i32(1).i32(4);
+        expected.u16(0).u16(1).u16(1).byte(1).f64(1.0).f64(5.0);
+        expected.u16(0).i32(10).i32(1).byte(0);
+        expected.text("N/A").text("N/A").text("N/A").text("A");
+        expected.f64(0.0005).f64(0.0004).u16(0).u16(1);
         expected.id(n.scenario).id(n.scenario).text("Base");
         expected.id(n.node1).text("MH.1").id(n.layer);
         expected.id(n.node2).text("MH.2").id(n.layer);
@@ -173,6 +210,17 @@ private Q_SLOTS:
         expected.id(n.link).text("LINK.1").id(n.layer);
         expected.u64(1).id(n.node2).id(n.link);
         expected.u64(1).id(n.node2).id(n.conduit);
+        // Images, on the current layer as the image has none; the export object.
+        expected.u64(1).id(image).id(image).text("IMG").id(n.layer);
+        expected.u64(1).id(exportObject).text("X").nullText().u64(1).text("t").u16(2);
+        expected.f64(0.5).f64(0.0).f64(0.0).f64(0.0).f64(0.0).f64(1.0);
+        // Storms: the two indexes, match, Chicago 3 h by 5 min at 0.333, one record.
+        expected.u64(0).u64(0).byte(1).i32(3).i32(5).f64(0.333).u64(1);
+        expected.text("5y").f64(1000.0).f64(6.0).f64(0.75).nullText().u16(1).u16(1);
+        // Layers: the current one, then each with its rules.
+        expected.id(n.layer).text("Storm").text("STM").byte(1).byte(1).f64(0.9).f64(3.0).byte(0).byte(0);
+        expected.u64(1).text("Roof").f64(0.9);
+        expected.u64(1).id(n.curve).text("W").u64(1).f64(100.5).f64(0.25).u16(0);
         QCOMPARE(bytes.toHex(' '), expected.bytes().toHex(' '));
     }
 
@@ -186,6 +234,10 @@ private Q_SLOTS:
         auto *image = new Data_Component_Image();
         project.imageManager()->m_ListImages.append(image);
         project.imageManager()->m_ListAutoCadImageExportObjects.append(new Data_AutoCadImageExportObject());
+        Data_ProjectOptions::s_ProjectName = QStringLiteral("Plant");
+        Data_ProjectOptions::s_ProjectFileID = QStringLiteral("P-1");
+        Data_ProjectOptions::s_CompanyName = QStringLiteral("Co");
+        n.layer->m_Rules.m_Conduit_VelocityMax = 3.0;
 
         QByteArray bytes;
         s_IsSavingTemplate = true;
@@ -196,7 +248,19 @@ private Q_SLOTS:
         expected.u64(1).id(n.scenario).u64(0);
         expected.u64(1).id(n.manholes).u64(1).id(n.pipes).u64(1).id(n.layer).u64(0);
         expected.u64(1).id(n.curve).u64(0);
+        expected.u16(0).u16(1).u16(2).i32(2).i32(2).i32(2).i32(3).i32(1).i32(4);
+        expected.u16(0).u16(1).u16(1).byte(1).f64(1.0).f64(5.0);
+        expected.u16(0).i32(10).i32(1).byte(0);
+        // The company stays; the project's identity does not.
+        expected.text("Co").text("N/A").text("N/A").text("A");
+        expected.f64(0.0005).f64(0.0004).u16(0).u16(1);
         expected.id(n.scenario).id(n.scenario).text("Scenario #1").u64(0).u64(0);
+        // No images and no export objects, whatever the project holds.
+        expected.u64(0).u64(0);
+        expected.u64(1).u64(1).byte(1).i32(3).i32(5).f64(0.333).u64(0);
+        expected.id(n.layer).nullText().nullText().byte(1).byte(1).f64(0.9).f64(3.0).byte(0).byte(0);
+        expected.u64(0);
+        expected.u64(1).id(n.curve).nullText().u64(0).u16(0);
         QCOMPARE(bytes.toHex(' '), expected.bytes().toHex(' '));
     }
 
@@ -438,12 +502,15 @@ private Q_SLOTS:
             << QString();
         layout = valid;
         QByteArray bytes = layout.bytes();
-        // The lateral connection count is the second u64 from the end of the last scenario: 8 + 16 bytes.
-        bytes.replace(bytes.size() - 24, 8, FileBytes().u64(huge).bytes());
+        // The lateral connection count is the second u64 from the end of the last scenario: 8 + 16
+        // bytes before the sections that follow the scenarios.
+        const qsizetype scenariosEnd = bytes.size() - layout.afterScenarios().size();
+        bytes.replace(scenariosEnd - 24, 8, FileBytes().u64(huge).bytes());
         QTest::newRow("2^63 lateral connections") << bytes << QString();
         layout.scenarios[0].laterals.clear();
         bytes = layout.bytes();
-        bytes.replace(bytes.size() - 16 - 8 - 8, 8, FileBytes().u64(huge).bytes());
+        bytes.replace(bytes.size() - layout.afterScenarios().size() - 16 - 8 - 8, 8,
+                      FileBytes().u64(huge).bytes());
         QTest::newRow("2^63 link pairs") << bytes << QString();
         layout = valid;
         layout.scenarios[0].records[0].name = QStringLiteral("MH.1");
