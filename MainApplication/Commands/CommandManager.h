@@ -12,6 +12,7 @@
 #include <QString>
 
 class Command;
+class Data_Component_Node;
 
 // Runs every edit of the network as undoable commands grouped in command series on the current
 // scenario's undo stack. Only the outermost series opens an undo step (named by its title) and
@@ -138,6 +139,75 @@ void flow(ComponentID id, double flow);
 namespace ConduitLabel {
 void positionType(ComponentID id, ConduitLabelPositionType type);
 } // namespace ConduitLabel
+
+// Creation. Each builds the new component with its kind's defaults, its default name and the
+// current layer, and creates it in one step; the position ones never decline and return the new
+// component's ID.
+namespace Catchment {
+// Starts with one blank area per land use.
+ComponentID create(const QPointF &position);
+} // namespace Catchment
+namespace FlowInput {
+ComponentID create(const QPointF &position);
+} // namespace FlowInput
+namespace FlowGage {
+ComponentID create(const QPointF &position);
+} // namespace FlowGage
+namespace StorageArea {
+ComponentID create(const QPointF &position);
+} // namespace StorageArea
+namespace ControlDevice {
+ComponentID create(const QPointF &position);
+} // namespace ControlDevice
+namespace Node {
+// A node of the custom node type at the index (named after it, with its manhole catalog) and its
+// label; the rotation in degrees.
+ComponentID createCustom(const QPointF &position, int customNodeTypeIndex, double rotation);
+// A lateral node on the main conduit, with its label and its lateral connection.
+ComponentID createLateral(const QPointF &position, Data_Component_Conduit *mainConduit);
+} // namespace Node
+namespace Conduit {
+// A conduit and its label between two nodes of the current scenario (nothing when either is not
+// there), with the upstream node type's pipe catalog. A node whose only conduit it is turns to its
+// automatic rotation, and control devices waiting at either node take it.
+void create(ComponentID upstreamNode, ComponentID downstreamNode);
+} // namespace Conduit
+
+// Links, control-device attachment, primary conduits and conduit ends. A link drains its source
+// into its target; a control device controls one conduit at the node its link ends at.
+namespace Link {
+// The ID of the new link, or the invalid ID when either component is not in the current scenario.
+ComponentID create(ComponentID source, ComponentID target);
+// Points the link at another target; a control device linked to a node is attached there again.
+void reassignTarget(ComponentID link, ComponentID target);
+} // namespace Link
+// Each assignment links the source to the target in one step, and does nothing when the source is
+// already linked to that target. A catchment, flow input or control device holds one link: its
+// previous link is destroyed in the same step.
+namespace Catchment {
+// Only nodes and storage areas are accepted as targets.
+void assignLink(ComponentID source, ComponentID target);
+} // namespace Catchment
+namespace FlowInput {
+// Only nodes and storage areas are accepted as targets.
+void assignLink(ComponentID source, ComponentID target);
+} // namespace FlowInput
+namespace ControlDevice {
+void assignLink(ComponentID source, ComponentID target);
+// Attaches the device to the node's primary outlet, else its first entering conduit, else to none.
+void setDefaultConduit(Data_Component_ControlDevice *device, Data_Component_Node *node);
+} // namespace ControlDevice
+namespace StorageArea {
+void assignLink(ComponentID source, ComponentID target);
+} // namespace StorageArea
+namespace Node {
+void assignLink(ComponentID source, ComponentID target);
+// Makes one of the node's leaving conduits its primary outlet.
+void changePrimaryConduit(ComponentID node, ComponentID conduit);
+} // namespace Node
+namespace FlowGage {
+void assignLink(ComponentID source, ComponentID target);
+} // namespace FlowGage
 
 } // namespace Data
 
