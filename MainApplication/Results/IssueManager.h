@@ -1,15 +1,33 @@
 #pragma once
 
+#include <QList>
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
 
-// Checks the open project against the design limits and keeps the report. Only the error-check
-// flag exists so far: the end of every command series, undo and redo clear it.
+class Data_Component;
+class Data_Scenario;
+
+// Checks every scenario of the open project against the limits of the current layer's rules, the
+// catalogs and the rational results, and keeps the report: the components with issues (each once,
+// in the order of their first issue) and one line "name: issue" per issue. Rebuilt from nothing at
+// the end of every results update.
 namespace IssueManager {
 
+void updateAllIssues();
+void checkForIssues(Data_Scenario *scenario);
+void addIssue(Data_Component *component, const QString &issue);
+QString issuesText();
+QList<Data_Component *> listComponentsWithIssues();
+
+// The error-check flag: while it is not 0 the results and the design keep what they have. Nothing
+// raises it yet; the end of every command series, undo and redo clear it.
 quint16 checkForErrors();
 void resetCheckForErrors();
+
+// Empties the report and clears the flag.
+void reset();
 
 // Called by every resetCheckForErrors; tests use it to see when the checks are reset. An empty
 // function removes it.

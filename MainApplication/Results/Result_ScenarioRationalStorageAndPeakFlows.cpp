@@ -1,12 +1,29 @@
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Data_Project.h"
+#include "Data/Storm/Data_StormManager.h"
 #include "DataWalker.h"
+#include "ProgramManager.h"
 #include "Results/Result_StorageGroup.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+int scenarioResultNumStorms()
+{
+    Data_Project *project = ProgramManager::activeProject();
+    return project ? project->stormManager()->numStorms() : 0;
+}
+} // namespace
 
 Result_ScenarioRationalStorageAndPeakFlows::Result_ScenarioRationalStorageAndPeakFlows(
     const Data_Scenario *scenario, int numStormEvents)
-    : m_NumStormEvents(numStormEvents)
+    : m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(std::max(0, numStormEvents), 0.0),
+      m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs(std::max(0, numStormEvents), 0.0),
+      m_Scenario(scenario)
 {
     CALL_TRACE_GUARD();
     m_ListStorageGroups = DataWalker::getStorageGroups(scenario);
@@ -18,8 +35,135 @@ Result_ScenarioRationalStorageAndPeakFlows::~Result_ScenarioRationalStorageAndPe
     qDeleteAll(m_ListStorageGroups);
 }
 
+const Data_Scenario *Result_ScenarioRationalStorageAndPeakFlows::scenario() const
+{
+    CALL_TRACE_GUARD();
+    return m_Scenario;
+}
+
+QList<double>
+Result_ScenarioRationalStorageAndPeakFlows::listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs() const
+{
+    CALL_TRACE_GUARD();
+    return m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs;
+}
+
+QList<double>
+Result_ScenarioRationalStorageAndPeakFlows::listTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs()
+    const
+{
+    CALL_TRACE_GUARD();
+    return m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs;
+}
+
 QList<Result_StorageGroup *> Result_ScenarioRationalStorageAndPeakFlows::listStorageGroups() const
 {
     CALL_TRACE_GUARD();
     return m_ListStorageGroups;
+}
+
+bool Result_ScenarioRationalStorageAndPeakFlows::hasMitigatedFlows() const
+{
+    CALL_TRACE_GUARD();
+    return !m_ListStorageGroups.isEmpty();
+}
+
+double Result_ScenarioRationalStorageAndPeakFlows::peakDischargeFromControlDevice(
+    int event, const Data_Component_ControlDevice *device) const
+{
+    CALL_TRACE_GUARD();
+    for (const Result_StorageGroup *group : m_ListStorageGroups) {
+        bool found = false;
+        const double discharge = group->result_DischargeFromOutflowControl(device, event, &found);
+        if (found)
+            return discharge;
+    }
+    return 0.0;
+}
+
+QList<double> Result_ScenarioRationalStorageAndPeakFlows::listTotalStorageProvided() const
+{
+    CALL_TRACE_GUARD();
+    QList<double> totals(scenarioResultNumStorms(), 0.0);
+    for (const Result_StorageGroup *group : m_ListStorageGroups)
+        for (qsizetype e = 0; e < totals.size(); ++e)
+            totals[e] += group->m_ListStorageProvided.value(e, 0.0);
+    return totals;
+}
+
+QList<double> Result_ScenarioRationalStorageAndPeakFlows::listTotalStorageRequired() const
+{
+    CALL_TRACE_GUARD();
+    QList<double> totals(scenarioResultNumStorms(), 0.0);
+    for (const Result_StorageGroup *group : m_ListStorageGroups)
+        for (qsizetype e = 0; e < totals.size(); ++e)
+            totals[e] += group->m_ListStorageRequired.value(e, 0.0);
+    return totals;
+}
+
+QList<Data_Component_ControlDevice *>
+Result_ScenarioRationalStorageAndPeakFlows::listUltimateOutletControls() const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_ControlDevice *> outlets;
+    for (const Result_StorageGroup *group : m_ListStorageGroups)
+        outlets.append(group->m_ListOutflowControls);
+    for (const Result_StorageGroup *group : m_ListStorageGroups)
+        for (Data_Component_ControlDevice *inflow : group->m_ListInflowControls)
+            outlets.removeOne(inflow);
+    return outlets;
+}
+
+void Result_ScenarioRationalStorageAndPeakFlows::getMitigatedFlowResults(QList<double> *total,
+                                                                         QList<double> *controlled,
+                                                                         QList<double> *overflow) const
+{
+    CALL_TRACE_GUARD();
+    const int n = scenarioResultNumStorms();
+    for (QList<double> *list : {total, controlled, overflow})
+        while (list->size() < n)
+            list->append(0.0);
+
+    QSet<const Data_Component_ControlDevice *> inflows;
+    for (const Result_StorageGroup *group : m_ListStorageGroups)
+        for (const Data_Component_ControlDevice *inflow : group->m_ListInflowControls)
+            inflows.insert(inflow);
+    QList<const Data_Component_ControlDevice *> outlets;
+    for (const Result_StorageGroup *group : m_ListStorageGroups)
+        for (const Data_Component_ControlDevice *device : group->m_ListOutflowControls)
+            if (!inflows.contains(device))
+                outlets.append(device);
+
+    QList<QList<double>> groupOverflows;
+    groupOverflows.reserve(m_ListStorageGroups.size());
+    for (const Result_StorageGroup *group : m_ListStorageGroups)
+        groupOverflows.append(group->listResults_Overflow());
+
+    for (int e = 0; e < n; ++e) {
+        double overflowSum = 0.0;
+        for (const QList<double> &groupOverflow : groupOverflows)
+            overflowSum += groupOverflow.value(e, 0.0);
+        (*overflow)[e] = overflowSum;
+
+        double controlledSum = 0.0;
+        for (const Data_Component_ControlDevice *device : outlets)
+            controlledSum += peakDischargeFromControlDevice(e, device);
+        (*controlled)[e] = controlledSum;
+
+        const double uncontrolled =
+            m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs.value(e, 0.0);
+        const double all = m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs.value(e, 0.0);
+        (*total)[e] = std::min(controlledSum + overflowSum + uncontrolled, all);
+    }
+}
+
+QList<bool> Result_ScenarioRationalStorageAndPeakFlows::isAdequateStorageProvided() const
+{
+    CALL_TRACE_GUARD();
+    QList<bool> adequate(scenarioResultNumStorms(), true);
+    for (qsizetype e = 0; e < adequate.size(); ++e)
+        for (const Result_StorageGroup *group : m_ListStorageGroups)
+            if (!group->isAdequateStorageProvided(int(e)))
+                adequate[e] = false;
+    return adequate;
 }

@@ -6,10 +6,13 @@ class Data_Component;
 class Data_Component_Catchment;
 class Data_Component_ControlDevice;
 class Data_Component_FlowInput;
+class Data_Scenario;
 
 // One storage group of a scenario: the devices its water leaves through, the devices of other
 // groups that discharge into it, what holds its water and what flows straight into that. The
-// per-storm-event lists are filled by the storage calculation. It owns none of the components.
+// per-storm-event lists (entry e for the storm event at position e) are filled by the storage
+// calculation. It has no setters: the storage-group walk and the storage calculation write the
+// members directly. It owns none of the components.
 class Result_StorageGroup
 {
 public:
@@ -22,6 +25,27 @@ public:
     QList<Data_Component *> listComponents_NodesConduitsAndStorageAreas() const;
     QList<Data_Component_Catchment *> listComponents_Catchments() const;
     QList<Data_Component_FlowInput *> listComponents_ConstantFlowInputs() const;
+    QList<double> listResults_HWL() const;
+    QList<double> listResults_UnmitigatedInflow() const;
+    QList<double> listResults_ControlledDischarge() const;
+    QList<double> listResults_StorageRequired() const;
+    QList<double> listResults_StorageProvided() const;
+    QList<int> listResults_CriticalStormDuration() const;
+
+    // The device's discharge at the event's high water level when it is one of the outflow
+    // controls (0 while that level is not known yet); found tells whether it is.
+    double result_DischargeFromOutflowControl(const Data_Component_ControlDevice *device, int event,
+                                              bool *found) const;
+    double calculateControlledDischarge(double elevation) const;
+    double calculateStorageVolume(double elevation) const;
+    // The lowest invert and the lowest overflow elevation of the outflow controls; 0 and 0 without
+    // outflow controls. The scenario is not needed: the devices know their own elevations.
+    void calculateLowestOutflowControlInvertAndOverflowElevation(const Data_Scenario *scenario,
+                                                                 double *invert,
+                                                                 double *overflowElevation) const;
+    bool isAdequateStorageProvided(int event) const;
+    QList<double> listResults_Overflow() const;
+    QList<double> listResults_MitigatedOutflow() const;
 
     QList<Data_Component_ControlDevice *> m_ListOutflowControls;
     QList<Data_Component_ControlDevice *> m_ListInflowControls;

@@ -1,25 +1,908 @@
-#include "ResultsManager.h"
+#include "Results/ResultsManager.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowGage.h"
+#include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_ProjectOptions.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "Data/Storm/Data_Storm_IDFRecord.h"
+#include "DataWalker.h"
+#include "Formulas/RainfallDistributions.h"
+#include "Formulas/Rational.h"
+#include "ProgramManager.h"
+#include "Results/AutomatedDesignCalculations.h"
+#include "Results/IssueManager.h"
+#include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/Result_StorageGroup.h"
+#include "Timeseries/Timeseries.h"
+#include "UnitsManager.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
-std::function<void()> &updateObserver()
+
+// The stores, rebuilt by every updateResults. The hashes beside the lists answer lookups; they
+// hold the first index of each conduit and scenario, as a search of the list from the front would.
+QList<Result_Rational_Conduit *> s_ResultsManagerConduitResults;
+QList<Data_Component_Conduit *> s_ResultsManagerConduits;
+QHash<const Data_Component_Conduit *, qsizetype> s_ResultsManagerConduitIndex;
+QList<Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerScenarioResults;
+QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerScenarioIndex;
+
+std::function<void()> &resultsManagerUpdateObserver()
 {
     static std::function<void()> observer;
     return observer;
 }
+
+// Finds conduits in a caller's conduit list without searching it from the front every time: the
+// index is built as the list grows and checked against the list on every hit, so a list that was
+// refilled since is indexed anew. A miss is confirmed by a search of the list.
+class ResultsManagerConduitLookup
+{
+public:
+    qsizetype indexOf(const QList<Data_Component_Conduit *> *list, const Data_Component_Conduit *conduit)
+    {
+        if (list != m_List || list->size() < m_Indexed)
+            rebuild(list);
+        extend();
+        const auto hit = m_Index.constFind(conduit);
+        if (hit != m_Index.constEnd() && hit.value() < list->size() && list->at(hit.value()) == conduit)
+            return hit.value();
+        rebuild(list);
+        extend();
+        const auto again = m_Index.constFind(conduit);
+        if (again != m_Index.constEnd())
+            return again.value();
+        return list->indexOf(conduit);
+    }
+
+private:
+    void rebuild(const QList<Data_Component_Conduit *> *list)
+    {
+        m_List = list;
+        m_Index.clear();
+        m_Indexed = 0;
+    }
+
+    void extend()
+    {
+        for (; m_Indexed < m_List->size(); ++m_Indexed)
+            if (!m_Index.contains(m_List->at(m_Indexed)))
+                m_Index.insert(m_List->at(m_Indexed), m_Indexed);
+    }
+
+    const QList<Data_Component_Conduit *> *m_List = nullptr;
+    QHash<const Data_Component_Conduit *, qsizetype> m_Index;
+    qsizetype m_Indexed = 0;
+};
+
+ResultsManagerConduitLookup &resultsManagerConduitLookup()
+{
+    static ResultsManagerConduitLookup lookup;
+    return lookup;
+}
+
+void resultsManagerDeleteAll()
+{
+    qDeleteAll(s_ResultsManagerConduitResults);
+    s_ResultsManagerConduitResults.clear();
+    s_ResultsManagerConduits.clear();
+    s_ResultsManagerConduitIndex.clear();
+    qDeleteAll(s_ResultsManagerScenarioResults);
+    s_ResultsManagerScenarioResults.clear();
+    s_ResultsManagerScenarioIndex.clear();
+}
+
+Data_StormManager *resultsManagerStormManager()
+{
+    Data_Project *project = ProgramManager::activeProject();
+    return project ? project->stormManager() : nullptr;
+}
+
+// The record whose intensities size the pipes; null, with a debug line, when the project has none.
+const Data_Storm_IDFRecord *resultsManagerUncontrolledRecord()
+{
+    Data_StormManager *storms = resultsManagerStormManager();
+    const Data_Storm_IDFRecord *record =
+        storms ? storms->minorSystemEvent_UncontrolledFlows_IdfRecord() : nullptr;
+    if (!record)
+        qDebug() << "ERROR: no rainfall record for the design flows; peak flows taken as 0";
+    return record;
+}
+
+// Where nothing about the pipe can be trusted, only what flows into it is kept.
+void resultsManagerNoCapacity(double &flowFull, double &velocityFull, double &flowRatio,
+                              double &velocityActual, double &timeInSection)
+{
+    flowFull = 0.0;
+    velocityFull = 0.0;
+    flowRatio = 0.0;
+    velocityActual = 0.0;
+    timeInSection = 0.0;
+}
+
 } // namespace
 
 void ResultsManager::updateResults()
 {
     CALL_TRACE_GUARD();
-    // No result kinds exist yet: recalculating them means telling the observer.
-    if (updateObserver())
-        updateObserver()();
+    if (resultsManagerUpdateObserver())
+        resultsManagerUpdateObserver()();
+    // While errors are pending the last results stand; nothing raises the flag yet.
+    if (IssueManager::checkForErrors() != 0) {
+        IssueManager::updateAllIssues();
+        return;
+    }
+    resultsManagerDeleteAll();
+    calculate_RationalStorageAndPeakFlows();
+    if (Data_Project *project = ProgramManager::activeProject())
+        for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
+            calculate_RationalDesignSheetFlows(scenario);
+    IssueManager::updateAllIssues();
+}
+
+void ResultsManager::reset()
+{
+    CALL_TRACE_GUARD();
+    resultsManagerDeleteAll();
+}
+
+QList<Result_Rational_Conduit *> ResultsManager::listConduitResults()
+{
+    CALL_TRACE_GUARD();
+    return s_ResultsManagerConduitResults;
+}
+
+Result_Rational_Conduit *ResultsManager::getResult_Rational_Conduit(const Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    const auto found = s_ResultsManagerConduitIndex.constFind(conduit);
+    return found == s_ResultsManagerConduitIndex.constEnd()
+               ? nullptr
+               : s_ResultsManagerConduitResults.at(found.value());
+}
+
+Result_ScenarioRationalStorageAndPeakFlows *
+ResultsManager::getResult_RationalStorageAndPeakFlows(const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    return s_ResultsManagerScenarioIndex.value(scenario, nullptr);
+}
+
+double ResultsManager::getResult_Rational_CatchmentPeakFlow(const Data_Component_Catchment *catchment)
+{
+    CALL_TRACE_GUARD();
+    const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
+    if (!record)
+        return 0.0;
+    return Rational::peakFlow(catchment->runoffCoef_Adjusted(record),
+                              Rational::intensity(*record, catchment->timeOfConcentration()),
+                              catchment->area());
+}
+
+double ResultsManager::getResult_Rational_DesignSheetPeakFlowToFlowGage(const Data_Component_FlowGage *gage)
+{
+    CALL_TRACE_GUARD();
+    qDebug() << "To come back and fix node/conduit calcs";
+    double flow = 0.0;
+    for (Data_Component *gaged : gage->gagedComponents()) {
+        if (gaged->isCatchment()) {
+            flow += getResult_Rational_CatchmentPeakFlow(gaged->toCatchment());
+        } else if (gaged->isNode()) {
+            for (const Data_Component_Conduit *conduit : gaged->toNode()->listConduitsUS())
+                if (const Result_Rational_Conduit *result = getResult_Rational_Conduit(conduit))
+                    flow += result->flowActual();
+        }
+    }
+    return flow;
+}
+
+double ResultsManager::getResult_Rational_UnmitigatedPeakFlowToFlowGage(const Data_Scenario *scenario,
+                                                                        Data_Component_FlowGage *gage)
+{
+    CALL_TRACE_GUARD();
+    double flow = 0.0;
+    for (const Data_Component_Catchment *catchment :
+         DataWalker::listCatchments_ToFlowGage(scenario, gage, true))
+        flow += getResult_Rational_CatchmentPeakFlow(catchment);
+    return flow;
+}
+
+void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
+    const QList<Data_Component_Conduit *> walk =
+        DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario);
+    for (Data_Component_Conduit *conduit : walk) {
+        if (conduit->flag_Temporary())
+            continue;
+        auto *result = new Result_Rational_Conduit(conduit);
+        if (!s_ResultsManagerConduitIndex.contains(conduit))
+            s_ResultsManagerConduitIndex.insert(conduit, s_ResultsManagerConduits.size());
+        s_ResultsManagerConduits.append(conduit);
+        s_ResultsManagerConduitResults.append(result);
+        calculate_RationalConduitResults(scenario, record, &s_ResultsManagerConduits,
+                                         &s_ResultsManagerConduitResults, conduit, result);
+    }
+}
+
+void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
+                                                      const Data_Storm_IDFRecord *record,
+                                                      const QList<Data_Component_Conduit *> *conduits,
+                                                      const QList<Result_Rational_Conduit *> *results,
+                                                      Data_Component_Conduit *conduit,
+                                                      Result_Rational_Conduit *result)
+{
+    CALL_TRACE_GUARD();
+    // The four gathered collections; the sets beside them answer "already holds it".
+    QList<Data_Component_Conduit *> upstreamConduits;
+    QSet<const Data_Component *> upstreamConduitSet;
+    QList<Data_Component_Catchment *> catchments;
+    QSet<const Data_Component *> catchmentSet;
+    QList<Data_Component_FlowInput *> flowInputs;
+    QSet<const Data_Component *> flowInputSet;
+    QList<Data_Component_ControlDevice *> devices;
+    QSet<const Data_Component *> deviceSet;
+    const auto addConduit = [&](Data_Component_Conduit *upstream) {
+        upstreamConduits.append(upstream);
+        upstreamConduitSet.insert(upstream);
+    };
+    const auto addDevice = [&](Data_Component_ControlDevice *device) {
+        devices.append(device);
+        deviceSet.insert(device);
+    };
+
+    // A. The links into the upstream node: a device linked downstream only either controls this
+    // conduit (own) or another one; every other link is walked upstream.
+    Data_Component_Node *nodeUS = conduit->nodeUS();
+    QList<Data_Component_Link *> walkedLinks;
+    QList<Data_Component_ControlDevice *> ownDevices;
+    QList<Data_Component_ControlDevice *> otherDevices;
+    if (nodeUS) {
+        for (Data_Component_Link *link : nodeUS->listLinksUS(scenario)) {
+            Data_Component *source = link->source();
+            if (source && source->isControlDevice() &&
+                source->toControlDevice()->linkConfiguration(scenario) ==
+                    LinkConfigurationCodes::DownstreamOnly) {
+                Data_Component_ControlDevice *device = source->toControlDevice();
+                if (device->downstreamAttachedToConduit() == conduit)
+                    ownDevices.append(device);
+                else
+                    otherDevices.append(device);
+            } else {
+                walkedLinks.append(link);
+            }
+        }
+    }
+
+    // B. What flows in from upstream: an own device replaces everything else at the node; only the
+    // primary conduit carries on what enters the node.
+    if (!ownDevices.isEmpty()) {
+        for (Data_Component_ControlDevice *device : ownDevices)
+            addDevice(device);
+    } else if (nodeUS && conduit->isPrimaryConduit()) {
+        for (Data_Component_Conduit *entering : nodeUS->listConduitsUS()) {
+            if (entering->flag_Temporary())
+                continue;
+            bool replaced = false;
+            for (Data_Component_ControlDevice *device : otherDevices) {
+                if (device->downstreamAttachedToConduit() == entering) {
+                    addDevice(device);
+                    replaced = true;
+                }
+            }
+            if (!replaced)
+                addConduit(entering);
+        }
+        static const QList<quint16> wantedTypes{ComponentType::Catchment, ComponentType::FlowInput,
+                                                ComponentType::Conduit, ComponentType::ControlDevice};
+        for (Data_Component_Link *link : walkedLinks) {
+            QList<Data_Component *> found;
+            QList<Data_Component *> visited;
+            DataWalker::getFirstUpstreamComponentsOfGivenType(scenario, link, wantedTypes, found, visited,
+                                                              true);
+            QList<Data_Component_Conduit *> foundConduits;
+            QList<Data_Component_ControlDevice *> foundDevices;
+            for (Data_Component *component : found) {
+                if (component->isCatchment()) {
+                    if (!catchmentSet.contains(component)) {
+                        catchments.append(component->toCatchment());
+                        catchmentSet.insert(component);
+                    }
+                } else if (component->isFlowInput()) {
+                    if (!flowInputSet.contains(component)) {
+                        flowInputs.append(component->toFlowInput());
+                        flowInputSet.insert(component);
+                    }
+                } else if (component->isConduit()) {
+                    if (!component->toConduit()->flag_Temporary())
+                        foundConduits.append(component->toConduit());
+                } else if (component->isControlDevice()) {
+                    foundDevices.append(component->toControlDevice());
+                }
+            }
+            // A device that controls a conduit found on the same walk replaces that conduit; a
+            // device linked downstream only discharges where the conduit results do not see it.
+            QList<Data_Component_Conduit *> markedConduits;
+            QList<Data_Component_ControlDevice *> markedDevices;
+            const QSet<const Data_Component_Conduit *> foundConduitSet(foundConduits.cbegin(),
+                                                                       foundConduits.cend());
+            for (Data_Component_ControlDevice *device : foundDevices) {
+                Data_Component_Conduit *controlled = device->downstreamAttachedToConduit();
+                if (controlled && foundConduitSet.contains(controlled))
+                    markedConduits.append(controlled);
+                else if (device->linkConfiguration(scenario) == LinkConfigurationCodes::DownstreamOnly)
+                    markedDevices.append(device);
+            }
+            for (Data_Component_Conduit *marked : markedConduits)
+                foundConduits.removeOne(marked);
+            for (Data_Component_ControlDevice *marked : markedDevices)
+                foundDevices.removeOne(marked);
+            for (Data_Component_Conduit *upstream : foundConduits)
+                if (!upstream->flag_Temporary() && !upstreamConduitSet.contains(upstream))
+                    addConduit(upstream);
+            for (Data_Component_ControlDevice *device : foundDevices)
+                if (!deviceSet.contains(device))
+                    addDevice(device);
+        }
+    }
+
+    // C. Laterals joining this conduit.
+    for (const Data_Component_Node *lateral : scenario->getLateralNodesFromMainConduit(conduit)) {
+        const QList<Data_Component_Conduit *> lateralConduits = lateral->listConduitsAll();
+        if (!lateralConduits.isEmpty())
+            addConduit(lateralConduits.first());
+    }
+
+    // D. Sums.
+    double sumAR = 0.0;
+    double timeMax = 0.0;
+    double constantFlow = 0.0;
+    for (const Data_Component_Catchment *catchment : catchments) {
+        sumAR += catchment->area() * catchment->runoffCoef_Adjusted(record);
+        timeMax = std::max(timeMax, catchment->timeOfConcentration());
+    }
+    for (const Data_Component_FlowInput *flowInput : flowInputs)
+        constantFlow += flowInput->flow();
+    for (const Data_Component_Conduit *upstream : upstreamConduits) {
+        const qsizetype index = resultsManagerConduitLookup().indexOf(conduits, upstream);
+        const Result_Rational_Conduit *upstreamResult = index >= 0 ? results->value(index, nullptr) : nullptr;
+        if (!upstreamResult)
+            continue;
+        sumAR += upstreamResult->cumAxR();
+        timeMax = std::max(timeMax, upstreamResult->timeTotal());
+        constantFlow += upstreamResult->cumConstantFlow();
+    }
+    if (!devices.isEmpty()) {
+        const Result_ScenarioRationalStorageAndPeakFlows *scenarioResult =
+            getResult_RationalStorageAndPeakFlows(scenario);
+        Data_StormManager *storms = resultsManagerStormManager();
+        if (scenarioResult && storms) {
+            const int event = int(storms->minorSystemEvent_ControlledFlows_IdfIndex());
+            for (const Data_Component_ControlDevice *device : devices)
+                constantFlow += scenarioResult->peakDischargeFromControlDevice(event, device);
+        }
+    }
+
+    // E. Design flow.
+    double peak = 0.0;
+    if (timeMax > 0.0 && record)
+        peak = Rational::peakFlow(sumAR, Rational::intensity(*record, timeMax));
+    const double flowActual = peak + constantFlow;
+
+    // F. Capacity and velocities; NaN slopes are taken as flat as zero ones.
+    const double conduitSlope = conduit->slope();
+    const double slope = conduitSlope > 1e-11 ? conduitSlope : 1e-11;
+    double flowFull = 0.0;
+    double velocityFull = 0.0;
+    double flowRatio = 0.0;
+    double velocityActual = 0.0;
+    double timeInSection = 0.0;
+    Data_Catalog *catalog = conduit->catalog();
+    if (!catalog || catalog->type() != CatalogType::Conduit_Pipe) {
+        qDebug() << "ERROR: Results not available for non-pipe conduits.";
+        resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
+    } else {
+        const CatalogGeometry geometry = Data_Catalog::toCatalog_Conduit_Pipe(catalog)->geometry();
+        const double roughness = conduit->roughness();
+        if (geometry != CatalogGeometry::Circular && geometry != CatalogGeometry::Rectangular) {
+            qDebug() << "ERROR: Full flow/velocity results not available for this pipe geometry.";
+            resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
+        } else if (!(roughness > 0.0)) {
+            // A size outside the catalog reads as no roughness: Manning's equation would divide by it.
+            qDebug() << "ERROR: Results not available for a conduit without a valid catalog size.";
+            resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
+        } else {
+            const bool circular = geometry == CatalogGeometry::Circular;
+            const double width = conduit->innerWidth();
+            const double height = conduit->innerHeight();
+            if (circular) {
+                flowFull = Rational::CircularPipe::FullFlow::flow(height, slope, roughness);
+                velocityFull = Rational::CircularPipe::FullFlow::velocity(height, slope, roughness);
+            } else {
+                flowFull = Rational::RectangularPipe::FullFlow::flow(width, height, slope, roughness);
+                velocityFull = Rational::RectangularPipe::FullFlow::velocity(width, height, slope, roughness);
+            }
+            if (flowActual != 0.0 && velocityFull != 0.0) {
+                flowRatio = flowActual / flowFull;
+                velocityActual =
+                    circular ? Rational::CircularPipe::PartialFlow::velocityFromTable(velocityFull, flowRatio)
+                             : Rational::RectangularPipe::PartialFlow::velocityFromActualFlow(
+                                   width, height, slope, roughness, flowFull, flowActual);
+                if (velocityActual != 0.0)
+                    timeInSection = conduit->length() / velocityActual / 60.0;
+            }
+        }
+    }
+
+    // G. Store.
+    result->m_CumAxR = sumAR;
+    result->m_TimeTotal = timeMax + timeInSection;
+    result->m_CumConstantFlow = constantFlow;
+    result->m_FlowFull = flowFull;
+    result->m_FlowActual = flowActual;
+    result->m_FlowRatio = flowRatio;
+    result->m_VelocityFull = velocityFull;
+    result->m_VelocityActual = velocityActual;
 }
 
 void ResultsManager::setUpdateObserver(const std::function<void()> &observer)
 {
     CALL_TRACE_GUARD();
-    updateObserver() = observer;
+    resultsManagerUpdateObserver() = observer;
+}
+
+// ---- Storage and peak flows --------------------------------------------------------------------
+
+namespace {
+
+// The durations of the critical-storm-duration methods stop before this many minutes.
+constexpr qint64 k_ResultsManagerDurationLimit = 1400;
+constexpr int k_ResultsManagerMaxBisectionSteps = 200;
+constexpr double k_ResultsManagerInchesToMillimetres = 25.4;
+
+// Storage required by the critical-storm-duration methods: durations first, first + increment, ...
+// while the volume still grows, up to the limit. volumeAt gives the volume of a duration.
+template <typename VolumeAt>
+double resultsManagerCriticalDurationSearch(qint64 firstDuration, qint64 increment, VolumeAt volumeAt,
+                                            int *criticalDuration)
+{
+    double previous = 0.0;
+    qint64 previousDuration = firstDuration;
+    for (qint64 t = firstDuration;; t += increment) {
+        const double volume = volumeAt(t);
+        if (previous > volume) {
+            *criticalDuration = int(previousDuration);
+            return previous;
+        }
+        if (t + increment >= k_ResultsManagerDurationLimit) {
+            *criticalDuration = int(t);
+            return volume;
+        }
+        previous = volume;
+        previousDuration = t;
+    }
+}
+
+qint64 resultsManagerIncrementOfAtLeastOneMinute(int increment)
+{
+    if (increment < 1) {
+        qDebug() << "ERROR: storm duration increment" << increment << "taken as 1 minute";
+        return 1;
+    }
+    return increment;
+}
+
+// Intensities of one rainfall record at whole-minute durations, worked out once for all the
+// evaluations of a storm event; durations outside the table are worked out when asked.
+class ResultsManagerIntensityTable
+{
+public:
+    explicit ResultsManagerIntensityTable(const Data_Storm_IDFRecord *record) : m_Record(record) {}
+
+    double at(qint64 minutes)
+    {
+        if (minutes < 0 || minutes >= k_ResultsManagerDurationLimit)
+            return Rational::intensity(*m_Record, double(minutes));
+        if (m_Values.isEmpty()) {
+            m_Values.reserve(k_ResultsManagerDurationLimit);
+            for (qint64 t = 0; t < k_ResultsManagerDurationLimit; ++t)
+                m_Values.append(Rational::intensity(*m_Record, double(t)));
+        }
+        return m_Values.at(minutes);
+    }
+
+private:
+    const Data_Storm_IDFRecord *m_Record;
+    QList<double> m_Values;
+};
+
+template <typename Intensity>
+double resultsManagerMethodA(double qConst, double area, double c, Intensity intensity, double inletTime,
+                             int increment, double qControlled, int *criticalDuration)
+{
+    *criticalDuration = 0;
+    if (!(inletTime >= 0.0) || !std::isfinite(inletTime)) {
+        qDebug() << "ERROR: inlet time" << inletTime << "cannot start a storm duration search";
+        return 0.0;
+    }
+    const double n = Rational::constantN();
+    const qint64 first = qint64(std::min(inletTime, double(k_ResultsManagerDurationLimit)));
+    return resultsManagerCriticalDurationSearch(
+        first, resultsManagerIncrementOfAtLeastOneMinute(increment),
+        [&](qint64 t) {
+            const double q = c * intensity(t) * area * n + qConst;
+            return q * double(t) * 60.0 - (double(t) + inletTime) * qControlled * 60.0 * 0.5;
+        },
+        criticalDuration);
+}
+
+template <typename Intensity>
+double resultsManagerMethodB(double qConst, double area, double c, Intensity intensity, int increment,
+                             double qControlled, int *criticalDuration)
+{
+    const double n = Rational::constantN();
+    const qint64 k = resultsManagerIncrementOfAtLeastOneMinute(increment);
+    return resultsManagerCriticalDurationSearch(
+        k, k,
+        [&](qint64 t) { return (c * intensity(t) * area * n + qConst - qControlled) * double(t) * 60.0; },
+        criticalDuration);
+}
+
+// The Chicago hyetograph of a record under the storm manager's settings; null, with a debug line,
+// when the settings cannot make one.
+QSharedPointer<Timeseries> resultsManagerChicagoHyetograph(const Data_StormManager *storms,
+                                                           const Data_Storm_IDFRecord *record)
+{
+    const int hours = storms->chicagoDistribution_DurationHours();
+    const int step = storms->chicagoDistribution_TimestepMinutes();
+    const double peakRatio = storms->chicagoDistribution_PeakRatio();
+    if (hours < 1 || step < 1 || !(peakRatio > 0.0 && peakRatio < 1.0)) {
+        qDebug() << "ERROR: Chicago storm of" << hours << "hours, step" << step << "minutes and peak ratio"
+                 << peakRatio << "cannot be built; storage required taken as 0";
+        return {};
+    }
+    return RainfallDistributions::chicago(hours, step, peakRatio, record->A(), record->B(), record->C());
+}
+
+// What one storm event needs from its record, built once for all the groups and levels.
+struct ResultsManagerStormEvent
+{
+    const Data_Storm_IDFRecord *record = nullptr;
+    QSharedPointer<Timeseries> hyetograph;
+    QSharedPointer<ResultsManagerIntensityTable> intensities;
+    // Adjusted runoff coefficient per raw coefficient: the adjustment equation is the record's.
+    QHash<double, double> adjustedCoefficients;
+    QHash<const Data_Component_Catchment *, double> peakFlows;
+
+    double adjustedCoefficient(const Data_Component_Catchment *catchment)
+    {
+        const double raw = catchment->runoffCoef_Raw();
+        const auto found = adjustedCoefficients.constFind(raw);
+        if (found != adjustedCoefficients.constEnd())
+            return found.value();
+        const double adjusted = catchment->runoffCoef_Adjusted(record);
+        adjustedCoefficients.insert(raw, adjusted);
+        return adjusted;
+    }
+
+    double peakFlow(const Data_Component_Catchment *catchment)
+    {
+        const auto found = peakFlows.constFind(catchment);
+        if (found != peakFlows.constEnd())
+            return found.value();
+        const double q =
+            record ? Rational::peakFlow(adjustedCoefficient(catchment),
+                                        Rational::intensity(*record, catchment->timeOfConcentration()),
+                                        catchment->area())
+                   : 0.0;
+        peakFlows.insert(catchment, q);
+        return q;
+    }
+};
+
+// The working values of one group for one event while its high water level is searched.
+struct ResultsManagerGroupEvent
+{
+    Result_StorageGroup *group = nullptr;
+    ResultsManagerStormEvent *event = nullptr;
+    QHash<double, double> *volumes = nullptr;
+    double qConst = 0.0;
+    double area = 0.0;
+    double c = 0.0;
+    double timeMax = 0.0;
+    int increment = 1;
+    double qUnmitigated = 0.0;
+    double qControlled = 0.0;
+    double required = 0.0;
+    double provided = 0.0;
+    int criticalDuration = 0;
+
+    // True when the storage at the level is adequate.
+    bool evaluate(double level, bool final)
+    {
+        qControlled = group->calculateControlledDischarge(level);
+        if (qControlled > qUnmitigated) {
+            qControlled = qUnmitigated;
+            if (!final)
+                return true;
+            required = 0.0;
+        } else {
+            calculateRequired();
+        }
+        const auto known = volumes->constFind(level);
+        if (known != volumes->constEnd()) {
+            provided = known.value();
+        } else {
+            provided = group->calculateStorageVolume(level);
+            volumes->insert(level, provided);
+        }
+        return !(required > provided);
+    }
+
+    void calculateRequired()
+    {
+        switch (Data_ProjectOptions::requiredSWMStorage_CalculationMethod()) {
+        case 0: {
+            const double inletTime =
+                Data_ProjectOptions::requiredSWMStorage_UseHighestContributingTimeOfConcentration()
+                    ? timeMax
+                    : double(Data_ProjectOptions::requiredSWMStorage_TimeOfConcentration());
+            required = resultsManagerMethodA(
+                qConst, area, c, [this](qint64 t) { return event->intensities->at(t); }, inletTime, increment,
+                qControlled, &criticalDuration);
+            break;
+        }
+        case 1:
+            required = resultsManagerMethodB(
+                qConst, area, c, [this](qint64 t) { return event->intensities->at(t); }, increment,
+                qControlled, &criticalDuration);
+            break;
+        case 2:
+            required =
+                event->hyetograph
+                    ? ResultsManager::
+                          storageRequired_ModifiedRationalMethod_C_ChicagoStormHyetographStaticDischarge(
+                              qConst, area, c, qControlled, event->hyetograph)
+                    : 0.0;
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlows *scenarioResult,
+                                       Result_StorageGroup *group, int eventIndex,
+                                       ResultsManagerStormEvent &event, QHash<double, double> &volumes,
+                                       int increment)
+{
+    ResultsManagerGroupEvent work;
+    work.group = group;
+    work.event = &event;
+    work.increment = increment;
+    work.volumes = &volumes;
+
+    // Inflow.
+    double qCatchments = 0.0;
+    double sumAC = 0.0;
+    for (const Data_Component_Catchment *catchment : group->m_ListCatchments) {
+        qCatchments += event.peakFlow(catchment);
+        work.area += catchment->area();
+        sumAC += catchment->area() * event.adjustedCoefficient(catchment);
+        work.timeMax = std::max(work.timeMax, catchment->timeOfConcentration());
+    }
+    work.c = work.area != 0.0 ? sumAC / work.area : 0.0;
+    for (const Data_Component_FlowInput *flowInput : group->m_ListConstantFlowInputs)
+        work.qConst += flowInput->flow();
+    for (const Data_Component_ControlDevice *inflow : group->m_ListInflowControls)
+        work.qConst += scenarioResult->peakDischargeFromControlDevice(eventIndex, inflow);
+    work.qUnmitigated = work.qConst + qCatchments;
+    group->m_ListUnmitigatedInflows.append(work.qUnmitigated);
+
+    // Level range and search.
+    double lowest = 0.0;
+    double overflow = 0.0;
+    group->calculateLowestOutflowControlInvertAndOverflowElevation(scenarioResult->scenario(), &lowest,
+                                                                   &overflow);
+    lowest = AutomatedDesignCalculations::roundElevationNearest(lowest);
+    overflow = AutomatedDesignCalculations::roundElevationNearest(overflow);
+    double level = 0.0;
+    if (!std::isfinite(lowest) || !std::isfinite(overflow) || !event.record) {
+        qDebug() << "ERROR: storage group levels" << lowest << overflow
+                 << "or its rainfall record unusable; its results taken as 0";
+    } else {
+        bool adequateAtOverflow = false;
+        level = ResultsManager::findHighWaterLevel(
+            lowest, overflow, [&work](double z) { return work.evaluate(z, false); }, &adequateAtOverflow);
+        if (adequateAtOverflow)
+            work.evaluate(level, true);
+    }
+
+    qDebug() << "Storage group event" << (event.record ? event.record->name() : QString()) << "HWL" << level;
+    group->m_ListHighWaterLevels.append(level);
+    group->m_ListControlledDischarges.append(work.qControlled);
+    group->m_ListStorageRequired.append(work.required);
+    group->m_ListStorageProvided.append(work.provided);
+    group->m_ListCriticalStormDurations.append(work.criticalDuration);
+}
+
+} // namespace
+
+double ResultsManager::findHighWaterLevel(double lowestInvert, double lowestOverflow,
+                                          const std::function<bool(double)> &isAdequate,
+                                          bool *adequateAtOverflow)
+{
+    CALL_TRACE_GUARD();
+    double high = lowestOverflow;
+    double low = lowestInvert;
+    *adequateAtOverflow = isAdequate(high);
+    if (!*adequateAtOverflow)
+        return high;
+    const bool imperial = Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial;
+    const double tolerance = imperial ? 0.001524 : 0.005;
+    const double step = imperial ? 0.003048 : 0.01;
+    for (int i = 0; i < k_ResultsManagerMaxBisectionSteps && std::fabs(high - low) >= tolerance; ++i) {
+        const double middle = AutomatedDesignCalculations::roundElevationDown((high + low) * 0.5);
+        if (isAdequate(middle))
+            high = middle;
+        else
+            low = middle + step;
+    }
+    return high;
+}
+
+void ResultsManager::calculate_RationalStorageAndPeakFlows()
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    if (!project)
+        return;
+    Data_StormManager *storms = project->stormManager();
+    const QList<Data_Storm_IDFRecord *> records = storms->listRecords_IDF();
+    const int n = int(records.size());
+    const quint16 method = Data_ProjectOptions::requiredSWMStorage_CalculationMethod();
+    const bool chicago = method == 2;
+    // Checked once here rather than at every trial level.
+    const int increment = method == 0 || method == 1
+                              ? int(resultsManagerIncrementOfAtLeastOneMinute(
+                                    Data_ProjectOptions::requiredSWMStorage_StormDurationIncrement()))
+                              : 1;
+
+    // Per event: hyetographs and intensity tables serve every scenario and group.
+    QList<ResultsManagerStormEvent> events(n);
+    for (int e = 0; e < n; ++e) {
+        events[e].record = records.at(e);
+        if (!events[e].record)
+            continue;
+        events[e].intensities = QSharedPointer<ResultsManagerIntensityTable>::create(events[e].record);
+        if (chicago)
+            events[e].hyetograph = resultsManagerChicagoHyetograph(storms, events[e].record);
+    }
+
+    for (Data_Scenario *scenario : project->scenarioManager()->listScenarios()) {
+        auto *result = new Result_ScenarioRationalStorageAndPeakFlows(scenario, n);
+        if (!s_ResultsManagerScenarioIndex.contains(scenario))
+            s_ResultsManagerScenarioIndex.insert(scenario, result);
+        s_ResultsManagerScenarioResults.append(result);
+        for (ResultsManagerStormEvent &event : events)
+            event.peakFlows.clear();
+
+        const QList<Result_StorageGroup *> groups = result->listStorageGroups();
+        QList<const Data_Component_Catchment *> groupCatchments;
+        QList<const Data_Component_FlowInput *> groupFlowInputs;
+        for (const Result_StorageGroup *group : groups) {
+            for (const Data_Component_Catchment *catchment : group->m_ListCatchments)
+                groupCatchments.append(catchment);
+            for (const Data_Component_FlowInput *flowInput : group->m_ListConstantFlowInputs)
+                groupFlowInputs.append(flowInput);
+        }
+        const QSet<const Data_Component_Catchment *> groupCatchmentSet(groupCatchments.cbegin(),
+                                                                       groupCatchments.cend());
+        const QSet<const Data_Component_FlowInput *> groupFlowInputSet(groupFlowInputs.cbegin(),
+                                                                       groupFlowInputs.cend());
+        QList<const Data_Component_Catchment *> uncontrolledCatchments;
+        for (const Data_Component_Catchment *catchment : scenario->listCatchments())
+            if (!groupCatchmentSet.contains(catchment))
+                uncontrolledCatchments.append(catchment);
+        QList<const Data_Component_FlowInput *> uncontrolledFlowInputs;
+        for (const Data_Component_FlowInput *flowInput : scenario->listFlowInputs())
+            if (!groupFlowInputSet.contains(flowInput))
+                uncontrolledFlowInputs.append(flowInput);
+
+        for (int e = 0; e < n; ++e) {
+            ResultsManagerStormEvent &event = events[e];
+            double &all = result->m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs[e];
+            double &uncontrolled = result->m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs[e];
+            for (const Data_Component_Catchment *catchment : uncontrolledCatchments) {
+                const double q = event.peakFlow(catchment);
+                all += q;
+                uncontrolled += q;
+            }
+            for (const Data_Component_Catchment *catchment : groupCatchments)
+                all += event.peakFlow(catchment);
+            for (const Data_Component_FlowInput *flowInput : uncontrolledFlowInputs) {
+                all += flowInput->flow();
+                uncontrolled += flowInput->flow();
+            }
+            for (const Data_Component_FlowInput *flowInput : groupFlowInputs)
+                all += flowInput->flow();
+        }
+
+        if (!result->hasMitigatedFlows())
+            continue;
+        // The storage of a group at a level is the same for every event.
+        QList<QHash<double, double>> volumes(groups.size());
+        for (int e = 0; e < n; ++e)
+            for (qsizetype g = 0; g < groups.size(); ++g)
+                resultsManagerCalculateGroupEvent(result, groups.at(g), e, events[e], volumes[g], increment);
+    }
+}
+
+double ResultsManager::storageRequired_ModifiedRationalMethod_A_CriticalStormDurationLinearDischarge(
+    double qConst, double area, double c, const Data_Storm_IDFRecord *record, double inletTime, int increment,
+    double qControlled, int *criticalDuration)
+{
+    CALL_TRACE_GUARD();
+    if (!record) {
+        qDebug() << "ERROR: no rainfall record; storage required taken as 0";
+        *criticalDuration = 0;
+        return 0.0;
+    }
+    return resultsManagerMethodA(
+        qConst, area, c, [record](qint64 t) { return Rational::intensity(*record, double(t)); }, inletTime,
+        increment, qControlled, criticalDuration);
+}
+
+double ResultsManager::storageRequired_ModifiedRationalMethod_B_CriticalStormDurationStaticDischarge(
+    double qConst, double area, double c, const Data_Storm_IDFRecord *record, int increment,
+    double qControlled, int *criticalDuration)
+{
+    CALL_TRACE_GUARD();
+    if (!record) {
+        qDebug() << "ERROR: no rainfall record; storage required taken as 0";
+        *criticalDuration = 0;
+        return 0.0;
+    }
+    return resultsManagerMethodB(
+        qConst, area, c, [record](qint64 t) { return Rational::intensity(*record, double(t)); }, increment,
+        qControlled, criticalDuration);
+}
+
+double ResultsManager::storageRequired_ModifiedRationalMethod_C_ChicagoStormHyetographStaticDischarge(
+    double qConst, double area, double c, double qControlled, const QSharedPointer<Timeseries> &hyetograph)
+{
+    CALL_TRACE_GUARD();
+    if (!hyetograph)
+        return 0.0;
+    const double n = Rational::constantN();
+    const double step = double(hyetograph->timestep());
+    const double factor = Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial
+                              ? k_ResultsManagerInchesToMillimetres
+                              : 1.0;
+    const double outflow = qControlled * step * 60.0;
+    double required = 0.0;
+    for (auto it = hyetograph->begin(); it != hyetograph->end(); ++it) {
+        const double intensity = it.value() * factor;
+        const double inflow = n * (area * c * intensity) * (step * 60.0) + qConst * 60.0 * step;
+        required += inflow - std::min(outflow, inflow);
+    }
+    return required;
 }

@@ -1,13 +1,67 @@
 #pragma once
 
+#include <QList>
+#include <QSharedPointer>
+
 #include <functional>
 
-// Holds the computed results of the open project.
+class Data_Component_Catchment;
+class Data_Component_Conduit;
+class Data_Component_FlowGage;
+class Data_Scenario;
+class Data_Storm_IDFRecord;
+class Result_Rational_Conduit;
+class Result_ScenarioRationalStorageAndPeakFlows;
+class Timeseries;
+
+// Holds every rational-method result of the open project and rebuilds all of them, from nothing,
+// on every updateResults: the design-sheet flows of every conduit and, per scenario, the peak
+// flows and the storage of its storage groups for every storm event. Internal units throughout
+// (m3/s, ha, minutes, m/s, m, m3). Pointers handed out stay valid until the next updateResults.
 namespace ResultsManager {
 
-// Recalculates the results of the open project after it was created, loaded or its scenarios
-// changed.
+// Storage and peak flows first (a conduit below a control device takes the device's discharge
+// from them), then the conduit results of every scenario, then the issue report.
 void updateResults();
+// Discards every result.
+void reset();
+
+QList<Result_Rational_Conduit *> listConduitResults();
+// Null when the conduit has no result.
+Result_Rational_Conduit *getResult_Rational_Conduit(const Data_Component_Conduit *conduit);
+Result_ScenarioRationalStorageAndPeakFlows *
+getResult_RationalStorageAndPeakFlows(const Data_Scenario *scenario);
+double getResult_Rational_CatchmentPeakFlow(const Data_Component_Catchment *catchment);
+double getResult_Rational_DesignSheetPeakFlowToFlowGage(const Data_Component_FlowGage *gage);
+double getResult_Rational_UnmitigatedPeakFlowToFlowGage(const Data_Scenario *scenario,
+                                                        Data_Component_FlowGage *gage);
+
+void calculate_RationalDesignSheetFlows(Data_Scenario *scenario);
+// Fills result for conduit. The two lists are parallel and the caller's: the results of the
+// conduits upstream must already stand in results at the index of their conduit in conduits.
+void calculate_RationalConduitResults(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
+                                      const QList<Data_Component_Conduit *> *conduits,
+                                      const QList<Result_Rational_Conduit *> *results,
+                                      Data_Component_Conduit *conduit, Result_Rational_Conduit *result);
+
+void calculate_RationalStorageAndPeakFlows();
+// Storage required (m3) by the modified rational method for a constant inflow qConst (m3/s), a
+// catchment of area (ha) and runoff coefficient c, and a controlled discharge qControlled (m3/s).
+// Durations in whole minutes; an increment below 1 minute is taken as 1.
+double storageRequired_ModifiedRationalMethod_A_CriticalStormDurationLinearDischarge(
+    double qConst, double area, double c, const Data_Storm_IDFRecord *record, double inletTime, int increment,
+    double qControlled, int *criticalDuration);
+double storageRequired_ModifiedRationalMethod_B_CriticalStormDurationStaticDischarge(
+    double qConst, double area, double c, const Data_Storm_IDFRecord *record, int increment,
+    double qControlled, int *criticalDuration);
+// The search for a storage group's high water level between its lowest outflow invert and its
+// lowest overflow elevation (both already rounded): the overflow elevation when the storage is
+// inadequate there (adequateAtOverflow false), else the lowest level of the elevation grid found
+// adequate by bisection. At most 200 trial levels after the first, so no value keeps it going.
+double findHighWaterLevel(double lowestInvert, double lowestOverflow,
+                          const std::function<bool(double)> &isAdequate, bool *adequateAtOverflow);
+double storageRequired_ModifiedRationalMethod_C_ChicagoStormHyetographStaticDischarge(
+    double qConst, double area, double c, double qControlled, const QSharedPointer<Timeseries> &hyetograph);
 
 // Called at the start of every update; tests use it to see when results are recalculated. An
 // empty function removes it.

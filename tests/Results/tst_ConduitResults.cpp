@@ -1,0 +1,279 @@
+// Design-sheet flows of conduits: what reaches a conduit (upstream conduits, walked links,
+// laterals, control devices) and the flows, capacities and velocities worked from it. Expected
+// values are hand calculations.
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowInput.h"
+#include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/ResultsFixture.h"
+#include "Support/TestRegistry.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+constexpr double k_N = 0.002778;
+
+// i = 1000 / (t + 5)^0.8 mm/h, the fixture's record.
+double handIntensity(double minutes)
+{
+    return 1000.0 / std::pow(minutes + 5.0, 0.8);
+}
+
+bool near(double a, double b, double tolerance)
+{
+    return std::fabs(a - b) <= tolerance;
+}
+
+} // namespace
+
+class tst_ConduitResults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Nothing upstream: no flow, no ratio, no velocity, no time; the capacity is still the pipe's.
+    // 0.6 m at 1 %, n 0.013: Qfull = 0.01^0.5 * pi * 0.6^(8/3) / (0.013 * 4^(5/3)) = 0.614012 m3/s,
+    // Vfull = 0.01^0.5 * (0.6 / 4)^(2/3) / 0.013 = 2.171622 m/s.
+    void nothingUpstream()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *p = f.pipe(net, "P", net.node("A", {0, 0}), net.node("B", {100, 0}), 101.0, 100.0);
+        ResultsManager::updateResults();
+        const Result_Rational_Conduit *r = ResultsManager::getResult_Rational_Conduit(p);
+        QVERIFY(r);
+        QCOMPARE(r->conduit(), p);
+        QCOMPARE(r->cumAxR(), 0.0);
+        QCOMPARE(r->timeTotal(), 0.0);
+        QCOMPARE(r->cumConstantFlow(), 0.0);
+        QCOMPARE(r->flowActual(), 0.0);
+        QCOMPARE(r->flowRatio(), 0.0);
+        QCOMPARE(r->velocityActual(), 0.0);
+        QVERIFY(near(r->flowFull(), 0.614012, 1e-6));
+        QVERIFY(near(r->velocityFull(), 2.171622, 1e-6));
+    }
+
+    // A -P1-> B -P2-> C, catchment 2 ha, C 0.5, Tc 10 min at A, pipes 100 m at 1 %.
+    // Upper: A x R = 1.0; i(10) = 1000 / 15^0.8 = 114.584795 mm/h; Q = 0.002778 * 1.0 * 114.584795
+    //   = 0.318317 m3/s; q/Q = 0.318317 / 0.614012 = 0.518421. The first tabulated q/Q above it is
+    //   that of d/D 0.52 (0.534114), so the velocity ratio is that of d/D 0.51: theta = acos(1 - 1.02),
+    //   a = (theta - sin(2 theta) / 2) / 4 = 0.401571..., r = a / theta, r^(2/3) / 0.396850 = 1.008362;
+    //   V = 2.171622 * 1.008362 = 2.189782 m/s; travel 100 / 2.189782 / 60 = 0.761111 min; T = 10.761111.
+    // Lower: same A x R, intensity at 10.761111 min: 1000 / 15.761111^0.8 = 110.136315 mm/h;
+    //   Q = 0.002778 * 110.136315 = 0.305959 m3/s, below the upper pipe's.
+    void chainTakesIntensityAtUpperTime()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        auto *b = net.node("B", {100, 0});
+        auto *c = net.node("C", {200, 0});
+        auto *p1 = f.pipe(net, "P1", a, b, 102.0, 101.0);
+        auto *p2 = f.pipe(net, "P2", b, c, 101.0, 100.0);
+        f.catchment(net, "K", 2.0, 0.5, 10.0, a);
+        ResultsManager::updateResults();
+        const Result_Rational_Conduit *upper = ResultsManager::getResult_Rational_Conduit(p1);
+        const Result_Rational_Conduit *lower = ResultsManager::getResult_Rational_Conduit(p2);
+        QVERIFY(upper && lower);
+        QVERIFY(near(upper->cumAxR(), 1.0, 1e-12));
+        QVERIFY(near(upper->flowActual(), 0.318317, 1e-6));
+        QVERIFY(near(upper->flowActual(), k_N * handIntensity(10.0), 1e-12));
+        QVERIFY(near(upper->flowRatio(), 0.518421, 1e-6));
+        QVERIFY(near(upper->velocityActual(), 2.189782, 1e-6));
+        QVERIFY(near(upper->timeTotal(), 10.761111, 1e-6));
+        QVERIFY(near(lower->cumAxR(), 1.0, 1e-12));
+        QVERIFY(near(lower->flowActual(), 0.305959, 1e-6));
+        QVERIFY(near(lower->flowActual(), k_N * handIntensity(upper->timeTotal()), 1e-12));
+        QVERIFY(lower->flowActual() < upper->flowActual());
+        // The results come most upstream first.
+        QCOMPARE(ResultsManager::listConduitResults(),
+                 (QList<Result_Rational_Conduit *>{ResultsManager::getResult_Rational_Conduit(p1),
+                                                   ResultsManager::getResult_Rational_Conduit(p2)}));
+    }
+
+    // A catchment whose time exceeds every upstream time sets the time of the conduit it reaches;
+    // a constant flow input adds to the flow without area.
+    void slowCatchmentAndFlowInput()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        auto *b = net.node("B", {100, 0});
+        auto *c = net.node("C", {200, 0});
+        f.pipe(net, "P1", a, b, 102.0, 101.0);
+        auto *p2 = f.pipe(net, "P2", b, c, 101.0, 100.0);
+        f.catchment(net, "K1", 2.0, 0.5, 10.0, a);
+        f.catchment(net, "K2", 1.0, 0.4, 25.0, b);
+        Data_Component_FlowInput *input = net.flowInput("F");
+        input->setFlow(0.02);
+        net.link(input, b);
+        ResultsManager::updateResults();
+        const Result_Rational_Conduit *lower = ResultsManager::getResult_Rational_Conduit(p2);
+        QVERIFY(lower);
+        // A x R = 1.0 + 0.4; Q = 0.002778 * 1.4 * i(25) + 0.02, i(25) = 1000 / 30^0.8.
+        QVERIFY(near(lower->cumAxR(), 1.4, 1e-12));
+        QCOMPARE(lower->cumConstantFlow(), 0.02);
+        QVERIFY(near(lower->flowActual(), k_N * 1.4 * 1000.0 / std::pow(30.0, 0.8) + 0.02, 1e-12));
+        QVERIFY(lower->timeTotal() > 25.0);
+    }
+
+    // The catchment drains into a storage area with two links to the node; both links are walked
+    // and both walks find the catchment, which counts once: A x R = 3 * 0.6 = 1.8.
+    void catchmentReachedByTwoLinksCountsOnce()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        auto *p = f.pipe(net, "P", a, net.node("B", {100, 0}), 101.0, 100.0);
+        Data_Component_StorageArea *pond = net.storageArea("S");
+        f.catchment(net, "K", 3.0, 0.6, 15.0, pond);
+        net.link(pond, a);
+        net.link(pond, a);
+        ResultsManager::updateResults();
+        const Result_Rational_Conduit *r = ResultsManager::getResult_Rational_Conduit(p);
+        QVERIFY(r);
+        QVERIFY(near(r->cumAxR(), 1.8, 1e-12));
+        QVERIFY(near(r->flowActual(), k_N * 1.8 * handIntensity(15.0), 1e-12));
+    }
+
+    // N has two downstream conduits, P first (primary) and Q; only P takes what enters N (the
+    // conduit U from above and the catchment at N). Q takes only its lateral: the lateral conduit L
+    // with its own catchment.
+    void divergingNode()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *top = net.node("T", {0, 100});
+        auto *n = net.node("N", {0, 0});
+        f.pipe(net, "U", top, n, 103.0, 102.0);
+        auto *p = f.pipe(net, "P", n, net.node("O1", {100, 0}), 102.0, 101.0);
+        auto *q = f.pipe(net, "Q", n, net.node("O2", {0, -100}), 102.0, 101.0);
+        f.catchment(net, "KT", 1.0, 0.5, 10.0, top);
+        f.catchment(net, "KN", 2.0, 0.5, 10.0, n);
+        auto *lateralTop = net.node("LT", {-100, -50});
+        auto *lateral = net.lateralNode("LN", q, {0, -50});
+        f.pipe(net, "L", lateralTop, lateral, 103.0, 101.5);
+        f.catchment(net, "KL", 4.0, 0.25, 10.0, lateralTop);
+        ResultsManager::updateResults();
+        const Result_Rational_Conduit *rp = ResultsManager::getResult_Rational_Conduit(p);
+        const Result_Rational_Conduit *rq = ResultsManager::getResult_Rational_Conduit(q);
+        QVERIFY(rp && rq);
+        QVERIFY(near(rp->cumAxR(), 0.5 + 1.0, 1e-12));
+        QVERIFY(near(rq->cumAxR(), 1.0, 1e-12));
+    }
+
+    // A constant-discharge device linked downstream only to N and attached to P: P carries the
+    // device's discharge (0.05 m3/s at the group's high water level, which lies above the device's
+    // invert) and nothing of what enters N. The storage at N is nil, so the level stays at the
+    // overflow elevation.
+    void ownDeviceDischarge()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *top = net.node("T", {0, 100});
+        auto *n = net.node("N", {0, 0});
+        f.pipe(net, "U", top, n, 103.0, 102.0);
+        auto *p = f.pipe(net, "P", n, net.node("O", {100, 0}), 102.0, 101.0);
+        f.catchment(net, "KT", 1.0, 0.5, 10.0, top);
+        f.catchment(net, "KN", 2.0, 0.5, 10.0, n);
+        Data_Component_ControlDevice *device = net.controlDevice("D");
+        device->setControlType(ControlTypeCodes::ConstantDischarge);
+        device->setConstantDischarge(0.05);
+        device->setInvert(102.0);
+        device->setOverflowElevation(104.0);
+        net.link(device, n);
+        device->setAttachedToConduit(p);
+        ResultsManager::updateResults();
+        const Result_ScenarioRationalStorageAndPeakFlows *storage =
+            ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario);
+        QVERIFY(storage && storage->hasMitigatedFlows());
+        QCOMPARE(storage->peakDischargeFromControlDevice(0, device), 0.05);
+        const Result_Rational_Conduit *r = ResultsManager::getResult_Rational_Conduit(p);
+        QVERIFY(r);
+        QCOMPARE(r->cumAxR(), 0.0);
+        QCOMPARE(r->cumConstantFlow(), 0.05);
+        QCOMPARE(r->flowActual(), 0.05);
+    }
+
+    // Temporary conduits get no result and add nothing; results of every scenario stand in one list.
+    void temporaryConduitsAndScenarios()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        auto *b = net.node("B", {100, 0});
+        auto *temporary = f.pipe(net, "T", a, b, 101.0, 100.0);
+        temporary->setFlag_Temporary(true);
+        Data_Scenario *second = f.addScenario(QStringLiteral("Scenario #2"));
+        NetworkFixture other(second);
+        auto *p = f.pipe(other, "P", other.node("A", {0, 0}), other.node("B", {100, 0}), 101.0, 100.0);
+        ResultsManager::updateResults();
+        QVERIFY(!ResultsManager::getResult_Rational_Conduit(temporary));
+        QVERIFY(ResultsManager::getResult_Rational_Conduit(p));
+        QCOMPARE(ResultsManager::listConduitResults().size(), 1);
+        QVERIFY(ResultsManager::getResult_RationalStorageAndPeakFlows(second));
+        QVERIFY(!ResultsManager::getResult_RationalStorageAndPeakFlows(nullptr));
+    }
+
+    // Damaged data gives neutral figures, never a crash: a conduit without a catalog has no
+    // capacity but passes its flow on; without a design rainfall record no peak flow arises.
+    void damagedDataIsNeutral()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        auto *b = net.node("B", {100, 0});
+        auto *p1 = f.pipe(net, "P1", a, b, 102.0, 101.0);
+        p1->setCatalog(nullptr);
+        auto *p2 = f.pipe(net, "P2", b, net.node("C", {200, 0}), 101.0, 100.0);
+        f.catchment(net, "K", 2.0, 0.5, 10.0, a);
+        ResultsManager::updateResults();
+        const Result_Rational_Conduit *upper = ResultsManager::getResult_Rational_Conduit(p1);
+        QVERIFY(upper);
+        QCOMPARE(upper->flowFull(), 0.0);
+        QCOMPARE(upper->velocityFull(), 0.0);
+        QCOMPARE(upper->flowRatio(), 0.0);
+        QCOMPARE(upper->timeTotal(), 10.0);
+        QVERIFY(near(upper->flowActual(), k_N * handIntensity(10.0), 1e-12));
+        QVERIFY(near(ResultsManager::getResult_Rational_Conduit(p2)->flowActual(), k_N * handIntensity(10.0),
+                     1e-12));
+
+        f.storms()->m_MinorSystemIDFRecordIndex_UncontrolledFlows = 7;
+        ResultsManager::updateResults();
+        QCOMPARE(ResultsManager::getResult_Rational_Conduit(p2)->flowActual(), 0.0);
+        QCOMPARE(ResultsManager::getResult_Rational_CatchmentPeakFlow(f.scenario->listCatchments().first()),
+                 0.0);
+    }
+
+    // The catchment peak flow and the flows to a gauge. K: 2 ha, C 0.5, Tc 10: 0.002778 * 0.5 *
+    // 114.584795 * 2 = 0.318317 m3/s.
+    void catchmentAndGaugeFlows()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        auto *b = net.node("B", {100, 0});
+        auto *p = f.pipe(net, "P", a, b, 101.0, 100.0);
+        Data_Component_Catchment *k = f.catchment(net, "K", 2.0, 0.5, 10.0, a);
+        Data_Component_FlowGage *gage = net.flowGage("G");
+        net.link(gage, b);
+        Data_Component_FlowGage *gageOnCatchment = net.flowGage("GK");
+        net.link(gageOnCatchment, k);
+        ResultsManager::updateResults();
+        QVERIFY(near(ResultsManager::getResult_Rational_CatchmentPeakFlow(k), 0.318317, 1e-6));
+        QCOMPARE(ResultsManager::getResult_Rational_DesignSheetPeakFlowToFlowGage(gage),
+                 ResultsManager::getResult_Rational_Conduit(p)->flowActual());
+        QCOMPARE(ResultsManager::getResult_Rational_DesignSheetPeakFlowToFlowGage(gageOnCatchment),
+                 ResultsManager::getResult_Rational_CatchmentPeakFlow(k));
+        QVERIFY(near(ResultsManager::getResult_Rational_UnmitigatedPeakFlowToFlowGage(f.scenario, gage),
+                     0.318317, 1e-6));
+    }
+};
+
+MORNVALE_TEST(tst_ConduitResults);
+#include "tst_ConduitResults.moc"
