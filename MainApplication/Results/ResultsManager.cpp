@@ -126,6 +126,33 @@ const Data_Storm_IDFRecord *resultsManagerUncontrolledRecord()
     return record;
 }
 
+// Adjusted runoff coefficients by adjustment equation and raw coefficient. The adjustment is a
+// pure function of the two, and parsing the equation for every catchment and storm event on every
+// recalculation would cost more than everything else; the table outlives the recalculations and
+// is emptied when it grows large.
+double resultsManagerAdjustedRunoffCoefficient(const Data_Component_Catchment *catchment,
+                                               const Data_Storm_IDFRecord *record)
+{
+    static QHash<QString, QHash<double, double>> adjusted;
+    static qsizetype entries = 0;
+    const double raw = catchment->runoffCoef_Raw();
+    if (!record || std::isnan(raw))
+        return catchment->runoffCoef_Adjusted(record);
+    QHash<double, double> &byRaw = adjusted[record->RModifier()];
+    const auto found = byRaw.constFind(raw);
+    if (found != byRaw.constEnd())
+        return found.value();
+    const double value = catchment->runoffCoef_Adjusted(record);
+    if (++entries > 100000) {
+        adjusted.clear();
+        entries = 1;
+        adjusted[record->RModifier()].insert(raw, value);
+        return value;
+    }
+    byRaw.insert(raw, value);
+    return value;
+}
+
 // Where nothing about the pipe can be trusted, only what flows into it is kept.
 void resultsManagerNoCapacity(double &flowFull, double &velocityFull, double &flowRatio,
                               double &velocityActual, double &timeInSection)
@@ -191,7 +218,7 @@ double ResultsManager::getResult_Rational_CatchmentPeakFlow(const Data_Component
     const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
     if (!record)
         return 0.0;
-    return Rational::peakFlow(catchment->runoffCoef_Adjusted(record),
+    return Rational::peakFlow(resultsManagerAdjustedRunoffCoefficient(catchment, record),
                               Rational::intensity(*record, catchment->timeOfConcentration()),
                               catchment->area());
 }
@@ -314,10 +341,17 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
         static const QList<quint16> wantedTypes{ComponentType::Catchment, ComponentType::FlowInput,
                                                 ComponentType::Conduit, ComponentType::ControlDevice};
         for (Data_Component_Link *link : walkedLinks) {
+            // A link from a component of a wanted kind finds that component alone: the walk is
+            // skipped for the catchments and flow inputs that most links come from.
             QList<Data_Component *> found;
-            QList<Data_Component *> visited;
-            DataWalker::getFirstUpstreamComponentsOfGivenType(scenario, link, wantedTypes, found, visited,
-                                                              true);
+            Data_Component *source = link->source();
+            if (source && wantedTypes.contains(source->componentType())) {
+                found.append(source);
+            } else {
+                QList<Data_Component *> visited;
+                DataWalker::getFirstUpstreamComponentsOfGivenType(scenario, link, wantedTypes, found, visited,
+                                                                  true);
+            }
             QList<Data_Component_Conduit *> foundConduits;
             QList<Data_Component_ControlDevice *> foundDevices;
             for (Data_Component *component : found) {
@@ -376,7 +410,7 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     double timeMax = 0.0;
     double constantFlow = 0.0;
     for (const Data_Component_Catchment *catchment : catchments) {
-        sumAR += catchment->area() * catchment->runoffCoef_Adjusted(record);
+        sumAR += catchment->area() * resultsManagerAdjustedRunoffCoefficient(catchment, record);
         timeMax = std::max(timeMax, catchment->timeOfConcentration());
     }
     for (const Data_Component_FlowInput *flowInput : flowInputs)
@@ -588,19 +622,11 @@ struct ResultsManagerStormEvent
     const Data_Storm_IDFRecord *record = nullptr;
     QSharedPointer<Timeseries> hyetograph;
     QSharedPointer<ResultsManagerIntensityTable> intensities;
-    // Adjusted runoff coefficient per raw coefficient: the adjustment equation is the record's.
-    QHash<double, double> adjustedCoefficients;
     QHash<const Data_Component_Catchment *, double> peakFlows;
 
-    double adjustedCoefficient(const Data_Component_Catchment *catchment)
+    double adjustedCoefficient(const Data_Component_Catchment *catchment) const
     {
-        const double raw = catchment->runoffCoef_Raw();
-        const auto found = adjustedCoefficients.constFind(raw);
-        if (found != adjustedCoefficients.constEnd())
-            return found.value();
-        const double adjusted = catchment->runoffCoef_Adjusted(record);
-        adjustedCoefficients.insert(raw, adjusted);
-        return adjusted;
+        return resultsManagerAdjustedRunoffCoefficient(catchment, record);
     }
 
     double peakFlow(const Data_Component_Catchment *catchment)

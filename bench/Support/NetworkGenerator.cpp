@@ -1,11 +1,15 @@
 #include "NetworkGenerator.h"
 
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Scenario.h"
+#include "DataWalker.h"
 
+#include <QHash>
 #include <QLineF>
 #include <QPointF>
 
@@ -185,4 +189,78 @@ private:
 NetworkGenerator::Summary NetworkGenerator::generate(Data_Scenario *scenario, const Options &options)
 {
     return DendriticDrawing(scenario, options).run();
+}
+
+NetworkGenerator::DesignSummary NetworkGenerator::addDesignData(Data_Scenario *scenario,
+                                                                const DesignOptions &options)
+{
+    DesignSummary summary;
+    GeneratorRandom random(options.seed);
+    for (Data_Component_Catchment *catchment : scenario->listCatchments()) {
+        catchment->setArea(0.2 + 0.8 * random.uniform());
+        catchment->setRunoffCoef(0.3 + 0.6 * random.uniform());
+        catchment->setTimeOfConcentration(10.0 + 5.0 * random.uniform());
+    }
+
+    // Outlets first: every conduit falls from its upstream node to the invert of its downstream
+    // node; a lateral node lies halfway along its main conduit.
+    const QList<Data_Component_Conduit *> order =
+        DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario);
+    QHash<const Data_Component_Node *, double> inverts;
+    for (auto it = order.crbegin(); it != order.crend(); ++it) {
+        Data_Component_Conduit *conduit = *it;
+        Data_Component_Node *downstream = conduit->nodeDS();
+        if (!inverts.contains(downstream)) {
+            Data_Component_Conduit *main = scenario->getMainConduitFromLateralNode(downstream);
+            inverts.insert(downstream, main ? 0.5 * (main->invertUS() + main->invertDS()) : 100.0);
+        }
+        if (options.pipes) {
+            conduit->setCatalog(options.pipes);
+            conduit->setCatalogIndex(random.index(std::max<qint64>(1, options.pipes->numRecords())));
+        }
+        const double invertDS = inverts.value(downstream);
+        const double invertUS = invertDS + options.slope * conduit->lengthNominal();
+        conduit->setInvertDS(invertDS);
+        conduit->setInvertUS(invertUS);
+        inverts.insert(conduit->nodeUS(), invertUS);
+    }
+    for (Data_Component_Node *node : scenario->listNodes()) {
+        node->setInvert(inverts.value(node, 100.0));
+        node->setTop(node->invert() + 3.0);
+    }
+
+    if (options.conduitsPerStorageGroup <= 0)
+        return summary;
+    // Upstream first: a device goes on a main conduit once enough conduits drain into it since the
+    // last device above.
+    QHash<const Data_Component_Conduit *, qint64> draining;
+    for (Data_Component_Conduit *conduit : order) {
+        qint64 count = 1;
+        for (Data_Component_Conduit *entering : conduit->nodeUS()->listConduitsUS())
+            count += draining.value(entering);
+        for (Data_Component_Node *lateral : scenario->getLateralNodesFromMainConduit(conduit))
+            for (Data_Component_Conduit *joining : lateral->listConduitsUS())
+                count += draining.value(joining);
+        if (count >= options.conduitsPerStorageGroup && !conduit->isLateralConduit()) {
+            Data_Component_Node *node = conduit->nodeUS();
+            auto *device = new Data_Component_ControlDevice;
+            device->setPosition(node->position() + QPointF(-5.0, 5.0));
+            device->setControlType(ControlTypeCodes::Orifice);
+            device->setDiameter(0.15 + 0.15 * random.uniform());
+            device->setInvert(node->invert());
+            device->setOverflowElevation(node->invert() + 2.0);
+            auto *link = new Data_Component_Link;
+            link->m_Source = device;
+            link->m_Target = node;
+            device->m_Link = link;
+            device->setAttachedToConduit(conduit);
+            scenario->addComponent(device);
+            scenario->addComponent(link);
+            scenario->addLink(link, node);
+            ++summary.controlDevices;
+            count = 0;
+        }
+        draining.insert(conduit, count);
+    }
+    return summary;
 }

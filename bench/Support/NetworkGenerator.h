@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+class Data_Catalog_Conduit_Pipe;
 class Data_Scenario;
 
 // Draws dendritic storm sewer networks of any size into a scenario, for the benchmarks: trees of
@@ -41,6 +42,27 @@ public:
         int depth = 0;
     };
 
+    struct DesignOptions
+    {
+        // Every conduit gets a size of this catalog, chosen at random among its records.
+        Data_Catalog_Conduit_Pipe *pipes = nullptr;
+        double slope = 0.01;
+        // About this many conduits drain into each control device (an orifice linked to the node
+        // above a main conduit and controlling it), so every conduit lies in a storage group and
+        // groups feed each other down the network. 0 places no devices.
+        qint64 conduitsPerStorageGroup = 100;
+        quint32 seed = 7;
+    };
+
+    struct DesignSummary
+    {
+        qint64 controlDevices = 0;
+    };
+
     // The scenario owns what is drawn.
     static Summary generate(Data_Scenario *scenario, const Options &options);
+    // Gives a generated network what the results need: pipe sizes and inverts falling toward the
+    // outlets at the slope, node inverts and tops, catchment areas, coefficients and times, and
+    // control devices. Draws from a generator of its own, so the network itself is unchanged.
+    static DesignSummary addDesignData(Data_Scenario *scenario, const DesignOptions &options);
 };

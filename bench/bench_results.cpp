@@ -1,0 +1,124 @@
+// The full recalculation of results (storage and peak flows of every storage group for every storm
+// event, the design-sheet flows of every conduit, the issue report) that follows every edit on the
+// GUI thread, on generated dendritic networks of 1,000 and 10,000 conduits with six storm events.
+// Goal: under 50 ms at 10,000 conduits on one core, growing linearly. Each storage method is
+// timed; the default is method A.
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_ProjectOptions.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "Data/Storm/Data_Storm_IDFRecord.h"
+#include "DataWalker.h"
+#include "Formulas/Rational.h"
+#include "ProgramManager.h"
+#include "Results/IssueManager.h"
+#include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/ResultsManager.h"
+#include "Support/NetworkGenerator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+template <typename Run> double bestMilliseconds(int repeats, Run run)
+{
+    double best = 0.0;
+    QElapsedTimer timer;
+    for (int i = 0; i < repeats; ++i) {
+        timer.start();
+        run();
+        const double milliseconds = timer.nsecsElapsed() / 1e6;
+        if (i == 0 || milliseconds < best)
+            best = milliseconds;
+    }
+    return best;
+}
+
+// The debug lines of the storage search would dominate the figures; they go nowhere here.
+void quietMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    qInstallMessageHandler(quietMessages);
+    Rational::init();
+
+    Data_Catalog_Conduit_Pipe pipes;
+    pipes.m_Name = QStringLiteral("Concrete");
+    pipes.m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
+    const double diameters[] = {0.3, 0.375, 0.45, 0.525, 0.6, 0.675, 0.75, 0.9};
+    for (double d : diameters)
+        pipes.addRecord(0, QString::number(d), QString(), d, 0.0, d / 10.0, false, 120.0, 0.005, 0.05, 1.2);
+
+    std::printf("%9s %6s %9s %7s %9s %7s %6s %8s %12s %12s %12s %11s\n", "conduits", "depth", "branching",
+                "outlets", "catchmnts", "devices", "groups", "events", "method A ms", "method B ms",
+                "method C ms", "ns/conduit");
+    for (const qint64 size : {qint64(1000), qint64(10000)}) {
+        Data_Project *project = ProgramManager::createEmptyProject();
+        auto *scenario = new Data_Scenario;
+        project->scenarioManager()->m_ListScenarios.append(scenario);
+        project->scenarioManager()->m_CurrentScenario = scenario;
+        project->stormManager()->setDefaultIDFRecords();
+        // Larger events raise the runoff coefficients, as many municipalities require.
+        const QList<Data_Storm_IDFRecord *> records = project->stormManager()->listRecords_IDF();
+        for (qsizetype i = 3; i < records.size(); ++i)
+            records.at(i)->setRModifier(QStringLiteral("R*%1").arg(1.0 + 0.1 * double(i - 2)));
+
+        NetworkGenerator::Options options;
+        options.conduits = size;
+        options.outlets = int(std::max<qint64>(1, size / 2000));
+        options.branching = 3;
+        options.extendNewest = 0.6;
+        options.lateralShare = 0.15;
+        options.catchmentShare = 0.8;
+        const NetworkGenerator::Summary network = NetworkGenerator::generate(scenario, options);
+        NetworkGenerator::DesignOptions design;
+        design.pipes = &pipes;
+        design.conduitsPerStorageGroup = 100;
+        const NetworkGenerator::DesignSummary devices = NetworkGenerator::addDesignData(scenario, design);
+
+        double milliseconds[3] = {0.0, 0.0, 0.0};
+        for (int method = 0; method < 3; ++method) {
+            Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = quint16(method);
+            milliseconds[method] =
+                bestMilliseconds(size >= 10000 ? 9 : 21, [] { ResultsManager::updateResults(); });
+        }
+        Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = 0;
+        ResultsManager::updateResults();
+        const qsizetype groups =
+            ResultsManager::getResult_RationalStorageAndPeakFlows(scenario)->listStorageGroups().size();
+        std::printf("%9lld %6d %9d %7lld %9lld %7lld %6lld %8lld %12.2f %12.2f %12.2f %11.0f\n",
+                    static_cast<long long>(network.conduits), network.depth, options.branching,
+                    static_cast<long long>(network.outlets), static_cast<long long>(network.catchments),
+                    static_cast<long long>(devices.controlDevices), static_cast<long long>(groups),
+                    static_cast<long long>(records.size()), milliseconds[0], milliseconds[1], milliseconds[2],
+                    milliseconds[0] * 1e6 / double(network.conduits));
+        // Where the time of method A goes: the storage-group walk and the storage step (which
+        // includes it), the design order walk, and the issue report.
+        const double groupWalk =
+            bestMilliseconds(5, [&] { qDeleteAll(DataWalker::getStorageGroups(scenario)); });
+        const double designWalk =
+            bestMilliseconds(5, [&] { DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario); });
+        const double storage = bestMilliseconds(5, [] {
+            ResultsManager::reset();
+            ResultsManager::calculate_RationalStorageAndPeakFlows();
+        });
+        ResultsManager::updateResults();
+        const double issues = bestMilliseconds(5, [] { IssueManager::updateAllIssues(); });
+        std::printf(
+            "%9s storage %.2f ms (storage-group walk %.2f ms), design order walk %.2f ms, issues %.2f ms\n",
+            "", storage, groupWalk, designWalk, issues);
+        ResultsManager::reset();
+        IssueManager::reset();
+        ProgramManager::reset();
+    }
+    return 0;
+}
