@@ -27,6 +27,10 @@ Result_ScenarioRationalStorageAndPeakFlows::Result_ScenarioRationalStorageAndPea
 {
     CALL_TRACE_GUARD();
     m_ListStorageGroups = DataWalker::getStorageGroups(scenario);
+    for (const Result_StorageGroup *group : m_ListStorageGroups)
+        for (const Data_Component_ControlDevice *device : group->m_ListOutflowControls)
+            if (!m_GroupOfOutflowControl.contains(device))
+                m_GroupOfOutflowControl.insert(device, group);
 }
 
 Result_ScenarioRationalStorageAndPeakFlows::~Result_ScenarioRationalStorageAndPeakFlows()
@@ -72,13 +76,11 @@ double Result_ScenarioRationalStorageAndPeakFlows::peakDischargeFromControlDevic
     int event, const Data_Component_ControlDevice *device) const
 {
     CALL_TRACE_GUARD();
-    for (const Result_StorageGroup *group : m_ListStorageGroups) {
-        bool found = false;
-        const double discharge = group->result_DischargeFromOutflowControl(device, event, &found);
-        if (found)
-            return discharge;
-    }
-    return 0.0;
+    const Result_StorageGroup *group = m_GroupOfOutflowControl.value(device, nullptr);
+    if (!group)
+        return 0.0;
+    bool found = false;
+    return group->result_DischargeFromOutflowControl(device, event, &found);
 }
 
 QList<double> Result_ScenarioRationalStorageAndPeakFlows::listTotalStorageProvided() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 
 class Data_Component_ControlDevice;
@@ -45,4 +46,6 @@ public:
 private:
     const Data_Scenario *m_Scenario;
     QList<Result_StorageGroup *> m_ListStorageGroups;
+    // The first group each device leaves, so that discharges are found without asking every group.
+    QHash<const Data_Component_ControlDevice *, const Result_StorageGroup *> m_GroupOfOutflowControl;
 };

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -107,6 +108,7 @@ void resultsManagerDeleteAll()
     qDeleteAll(s_ResultsManagerScenarioResults);
     s_ResultsManagerScenarioResults.clear();
     s_ResultsManagerScenarioIndex.clear();
+    resultsManagerConduitLookup() = ResultsManagerConduitLookup();
 }
 
 Data_StormManager *resultsManagerStormManager()
@@ -128,29 +130,61 @@ const Data_Storm_IDFRecord *resultsManagerUncontrolledRecord()
 
 // Adjusted runoff coefficients by adjustment equation and raw coefficient. The adjustment is a
 // pure function of the two, and parsing the equation for every catchment and storm event on every
-// recalculation would cost more than everything else; the table outlives the recalculations and
-// is emptied when it grows large.
-double resultsManagerAdjustedRunoffCoefficient(const Data_Component_Catchment *catchment,
-                                               const Data_Storm_IDFRecord *record)
+// recalculation would cost more than everything else, so the tables outlive the recalculations;
+// a recalculation empties them first when they have grown large. The map keeps each table in
+// place while others are added.
+struct ResultsManagerCoefficientTables
 {
-    static QHash<QString, QHash<double, double>> adjusted;
-    static qsizetype entries = 0;
+    std::map<QString, QHash<double, double>> byEquation;
+    qsizetype entries = 0;
+};
+
+ResultsManagerCoefficientTables &resultsManagerCoefficientTables()
+{
+    static ResultsManagerCoefficientTables tables;
+    return tables;
+}
+
+void resultsManagerTrimCoefficientTables()
+{
+    ResultsManagerCoefficientTables &tables = resultsManagerCoefficientTables();
+    if (tables.entries > 100000) {
+        tables.byEquation.clear();
+        tables.entries = 0;
+    }
+}
+
+// The table of the record's adjustment equation; null without a record.
+QHash<double, double> *resultsManagerCoefficientTable(const Data_Storm_IDFRecord *record)
+{
+    return record ? &resultsManagerCoefficientTables().byEquation[record->RModifier()] : nullptr;
+}
+
+double resultsManagerAdjustedRunoffCoefficient(const Data_Component_Catchment *catchment,
+                                               const Data_Storm_IDFRecord *record,
+                                               QHash<double, double> *table)
+{
     const double raw = catchment->runoffCoef_Raw();
-    if (!record || std::isnan(raw))
+    if (!table || std::isnan(raw))
         return catchment->runoffCoef_Adjusted(record);
-    QHash<double, double> &byRaw = adjusted[record->RModifier()];
-    const auto found = byRaw.constFind(raw);
-    if (found != byRaw.constEnd())
+    const auto found = table->constFind(raw);
+    if (found != table->constEnd())
         return found.value();
     const double value = catchment->runoffCoef_Adjusted(record);
-    if (++entries > 100000) {
-        adjusted.clear();
-        entries = 1;
-        adjusted[record->RModifier()].insert(raw, value);
-        return value;
-    }
-    byRaw.insert(raw, value);
+    table->insert(raw, value);
+    ++resultsManagerCoefficientTables().entries;
     return value;
+}
+
+// The rational peak flow of a catchment on its own time of concentration; 0 without a record.
+double resultsManagerCatchmentPeakFlow(const Data_Component_Catchment *catchment,
+                                       const Data_Storm_IDFRecord *record, QHash<double, double> *table)
+{
+    if (!record)
+        return 0.0;
+    return Rational::peakFlow(resultsManagerAdjustedRunoffCoefficient(catchment, record, table),
+                              Rational::intensity(*record, catchment->timeOfConcentration()),
+                              catchment->area());
 }
 
 // Where nothing about the pipe can be trusted, only what flows into it is kept.
@@ -177,6 +211,7 @@ void ResultsManager::updateResults()
         return;
     }
     resultsManagerDeleteAll();
+    resultsManagerTrimCoefficientTables();
     calculate_RationalStorageAndPeakFlows();
     if (Data_Project *project = ProgramManager::activeProject())
         for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
@@ -216,11 +251,7 @@ double ResultsManager::getResult_Rational_CatchmentPeakFlow(const Data_Component
 {
     CALL_TRACE_GUARD();
     const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
-    if (!record)
-        return 0.0;
-    return Rational::peakFlow(resultsManagerAdjustedRunoffCoefficient(catchment, record),
-                              Rational::intensity(*record, catchment->timeOfConcentration()),
-                              catchment->area());
+    return resultsManagerCatchmentPeakFlow(catchment, record, resultsManagerCoefficientTable(record));
 }
 
 double ResultsManager::getResult_Rational_DesignSheetPeakFlowToFlowGage(const Data_Component_FlowGage *gage)
@@ -409,8 +440,10 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     double sumAR = 0.0;
     double timeMax = 0.0;
     double constantFlow = 0.0;
+    QHash<double, double> *coefficients =
+        catchments.isEmpty() ? nullptr : resultsManagerCoefficientTable(record);
     for (const Data_Component_Catchment *catchment : catchments) {
-        sumAR += catchment->area() * resultsManagerAdjustedRunoffCoefficient(catchment, record);
+        sumAR += catchment->area() * resultsManagerAdjustedRunoffCoefficient(catchment, record, coefficients);
         timeMax = std::max(timeMax, catchment->timeOfConcentration());
     }
     for (const Data_Component_FlowInput *flowInput : flowInputs)
@@ -622,25 +655,18 @@ struct ResultsManagerStormEvent
     const Data_Storm_IDFRecord *record = nullptr;
     QSharedPointer<Timeseries> hyetograph;
     QSharedPointer<ResultsManagerIntensityTable> intensities;
-    QHash<const Data_Component_Catchment *, double> peakFlows;
+    QHash<double, double> *coefficients = nullptr;
+    // Peak flows of the scenario's group catchments, in the order of the groups' lists.
+    QList<double> groupCatchmentFlows;
 
     double adjustedCoefficient(const Data_Component_Catchment *catchment) const
     {
-        return resultsManagerAdjustedRunoffCoefficient(catchment, record);
+        return resultsManagerAdjustedRunoffCoefficient(catchment, record, coefficients);
     }
 
-    double peakFlow(const Data_Component_Catchment *catchment)
+    double peakFlow(const Data_Component_Catchment *catchment) const
     {
-        const auto found = peakFlows.constFind(catchment);
-        if (found != peakFlows.constEnd())
-            return found.value();
-        const double q =
-            record ? Rational::peakFlow(adjustedCoefficient(catchment),
-                                        Rational::intensity(*record, catchment->timeOfConcentration()),
-                                        catchment->area())
-                   : 0.0;
-        peakFlows.insert(catchment, q);
-        return q;
+        return resultsManagerCatchmentPeakFlow(catchment, record, coefficients);
     }
 };
 
@@ -717,8 +743,8 @@ struct ResultsManagerGroupEvent
 
 void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlows *scenarioResult,
                                        Result_StorageGroup *group, int eventIndex,
-                                       ResultsManagerStormEvent &event, QHash<double, double> &volumes,
-                                       int increment)
+                                       ResultsManagerStormEvent &event, qsizetype firstCatchmentFlow,
+                                       QHash<double, double> &volumes, int increment)
 {
     ResultsManagerGroupEvent work;
     work.group = group;
@@ -729,8 +755,9 @@ void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlow
     // Inflow.
     double qCatchments = 0.0;
     double sumAC = 0.0;
-    for (const Data_Component_Catchment *catchment : group->m_ListCatchments) {
-        qCatchments += event.peakFlow(catchment);
+    for (qsizetype i = 0; i < group->m_ListCatchments.size(); ++i) {
+        const Data_Component_Catchment *catchment = group->m_ListCatchments.at(i);
+        qCatchments += event.groupCatchmentFlows.at(firstCatchmentFlow + i);
         work.area += catchment->area();
         sumAC += catchment->area() * event.adjustedCoefficient(catchment);
         work.timeMax = std::max(work.timeMax, catchment->timeOfConcentration());
@@ -818,6 +845,7 @@ void ResultsManager::calculate_RationalStorageAndPeakFlows()
         events[e].record = records.at(e);
         if (!events[e].record)
             continue;
+        events[e].coefficients = resultsManagerCoefficientTable(events[e].record);
         events[e].intensities = QSharedPointer<ResultsManagerIntensityTable>::create(events[e].record);
         if (chicago)
             events[e].hyetograph = resultsManagerChicagoHyetograph(storms, events[e].record);
@@ -828,8 +856,6 @@ void ResultsManager::calculate_RationalStorageAndPeakFlows()
         if (!s_ResultsManagerScenarioIndex.contains(scenario))
             s_ResultsManagerScenarioIndex.insert(scenario, result);
         s_ResultsManagerScenarioResults.append(result);
-        for (ResultsManagerStormEvent &event : events)
-            event.peakFlows.clear();
 
         const QList<Result_StorageGroup *> groups = result->listStorageGroups();
         QList<const Data_Component_Catchment *> groupCatchments;
@@ -862,8 +888,12 @@ void ResultsManager::calculate_RationalStorageAndPeakFlows()
                 all += q;
                 uncontrolled += q;
             }
-            for (const Data_Component_Catchment *catchment : groupCatchments)
-                all += event.peakFlow(catchment);
+            event.groupCatchmentFlows.clear();
+            event.groupCatchmentFlows.reserve(groupCatchments.size());
+            for (const Data_Component_Catchment *catchment : groupCatchments) {
+                event.groupCatchmentFlows.append(event.peakFlow(catchment));
+                all += event.groupCatchmentFlows.last();
+            }
             for (const Data_Component_FlowInput *flowInput : uncontrolledFlowInputs) {
                 all += flowInput->flow();
                 uncontrolled += flowInput->flow();
@@ -876,9 +906,14 @@ void ResultsManager::calculate_RationalStorageAndPeakFlows()
             continue;
         // The storage of a group at a level is the same for every event.
         QList<QHash<double, double>> volumes(groups.size());
-        for (int e = 0; e < n; ++e)
-            for (qsizetype g = 0; g < groups.size(); ++g)
-                resultsManagerCalculateGroupEvent(result, groups.at(g), e, events[e], volumes[g], increment);
+        for (int e = 0; e < n; ++e) {
+            qsizetype firstCatchmentFlow = 0;
+            for (qsizetype g = 0; g < groups.size(); ++g) {
+                resultsManagerCalculateGroupEvent(result, groups.at(g), e, events[e], firstCatchmentFlow,
+                                                  volumes[g], increment);
+                firstCatchmentFlow += groups.at(g)->m_ListCatchments.size();
+            }
+        }
     }
 }
 
@@ -887,6 +922,9 @@ double ResultsManager::storageRequired_ModifiedRationalMethod_A_CriticalStormDur
     double qControlled, int *criticalDuration)
 {
     CALL_TRACE_GUARD();
+    int unused = 0;
+    if (!criticalDuration)
+        criticalDuration = &unused;
     if (!record) {
         qDebug() << "ERROR: no rainfall record; storage required taken as 0";
         *criticalDuration = 0;
@@ -902,6 +940,9 @@ double ResultsManager::storageRequired_ModifiedRationalMethod_B_CriticalStormDur
     double qControlled, int *criticalDuration)
 {
     CALL_TRACE_GUARD();
+    int unused = 0;
+    if (!criticalDuration)
+        criticalDuration = &unused;
     if (!record) {
         qDebug() << "ERROR: no rainfall record; storage required taken as 0";
         *criticalDuration = 0;
