@@ -116,27 +116,29 @@ QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *s
     // Membership sets beside each group's lists, and the group of each outflow control.
     QHash<Result_StorageGroup *, QSet<const Data_Component *>> unitsOf;
     QHash<const Data_Component_ControlDevice *, Result_StorageGroup *> groupOfOutflow;
+    // Per storage unit the position in groups of the first group holding it, so that a device
+    // finds the group it joins without asking every group.
+    QHash<const Data_Component *, qsizetype> firstGroupOfUnit;
 
     for (Data_Component_ControlDevice *device : scenario->listControlDevices()) {
         StorageGroupsDistinctList<Data_Component> units;
         StorageGroupsDistinctList<Data_Component_ControlDevice> inflows;
         storageGroupsReadUpstream(scenario, device, units, inflows);
 
-        Result_StorageGroup *group = nullptr;
-        for (Result_StorageGroup *existing : groups) {
-            const QSet<const Data_Component *> &existingUnits = unitsOf[existing];
-            for (Data_Component *unit : units.list)
-                if (existingUnits.contains(unit)) {
-                    group = existing;
-                    break;
-                }
-            if (group) {
-                qDebug() << "Matching storage unit:" << static_cast<const void *>(group);
-                break;
-            }
+        // The first group in the list that holds any of the units.
+        qsizetype groupIndex = -1;
+        for (Data_Component *unit : units.list) {
+            const auto holder = firstGroupOfUnit.constFind(unit);
+            if (holder != firstGroupOfUnit.constEnd() && (groupIndex < 0 || holder.value() < groupIndex))
+                groupIndex = holder.value();
         }
-        if (!group) {
+        Result_StorageGroup *group = nullptr;
+        if (groupIndex >= 0) {
+            group = groups.at(groupIndex);
+            qDebug() << "Matching storage unit:" << static_cast<const void *>(group);
+        } else {
             group = new Result_StorageGroup;
+            groupIndex = groups.size();
             groups.append(group);
         }
         group->m_ListOutflowControls.append(device);
@@ -153,6 +155,9 @@ QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *s
             if (!groupUnits.contains(unit)) {
                 groupUnits.insert(unit);
                 group->m_ListNodesConduitsAndStorageAreas.append(unit);
+                const auto holder = firstGroupOfUnit.constFind(unit);
+                if (holder == firstGroupOfUnit.constEnd() || holder.value() > groupIndex)
+                    firstGroupOfUnit.insert(unit, groupIndex);
             }
         QSet<const Data_Component *> catchments(group->m_ListCatchments.begin(),
                                                 group->m_ListCatchments.end());

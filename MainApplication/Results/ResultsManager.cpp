@@ -187,6 +187,30 @@ double resultsManagerCatchmentPeakFlow(const Data_Component_Catchment *catchment
                               catchment->area());
 }
 
+// A list gathered for one conduit, with its membership test: a scan while the list is short (the
+// usual case, and no allocation), a set once it grows.
+template <typename T> struct ResultsManagerGathered
+{
+    QList<T *> list;
+    QSet<const Data_Component *> members;
+
+    bool holds(const Data_Component *item) const
+    {
+        return list.size() <= k_ResultsManagerShortList ? list.contains(item) : members.contains(item);
+    }
+
+    void append(T *item)
+    {
+        list.append(item);
+        if (list.size() == k_ResultsManagerShortList + 1)
+            members = QSet<const Data_Component *>(list.cbegin(), list.cend());
+        else if (list.size() > k_ResultsManagerShortList)
+            members.insert(item);
+    }
+
+    static constexpr qsizetype k_ResultsManagerShortList = 8;
+};
+
 // Where nothing about the pipe can be trusted, only what flows into it is kept.
 void resultsManagerNoCapacity(double &flowFull, double &velocityFull, double &flowRatio,
                               double &velocityActual, double &timeInSection)
@@ -309,23 +333,11 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
                                                       Result_Rational_Conduit *result)
 {
     CALL_TRACE_GUARD();
-    // The four gathered collections; the sets beside them answer "already holds it".
-    QList<Data_Component_Conduit *> upstreamConduits;
-    QSet<const Data_Component *> upstreamConduitSet;
-    QList<Data_Component_Catchment *> catchments;
-    QSet<const Data_Component *> catchmentSet;
-    QList<Data_Component_FlowInput *> flowInputs;
-    QSet<const Data_Component *> flowInputSet;
-    QList<Data_Component_ControlDevice *> devices;
-    QSet<const Data_Component *> deviceSet;
-    const auto addConduit = [&](Data_Component_Conduit *upstream) {
-        upstreamConduits.append(upstream);
-        upstreamConduitSet.insert(upstream);
-    };
-    const auto addDevice = [&](Data_Component_ControlDevice *device) {
-        devices.append(device);
-        deviceSet.insert(device);
-    };
+    // The four gathered collections; each answers "already holds it" without scanning a long list.
+    ResultsManagerGathered<Data_Component_Conduit> upstreamConduits;
+    ResultsManagerGathered<Data_Component_Catchment> catchments;
+    ResultsManagerGathered<Data_Component_FlowInput> flowInputs;
+    ResultsManagerGathered<Data_Component_ControlDevice> devices;
 
     // A. The links into the upstream node: a device linked downstream only either controls this
     // conduit (own) or another one; every other link is walked upstream.
@@ -354,7 +366,7 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     // primary conduit carries on what enters the node.
     if (!ownDevices.isEmpty()) {
         for (Data_Component_ControlDevice *device : ownDevices)
-            addDevice(device);
+            devices.append(device);
     } else if (nodeUS && conduit->isPrimaryConduit()) {
         for (Data_Component_Conduit *entering : nodeUS->listConduitsUS()) {
             if (entering->flag_Temporary())
@@ -362,12 +374,12 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
             bool replaced = false;
             for (Data_Component_ControlDevice *device : otherDevices) {
                 if (device->downstreamAttachedToConduit() == entering) {
-                    addDevice(device);
+                    devices.append(device);
                     replaced = true;
                 }
             }
             if (!replaced)
-                addConduit(entering);
+                upstreamConduits.append(entering);
         }
         static const QList<quint16> wantedTypes{ComponentType::Catchment, ComponentType::FlowInput,
                                                 ComponentType::Conduit, ComponentType::ControlDevice};
@@ -387,15 +399,11 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
             QList<Data_Component_ControlDevice *> foundDevices;
             for (Data_Component *component : found) {
                 if (component->isCatchment()) {
-                    if (!catchmentSet.contains(component)) {
+                    if (!catchments.holds(component))
                         catchments.append(component->toCatchment());
-                        catchmentSet.insert(component);
-                    }
                 } else if (component->isFlowInput()) {
-                    if (!flowInputSet.contains(component)) {
+                    if (!flowInputs.holds(component))
                         flowInputs.append(component->toFlowInput());
-                        flowInputSet.insert(component);
-                    }
                 } else if (component->isConduit()) {
                     if (!component->toConduit()->flag_Temporary())
                         foundConduits.append(component->toConduit());
@@ -421,11 +429,11 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
             for (Data_Component_ControlDevice *marked : markedDevices)
                 foundDevices.removeOne(marked);
             for (Data_Component_Conduit *upstream : foundConduits)
-                if (!upstream->flag_Temporary() && !upstreamConduitSet.contains(upstream))
-                    addConduit(upstream);
+                if (!upstream->flag_Temporary() && !upstreamConduits.holds(upstream))
+                    upstreamConduits.append(upstream);
             for (Data_Component_ControlDevice *device : foundDevices)
-                if (!deviceSet.contains(device))
-                    addDevice(device);
+                if (!devices.holds(device))
+                    devices.append(device);
         }
     }
 
@@ -433,7 +441,7 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     for (const Data_Component_Node *lateral : scenario->getLateralNodesFromMainConduit(conduit)) {
         const QList<Data_Component_Conduit *> lateralConduits = lateral->listConduitsAll();
         if (!lateralConduits.isEmpty())
-            addConduit(lateralConduits.first());
+            upstreamConduits.append(lateralConduits.first());
     }
 
     // D. Sums.
@@ -441,14 +449,14 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     double timeMax = 0.0;
     double constantFlow = 0.0;
     QHash<double, double> *coefficients =
-        catchments.isEmpty() ? nullptr : resultsManagerCoefficientTable(record);
-    for (const Data_Component_Catchment *catchment : catchments) {
+        catchments.list.isEmpty() ? nullptr : resultsManagerCoefficientTable(record);
+    for (const Data_Component_Catchment *catchment : catchments.list) {
         sumAR += catchment->area() * resultsManagerAdjustedRunoffCoefficient(catchment, record, coefficients);
         timeMax = std::max(timeMax, catchment->timeOfConcentration());
     }
-    for (const Data_Component_FlowInput *flowInput : flowInputs)
+    for (const Data_Component_FlowInput *flowInput : flowInputs.list)
         constantFlow += flowInput->flow();
-    for (const Data_Component_Conduit *upstream : upstreamConduits) {
+    for (const Data_Component_Conduit *upstream : upstreamConduits.list) {
         const qsizetype index = resultsManagerConduitLookup().indexOf(conduits, upstream);
         const Result_Rational_Conduit *upstreamResult = index >= 0 ? results->value(index, nullptr) : nullptr;
         if (!upstreamResult)
@@ -457,13 +465,13 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
         timeMax = std::max(timeMax, upstreamResult->timeTotal());
         constantFlow += upstreamResult->cumConstantFlow();
     }
-    if (!devices.isEmpty()) {
+    if (!devices.list.isEmpty()) {
         const Result_ScenarioRationalStorageAndPeakFlows *scenarioResult =
             getResult_RationalStorageAndPeakFlows(scenario);
         Data_StormManager *storms = resultsManagerStormManager();
         if (scenarioResult && storms) {
             const int event = int(storms->minorSystemEvent_ControlledFlows_IdfIndex());
-            for (const Data_Component_ControlDevice *device : devices)
+            for (const Data_Component_ControlDevice *device : devices.list)
                 constantFlow += scenarioResult->peakDischargeFromControlDevice(event, device);
         }
     }

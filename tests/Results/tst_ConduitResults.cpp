@@ -200,6 +200,34 @@ private Q_SLOTS:
         QCOMPARE(r->flowActual(), 0.05);
     }
 
+    // A device at N controlling U, the conduit that enters N, replaces U for the conduit leaving N:
+    // P carries the device's 0.03 m3/s (its storage, the pipe U, is far too small for the runoff
+    // of KT, so the level stays at the overflow elevation, above the invert) and none of U's area.
+    void deviceReplacesEnteringConduit()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *top = net.node("T", {0, 100});
+        auto *n = net.node("N", {0, 0});
+        auto *u = f.pipe(net, "U", top, n, 103.0, 102.0);
+        auto *p = f.pipe(net, "P", n, net.node("O", {100, 0}), 102.0, 101.0);
+        f.catchment(net, "KT", 1.0, 0.5, 10.0, top);
+        Data_Component_ControlDevice *device = net.controlDevice("D");
+        device->setControlType(ControlTypeCodes::ConstantDischarge);
+        device->setConstantDischarge(0.03);
+        device->setInvert(102.0);
+        device->setOverflowElevation(104.0);
+        net.link(device, n);
+        device->setAttachedToConduit(u);
+        ResultsManager::updateResults();
+        QVERIFY(near(ResultsManager::getResult_Rational_Conduit(u)->cumAxR(), 0.5, 1e-12));
+        const Result_Rational_Conduit *r = ResultsManager::getResult_Rational_Conduit(p);
+        QVERIFY(r);
+        QCOMPARE(r->cumAxR(), 0.0);
+        QCOMPARE(r->cumConstantFlow(), 0.03);
+        QCOMPARE(r->flowActual(), 0.03);
+    }
+
     // Temporary conduits get no result and add nothing; results of every scenario stand in one list.
     void temporaryConduitsAndScenarios()
     {
