@@ -19,6 +19,7 @@
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
+#include "Results/IssueManager.h"
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
@@ -208,6 +209,9 @@ void ProgramManager::closeProject()
     s_FileName.clear();
     SelectionManager::clearSelection();
     CommandManager::clearCommands();
+    // Results and issues point into the project: they go first.
+    ResultsManager::reset();
+    IssueManager::reset();
     setProgramState(ProgramState::ClosingProject);
     delete s_ActiveProject;
     s_ActiveProject = nullptr;
@@ -353,6 +357,8 @@ void ProgramManager::setProjectLoader(const ProjectLoader &loader)
 void ProgramManager::reset()
 {
     CALL_TRACE_GUARD();
+    ResultsManager::reset();
+    IssueManager::reset();
     if (s_ActiveProject) {
         // The scenarios leave the program state alone while a project is closing.
         s_ProgramState = ProgramState::ClosingProject;

@@ -228,6 +228,25 @@ private Q_SLOTS:
         QCOMPARE(r->flowActual(), 0.03);
     }
 
+    // Closing the project takes its results and issues along: nothing points into a deleted
+    // project.
+    void closingForgetsResults()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *p = f.pipe(net, "P", net.node("A", {0, 0}), net.node("B", {100, 0}), 101.0, 100.0);
+        f.catchment(net, "K", 0.0, 0.5, 10.0, p->nodeUS());
+        ResultsManager::updateResults();
+        QVERIFY(!ResultsManager::listConduitResults().isEmpty());
+        QVERIFY(!IssueManager::listComponentsWithIssues().isEmpty());
+        ProgramManager::reset();
+        QVERIFY(ResultsManager::listConduitResults().isEmpty());
+        QVERIFY(!ResultsManager::getResult_Rational_Conduit(p));
+        QVERIFY(!ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario));
+        QVERIFY(IssueManager::listComponentsWithIssues().isEmpty());
+        QCOMPARE(IssueManager::issuesText(), QString());
+    }
+
     // Temporary conduits get no result and add nothing; results of every scenario stand in one list.
     void temporaryConduitsAndScenarios()
     {
