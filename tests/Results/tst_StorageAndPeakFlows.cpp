@@ -120,23 +120,40 @@ private Q_SLOTS:
     // Storage required 40.938 m3. A discharge above every step's inflow needs nothing.
     void methodC_data()
     {
+        QTest::addColumn<bool>("imperial");
+        QTest::addColumn<QList<double>>("intensities");
+        QTest::addColumn<double>("area");
+        QTest::addColumn<double>("c");
+        QTest::addColumn<double>("qConst");
         QTest::addColumn<double>("qControlled");
         QTest::addColumn<double>("expected");
-        QTest::newRow("excess of two steps") << 0.03 << 40.938;
-        QTest::newRow("discharge above every inflow") << 1.0 << 0.0;
+        const QList<double> storm{10.0, 50.0, 20.0};
+        QTest::newRow("excess of two steps") << false << storm << 2.0 << 0.5 << 0.001 << 0.03 << 40.938;
+        QTest::newRow("discharge above every inflow") << false << storm << 2.0 << 0.5 << 0.001 << 1.0 << 0.0;
+        // Imperial intensities are in/h: one step of 1 in/h on 1 ha at C 1 holds
+        // 0.0027768595041322325 x 25.4 x 300 = 21.159669421487603 m3.
+        QTest::newRow("imperial inches")
+            << true << QList<double>{1.0} << 1.0 << 1.0 << 0.0 << 0.0 << 21.159669421487603;
     }
 
     void methodC()
     {
+        QFETCH(bool, imperial);
+        QFETCH(QList<double>, intensities);
+        QFETCH(double, area);
+        QFETCH(double, c);
+        QFETCH(double, qConst);
         QFETCH(double, qControlled);
         QFETCH(double, expected);
         ResultsFixture f;
+        if (imperial)
+            Data_ProjectOptions::s_ProjectUnits_System = UnitSystems::Imperial;
         QSharedPointer<Timeseries> hyetograph(new Timeseries);
         hyetograph->m_Timestep = 5;
-        hyetograph->m_Values = {10.0, 50.0, 20.0};
+        hyetograph->m_Values = intensities;
         const double required =
             ResultsManager::storageRequired_ModifiedRationalMethod_C_ChicagoStormHyetographStaticDischarge(
-                0.001, 2.0, 0.5, qControlled, hyetograph);
+                qConst, area, c, qControlled, hyetograph);
         QVERIFY2(near(required, expected, 1e-9), qPrintable(QString::number(required, 'f', 9)));
     }
 
