@@ -2,7 +2,8 @@
 // event, the design-sheet flows of every conduit, the issue report) that follows every edit on the
 // GUI thread, on generated dendritic networks of 1,000 and 10,000 conduits with six storm events.
 // Goal: under 50 ms at 10,000 conduits on one core, growing linearly. Each storage method is
-// timed; the default is method A.
+// timed; the default is method A. A network of 30,000 conduits shows the time per conduit once the
+// network no longer fits the processor's caches.
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
@@ -61,7 +62,7 @@ int main(int argc, char *argv[])
     std::printf("%9s %6s %9s %7s %9s %7s %6s %8s %12s %12s %12s %11s\n", "conduits", "depth", "branching",
                 "outlets", "catchmnts", "devices", "groups", "events", "method A ms", "method B ms",
                 "method C ms", "ns/conduit");
-    for (const qint64 size : {qint64(1000), qint64(10000)}) {
+    for (const qint64 size : {qint64(1000), qint64(10000), qint64(30000)}) {
         Data_Project *project = ProgramManager::createEmptyProject();
         auto *scenario = new Data_Scenario;
         project->scenarioManager()->m_ListScenarios.append(scenario);
