@@ -52,8 +52,8 @@ std::function<void()> &resultsManagerUpdateObserver()
 }
 
 // Finds conduits in a caller's conduit list without searching it from the front every time: the
-// index is built as the list grows and checked against the list on every hit, so a list that was
-// refilled since is indexed anew. A miss is confirmed by a search of the list.
+// index is built as the list grows and checked against the list on every hit, and a miss indexes
+// the list anew, so a list that was refilled since is never misread.
 class ResultsManagerConduitLookup
 {
 public:
@@ -67,10 +67,7 @@ public:
             return hit.value();
         rebuild(list);
         extend();
-        const auto again = m_Index.constFind(conduit);
-        if (again != m_Index.constEnd())
-            return again.value();
-        return list->indexOf(conduit);
+        return m_Index.value(conduit, -1);
     }
 
 private:
