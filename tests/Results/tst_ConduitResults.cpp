@@ -228,6 +228,52 @@ private Q_SLOTS:
         QCOMPARE(r->flowActual(), 0.03);
     }
 
+    // Callers such as the automated design pass lists of their own and refill them in place
+    // between runs: the upstream results are always those at the conduit's place in the list as
+    // it stands, and a conduit missing from it adds nothing.
+    void callersOwnLists()
+    {
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        auto *b = net.node("B", {100, 0});
+        auto *p1 = f.pipe(net, "P1", a, b, 102.0, 101.0);
+        auto *p2 = f.pipe(net, "P2", b, net.node("C", {200, 0}), 101.0, 100.0);
+        f.catchment(net, "K", 2.0, 0.5, 10.0, a);
+        auto *d = net.node("D", {0, 500});
+        auto *e = net.node("E", {100, 500});
+        auto *q1 = f.pipe(net, "Q1", d, e, 102.0, 101.0);
+        auto *q2 = f.pipe(net, "Q2", e, net.node("F", {200, 500}), 101.0, 100.0);
+        f.catchment(net, "L", 3.0, 0.5, 10.0, d);
+
+        Result_Rational_Conduit first(p1);
+        Result_Rational_Conduit second(p2);
+        QList<Data_Component_Conduit *> conduits{p1, p2};
+        const QList<Result_Rational_Conduit *> results{&first, &second};
+        ResultsManager::calculate_RationalConduitResults(f.scenario, f.record, &conduits, &results, p1,
+                                                         &first);
+        ResultsManager::calculate_RationalConduitResults(f.scenario, f.record, &conduits, &results, p2,
+                                                         &second);
+        QVERIFY(near(second.cumAxR(), 1.0, 1e-12));
+
+        // The same list object refilled with the other chain, at the same length.
+        conduits[0] = q1;
+        conduits[1] = q2;
+        ResultsManager::calculate_RationalConduitResults(f.scenario, f.record, &conduits, &results, q1,
+                                                         &first);
+        ResultsManager::calculate_RationalConduitResults(f.scenario, f.record, &conduits, &results, q2,
+                                                         &second);
+        QVERIFY(near(second.cumAxR(), 1.5, 1e-12));
+
+        // Q1 no longer listed: Q2 takes nothing from above.
+        conduits = {q2};
+        const QList<Result_Rational_Conduit *> alone{&second};
+        ResultsManager::calculate_RationalConduitResults(f.scenario, f.record, &conduits, &alone, q2,
+                                                         &second);
+        QCOMPARE(second.cumAxR(), 0.0);
+        QCOMPARE(second.flowActual(), 0.0);
+    }
+
     // Closing the project takes its results and issues along: nothing points into a deleted
     // project.
     void closingForgetsResults()
