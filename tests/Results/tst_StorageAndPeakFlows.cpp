@@ -3,6 +3,7 @@
 // small pond. Expected values are hand calculations, worked in the comments.
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowInput.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
@@ -315,6 +316,58 @@ private Q_SLOTS:
         QVERIFY(group->listResults_StorageRequired().first() > 40.0);
         QVERIFY(!group->isAdequateStorageProvided(0));
         QVERIFY(near(group->listResults_Overflow().first(), 0.175696, 1e-6));
+    }
+
+    // Without storage groups every catchment and flow input is uncontrolled: both totals hold
+    // K's 0.002778 x 0.5 x 114.584795 x 2 = 0.318317 m3/s plus the input's 0.02, per event.
+    void totalsWithoutGroups()
+    {
+        ResultsFixture f;
+        f.addRecord(QStringLiteral("10-year"), 1000.0, 5.0, 0.8);
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        f.pipe(net, "P", a, net.node("B", {100, 0}), 101.0, 100.0);
+        f.catchment(net, "K", 2.0, 0.5, 10.0, a);
+        Data_Component_FlowInput *input = net.flowInput("F");
+        input->setFlow(0.02);
+        net.link(input, a);
+        ResultsManager::updateResults();
+        const Result_ScenarioRationalStorageAndPeakFlows *result =
+            ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario);
+        QVERIFY(result && !result->hasMitigatedFlows());
+        const QList<double> all = result->listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs();
+        QCOMPARE(all.size(), 2);
+        QVERIFY(near(all.at(0), 0.338317, 1e-6));
+        QVERIFY(near(all.at(1), 0.338317, 1e-6));
+        QCOMPARE(result->listTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs(), all);
+    }
+
+    // The Chicago method through the whole calculation: storage is required, and no critical
+    // duration is recorded.
+    void pondWithChicagoStorm()
+    {
+        ResultsFixture f;
+        Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = 2;
+        NetworkFixture net(f.scenario);
+        Data_Component_StorageArea *pond = net.storageArea("S");
+        pond->setBottomRelativeTo(BottomRelativeToCodes::FixedElevation);
+        pond->setFixedBottomElevation(100.0);
+        pond->m_ListRelativeElevations = {0.0, 3.0};
+        pond->m_ListAreas = {200.0, 200.0};
+        f.catchment(net, "K", 1.0, 1.0, 10.0, pond);
+        Data_Component_ControlDevice *device = net.controlDevice("D");
+        device->setControlType(ControlTypeCodes::ConstantDischarge);
+        device->setConstantDischarge(0.02);
+        device->setInvert(100.0);
+        device->setOverflowElevation(102.0);
+        net.link(pond, device);
+        net.link(device, net.node("OUT"));
+        ResultsManager::updateResults();
+        const Result_StorageGroup *group =
+            ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario)->listStorageGroups().first();
+        QVERIFY(group->listResults_StorageRequired().first() > 0.0);
+        QCOMPARE(group->listResults_CriticalStormDuration(), QList<int>{0});
+        QVERIFY(group->listResults_HWL().first() > 100.0);
     }
 
     // Damaged options and records never hang the calculation: a Chicago storm without steps, and a
