@@ -11,6 +11,7 @@ SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_
     s_Stream = &m_Stream;
     s_Mode = mode;
     s_Project = project;
+    s_Scenario = nullptr;
     s_ComponentCount = 1;
     s_BufferLogger.reset();
     if (mode != Mode::Write)
@@ -22,4 +23,5 @@ SaveLoadManager::FileOperation::~FileOperation()
     CALL_TRACE_GUARD();
     s_Stream = nullptr;
     s_Project = nullptr;
+    s_Scenario = nullptr;
 }

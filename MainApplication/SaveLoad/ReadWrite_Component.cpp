@@ -6,6 +6,16 @@
 #include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/ReadWrite_Component_Catchment.h"
+#include "SaveLoad/ReadWrite_Component_Conduit.h"
+#include "SaveLoad/ReadWrite_Component_ConduitLabel.h"
+#include "SaveLoad/ReadWrite_Component_ControlDevice.h"
+#include "SaveLoad/ReadWrite_Component_FlowInput.h"
+#include "SaveLoad/ReadWrite_Component_Image.h"
+#include "SaveLoad/ReadWrite_Component_Link.h"
+#include "SaveLoad/ReadWrite_Component_Node.h"
+#include "SaveLoad/ReadWrite_Component_NodeLabel.h"
+#include "SaveLoad/ReadWrite_Component_StorageArea.h"
 #include "SaveLoad/Reference.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
@@ -24,10 +34,37 @@ struct ComponentKindEntry
 
 constexpr int k_ComponentTypeCount = ComponentType::ConduitLabel + 1;
 
+// The program's sections by type code, with the minor version that introduced each.
+std::array<ComponentKindEntry, k_ComponentTypeCount> programComponentKindSections()
+{
+    CALL_TRACE_GUARD();
+    using namespace SaveLoadManager::ReadWrite;
+    std::array<ComponentKindEntry, k_ComponentTypeCount> sections;
+    sections[ComponentType::Catchment] = {
+        [](Data_Component *c) { return Component::Catchment::exec(c->toCatchment()); }, 0};
+    sections[ComponentType::Conduit] = {
+        [](Data_Component *c) { return Component::Conduit::exec(c->toConduit()); }, 0};
+    sections[ComponentType::ControlDevice] = {
+        [](Data_Component *c) { return Component::ControlDevice::exec(c->toControlDevice()); }, 0};
+    sections[ComponentType::FlowInput] = {
+        [](Data_Component *c) { return Component::FlowInput::exec(c->toFlowInput()); }, 3};
+    sections[ComponentType::Image] = {[](Data_Component *c) { return Component::Image::exec(c->toImage()); },
+                                      0};
+    sections[ComponentType::Link] = {[](Data_Component *c) { return Component::Link::exec(c->toLink()); }, 0};
+    sections[ComponentType::Node] = {[](Data_Component *c) { return Component::Node::exec(c->toNode()); }, 0};
+    sections[ComponentType::StorageArea] = {
+        [](Data_Component *c) { return Component::StorageArea::exec(c->toStorageArea()); }, 0};
+    sections[ComponentType::NodeLabel] = {
+        [](Data_Component *c) { return Component::NodeLabel::exec(c->toNodeLabel()); }, 12};
+    sections[ComponentType::ConduitLabel] = {
+        [](Data_Component *c) { return Component::ConduitLabel::exec(c->toConduitLabel()); }, 12};
+    return sections;
+}
+
 std::array<ComponentKindEntry, k_ComponentTypeCount> &componentKindSections()
 {
     CALL_TRACE_GUARD();
-    static std::array<ComponentKindEntry, k_ComponentTypeCount> sections;
+    static std::array<ComponentKindEntry, k_ComponentTypeCount> sections = programComponentKindSections();
     return sections;
 }
 
@@ -102,7 +139,7 @@ bool SaveLoadManager::ReadWrite::Component::hasKindSection(quint16 componentType
 void SaveLoadManager::ReadWrite::Component::resetKindSections()
 {
     CALL_TRACE_GUARD();
-    componentKindSections().fill(ComponentKindEntry());
+    componentKindSections() = programComponentKindSections();
 }
 
 QString SaveLoadManager::ReadWrite::Component::typeName(quint16 componentType)

@@ -18,6 +18,18 @@ public:
 
     static bool exec(Data_Component *component);
 
+    // The kinds' own sections, each in its file.
+    class Catchment;
+    class Conduit;
+    class ConduitLabel;
+    class ControlDevice;
+    class FlowInput;
+    class Image;
+    class Link;
+    class Node;
+    class NodeLabel;
+    class StorageArea;
+
     static void setKindSection(quint16 componentType, KindSection section, int firstMinorVersion);
     static bool hasKindSection(quint16 componentType);
     // Back to the sections the program has.

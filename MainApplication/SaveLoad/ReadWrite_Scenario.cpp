@@ -198,8 +198,12 @@ bool SaveLoadManager::ReadWrite::Scenario::v0(Data_Scenario *scenario)
             return false;
         Buffer::bufferTake_QString(__LINE__, "scenario->m_Name", &scenario->m_Name);
     }
-    return Buffer::streamOk() && scenarioComponents(scenario) && scenarioLinks(scenario) &&
-           scenarioLateralConnections(scenario);
+    // The components' references stay inside this scenario.
+    s_Scenario = scenario;
+    const bool done = Buffer::streamOk() && scenarioComponents(scenario) && scenarioLinks(scenario) &&
+                      scenarioLateralConnections(scenario);
+    s_Scenario = nullptr;
+    return done;
 }
 
 bool SaveLoadManager::ReadWrite::Scenario::isWrittenToFile(const Data_Component *component,

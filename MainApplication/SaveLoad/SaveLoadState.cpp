@@ -13,6 +13,7 @@ int SaveLoadManager::s_ComponentCount = 0;
 SaveLoadManager::BufferLogger SaveLoadManager::s_BufferLogger;
 SaveLoadManager::PointerRecordList SaveLoadManager::s_PointerRecordList;
 Data_Project *SaveLoadManager::s_Project = nullptr;
+Data_Scenario *SaveLoadManager::s_Scenario = nullptr;
 
 bool SaveLoadManager::isWriting()
 {

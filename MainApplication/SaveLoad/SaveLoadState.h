@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class Data_Project;
+class Data_Scenario;
 class QDataStream;
 
 // The state of the file operation in progress. Every operation sets it in its preamble
@@ -50,6 +51,8 @@ extern BufferLogger s_BufferLogger;
 extern PointerRecordList s_PointerRecordList;
 // The project a project-file operation writes or fills; null for side files.
 extern Data_Project *s_Project;
+// The scenario whose section is in progress; null outside one (images, side files).
+extern Data_Scenario *s_Scenario;
 
 bool isWriting();
 bool isReading();

@@ -17,6 +17,8 @@ struct ProjectFileLayout
         quint64 id;
         QString name;
         quint64 layer;
+        // The kind's section after the common header; none where kinds carry their header alone.
+        QByteArray kind = {};
     };
     struct Scenario
     {
@@ -95,7 +97,7 @@ struct ProjectFileLayout
         for (const Scenario &scenario : scenarios) {
             out.u64(scenario.id).text(scenario.name);
             for (const Record &record : scenario.records)
-                out.u64(record.id).text(record.name).u64(record.layer);
+                out.u64(record.id).text(record.name).u64(record.layer).append(record.kind);
             out.u64(quint64(scenario.links.size()));
             for (const auto &pair : scenario.links)
                 out.u64(pair.first).u64(pair.second);
@@ -135,7 +137,7 @@ struct ProjectFileLayout
         FileBytes out;
         out.u64(quint64(imageRecords.size()));
         for (const Record &record : imageRecords)
-            out.u64(record.id).u64(record.id).text(record.name).u64(record.layer);
+            out.u64(record.id).u64(record.id).text(record.name).u64(record.layer).append(record.kind);
         if (minor >= 11) {
             out.u64(quint64(filedExportObjects.size()));
             for (quint64 id : filedExportObjects)
