@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Data/Catalog/Data_Catalog.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
