@@ -1,7 +1,12 @@
-// The project file on a large network (10,000 conduits with their nodes, catchments and links):
-// writing it to memory, reading it back, and the autosave's road to disk through a temporary file.
-// Kinds whose section the program does not have yet carry their header alone.
-#include "Data/Component/Data_Component.h"
+// The project file on a large network (10,000 conduits with their nodes, labels, catchments, links
+// and control devices): writing it to memory, reading it back, and the autosave's road to disk
+// through a temporary file.
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
@@ -10,7 +15,6 @@
 #include "Data/Data_ScenarioManager.h"
 #include "SaveLoad/AtomicFileWriter.h"
 #include "SaveLoad/ProjectFile.h"
-#include "SaveLoad/ReadWrite_Component.h"
 #include "Support/NetworkGenerator.h"
 
 #include <QBuffer>
@@ -23,9 +27,23 @@
 
 namespace {
 
-bool benchHeaderOnly(Data_Component *)
+// The generator draws nodes and conduits alone; the program gives each its label.
+void benchProjectFileAddLabels(Data_Scenario *scenario)
 {
-    return true;
+    for (Data_Component_Node *node : scenario->listNodes()) {
+        auto *label = new Data_Component_NodeLabel();
+        label->setLayer(node->layer());
+        label->m_NodeComponent = node;
+        node->m_NodeLabel = label;
+        scenario->addComponent(label);
+    }
+    for (Data_Component_Conduit *conduit : scenario->listConduits()) {
+        auto *label = new Data_Component_ConduitLabel();
+        label->setLayer(conduit->layer());
+        label->m_ConduitComponent = conduit;
+        conduit->m_ConduitLabel = label;
+        scenario->addComponent(label);
+    }
 }
 
 } // namespace
@@ -34,11 +52,6 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    using SaveLoadManager::ReadWrite::Component;
-    for (quint16 type = ComponentType::Catchment; type <= ComponentType::ConduitLabel; ++type)
-        if (type != ComponentType::FlowGage && !Component::hasKindSection(type))
-            Component::setKindSection(type, &benchHeaderOnly, 0);
-
     // A metric project's options, without reading the user's configuration.
     QStandardPaths::setTestModeEnabled(true);
     Data_ProjectOptions::setDefaultOptions();
@@ -50,6 +63,14 @@ int main(int argc, char *argv[])
     NetworkGenerator::Options options;
     options.conduits = 10000;
     NetworkGenerator::generate(scenario, options);
+    auto *pipes = new Data_Catalog_Conduit_Pipe();
+    pipes->m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
+    pipes->addRecord(0, QStringLiteral("300mm"), QString(), 0.3, 0.0, 0.05, false, 100.0, 0.005, 0.1, 1.2);
+    project.catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
+    NetworkGenerator::DesignOptions design;
+    design.pipes = pipes;
+    NetworkGenerator::addDesignData(scenario, design);
+    benchProjectFileAddLabels(scenario);
     const qsizetype components = scenario->listComponents().size();
 
     const int rounds = 20;

@@ -1,10 +1,8 @@
 // Fuzz target of the project file reader: any bytes must end in a clean refusal or in a project
 // that writes out again and reads back.
-#include "Data/Component/Data_Component.h"
 #include "Data/Data_Project.h"
 #include "PopUpMessageManager.h"
 #include "SaveLoad/ProjectFile.h"
-#include "SaveLoad/ReadWrite_Component.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -14,11 +12,6 @@
 #include <memory>
 
 namespace {
-
-bool fuzzReaderHeaderOnly(Data_Component *)
-{
-    return true;
-}
 
 void fuzzReaderQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -32,11 +25,6 @@ void fuzzReaderSetUp()
     PopUpMessageManager::setHandler({[](const QString &, const QString &, int) {},
                                      [](const QString &, const QString &, const QList<QString> &, int,
                                         int rejectIndex) { return rejectIndex; }});
-    // Kinds whose section the program does not have yet carry their header alone.
-    using SaveLoadManager::ReadWrite::Component;
-    for (quint16 type = ComponentType::Catchment; type <= ComponentType::ConduitLabel; ++type)
-        if (type != ComponentType::FlowGage && !Component::hasKindSection(type))
-            Component::setKindSection(type, &fuzzReaderHeaderOnly, 0);
 }
 
 bool fuzzReaderRead(const QByteArray &bytes, Data_Project *project)
