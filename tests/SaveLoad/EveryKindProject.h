@@ -12,8 +12,10 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
 #include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_AutoCadImageExportObject.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_ImageManager.h"
+#include "Data/Data_LandUseManager.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
@@ -21,12 +23,14 @@
 #include "Data/Data_RatingCurveManager.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
+#include "Data/Storm/Data_StormManager.h"
 
 // A project that holds every component kind with every field away from its constructor's value,
 // in two scenarios, wired as the program wires them: nodes and conduits with their labels, a
 // lateral node on a main conduit, a catchment, a flow input and a storage area draining through
 // links, a control device attached to a conduit with a rating curve, and an image of the project
-// shown in the first scenario.
+// shown in the first scenario; beside them the default rainfall records, three land uses, a rating
+// curve without records and an AutoCAD image export object.
 class EveryKindProject
 {
 public:
@@ -186,6 +190,23 @@ public:
 
         Data_Component_Node *future = node(other, "MH.9", QPointF(1.0, 2.0), 6);
         future->setCatalog(nullptr);
+
+        project->stormManager()->setDefaultIDFRecords();
+        project->landUseManager()->m_Records = {
+            {QStringLiteral("Roof"), 0.9}, {QStringLiteral("Lawn"), 0.25}, {QStringLiteral("Gravel"), 0.55}};
+        auto *empty = new Data_RatingCurve();
+        empty->m_Name = QStringLiteral("Empty");
+        empty->setRelativeTo(RatingCurveRelativeToCodes::AbsoluteElevation);
+        project->ratingCurveManager()->m_ListRatingCurves.append(empty);
+        auto *exportObject = new Data_AutoCadImageExportObject();
+        exportObject->m_ImageID = QStringLiteral("A1");
+        exportObject->m_AutoCadDrawingFilepath = QStringLiteral("/drawings/site.dwg");
+        exportObject->m_ListImageFilepaths = {QStringLiteral("/img/t1.png"), QStringLiteral("/img/t2.png")};
+        exportObject->m_DrawingUnits = 4;
+        exportObject->m_Resolution = 2.5;
+        exportObject->m_MinWidth = 300.0;
+        exportObject->m_MinHeight = 200.0;
+        project->imageManager()->m_ListAutoCadImageExportObjects.append(exportObject);
     }
 
 private:
