@@ -12,6 +12,8 @@
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
 
+#include "SaveLoad/FileBytes.h"
+
 #include <QBuffer>
 #include <QtTest>
 
@@ -302,6 +304,42 @@ private Q_SLOTS:
         QVERIFY(recorder.messages.isEmpty());
     }
 
+    // The program writes each kind's section as the format's tables lay it down: a file laid down
+    // field by field, read and written again, gives the same bytes but for the old IDs, which are
+    // the new objects' addresses.
+    void theProgramWritesWhatTheTablesLayDown()
+    {
+        const OlderProjectWriter::EveryKind file;
+        const ProjectFileLayout layout = file.layout(Version::Minor);
+        std::unique_ptr<Data_Project> project = readKindsProject(layout.bytes());
+        QVERIFY(project);
+        QByteArray written;
+        QVERIFY(writeKindsProject(project.get(), &written));
+
+        // Each old ID of the laid-down file and the object that was made for it.
+        QList<QPair<quint64, const void *>> ids;
+        Data_Scenario *scenario = project->scenarioManager()->m_ListScenarios.first();
+        ids.append({layout.scenarios.first().id, scenario});
+        const QList<Data_Component *> components = scenario->listComponents();
+        QCOMPARE(components.size(), layout.scenarios.first().declared.size());
+        for (qsizetype i = 0; i < components.size(); ++i)
+            ids.append({layout.scenarios.first().declared.at(i).first, components.at(i)});
+        ids.append({layout.layers.first(), project->layerManager()->m_ListLayers.first()});
+        ids.append({layout.manholeCatalogs.first(),
+                    static_cast<Data_Catalog *>(
+                        project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first())});
+        ids.append(
+            {layout.pipeCatalogs.first(),
+             static_cast<Data_Catalog *>(project->catalogManager()->m_ListCatalogs_Conduit_Pipe.first())});
+        ids.append({layout.ratingCurves.first(), project->ratingCurveManager()->m_ListRatingCurves.first()});
+        ids.append({layout.images.first(),
+                    static_cast<Data_Component *>(project->imageManager()->m_ListImages.first())});
+        QByteArray expected = layout.bytes();
+        for (const auto &id : std::as_const(ids))
+            expected.replace(FileBytes().u64(id.first).bytes(), FileBytes().id(id.second).bytes());
+        QCOMPARE(written.toHex(' '), expected.toHex(' '));
+    }
+
     // A project read from an older file saves and reopens as it was read.
     void olderFilesSaveInTheCurrentForm()
     {
@@ -431,6 +469,32 @@ private Q_SLOTS:
         QCOMPARE(field(d, "s0c9.attachedToConduit"), QStringLiteral("null"));
         QCOMPARE(field(d, "s0c9.ratingCurve"), QStringLiteral("null"));
         QCOMPARE(field(d, "s0c0.catalog"), QStringLiteral("null"));
+    }
+
+    // The stage-area table's area column has no count of its own: an empty table is a count of 0
+    // alone, and a table whose columns differ in length is not written rather than misread.
+    void stageAreaTables()
+    {
+        Data_Project project;
+        EveryKindProject built(&project);
+        built.storage->m_ListRelativeElevations.clear();
+        built.storage->m_ListAreas.clear();
+        QByteArray bytes;
+        QVERIFY(writeKindsProject(&project, &bytes));
+        std::unique_ptr<Data_Project> reopened = readKindsProject(bytes);
+        QVERIFY(reopened);
+        Data_Component_StorageArea *storage =
+            reopened->scenarioManager()->m_ListScenarios.first()->listStorageAreas().first();
+        QVERIFY(storage->m_ListRelativeElevations.isEmpty() && storage->m_ListAreas.isEmpty());
+        QCOMPARE(storage->relativeBottomElevationAdjustment(), -0.25);
+
+        built.storage->m_ListRelativeElevations = {0.0, 1.0};
+        built.storage->m_ListAreas = {5.0};
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        const bool written = writeKindsProject(&project, &bytes);
+        qInstallMessageHandler(previous);
+        QVERIFY(!written);
     }
 
     // The writer names only what a reader accepts: a required reference outside the scenario fails
