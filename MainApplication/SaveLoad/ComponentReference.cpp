@@ -1,6 +1,10 @@
 #include "SaveLoad/ComponentReference.h"
 
 #include "Data/Catalog/Data_Catalog.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
 #include "Data/Data_Scenario.h"
 #include "SaveLoad/SaveLoadState.h"
 
@@ -46,4 +50,33 @@ void SaveLoadManager::ComponentReference::catalogLenient(unsigned line, const ch
     void *object = nullptr;
     Reference::takeLenient(line, readName, accept, &object);
     *member = static_cast<Data_Catalog *>(object);
+}
+
+bool SaveLoadManager::ComponentReference::labelsNameTheirOwners(const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    // Whether a label is required is the kinds' sections' matter; here each names the other back.
+    for (Data_Component *component : scenario->listComponents()) {
+        bool matches = true;
+        if (component->isNode()) {
+            const Data_Component_Node *node = component->toNode();
+            matches = !node->m_NodeLabel || node->m_NodeLabel->m_NodeComponent == node;
+        } else if (component->isNodeLabel()) {
+            const Data_Component_NodeLabel *label = component->toNodeLabel();
+            matches = !label->m_NodeComponent || label->m_NodeComponent->m_NodeLabel == label;
+        } else if (component->isConduit()) {
+            const Data_Component_Conduit *conduit = component->toConduit();
+            matches = !conduit->m_ConduitLabel || conduit->m_ConduitLabel->m_ConduitComponent == conduit;
+        } else if (component->isConduitLabel()) {
+            const Data_Component_ConduitLabel *label = component->toConduitLabel();
+            matches = !label->m_ConduitComponent || label->m_ConduitComponent->m_ConduitLabel == label;
+        }
+        if (!matches) {
+            qDebug().noquote() << QStringLiteral(
+                                      "ERROR: A label and the component it labels do not name each other:")
+                               << component->name();
+            return false;
+        }
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 #include <QDebug>
 
 class Data_Catalog;
+class Data_Scenario;
 
 namespace SaveLoadManager {
 
@@ -49,6 +50,11 @@ public:
                               const char *missingText, const char *readName);
     static void catalogLenient(unsigned line, const char *name, Data_Catalog **member, ReferenceAccept accept,
                                const char *readName);
+
+    // Every node or conduit of the scenario and its label name each other (a label is placed and
+    // deleted with its owner). Checked when writing too, so that no file is written that a read
+    // refuses.
+    static bool labelsNameTheirOwners(const Data_Scenario *scenario);
 
 private:
     static bool checkInScenario(const Data_Component *component, const char *missingText);

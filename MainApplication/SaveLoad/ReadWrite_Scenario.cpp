@@ -7,6 +7,7 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Scenario.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/ComponentReference.h"
 #include "SaveLoad/ReadWrite_Component.h"
 #include "SaveLoad/Reference.h"
 #include "SaveLoad/SaveLoadState.h"
@@ -200,7 +201,8 @@ bool SaveLoadManager::ReadWrite::Scenario::v0(Data_Scenario *scenario)
     }
     // The components' references stay inside this scenario.
     s_Scenario = scenario;
-    const bool done = Buffer::streamOk() && scenarioComponents(scenario) && scenarioLinks(scenario) &&
+    const bool done = Buffer::streamOk() && scenarioComponents(scenario) &&
+                      ComponentReference::labelsNameTheirOwners(scenario) && scenarioLinks(scenario) &&
                       scenarioLateralConnections(scenario);
     s_Scenario = nullptr;
     return done;

@@ -395,6 +395,12 @@ private Q_SLOTS:
         file = {};
         file.conduitLabel.conduit = 0;
         row("a conduit label on nothing", file);
+        file = {};
+        file.label1.node = 0xB2;
+        row("a node label of the other node", file);
+        file = {};
+        file.node1.label = 0xB6;
+        row("two nodes with one label", file);
 
         // References into another scenario, which would dangle once that scenario is deleted.
         file = {};
