@@ -130,12 +130,6 @@ void SaveLoadManager::ReadWrite::Component::setKindSection(quint16 componentType
         componentKindSections()[componentType] = {section, firstMinorVersion};
 }
 
-bool SaveLoadManager::ReadWrite::Component::hasKindSection(quint16 componentType)
-{
-    CALL_TRACE_GUARD();
-    return componentType < k_ComponentTypeCount && componentKindSections()[componentType].section;
-}
-
 void SaveLoadManager::ReadWrite::Component::resetKindSections()
 {
     CALL_TRACE_GUARD();

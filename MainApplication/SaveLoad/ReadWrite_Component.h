@@ -31,7 +31,6 @@ public:
     class StorageArea;
 
     static void setKindSection(quint16 componentType, KindSection section, int firstMinorVersion);
-    static bool hasKindSection(quint16 componentType);
     // Back to the sections the program has.
     static void resetKindSections();
 
