@@ -340,6 +340,40 @@ private Q_SLOTS:
         QCOMPARE(written.toHex(' '), expected.toHex(' '));
     }
 
+    void formerNodeTypes_data()
+    {
+        QTest::addColumn<quint16>("formerType");
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("customNodeType");
+        for (quint16 type = 0; type <= 5; ++type)
+            QTest::newRow(qPrintable(QStringLiteral("type %1").arg(type)))
+                << type << "0" << QString::number(type);
+        QTest::newRow("type 6, a lateral connection point") << quint16(6) << "1"
+                                                            << "0";
+        QTest::newRow("type 7, a stub") << quint16(7) << "0"
+                                        << "6";
+        // Unknown types leave what the constructor gives.
+        QTest::newRow("type 9") << quint16(9) << "0"
+                                << "0";
+        QTest::newRow("type 65535") << quint16(65535) << "0"
+                                    << "0";
+    }
+
+    // The node type of files older than 13 sets the category and the custom node type together.
+    void formerNodeTypes()
+    {
+        QFETCH(quint16, formerType);
+        QFETCH(QString, category);
+        QFETCH(QString, customNodeType);
+        OlderProjectWriter::EveryKind file;
+        file.node1.formerNodeType = formerType;
+        std::unique_ptr<Data_Project> project = readKindsProject(file.layout(12).bytes());
+        QVERIFY(project);
+        const QStringList d = ProjectDump(project.get()).lines();
+        QCOMPARE(field(d, "s0c0.nodeCategory"), category);
+        QCOMPARE(field(d, "s0c0.customNodeTypeIndex"), customNodeType);
+    }
+
     // A project read from an older file saves and reopens as it was read.
     void olderFilesSaveInTheCurrentForm()
     {
