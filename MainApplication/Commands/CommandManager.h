@@ -4,6 +4,7 @@
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Maybe.h"
 
@@ -13,6 +14,8 @@
 
 class Command;
 class Data_Component_Node;
+class Data_Catalog;
+class Data_RatingCurve;
 
 // Runs every edit of the network as undoable commands grouped in command series on the current
 // scenario's undo stack. Only the outermost series opens an undo step (named by its title) and
@@ -208,6 +211,58 @@ void changePrimaryConduit(ComponentID node, ComponentID conduit);
 namespace FlowGage {
 void assignLink(ComponentID source, ComponentID target);
 } // namespace FlowGage
+
+// Operations that set a value together with the values that depend on it, in one step.
+namespace Conduit {
+// With a target, locks the slope at the target rounded to 4 decimals (or only sets the target of
+// a locked slope); without one, unlocks it and keeps the target. Always makes a step.
+void flagSlopeLocked(ComponentID id, Maybe<double> targetSlope, bool force);
+// With lock and implicit locking, also locks the catalog and unlocks the size row.
+void catalog(ComponentID id, Data_Catalog *catalog, bool lock);
+// Unlocking also unlocks the size row and returns to the upstream node type's pipe catalog.
+void flagCatalogLocked(ComponentID id, bool locked, bool clearIndexLock);
+} // namespace Conduit
+
+namespace Node {
+// Resets the size row, re-rotates an unlocked node and locks the catalog exactly when it differs
+// from the type's default. Always makes a step.
+void catalog(ComponentID id, Data_Catalog *catalog);
+// Unlocking with resetCatalog also returns to the type's catalog.
+void flagCatalogLocked(ComponentID id, bool locked, bool resetCatalog);
+} // namespace Node
+
+namespace Catchment {
+// Entered by hand: blank land-use areas and the area and coefficient rounded for display; from
+// the land uses: area and coefficient 0.
+void flagAreaAndRunoffCoefSetManually(ComponentID id, bool manual);
+} // namespace Catchment
+
+namespace ControlDevice {
+// Resets the settings of every other control type.
+void controlType(ComponentID id, ControlType type);
+// A curve of absolute elevations also sets the invert reference and its adjustment to 0.
+void ratingCurve(ComponentID id, Data_RatingCurve *curve);
+void invertRelativeTo(ComponentID id, InvertRelativeTo reference);
+void overflowRelativeTo(ComponentID id, OverflowRelativeTo reference);
+} // namespace ControlDevice
+
+namespace StorageArea {
+// Switching to or from absolute elevations rewrites the table in the new reference.
+void bottomRelativeTo(ComponentID id, BottomRelativeTo reference);
+} // namespace StorageArea
+
+namespace NodeLabel {
+// Returning to automatic placement starts from the top-right alignment.
+void positionType(ComponentID id, NodeLabelPositionType type);
+// A manual label first becomes automatic, in a step of its own when no series is open.
+void automaticPositionAlignment(ComponentID id, NodeLabelAutomaticPositionAlignment alignment);
+// Moving an automatic label makes it manual in the same step.
+void relativePosition(ComponentID id, const QPointF &position);
+} // namespace NodeLabel
+
+namespace ConduitLabel {
+void relativePosition(ComponentID id, const QPointF &position);
+} // namespace ConduitLabel
 
 } // namespace Data
 

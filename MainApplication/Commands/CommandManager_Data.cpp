@@ -1,7 +1,11 @@
 #include "CommandManager_Data.h"
 
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
 #include "ProgramManager.h"
+
+#include <QDebug>
 
 Data_Scenario *CommandManager::Data::scenario()
 {
@@ -14,4 +18,19 @@ bool CommandManager::Data::implicitLockingApplies()
 {
     CALL_TRACE_GUARD();
     return isImplicitLockingEnabled() && !isCommandSeriesEnding();
+}
+
+const Data_CustomNodeType *CommandManager::Data::customNodeTypeOf(const Data_Component_Node *node)
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    if (!project || !node)
+        return nullptr;
+    const QList<Data_CustomNodeType> &types = project->catalogManager()->m_ListCustomNodeTypes;
+    const qint32 index = node->customNodeTypeIndex();
+    if (index < 0 || index >= types.size()) {
+        qDebug() << "ERROR: node" << node->name() << "has no custom node type at index" << index;
+        return nullptr;
+    }
+    return &types.at(index);
 }

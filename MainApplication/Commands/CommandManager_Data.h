@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Data_Component_Node;
+class Data_CustomNodeType;
 class Data_Scenario;
 
 // What the operations of CommandManager::Data share.
@@ -16,6 +18,9 @@ Data_Scenario *scenario();
 // True when setting a designed value also sets its lock: implicit locking is on and the end of a
 // series (with the design's write-back) is not running.
 bool implicitLockingApplies();
+// The custom node type of the node in the active project; null when its index names none (a
+// damaged file), so that no caller reads past the list.
+const Data_CustomNodeType *customNodeTypeOf(const Data_Component_Node *node);
 
 // Opens the series, pushes the one command that sets the value and closes the series.
 template <typename CommandType, typename ComponentKind, typename Value>

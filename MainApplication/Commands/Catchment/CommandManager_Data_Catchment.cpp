@@ -1,10 +1,16 @@
 #include "Commands/Catchment/Command_Catchment_Area.h"
+#include "Commands/Catchment/Command_Catchment_FlagAreaAndRunoffCoefSetManually.h"
 #include "Commands/Catchment/Command_Catchment_ListLandUseAreas.h"
 #include "Commands/Catchment/Command_Catchment_Position.h"
 #include "Commands/Catchment/Command_Catchment_RunoffCoef.h"
 #include "Commands/Catchment/Command_Catchment_TimeOfConc.h"
 #include "Commands/CommandManager_Data.h"
+#include "Data/Data_LandUseManager.h"
+#include "Data/Data_Project.h"
 #include "DataGetter.h"
+#include "General/Rounding.h"
+#include "ProgramManager.h"
+#include "UnitsManager.h"
 
 void CommandManager::Data::Catchment::move(ComponentID id, const QPointF &position)
 {
@@ -53,4 +59,31 @@ void CommandManager::Data::Catchment::listLandUseAreas(ComponentID id, const QLi
         return;
     pushInOwnSeries<Command_Catchment_ListLandUseAreas>(QStringLiteral("Catchment land use areas"),
                                                         catchment.value(), areas);
+}
+
+void CommandManager::Data::Catchment::flagAreaAndRunoffCoefSetManually(ComponentID id, bool manual)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Catchment *> found = DataGetter::Component::catchment(id, scenario());
+    if (!found.hasValue() || found.value()->flag_AreaAndRunoffCoefSetManually() == manual)
+        return;
+    Data_Component_Catchment *catchment = found.value();
+    startCommandSeries(QStringLiteral("Catchment flag"));
+    pushCommand(new Command_Catchment_FlagAreaAndRunoffCoefSetManually(catchment, manual));
+    if (manual) {
+        // The values computed from the land uses stay, as the user saw them.
+        pushCommand(new Command_Catchment_ListLandUseAreas(
+            catchment, ProgramManager::activeProject()->landUseManager()->getListOfBlankAreas()));
+        pushCommand(new Command_Catchment_Area(
+            catchment,
+            Round::floatNearest(catchment->area(), int(UnitsManager::unitPrecision(UnitRoles::LandArea)))));
+        pushCommand(new Command_Catchment_RunoffCoef(
+            catchment,
+            Round::floatNearest(catchment->runoffCoef_Raw(),
+                                int(UnitsManager::unitPrecision(UnitRoles::Coefficient3Decimals)))));
+    } else {
+        pushCommand(new Command_Catchment_Area(catchment, 0.0));
+        pushCommand(new Command_Catchment_RunoffCoef(catchment, 0.0));
+    }
+    endCommandSeries();
 }

@@ -1,19 +1,24 @@
 #include "Commands/CommandManager_Data.h"
 #include "Commands/ControlDevice/Command_ControlDevice_AttachedToConduit.h"
 #include "Commands/ControlDevice/Command_ControlDevice_ConstantDischarge.h"
+#include "Commands/ControlDevice/Command_ControlDevice_ControlType.h"
 #include "Commands/ControlDevice/Command_ControlDevice_Diameter.h"
 #include "Commands/ControlDevice/Command_ControlDevice_Height.h"
 #include "Commands/ControlDevice/Command_ControlDevice_Invert.h"
+#include "Commands/ControlDevice/Command_ControlDevice_InvertRelativeTo.h"
 #include "Commands/ControlDevice/Command_ControlDevice_OrificeCoef.h"
 #include "Commands/ControlDevice/Command_ControlDevice_OrificeGeometry.h"
 #include "Commands/ControlDevice/Command_ControlDevice_OrificeOrientation.h"
 #include "Commands/ControlDevice/Command_ControlDevice_OverflowElevation.h"
+#include "Commands/ControlDevice/Command_ControlDevice_OverflowRelativeTo.h"
 #include "Commands/ControlDevice/Command_ControlDevice_Position.h"
+#include "Commands/ControlDevice/Command_ControlDevice_RatingCurve.h"
 #include "Commands/ControlDevice/Command_ControlDevice_RelativeInvertElevationAdjustment.h"
 #include "Commands/ControlDevice/Command_ControlDevice_RelativeOverflowElevationAdjustment.h"
 #include "Commands/ControlDevice/Command_ControlDevice_WeirCoef.h"
 #include "Commands/ControlDevice/Command_ControlDevice_WeirGeometry.h"
 #include "Commands/ControlDevice/Command_ControlDevice_Width.h"
+#include "Data/Data_RatingCurve.h"
 #include "DataGetter.h"
 
 void CommandManager::Data::ControlDevice::position(ComponentID id, const QPointF &position)
@@ -166,4 +171,78 @@ void CommandManager::Data::ControlDevice::attachedToConduit(ComponentID id, Data
         return;
     pushInOwnSeries<Command_ControlDevice_AttachedToConduit>(
         QStringLiteral("ControlDevice attached to conduit"), device.value(), conduit);
+}
+
+void CommandManager::Data::ControlDevice::controlType(ComponentID id, ControlType type)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_ControlDevice *> found = DataGetter::Component::controlDevice(id, scenario());
+    if (!found.hasValue() || found.value()->controlType() == type)
+        return;
+    startCommandSeries(QStringLiteral("ControlDevice type"));
+    pushCommand(new Command_ControlDevice_ControlType(found.value(), type));
+    // The settings of the other types go back to their defaults; dimensions, invert and overflow
+    // are shared and stay.
+    if (type != ControlTypeCodes::Orifice) {
+        orificeGeometry(id, OrificeGeometryCodes::Circular);
+        orificeOrientation(id, OrificeOrientationCodes::Vertical);
+        orificeCoef(id, 0.63);
+    }
+    if (type != ControlTypeCodes::Weir) {
+        weirGeometry(id, WeirGeometryCodes::Rectangular);
+        weirCoef(id, 1.7);
+    }
+    if (type != ControlTypeCodes::RatingCurve)
+        ratingCurve(id, nullptr);
+    if (type != ControlTypeCodes::ConstantDischarge)
+        constantDischarge(id, 0.0);
+    endCommandSeries();
+}
+
+void CommandManager::Data::ControlDevice::ratingCurve(ComponentID id, Data_RatingCurve *curve)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_ControlDevice *> found = DataGetter::Component::controlDevice(id, scenario());
+    if (!found.hasValue() || found.value()->ratingCurve() == curve)
+        return;
+    startCommandSeries(QStringLiteral("ControlDevice rating curve"));
+    pushCommand(new Command_ControlDevice_RatingCurve(found.value(), curve));
+    // A curve of absolute elevations sets the invert itself.
+    if (curve && curve->relativeTo() == RatingCurveRelativeToCodes::AbsoluteElevation) {
+        invertRelativeTo(id, InvertRelativeToCodes::LowestLinkedInvert);
+        relativeInvertElevationAdjustment(id, 0.0);
+    }
+    endCommandSeries();
+}
+
+void CommandManager::Data::ControlDevice::invertRelativeTo(ComponentID id, InvertRelativeTo reference)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_ControlDevice *> found = DataGetter::Component::controlDevice(id, scenario());
+    if (!found.hasValue() || found.value()->invertRelativeTo() == reference)
+        return;
+    Data_Component_ControlDevice *device = found.value();
+    startCommandSeries(QStringLiteral("ControlDevice invert relative to"));
+    if (reference == InvertRelativeToCodes::FixedElevation)
+        invert(id, device->invert());
+    else
+        relativeInvertElevationAdjustment(id, 0.0);
+    pushCommand(new Command_ControlDevice_InvertRelativeTo(device, reference));
+    endCommandSeries();
+}
+
+void CommandManager::Data::ControlDevice::overflowRelativeTo(ComponentID id, OverflowRelativeTo reference)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_ControlDevice *> found = DataGetter::Component::controlDevice(id, scenario());
+    if (!found.hasValue() || found.value()->overflowRelativeTo() == reference)
+        return;
+    Data_Component_ControlDevice *device = found.value();
+    startCommandSeries(QStringLiteral("ControlDevice overflow at"));
+    if (reference == OverflowRelativeToCodes::FixedElevation)
+        overflowElevation(id, device->overflowElevation());
+    else if (reference == OverflowRelativeToCodes::Top || reference == OverflowRelativeToCodes::Invert)
+        relativeOverflowElevationAdjustment(id, 0.0);
+    pushCommand(new Command_ControlDevice_OverflowRelativeTo(device, reference));
+    endCommandSeries();
 }

@@ -1,6 +1,11 @@
 #include "Commands/CommandManager_Data.h"
+#include "Commands/Node/Command_NodeLabel_AutomaticPositionAlignment.h"
+#include "Commands/Node/Command_NodeLabel_PositionType.h"
+#include "Commands/Node/Command_NodeLabel_RelativePosition.h"
+#include "Commands/Node/Command_Node_Catalog.h"
 #include "Commands/Node/Command_Node_CatalogIndex.h"
 #include "Commands/Node/Command_Node_FlagCatalogIndexLocked.h"
+#include "Commands/Node/Command_Node_FlagCatalogLocked.h"
 #include "Commands/Node/Command_Node_FlagInvertLocked.h"
 #include "Commands/Node/Command_Node_FlagRotationLocked.h"
 #include "Commands/Node/Command_Node_FlagTopLocked.h"
@@ -8,6 +13,7 @@
 #include "Commands/Node/Command_Node_Position.h"
 #include "Commands/Node/Command_Node_Rotation.h"
 #include "Commands/Node/Command_Node_Top.h"
+#include "Data/Catalog/Data_CustomNodeType.h"
 #include "DataGetter.h"
 #include "General/Compare.h"
 
@@ -105,4 +111,99 @@ void CommandManager::Data::Node::flagCatalogIndexLocked(ComponentID id, bool loc
         return;
     pushInOwnSeries<Command_Node_FlagCatalogIndexLocked>(QStringLiteral("Node diameter lock"), node.value(),
                                                          locked);
+}
+
+namespace {
+// The manhole catalog that the node's type gives an unlocked node; null without a known type.
+Data_Catalog *nodeTypeCatalogOf(const Data_Component_Node *node)
+{
+    CALL_TRACE_GUARD();
+    const Data_CustomNodeType *type = CommandManager::Data::customNodeTypeOf(node);
+    return type ? type->defaultNodeCatalog() : nullptr;
+}
+} // namespace
+
+void CommandManager::Data::Node::catalog(ComponentID id, Data_Catalog *catalog)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> found = DataGetter::Component::node(id, scenario());
+    if (!found.hasValue())
+        return;
+    Data_Component_Node *node = found.value();
+    Data_Catalog *typeCatalog = nodeTypeCatalogOf(node);
+    // Opened before any test: choosing the current catalog still re-rotates the node in a step.
+    startCommandSeries(QStringLiteral("Node catalog"));
+    if (catalog != node->catalog()) {
+        catalogIndex(id, 0);
+        if (node->flag_CatalogIndexLocked())
+            flagCatalogIndexLocked(id, false);
+        pushCommand(new Command_Node_Catalog(node, catalog));
+    }
+    if (!node->flag_RotationLocked())
+        rotation(id, node->automaticRotation(), false);
+    if (catalog == typeCatalog)
+        flagCatalogLocked(id, false, false);
+    else if (implicitLockingApplies())
+        flagCatalogLocked(id, true, false);
+    endCommandSeries();
+}
+
+void CommandManager::Data::Node::flagCatalogLocked(ComponentID id, bool locked, bool resetCatalog)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> found = DataGetter::Component::node(id, scenario());
+    if (!found.hasValue() || found.value()->flag_CatalogLocked() == locked)
+        return;
+    Data_Component_Node *node = found.value();
+    startCommandSeries(QStringLiteral("Node catalog lock"));
+    pushCommand(new Command_Node_FlagCatalogLocked(node, locked));
+    if (resetCatalog && !locked) {
+        pushCommand(new Command_Node_FlagCatalogIndexLocked(node, false));
+        catalog(id, nodeTypeCatalogOf(node));
+    }
+    endCommandSeries();
+}
+
+void CommandManager::Data::NodeLabel::positionType(ComponentID id, NodeLabelPositionType type)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_NodeLabel *> found = DataGetter::Component::nodeLabel(id, scenario());
+    if (!found.hasValue() || found.value()->positionType() == type)
+        return;
+    startCommandSeries(QStringLiteral("Node label position type"));
+    pushCommand(new Command_NodeLabel_PositionType(found.value(), type));
+    if (type == NodeLabelPositionTypes::Automatic)
+        automaticPositionAlignment(id, NodeLabelAutomaticPositionAlignments::TopRight);
+    endCommandSeries();
+}
+
+void CommandManager::Data::NodeLabel::automaticPositionAlignment(
+    ComponentID id, NodeLabelAutomaticPositionAlignment alignment)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_NodeLabel *> found = DataGetter::Component::nodeLabel(id, scenario());
+    if (!found.hasValue())
+        return;
+    Data_Component_NodeLabel *label = found.value();
+    // Before this operation's own series, so outside any series it is a step of its own.
+    if (label->positionType() == NodeLabelPositionTypes::Manual)
+        positionType(id, NodeLabelPositionTypes::Automatic);
+    if (label->automaticPositionAlignment() == alignment)
+        return;
+    pushInOwnSeries<Command_NodeLabel_AutomaticPositionAlignment>(QStringLiteral("Node label alignment"),
+                                                                  label, alignment);
+}
+
+void CommandManager::Data::NodeLabel::relativePosition(ComponentID id, const QPointF &position)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_NodeLabel *> found = DataGetter::Component::nodeLabel(id, scenario());
+    if (!found.hasValue() || found.value()->relativePosition() == position)
+        return;
+    Data_Component_NodeLabel *label = found.value();
+    startCommandSeries(QStringLiteral("Move node label"));
+    if (label->positionType() == NodeLabelPositionTypes::Automatic)
+        positionType(id, NodeLabelPositionTypes::Manual);
+    pushCommand(new Command_NodeLabel_RelativePosition(label, position));
+    endCommandSeries();
 }
