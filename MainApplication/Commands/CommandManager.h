@@ -132,6 +132,9 @@ void relativeOverflowElevationAdjustment(ComponentID id, double adjustment);
 void overflowElevation(ComponentID id, double elevation);
 void constantDischarge(ComponentID id, double discharge);
 void attachedToConduit(ComponentID id, Data_Component_Conduit *conduit);
+// Attaches the device to the node's first downstream conduit, else its first upstream one, else
+// to none.
+void setDefaultConduit(Data_Component_ControlDevice *device, Data_Component_Node *node);
 } // namespace ControlDevice
 
 namespace FlowInput {
@@ -263,6 +266,41 @@ void relativePosition(ComponentID id, const QPointF &position);
 namespace ConduitLabel {
 void relativePosition(ComponentID id, const QPointF &position);
 } // namespace ConduitLabel
+
+// Deletion. Each operation deletes its component with everything that cannot exist without it
+// (links, a node's conduits, the lateral nodes of a conduit, the lateral node of a lateral
+// conduit) and repairs what remains, in one "Delete" series; a component no longer in the current
+// scenario is skipped, so the cascades may meet the same component twice.
+namespace Catchment {
+void destroy(ComponentID id);
+} // namespace Catchment
+namespace FlowInput {
+void destroy(ComponentID id);
+} // namespace FlowInput
+namespace FlowGage {
+void destroy(ComponentID id);
+} // namespace FlowGage
+namespace StorageArea {
+void destroy(ComponentID id);
+} // namespace StorageArea
+namespace ControlDevice {
+void destroy(ComponentID id);
+} // namespace ControlDevice
+namespace Link {
+// A control device losing its downstream link controls no conduit any more.
+void destroy(ComponentID id);
+} // namespace Link
+namespace Node {
+// A lateral node goes with its lateral conduit.
+void destroy(ComponentID id);
+} // namespace Node
+namespace Conduit {
+// Control devices that controlled the conduit are attached to another conduit at their node, and
+// the end nodes turn to their automatic rotation.
+void destroy(ComponentID id);
+} // namespace Conduit
+// Deletes the whole selection (labels and images excepted) in one step.
+void deleteSelectedComponents();
 
 } // namespace Data
 
