@@ -232,6 +232,9 @@ namespace Node {
 void catalog(ComponentID id, Data_Catalog *catalog);
 // Unlocking with resetCatalog also returns to the type's catalog.
 void flagCatalogLocked(ComponentID id, bool locked, bool resetCatalog);
+// Renames the node with the new type's prefix and gives it, and its downstream conduits whose
+// catalog is not locked, the type's catalogs. An index that names no type is refused.
+void customNodeTypeIndex(ComponentID id, int index);
 } // namespace Node
 
 namespace Catchment {
@@ -250,6 +253,9 @@ void overflowRelativeTo(ComponentID id, OverflowRelativeTo reference);
 } // namespace ControlDevice
 
 namespace StorageArea {
+// One area per elevation, the elevations in the storage area's current reference; lists of
+// different lengths are refused.
+void editTable(ComponentID id, const QList<double> &elevations, const QList<double> &areas);
 // Switching to or from absolute elevations rewrites the table in the new reference.
 void bottomRelativeTo(ComponentID id, BottomRelativeTo reference);
 } // namespace StorageArea

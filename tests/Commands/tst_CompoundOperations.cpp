@@ -6,6 +6,7 @@
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_LandUseManager.h"
 #include "Data/Data_ProjectOptions.h"
@@ -24,6 +25,7 @@ class tst_CompoundOperations : public QObject
     // Type 0 "MH" gives manholes and pipes, type 1 "CB" catchbasins and culverts.
     Data_Catalog_Node_ManholeAndCatchbasin m_Manholes;
     Data_Catalog_Node_ManholeAndCatchbasin m_Catchbasins;
+    Data_Catalog_Node_ManholeAndCatchbasin m_Chambers;
     Data_Catalog_Conduit_Pipe m_Culverts;
 
     void expectStep(const QString &title, int children)
@@ -326,6 +328,165 @@ private Q_SLOTS:
         QVERIFY(node->flag_CatalogLocked());
         QCOMPARE(node->catalog(), &m_Catchbasins);
         QCOMPARE(node->catalogIndex(), 2);
+    }
+
+    void customNodeType_data()
+    {
+        QTest::addColumn<bool>("catalogLocked");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("children");
+        // Type, name, node catalog, the unlocked outlet's catalog.
+        QTest::newRow("unlocked catalog") << false << 1 << 4;
+        // And the node catalog's unlock.
+        QTest::newRow("locked catalog") << true << 1 << 5;
+        QTest::newRow("same type") << false << 0 << 0;
+        QTest::newRow("no such type") << false << 2 << 0;
+        QTest::newRow("negative index") << false << -1 << 0;
+    }
+
+    void customNodeType()
+    {
+        QFETCH(bool, catalogLocked);
+        QFETCH(int, index);
+        QFETCH(int, children);
+        Data_Component_Node *other = typedNode(QPointF(0, 50));
+        other->setCustomNodeTypeIndex(1);
+        other->setName(QStringLiteral("CB.1"));
+        Data_Component_Node *node = typedNode(QPointF(0, 0));
+        node->setName(QStringLiteral("MH.1"));
+        if (catalogLocked) {
+            node->setCatalog(&m_Chambers);
+            node->setFlag_CatalogLocked(true);
+        }
+        Data_Component_Conduit *inlet = f->conduit(typedNode(QPointF(-100, 0)), node);
+        Data_Component_Conduit *free = f->conduit(node, typedNode(QPointF(100, 0)));
+        Data_Component_Conduit *locked = f->conduit(node, typedNode(QPointF(100, 100)));
+        locked->setFlag_CatalogLocked(true);
+        const Data_Catalog *catalogBefore = node->catalog();
+
+        CommandManager::Data::Node::customNodeTypeIndex(node->id(), index);
+        if (children == 0) {
+            QCOMPARE(f->stack()->count(), 0);
+            QCOMPARE(node->customNodeTypeIndex(), 0);
+            return;
+        }
+        expectStep(QStringLiteral("Node custom type"), children);
+        QCOMPARE(node->customNodeTypeIndex(), 1);
+        QCOMPARE(node->name(), QStringLiteral("CB.2"));
+        QCOMPARE(node->catalog(), &m_Catchbasins);
+        QVERIFY(!node->flag_CatalogLocked());
+        QCOMPARE(free->catalog(), &m_Culverts);
+        QCOMPARE(locked->catalog(), &f->pipes);
+        QCOMPARE(inlet->catalog(), &f->pipes);
+
+        CommandManager::undoCommand();
+        QCOMPARE(node->customNodeTypeIndex(), 0);
+        QCOMPARE(node->name(), QStringLiteral("MH.1"));
+        QCOMPARE(node->catalog(), catalogBefore);
+        QCOMPARE(node->flag_CatalogLocked(), catalogLocked);
+        QCOMPARE(free->catalog(), &f->pipes);
+    }
+
+    void storageTable_data()
+    {
+        QTest::addColumn<QList<double>>("elevations");
+        QTest::addColumn<QList<double>>("areas");
+        QTest::addColumn<bool>("changes");
+        // The table holds 0, 1, 2 m with 10, 20, 30 m².
+        QTest::newRow("the same table") << QList<double>{0, 1, 2} << QList<double>{10, 20, 30} << false;
+        QTest::newRow("an area") << QList<double>{0, 1, 2} << QList<double>{10, 25, 30} << true;
+        QTest::newRow("an elevation") << QList<double>{0, 1.5, 2} << QList<double>{10, 20, 30} << true;
+        QTest::newRow("a row more") << QList<double>{0, 1, 2, 3} << QList<double>{10, 20, 30, 40} << true;
+        QTest::newRow("emptied") << QList<double>{} << QList<double>{} << true;
+        QTest::newRow("columns of different lengths")
+            << QList<double>{0, 1, 2} << QList<double>{10, 20} << false;
+    }
+
+    void storageTable()
+    {
+        QFETCH(QList<double>, elevations);
+        QFETCH(QList<double>, areas);
+        QFETCH(bool, changes);
+        auto *storage = f->add<Data_Component_StorageArea>();
+        storage->m_ListRelativeElevations = {0, 1, 2};
+        storage->m_ListAreas = {10, 20, 30};
+        CommandManager::Data::StorageArea::editTable(storage->id(), elevations, areas);
+        if (!changes) {
+            QCOMPARE(f->stack()->count(), 0);
+            QCOMPARE(storage->listAreas(), QList<double>({10, 20, 30}));
+            return;
+        }
+        expectStep(QStringLiteral("Edit storage table"), 1);
+        QCOMPARE(storage->listElevations_Relative(), elevations);
+        QCOMPARE(storage->listAreas(), areas);
+        CommandManager::undoCommand();
+        QCOMPARE(storage->listElevations_Relative(), QList<double>({0, 1, 2}));
+        QCOMPARE(storage->listAreas(), QList<double>({10, 20, 30}));
+    }
+
+    void storageBottomReference_data()
+    {
+        QTest::addColumn<quint16>("from");
+        QTest::addColumn<quint16>("to");
+        QTest::addColumn<QList<double>>("table");
+        QTest::addColumn<int>("children");
+        QTest::addColumn<double>("fixedAfter");
+        QTest::addColumn<double>("adjustmentAfter");
+        QTest::addColumn<QList<double>>("tableAfter");
+        // Fixed bottom 5.0 and adjustment 0.2 to start with.
+        const QList<double> absolute{100.5, 101.5, 102.0};
+        const QList<double> relative{0, 1, 2};
+        // The fixed bottom, the table relative to its first row, the reference.
+        QTest::newRow("absolute to fixed")
+            << quint16(3) << quint16(2) << absolute << 3 << 100.5 << 0.2 << QList<double>{0, 1.0, 1.5};
+        // The adjustment, the table, the reference.
+        QTest::newRow("absolute to lowest invert")
+            << quint16(3) << quint16(0) << absolute << 3 << 5.0 << 0.0 << QList<double>{0, 1.0, 1.5};
+        // The table in absolute elevations, the reference.
+        QTest::newRow("fixed to absolute")
+            << quint16(2) << quint16(3) << relative << 2 << 5.0 << 0.2 << QList<double>{5, 6, 7};
+        QTest::newRow("fixed to lowest top")
+            << quint16(2) << quint16(1) << relative << 2 << 5.0 << 0.0 << relative;
+        QTest::newRow("empty table to fixed")
+            << quint16(0) << quint16(2) << QList<double>{} << 2 << 0.0 << 0.2 << QList<double>{};
+        QTest::newRow("empty absolute table to fixed")
+            << quint16(3) << quint16(2) << QList<double>{} << 2 << 0.0 << 0.2 << QList<double>{};
+    }
+
+    void storageBottomReference()
+    {
+        QFETCH(quint16, from);
+        QFETCH(quint16, to);
+        QFETCH(QList<double>, table);
+        QFETCH(int, children);
+        QFETCH(double, fixedAfter);
+        QFETCH(double, adjustmentAfter);
+        QFETCH(QList<double>, tableAfter);
+        auto *storage = f->add<Data_Component_StorageArea>();
+        storage->setBottomRelativeTo(from);
+        storage->setFixedBottomElevation(5.0);
+        storage->setRelativeBottomElevationAdjustment(0.2);
+        storage->m_ListRelativeElevations = table;
+        QList<double> areas;
+        for (qsizetype row = 0; row < table.size(); ++row)
+            areas.append(10.0 * double(row + 1));
+        storage->m_ListAreas = areas;
+
+        CommandManager::Data::StorageArea::bottomRelativeTo(storage->id(), from);
+        QCOMPARE(f->stack()->count(), 0);
+        CommandManager::Data::StorageArea::bottomRelativeTo(storage->id(), to);
+        expectStep(QStringLiteral("Edit StorageArea BottomRelativeTo"), children);
+        QCOMPARE(storage->bottomRelativeTo(), to);
+        QCOMPARE(storage->fixedBottomElevation(), fixedAfter);
+        QCOMPARE(storage->relativeBottomElevationAdjustment(), adjustmentAfter);
+        QCOMPARE(storage->listElevations_Relative(), tableAfter);
+        QCOMPARE(storage->listAreas(), areas);
+
+        CommandManager::undoCommand();
+        QCOMPARE(storage->bottomRelativeTo(), from);
+        QCOMPARE(storage->fixedBottomElevation(), 5.0);
+        QCOMPARE(storage->relativeBottomElevationAdjustment(), 0.2);
+        QCOMPARE(storage->listElevations_Relative(), table);
     }
 
     void catchmentManualFlag_data()

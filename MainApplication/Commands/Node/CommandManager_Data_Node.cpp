@@ -4,6 +4,7 @@
 #include "Commands/Node/Command_NodeLabel_RelativePosition.h"
 #include "Commands/Node/Command_Node_Catalog.h"
 #include "Commands/Node/Command_Node_CatalogIndex.h"
+#include "Commands/Node/Command_Node_CustomNodeTypeIndex.h"
 #include "Commands/Node/Command_Node_FlagCatalogIndexLocked.h"
 #include "Commands/Node/Command_Node_FlagCatalogLocked.h"
 #include "Commands/Node/Command_Node_FlagInvertLocked.h"
@@ -14,8 +15,14 @@
 #include "Commands/Node/Command_Node_Rotation.h"
 #include "Commands/Node/Command_Node_Top.h"
 #include "Data/Catalog/Data_CustomNodeType.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
 #include "DataGetter.h"
 #include "General/Compare.h"
+#include "ProgramManager.h"
+
+#include <QDebug>
 
 void CommandManager::Data::Node::position(ComponentID id, const QPointF &position)
 {
@@ -205,5 +212,32 @@ void CommandManager::Data::NodeLabel::relativePosition(ComponentID id, const QPo
     if (label->positionType() == NodeLabelPositionTypes::Automatic)
         positionType(id, NodeLabelPositionTypes::Manual);
     pushCommand(new Command_NodeLabel_RelativePosition(label, position));
+    endCommandSeries();
+}
+
+void CommandManager::Data::Node::customNodeTypeIndex(ComponentID id, int index)
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *current = scenario();
+    Maybe<Data_Component_Node *> found = DataGetter::Component::node(id, current);
+    if (!found.hasValue() || found.value()->customNodeTypeIndex() == index)
+        return;
+    Data_Component_Node *node = found.value();
+    const QList<Data_CustomNodeType> &types =
+        ProgramManager::activeProject()->catalogManager()->m_ListCustomNodeTypes;
+    if (index < 0 || index >= types.size()) {
+        qDebug() << "ERROR: there is no custom node type at index" << index << "; node" << node->name()
+                 << "kept";
+        return;
+    }
+    const Data_CustomNodeType type = types.at(index);
+    startCommandSeries(QStringLiteral("Node custom type"));
+    pushCommand(new Command_Node_CustomNodeTypeIndex(node, index));
+    // Named after the push, so the name takes the new type's prefix.
+    Component::name(id, current->getFirstAvailableNameForComponent(node));
+    catalog(id, type.defaultNodeCatalog());
+    for (Data_Component_Conduit *conduit : node->listConduitsDS())
+        if (!conduit->flag_CatalogLocked())
+            Conduit::catalog(conduit->id(), type.defaultDownstreamPipeCatalog(), false);
     endCommandSeries();
 }
