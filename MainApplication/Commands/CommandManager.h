@@ -132,9 +132,6 @@ void relativeOverflowElevationAdjustment(ComponentID id, double adjustment);
 void overflowElevation(ComponentID id, double elevation);
 void constantDischarge(ComponentID id, double discharge);
 void attachedToConduit(ComponentID id, Data_Component_Conduit *conduit);
-// Attaches the device to the node's first downstream conduit, else its first upstream one, else
-// to none.
-void setDefaultConduit(Data_Component_ControlDevice *device, Data_Component_Node *node);
 } // namespace ControlDevice
 
 namespace FlowInput {
