@@ -211,6 +211,13 @@ void changePrimaryConduit(ComponentID node, ComponentID conduit);
 namespace FlowGage {
 void assignLink(ComponentID source, ComponentID target);
 } // namespace FlowGage
+namespace Conduit {
+// Moves one end (0 upstream, 1 downstream) of the conduit to the node. A conduit that would
+// duplicate another between the same two nodes is deleted instead; a downstream end dropped on a
+// lateral node that has its lateral conduit goes to that conduit's upstream node; a lateral node
+// left behind by its lateral conduit is deleted with its connection.
+void moveEnd(ComponentID conduit, ComponentID node, int end);
+} // namespace Conduit
 
 // Operations that set a value together with the values that depend on it, in one step.
 namespace Conduit {

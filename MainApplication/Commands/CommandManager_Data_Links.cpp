@@ -1,5 +1,6 @@
 #include "Commands/Catchment/Command_Catchment_AssignLink.h"
 #include "Commands/CommandManager_Data.h"
+#include "Commands/Conduit/Command_Conduit_MoveEnd.h"
 #include "Commands/ControlDevice/Command_ControlDevice_AssignLink.h"
 #include "Commands/FlowGage/Command_FlowGage_AssignLink.h"
 #include "Commands/FlowInput/Command_FlowInput_AssignLink.h"
@@ -7,7 +8,10 @@
 #include "Commands/Link/Command_Link_Destroy.h"
 #include "Commands/Link/Command_Link_ReassignTarget.h"
 #include "Commands/Node/Command_Node_AssignLink.h"
+#include "Commands/Node/Command_Node_Destroy.h"
 #include "Commands/Node/Command_Node_PrimaryConduit.h"
+#include "Commands/Node/Command_Node_Rotation.h"
+#include "Commands/Scenario/Command_Scenario_RemoveLateralConnection.h"
 #include "Commands/StorageArea/Command_StorageArea_AssignLink.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_FlowGage.h"
@@ -19,6 +23,8 @@
 #include "DataGetter.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
+
+#include <QDebug>
 
 namespace {
 
@@ -53,6 +59,35 @@ void linksDestroyPrevious(Data_Component_Link *previous)
     CALL_TRACE_GUARD();
     if (previous)
         CommandManager::pushCommand(new Command_Link_Destroy(previous));
+}
+
+// True when another conduit already joins the two nodes, in either direction.
+bool linksNodesAreJoined(const Data_Component_Node *node, const Data_Component_Node *other)
+{
+    CALL_TRACE_GUARD();
+    for (const Data_Component_Conduit *conduit : node->listConduitsUS())
+        if (conduit->nodeUS() == other)
+            return true;
+    for (const Data_Component_Conduit *conduit : node->listConduitsDS())
+        if (conduit->nodeDS() == other)
+            return true;
+    return false;
+}
+
+// A conduit from the node whose lateral node sits on a main conduit that itself drains into a
+// lateral node on `conduit` would close a loop back into `conduit` through two lateral
+// connections.
+bool linksClosesLateralLoop(const Data_Component_Conduit *candidate, const Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = CommandManager::Data::scenario();
+    Data_Component_Node *lateral = candidate->nodeDS();
+    if (!lateral || !lateral->isLateral())
+        return false;
+    Data_Component_Conduit *main = scenario->getMainConduitFromLateralNode(lateral);
+    if (!main || !main->nodeDS() || !main->nodeDS()->isLateral())
+        return false;
+    return scenario->getMainConduitFromLateralNode(main->nodeDS()) == conduit;
 }
 
 } // namespace
@@ -203,5 +238,72 @@ void CommandManager::Data::Node::changePrimaryConduit(ComponentID nodeID, Compon
         return;
     startCommandSeries(QStringLiteral("Node primary conduit"));
     pushCommand(new Command_Node_PrimaryConduit(node.value(), conduit.value()));
+    endCommandSeries();
+}
+
+void CommandManager::Data::Conduit::moveEnd(ComponentID conduitID, ComponentID nodeID, int end)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> foundConduit = DataGetter::Component::conduit(conduitID, scenario());
+    Maybe<Data_Component_Node *> foundNode = DataGetter::Component::node(nodeID, scenario());
+    if (!foundConduit.hasValue() || !foundNode.hasValue())
+        return;
+    Data_Component_Conduit *conduit = foundConduit.value();
+    Data_Component_Node *node = foundNode.value();
+    if (node == conduit->nodeUS() || node == conduit->nodeDS())
+        return;
+    const PathDirection moving = end == 0 ? PathDirections::Upstream : PathDirections::Downstream;
+    const PathDirection staying = end == 0 ? PathDirections::Downstream : PathDirections::Upstream;
+    Data_Component_Node *fixed = conduit->node(staying);
+
+    if (fixed && linksNodesAreJoined(fixed, node)) {
+        qDebug() << "Deleting overlapping conduit";
+        destroy(conduitID);
+        return;
+    }
+
+    // Nothing drains into a lateral node that has its lateral conduit: the conduit drains into
+    // the node that lateral conduit starts from.
+    if (moving == PathDirections::Downstream && node->isLateral() && node->numConduits() == 1) {
+        node = node->listConduitsAll().first()->nodeUS();
+        // A conduit from a node to itself would stand for no pipe at all.
+        if (!node || node == conduit->nodeUS() || node == conduit->nodeDS())
+            return;
+    }
+
+    QList<Data_Component_ControlDevice *> devices;
+    if (Data_Component_Node *leaving = conduit->node(moving))
+        for (Data_Component_Link *link : scenario()->getUpstreamLinks(leaving))
+            if (link->m_Source && link->m_Source->isControlDevice() &&
+                link->m_Source->toControlDevice()->downstreamAttachedToConduit() == conduit)
+                devices.append(link->m_Source->toControlDevice());
+
+    for (Data_Component_ControlDevice *device : node->listAttachedControlDevices(scenario()))
+        if (device->linkConfiguration(scenario()) == LinkConfigurationCodes::DownstreamOnly &&
+            !device->attachedToConduit())
+            ControlDevice::attachedToConduit(device->id(), conduit);
+
+    startCommandSeries(QStringLiteral("Move conduit end"));
+    Data_Component_Node *lateral =
+        moving == PathDirections::Downstream && conduit->nodeDS() && conduit->nodeDS()->isLateral()
+            ? conduit->nodeDS()
+            : nullptr;
+    pushCommand(new Command_Conduit_MoveEnd(conduit, node, moving));
+    // The lateral node goes with its lateral conduit; one that still holds other conduits stays,
+    // since deleting it would leave them ending nowhere.
+    if (lateral && lateral->numConduits() == 0) {
+        pushCommand(new Command_Node_Destroy(lateral));
+        pushCommand(new Command_Scenario_RemoveLateralConnection(lateral));
+    }
+    if (node->numConduits() == 1 && !node->flag_RotationLocked() && !node->isLateral())
+        pushCommand(new Command_Node_Rotation(node, node->automaticRotation()));
+    for (Data_Component_Conduit *candidate : node->listConduitsDS())
+        if (candidate != conduit && linksClosesLateralLoop(candidate, conduit))
+            destroy(candidate->id());
+    for (Data_Component_ControlDevice *device : std::as_const(devices)) {
+        Data_Component *location = device->downstreamControlLocation();
+        if (location && location->isNode())
+            ControlDevice::setDefaultConduit(device, location->toNode());
+    }
     endCommandSeries();
 }
