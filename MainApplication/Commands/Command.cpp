@@ -1,6 +1,8 @@
 #include "Command.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Project.h"
 #include "DataGetter.h"
 #include "ProgramManager.h"
@@ -36,4 +38,18 @@ Data_Component *Command::componentInCurrentScenario(ComponentID id)
         return nullptr;
     }
     return found.value();
+}
+
+void Command::restorePrimaryOutlet(Data_Component_Node *node, Data_Component_Conduit *primary)
+{
+    CALL_TRACE_GUARD();
+    if (!node || !primary || primary->nodeUS() != node)
+        return;
+    Data_Component_Conduit *current = node->primaryDownstreamConduit();
+    if (current == primary)
+        return;
+    QList<Data_Component *> &attached = node->m_ListAttachedComponents;
+    if (!attached.removeOne(primary))
+        return;
+    attached.insert(attached.indexOf(current), primary);
 }

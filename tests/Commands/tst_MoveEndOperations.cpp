@@ -197,6 +197,8 @@ private Q_SLOTS:
         QVERIFY(scenario()->containsComponent(lateral));
         QCOMPARE(scenario()->getMainConduitFromLateralNode(lateral), main);
         QCOMPARE(ends(lc), QStringLiteral("U>L"));
+        QCOMPARE(c->numConduits(), 0);
+        QCOMPARE(lateral->listConduitsAll(), QList<Data_Component_Conduit *>{lc});
     }
 
     // A lateral node that holds another conduit besides the lateral one stays when the lateral

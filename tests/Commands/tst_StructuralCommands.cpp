@@ -7,6 +7,7 @@
 #include "Commands/ControlDevice/Command_ControlDevice_AssignLink.h"
 #include "Commands/FlowGage/Command_FlowGage_AssignLink.h"
 #include "Commands/FlowInput/Command_FlowInput_AssignLink.h"
+#include "Commands/Link/Command_Link_Destroy.h"
 #include "Commands/Link/Command_Link_ReassignTarget.h"
 #include "Commands/Node/Command_Node_AssignLink.h"
 #include "Commands/Node/Command_Node_CustomNodeTypeIndex.h"
@@ -334,6 +335,38 @@ private Q_SLOTS:
             if (round == 0)
                 f->stack()->redo();
         }
+    }
+
+    // Positions are indices into lists whose other entries undo does not always put back in
+    // order (a destroyed link comes back last): the primary outlet still comes back.
+    void primaryOutletAfterLaterReorders_data()
+    {
+        QTest::addColumn<bool>("destroy");
+        QTest::newRow("moved upstream end") << false;
+        QTest::newRow("destroyed conduit") << true;
+    }
+
+    void primaryOutletAfterLaterReorders()
+    {
+        QFETCH(bool, destroy);
+
+        Data_Component_Node *a = net->node(QStringLiteral("A"));
+        Data_Component_Link *link = net->link(a, net->node(QStringLiteral("T")));
+        Data_Component_Conduit *x = net->conduit(QStringLiteral("X"), a, net->node(QStringLiteral("B")));
+        net->conduit(QStringLiteral("Y"), a, net->node(QStringLiteral("C")));
+        QCOMPARE(structuralNames(a->m_ListAttachedComponents), QStringList({"A>T", "X", "Y"}));
+
+        if (destroy)
+            push(new Command_Conduit_Destroy(x));
+        else
+            push(new Command_Conduit_MoveEnd(x, net->node(QStringLiteral("D")), PathDirections::Upstream));
+        push(new Command_Link_Destroy(link));
+        f->stack()->undo();
+        // The link is back, last.
+        QCOMPARE(structuralNames(a->m_ListAttachedComponents), QStringList({"Y", "A>T"}));
+        f->stack()->undo();
+        QCOMPARE(a->primaryDownstreamConduit(), x);
+        QCOMPARE(structuralNames(a->m_ListAttachedComponents), QStringList({"X", "Y", "A>T"}));
     }
 
     void primaryConduitMovesOnlyTheNewPrimary()

@@ -39,6 +39,8 @@ void Command_Conduit_Destroy::redo()
     Data_Component_Node *nodeUS = conduit->nodeUS();
     Data_Component_Node *nodeDS = conduit->nodeDS();
     m_PositionAtNodeUS = nodeUS ? nodeUS->m_ListAttachedComponents.indexOf(conduit) : -1;
+    Data_Component_Conduit *primary = nodeUS ? nodeUS->primaryDownstreamConduit() : nullptr;
+    m_PrimaryAtNodeUS = primary ? primary->id() : ComponentID::INVALID_ID;
     if (nodeUS)
         nodeUS->detachConduit(conduit);
     if (nodeDS)
@@ -67,6 +69,8 @@ void Command_Conduit_Destroy::undo()
             attached.append(conduit);
         else
             attached.insert(m_PositionAtNodeUS, conduit);
+        restorePrimaryOutlet(nodeUS, m_PrimaryAtNodeUS.isValid() ? m_PrimaryAtNodeUS.rawPointer()->toConduit()
+                                                                 : nullptr);
     }
     if (nodeDS)
         nodeDS->attachConduit(conduit);

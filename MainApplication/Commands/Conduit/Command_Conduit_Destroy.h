@@ -20,4 +20,6 @@ private:
     // Where the conduit stood in its upstream node's attached list when it was last removed; -1
     // when it was not found there.
     qint64 m_PositionAtNodeUS;
+    // The upstream node's primary outlet before the removal, which undo gives back to it.
+    ComponentID m_PrimaryAtNodeUS;
 };

@@ -20,9 +20,13 @@ public:
     void undo() override;
 
 private:
-    // Moves the end from the node it is at to m_Node, at the given place in m_Node's list (at the
-    // end when the place is outside it), then keeps the node it left and the conduit's place there.
-    void moveTo(qint64 position);
+    // The conduit and the node the end is not at now; null (after a debug line) when either is
+    // not in the current scenario.
+    Data_Component_Conduit *conduit() const;
+    Data_Component_Node *storedNode() const;
+    // Writes the node into the conduit's moving end.
+    void setEnd(Data_Component_Conduit *conduit, Data_Component_Node *node) const;
+    void report(const Data_Component_Node *left, const Data_Component_Node *reached) const;
 
     const ComponentID m_Conduit;
     // The node the end is not at now.
@@ -30,4 +34,6 @@ private:
     const PathDirection m_End;
     // The conduit's place in the list of the node it was last moved away from; -1 when not found.
     qint64 m_Position;
+    // That node's primary outlet before the move, which undo gives back to it.
+    ComponentID m_Primary;
 };
