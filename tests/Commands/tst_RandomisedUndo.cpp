@@ -1,0 +1,576 @@
+// Long random sequences of edits on a generated network, then every step undone and redone: the
+// scenario must come back, value for value and membership for membership, to the state recorded
+// after each step. Orders that undo does not promise to restore (a node's attachments other than
+// its primary outlet, the link map, lateral connections, link lists) are sorted before comparing.
+#include "Commands/CommandManager.h"
+#include "CommandsFixture.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowGage.h"
+#include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_LandUseManager.h"
+#include "Data/Data_Layer.h"
+#include "Data/Data_LayerManager.h"
+#include "Data/NetworkFixture.h"
+#include "Support/TestRegistry.h"
+
+#include <QMap>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <algorithm>
+#include <bit>
+#include <memory>
+
+namespace {
+
+// The canonical text of a scenario: one line per component (ordered by address, so membership is
+// compared exactly and list order not at all), then the sorted link-map and lateral pairs.
+class CanonicalState
+{
+public:
+    static QStringList of(const Data_Scenario *scenario)
+    {
+        QList<Data_Component *> components = scenario->listComponents();
+        std::sort(components.begin(), components.end());
+        QStringList lines;
+        for (const Data_Component *component : std::as_const(components))
+            lines.append(line(component));
+
+        QStringList pairs;
+        const QList<Data_Component *> targets = scenario->linkMapTargets();
+        const QList<Data_Component_Link *> links = scenario->linkMapLinks();
+        for (qsizetype i = 0; i < targets.size(); ++i)
+            pairs.append(QStringLiteral("link map ") + address(targets.at(i)) + QStringLiteral(" ") +
+                         address(links.at(i)));
+        const QList<Data_Component_Node *> laterals = scenario->lateralMapNodes();
+        const QList<Data_Component_Conduit *> mains = scenario->lateralMapConduits();
+        for (qsizetype i = 0; i < laterals.size(); ++i)
+            pairs.append(QStringLiteral("lateral ") + address(laterals.at(i)) + QStringLiteral(" ") +
+                         address(mains.at(i)));
+        pairs.sort();
+        return lines + pairs;
+    }
+
+private:
+    static QString address(const void *pointer)
+    {
+        return QString::number(reinterpret_cast<quintptr>(pointer), 16);
+    }
+
+    static QString bits(double value)
+    {
+        return QString::number(std::bit_cast<quint64>(value), 16);
+    }
+
+    static QString bits(const QPointF &point)
+    {
+        return bits(point.x()) + QStringLiteral(",") + bits(point.y());
+    }
+
+    static QString bits(const QList<double> &values)
+    {
+        QStringList parts;
+        for (double value : values)
+            parts.append(bits(value));
+        return QStringLiteral("[") + parts.join(QLatin1Char(' ')) + QStringLiteral("]");
+    }
+
+    template <typename Kind> static QString sortedAddresses(const QList<Kind *> &list)
+    {
+        QStringList parts;
+        for (const Kind *item : list)
+            parts.append(address(item));
+        parts.sort();
+        return QStringLiteral("{") + parts.join(QLatin1Char(' ')) + QStringLiteral("}");
+    }
+
+    static QString line(const Data_Component *c)
+    {
+        QStringList f = {c->name(), address(c), QString::number(c->componentType()), address(c->layer())};
+        auto *component = const_cast<Data_Component *>(c);
+        switch (c->componentType()) {
+        case ComponentType::Catchment: {
+            const Data_Component_Catchment *k = component->toCatchment();
+            f << bits(k->position()) << bits(k->area()) << bits(k->runoffCoef_Raw())
+              << bits(k->timeOfConcentration()) << bits(k->listLandUseAreas()) << address(k->m_Link)
+              << QString::number(k->flag_AreaAndRunoffCoefSetManually());
+            break;
+        }
+        case ComponentType::Conduit: {
+            const Data_Component_Conduit *k = component->toConduit();
+            f << address(k->m_NodeUS) << address(k->m_NodeDS) << bits(k->unlockedInvertUS())
+              << bits(k->unlockedInvertDS()) << bits(k->lockedElevationUS()) << bits(k->lockedElevationDS())
+              << QString::number(k->lockedElevationTypeUS()) << QString::number(k->lockedElevationTypeDS())
+              << bits(k->targetSlope()) << bits(k->lockedMinCoverUS()) << bits(k->lockedMinCoverDS())
+              << address(k->catalog()) << QString::number(k->catalogIndex()) << address(k->m_ConduitLabel)
+              << QString::number(k->flag_SlopeLocked()) << QString::number(k->flag_CatalogLocked())
+              << QString::number(k->flag_CatalogIndexLocked()) << QString::number(k->flag_MinCoverUSLocked())
+              << QString::number(k->flag_MinCoverDSLocked()) << QString::number(k->flag_Temporary());
+            break;
+        }
+        case ComponentType::ControlDevice: {
+            const Data_Component_ControlDevice *k = component->toControlDevice();
+            f << bits(k->position()) << address(k->m_Link) << address(k->attachedToConduit())
+              << QString::number(k->controlType()) << QString::number(k->orificeGeometry())
+              << QString::number(k->orificeOrientation()) << QString::number(k->weirGeometry())
+              << QString::number(k->invertRelativeTo()) << QString::number(k->overflowRelativeTo())
+              << bits(k->diameter()) << bits(k->width()) << bits(k->height()) << bits(k->invert_Stored())
+              << bits(k->orificeCoef()) << bits(k->weirCoef()) << bits(k->overflowElevation())
+              << bits(k->constantDischarge()) << address(k->ratingCurve())
+              << bits(k->relativeInvertElevationAdjustment())
+              << bits(k->relativeOverflowElevationAdjustment());
+            break;
+        }
+        case ComponentType::FlowGage: {
+            const Data_Component_FlowGage *k = component->toFlowGage();
+            f << bits(k->position()) << sortedAddresses(k->m_ListLinks);
+            break;
+        }
+        case ComponentType::FlowInput: {
+            const Data_Component_FlowInput *k = component->toFlowInput();
+            f << bits(k->position()) << bits(k->flow()) << address(k->m_Link);
+            break;
+        }
+        case ComponentType::Link: {
+            const Data_Component_Link *k = component->toLink();
+            f << address(k->m_Source) << address(k->m_Target);
+            break;
+        }
+        case ComponentType::Node: {
+            const Data_Component_Node *k = component->toNode();
+            // The primary outlet is restored; the rest of the attached list only as a set.
+            QList<Data_Component *> others = k->m_ListAttachedComponents;
+            others.removeOne(k->primaryDownstreamConduit());
+            f << bits(k->position()) << bits(k->invert()) << bits(k->top()) << bits(k->rotation())
+              << QString::number(k->nodeCategory()) << QString::number(k->customNodeTypeIndex())
+              << address(k->catalog()) << QString::number(k->catalogIndex()) << address(k->m_NodeLabel)
+              << QString::number(k->flag_InvertLocked()) << QString::number(k->flag_TopLocked())
+              << QString::number(k->flag_RotationLocked()) << QString::number(k->flag_CatalogLocked())
+              << QString::number(k->flag_CatalogIndexLocked()) << QString::number(k->flag_Temporary())
+              << QStringLiteral("primary ") + address(k->primaryDownstreamConduit())
+              << sortedAddresses(others);
+            break;
+        }
+        case ComponentType::NodeLabel: {
+            const Data_Component_NodeLabel *k = component->toNodeLabel();
+            f << address(k->node()) << QString::number(k->positionType()) << bits(k->relativePosition())
+              << QString::number(k->automaticPositionAlignment());
+            break;
+        }
+        case ComponentType::ConduitLabel: {
+            const Data_Component_ConduitLabel *k = component->toConduitLabel();
+            f << address(k->conduit()) << QString::number(k->positionType()) << bits(k->relativePosition());
+            break;
+        }
+        case ComponentType::StorageArea: {
+            const Data_Component_StorageArea *k = component->toStorageArea();
+            f << bits(k->position()) << QString::number(k->bottomRelativeTo())
+              << bits(k->fixedBottomElevation()) << bits(k->relativeBottomElevationAdjustment())
+              << bits(k->listElevations_Relative()) << bits(k->listAreas())
+              << sortedAddresses(k->m_listLinksDS);
+            break;
+        }
+        }
+        return f.join(QLatin1Char(' '));
+    }
+};
+
+} // namespace
+
+class tst_RandomisedUndo : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<CommandsFixture> f;
+    std::unique_ptr<NetworkFixture> net;
+    QRandomGenerator m_Random;
+    Data_Layer *m_Layer = nullptr;
+
+    Data_Scenario *scenario() const
+    {
+        return f->project->currentScenario();
+    }
+
+    int below(qsizetype bound)
+    {
+        return int(m_Random.bounded(int(bound)));
+    }
+
+    double uniform(double low, double high)
+    {
+        return low + (high - low) * m_Random.generateDouble();
+    }
+
+    QPointF somewhere()
+    {
+        // One draw per statement: the order in which arguments are evaluated is unspecified.
+        const double x = uniform(0.0, 500.0);
+        const double y = uniform(0.0, 500.0);
+        return QPointF(x, y);
+    }
+
+    template <typename Kind> Kind *any(const QList<Kind *> &list)
+    {
+        return list.isEmpty() ? nullptr : list.at(below(list.size()));
+    }
+
+    ComponentID anyID(const QList<Data_Component *> &list)
+    {
+        Data_Component *picked = any(list);
+        return picked ? picked->id() : ComponentID::INVALID_ID;
+    }
+
+    template <typename Kind> ComponentID anyID(const QList<Kind *> &list)
+    {
+        Kind *picked = any(list);
+        return picked ? picked->id() : ComponentID::INVALID_ID;
+    }
+
+    // Every component the linking tool can press on: all but labels and links.
+    QList<Data_Component *> linkable() const
+    {
+        QList<Data_Component *> list;
+        for (Data_Component *component : scenario()->listComponents())
+            if (component->componentType() != ComponentType::NodeLabel &&
+                component->componentType() != ComponentType::ConduitLabel &&
+                component->componentType() != ComponentType::Link)
+                list.append(component);
+        return list;
+    }
+
+    // The first line where two canonical states differ, for the failure message.
+    static QString firstDifference(const QStringList &actual, const QStringList &expected)
+    {
+        for (qsizetype i = 0; i < qMax(actual.size(), expected.size()); ++i) {
+            const QString a = actual.value(i, QStringLiteral("(none)"));
+            const QString e = expected.value(i, QStringLiteral("(none)"));
+            if (a != e)
+                return QStringLiteral("\n   actual:   %1\n   expected: %2").arg(a, e);
+        }
+        return QString();
+    }
+
+    // A trunk of nodes with branches and laterals, catchments and flow inputs draining into it,
+    // storage areas behind control devices, and flow gauges.
+    void generateNetwork(int trunkLength)
+    {
+        QList<Data_Component_Node *> trunk;
+        for (int i = 0; i < trunkLength; ++i) {
+            Data_Component_Node *node = net->node(QStringLiteral("T%1").arg(i), QPointF(40.0 * i, 0.0));
+            node->setInvert(100.0 - 0.3 * i);
+            node->setTop(103.0 - 0.2 * i);
+            node->setCustomNodeTypeIndex(i % 2);
+            trunk.append(node);
+            if (i > 0)
+                net->conduit(QStringLiteral("TC%1").arg(i), trunk.at(i - 1), node);
+        }
+        for (int i = 1; i + 1 < trunkLength; i += 3) {
+            Data_Component_Node *branch = net->node(QStringLiteral("B%1").arg(i), QPointF(40.0 * i, 60.0));
+            net->conduit(QStringLiteral("BC%1").arg(i), branch, trunk.at(i));
+            Data_Component_Catchment *catchment = net->catchment(QStringLiteral("S%1").arg(i));
+            catchment->setPosition(QPointF(40.0 * i, 90.0));
+            catchment->setArea(0.5 + 0.1 * i);
+            catchment->setLandUseAreas({0.1, 0.2});
+            net->link(catchment, branch);
+        }
+        Data_Component_Conduit *main = trunk.at(1)->primaryDownstreamConduit();
+        Data_Component_Node *lateral = net->lateralNode(QStringLiteral("L1"), main, QPointF(60.0, -5.0));
+        net->conduit(QStringLiteral("LC1"), net->node(QStringLiteral("LU1"), QPointF(60.0, -50.0)), lateral);
+        Data_Component_StorageArea *storage = net->storageArea(QStringLiteral("SA"));
+        storage->m_ListRelativeElevations = {0.0, 0.5, 1.0};
+        storage->m_ListAreas = {100.0, 200.0, 350.0};
+        Data_Component_ControlDevice *device = net->controlDevice(QStringLiteral("CD"));
+        net->link(storage, device);
+        net->link(device, trunk.at(2));
+        device->setAttachedToConduit(trunk.at(2)->primaryDownstreamConduit());
+        net->link(net->flowInput(QStringLiteral("FI")), trunk.at(3));
+        Data_Component_FlowGage *gauge = net->flowGage(QStringLiteral("FG"));
+        net->link(gauge, trunk.at(4));
+        net->link(gauge, trunk.at(5));
+        for (Data_Component *component : scenario()->listComponents())
+            component->setLayer(m_Layer);
+    }
+
+    // One random edit through the operations, as the plan, the panels and the keyboard make them.
+    QString randomEdit()
+    {
+        using namespace CommandManager::Data;
+        const QList<Data_Component_Node *> nodes = scenario()->listNodes();
+        const QList<Data_Component_Conduit *> conduits = scenario()->listConduits();
+        const QList<Data_Component_Link *> links = scenario()->listLinks();
+        // New conduits join regular nodes only: a lateral node gets its one conduit as it is
+        // created, as the drawing tool does it.
+        QList<Data_Component_Node *> regular;
+        for (Data_Component_Node *node : nodes)
+            if (!node->isLateral())
+                regular.append(node);
+        ComponentID node;
+        ComponentID picked;
+        switch (below(29)) {
+        case 0:
+            Catchment::create(somewhere());
+            return QStringLiteral("create catchment");
+        case 1:
+            FlowInput::create(somewhere());
+            return QStringLiteral("create flow input");
+        case 2:
+            StorageArea::create(somewhere());
+            return QStringLiteral("create storage area");
+        case 3:
+            ControlDevice::create(somewhere());
+            return QStringLiteral("create control device");
+        case 4:
+            FlowGage::create(somewhere());
+            return QStringLiteral("create flow gauge");
+        case 5:
+        case 6: {
+            const QPointF position = somewhere();
+            const int type = below(2);
+            Node::createCustom(position, type, uniform(0.0, 360.0));
+            return QStringLiteral("create node");
+        }
+        case 7:
+        case 8: {
+            const ComponentID upstream = anyID(regular);
+            const ComponentID downstream = anyID(regular);
+            if (upstream == downstream)
+                return QStringLiteral("(conduit to itself skipped)");
+            Conduit::create(upstream, downstream);
+            return QStringLiteral("create conduit");
+        }
+        case 9: {
+            Data_Component_Conduit *main = any(conduits);
+            Data_Component_Node *from = any(regular);
+            if (!main || !from)
+                return QStringLiteral("(lateral skipped)");
+            // As the drawing tool places a new conduit's end on another conduit.
+            CommandManager::startCommandSeries(QStringLiteral("Adding node and conduit."));
+            const ComponentID lateral = Node::createLateral(main->lineUpstreamToDownstream().center(), main);
+            Conduit::create(from->id(), lateral);
+            CommandManager::endCommandSeries();
+            return QStringLiteral("lateral");
+        }
+        case 10:
+        case 11: {
+            const QList<Data_Component *> all = linkable();
+            Data_Component *source = any(all);
+            const ComponentID target = anyID(all);
+            if (!source)
+                return QStringLiteral("(link skipped)");
+            switch (source->componentType()) {
+            case ComponentType::Catchment:
+                Catchment::assignLink(source->id(), target);
+                break;
+            case ComponentType::FlowInput:
+                FlowInput::assignLink(source->id(), target);
+                break;
+            case ComponentType::ControlDevice:
+                ControlDevice::assignLink(source->id(), target);
+                break;
+            case ComponentType::StorageArea:
+                StorageArea::assignLink(source->id(), target);
+                break;
+            case ComponentType::Node:
+                Node::assignLink(source->id(), target);
+                break;
+            case ComponentType::FlowGage:
+                FlowGage::assignLink(source->id(), target);
+                break;
+            }
+            return QStringLiteral("assign link");
+        }
+        case 12: {
+            const ComponentID link = anyID(links);
+            Link::reassignTarget(link, anyID(linkable()));
+            return QStringLiteral("reassign link");
+        }
+        case 13: {
+            Data_Component_Node *node = any(nodes);
+            if (!node)
+                return QStringLiteral("(primary skipped)");
+            Node::changePrimaryConduit(node->id(), anyID(node->listConduitsDS()));
+            return QStringLiteral("primary conduit");
+        }
+        case 14:
+        case 15:
+        case 16: {
+            const int end = below(2);
+            Data_Component_Node *target = any(nodes);
+            const ComponentID conduit = anyID(conduits);
+            // A lateral node takes an end only where the move redirects it, to the start of its
+            // lateral conduit.
+            if (target && target->isLateral() &&
+                (end != 1 || target->numConduits() != 1 ||
+                 target->listConduitsAll().first()->nodeDS() != target))
+                return QStringLiteral("(move onto a lateral node skipped)");
+            Conduit::moveEnd(conduit, target ? target->id() : ComponentID::INVALID_ID, end);
+            return QStringLiteral("move end");
+        }
+        case 17:
+            node = anyID(nodes);
+            Node::invert(node, uniform(90.0, 100.0));
+            return QStringLiteral("node invert");
+        case 18:
+            node = anyID(nodes);
+            Node::rotation(node, uniform(0.0, 360.0), true);
+            return QStringLiteral("node rotation");
+        case 19:
+            node = anyID(nodes);
+            Node::position(node, somewhere());
+            return QStringLiteral("node position");
+        case 20:
+            node = anyID(nodes);
+            Node::flagRotationLocked(node, below(2) == 0);
+            return QStringLiteral("rotation lock");
+        case 21:
+            picked = anyID(scenario()->listCatchments());
+            Catchment::area(picked, uniform(0.1, 5.0));
+            return QStringLiteral("catchment area");
+        case 22:
+            picked = anyID(linkable());
+            Component::name(picked, QStringLiteral("R%1").arg(below(1000)));
+            return QStringLiteral("name");
+        case 23:
+            picked = anyID(scenario()->listControlDevices());
+            ControlDevice::attachedToConduit(picked, below(4) == 0 ? nullptr : any(conduits));
+            return QStringLiteral("device conduit");
+        case 24:
+            picked = anyID(conduits);
+            Conduit::catalogIndex(picked, below(3));
+            return QStringLiteral("conduit catalog index");
+        case 25:
+            Node::destroy(anyID(nodes));
+            return QStringLiteral("delete node");
+        case 26:
+            Conduit::destroy(anyID(conduits));
+            return QStringLiteral("delete conduit");
+        case 27:
+            Link::destroy(anyID(links));
+            return QStringLiteral("delete link");
+        case 28: {
+            Data_Component *picked = any(linkable());
+            if (!picked)
+                return QStringLiteral("(delete skipped)");
+            switch (picked->componentType()) {
+            case ComponentType::Catchment:
+                Catchment::destroy(picked->id());
+                break;
+            case ComponentType::FlowInput:
+                FlowInput::destroy(picked->id());
+                break;
+            case ComponentType::FlowGage:
+                FlowGage::destroy(picked->id());
+                break;
+            case ComponentType::StorageArea:
+                StorageArea::destroy(picked->id());
+                break;
+            case ComponentType::ControlDevice:
+                ControlDevice::destroy(picked->id());
+                break;
+            }
+            return QStringLiteral("delete component");
+        }
+        }
+        return QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<CommandsFixture>();
+        net = std::make_unique<NetworkFixture>(f->first);
+        Data_CatalogManager *catalogs = f->project->catalogManager();
+        catalogs->m_ListCustomNodeTypes.append(
+            {QStringLiteral("MH"), QStringLiteral("M"), net->circularManhole(1.2, 0.1), &f->pipes, {}});
+        catalogs->m_ListCustomNodeTypes.append(
+            {QStringLiteral("CB"), QStringLiteral("C"), net->circularManhole(0.6, 0.1), &f->pipes, {}});
+        m_Layer = new Data_Layer;
+        m_Layer->m_NameShort = QStringLiteral("STM");
+        f->project->layerManager()->addLayer(m_Layer);
+        f->project->landUseManager()->m_Records.append({QStringLiteral("Roof"), 0.9});
+        f->project->landUseManager()->m_Records.append({QStringLiteral("Lawn"), 0.25});
+    }
+
+    void cleanup()
+    {
+        net.reset();
+        f.reset();
+    }
+
+    void undoAllRedoAll_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::addColumn<int>("edits");
+        for (quint32 seed : {1u, 7u, 42u, 2026u, 31337u})
+            QTest::addRow("seed %u", seed) << seed << 250;
+    }
+
+    void undoAllRedoAll()
+    {
+        QFETCH(quint32, seed);
+        QFETCH(int, edits);
+
+        m_Random.seed(seed);
+        generateNetwork(12);
+        // The states after each step, by the undo stack's index; 0 is the generated network.
+        QMap<int, QStringList> states;
+        QMap<int, QString> names;
+        states.insert(0, CanonicalState::of(scenario()));
+        for (int i = 0; i < edits; ++i) {
+            const int stepsBefore = f->stack()->index();
+            const QStringList before = CanonicalState::of(scenario());
+            const QString edit = QStringLiteral("%1: %2").arg(i).arg(randomEdit());
+            const QStringList after = CanonicalState::of(scenario());
+            // Nothing changes outside the history.
+            if (f->stack()->index() == stepsBefore)
+                QVERIFY2(after == before, qPrintable(edit + firstDifference(after, before)));
+            // A step undone and redone at once gives back both of its states.
+            if (f->stack()->index() == stepsBefore + 1) {
+                f->stack()->undo();
+                const QStringList undone = CanonicalState::of(scenario());
+                QVERIFY2(undone == before, qPrintable(edit + firstDifference(undone, before)));
+                f->stack()->redo();
+                const QStringList redone = CanonicalState::of(scenario());
+                QVERIFY2(redone == after, qPrintable(edit + firstDifference(redone, after)));
+            }
+            QVERIFY2(!CommandManager::isCommandSeriesInProgress(), qPrintable(edit));
+            states.insert(f->stack()->index(), after);
+            names.insert(f->stack()->index(), edit);
+        }
+        const int steps = f->stack()->index();
+        QVERIFY2(steps > edits / 2, qPrintable(QStringLiteral("only %1 steps were made").arg(steps)));
+
+        while (f->stack()->canUndo()) {
+            const QString undone = names.value(f->stack()->index());
+            CommandManager::undoCommand();
+            const int index = f->stack()->index();
+            if (!states.contains(index))
+                continue;
+            const QStringList state = CanonicalState::of(scenario());
+            QVERIFY2(state == states.value(index),
+                     qPrintable(QStringLiteral("undoing \"%1\" left another state than before it%2")
+                                    .arg(undone, firstDifference(state, states.value(index)))));
+        }
+        QCOMPARE(CanonicalState::of(scenario()), states.value(0));
+
+        while (f->stack()->canRedo()) {
+            CommandManager::redoCommand();
+            const int index = f->stack()->index();
+            if (!states.contains(index))
+                continue;
+            const QStringList state = CanonicalState::of(scenario());
+            QVERIFY2(state == states.value(index),
+                     qPrintable(QStringLiteral("redoing \"%1\" gave another state than it first did%2")
+                                    .arg(names.value(index), firstDifference(state, states.value(index)))));
+        }
+        QCOMPARE(f->stack()->index(), steps);
+    }
+};
+
+MORNVALE_TEST(tst_RandomisedUndo);
+#include "tst_RandomisedUndo.moc"
