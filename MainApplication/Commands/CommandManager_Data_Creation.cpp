@@ -8,35 +8,19 @@
 #include "Commands/Node/Command_Node_Rotation.h"
 #include "Commands/Scenario/Command_Scenario_AddLateralConnection.h"
 #include "Commands/StorageArea/Command_StorageArea_Create.h"
+#include "Data/Catalog/Data_CustomNodeType.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_FlowGage.h"
 #include "Data/Component/Data_Component_FlowInput.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
-#include "Data/Data_CatalogManager.h"
 #include "Data/Data_LandUseManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "DataGetter.h"
 #include "ProgramManager.h"
 
-#include <QDebug>
-
 namespace {
-
-// The custom node type at the index; null after a debug line when the index names none (a damaged
-// file), so that nothing reads past the list.
-const Data_CustomNodeType *creationCustomNodeType(qint32 index)
-{
-    CALL_TRACE_GUARD();
-    const QList<Data_CustomNodeType> &types =
-        ProgramManager::activeProject()->catalogManager()->m_ListCustomNodeTypes;
-    if (index < 0 || index >= types.size()) {
-        qDebug() << "ERROR: there is no custom node type at index" << index;
-        return nullptr;
-    }
-    return &types.at(index);
-}
 
 // Name and layer of a new component, in that order, once its kind's settings are made (a node's
 // name follows its type).
@@ -150,7 +134,7 @@ ComponentID CommandManager::Data::Node::createCustom(const QPointF &position, in
     node->setCustomNodeTypeIndex(customNodeTypeIndex);
     node->setRotation(rotation);
     creationNameAndLayer(node, node->m_NodeLabel);
-    if (const Data_CustomNodeType *type = creationCustomNodeType(customNodeTypeIndex))
+    if (const Data_CustomNodeType *type = customNodeTypeOf(node))
         node->setCatalog(type->defaultNodeCatalog());
     const ComponentID id = node->id();
     pushCommand(new Command_Node_Create(node, node->m_NodeLabel));
@@ -189,7 +173,7 @@ void CommandManager::Data::Conduit::create(ComponentID upstreamNodeID, Component
     conduit->m_ConduitLabel = label;
     label->m_ConduitComponent = conduit;
     creationNameAndLayer(conduit, label);
-    if (const Data_CustomNodeType *type = creationCustomNodeType(nodeUS->customNodeTypeIndex()))
+    if (const Data_CustomNodeType *type = customNodeTypeOf(nodeUS))
         conduit->setCatalog(type->defaultDownstreamPipeCatalog());
     pushCommand(new Command_Conduit_Create(conduit, nodeUS, nodeDS, label));
     creationRotateSinglePipeNode(nodeUS);
