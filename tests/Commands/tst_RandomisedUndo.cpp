@@ -311,7 +311,7 @@ class tst_RandomisedUndo : public QObject
                 regular.append(node);
         ComponentID node;
         ComponentID picked;
-        switch (below(29)) {
+        switch (below(31)) {
         case 0:
             Catchment::create(somewhere());
             return QStringLiteral("create catchment");
@@ -475,6 +475,17 @@ class tst_RandomisedUndo : public QObject
             }
             return QStringLiteral("delete component");
         }
+        case 29: {
+            picked = anyID(scenario()->listStorageAreas());
+            const double depth = uniform(0.1, 1.0);
+            const double bottomArea = uniform(10.0, 100.0);
+            StorageArea::editTable(picked, {0.0, depth}, {bottomArea, uniform(100.0, 300.0)});
+            return QStringLiteral("storage table");
+        }
+        case 30:
+            node = anyID(nodes);
+            Node::customNodeTypeIndex(node, below(2));
+            return QStringLiteral("node type");
         }
         return QString();
     }
