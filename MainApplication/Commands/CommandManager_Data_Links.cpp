@@ -266,7 +266,7 @@ void CommandManager::Data::Conduit::moveEnd(ComponentID conduitID, ComponentID n
     // the node that lateral conduit starts from.
     if (moving == PathDirections::Downstream && node->isLateral() && node->numConduits() == 1) {
         node = node->listConduitsAll().first()->nodeUS();
-        // A conduit from a node to itself would stand for no pipe at all.
+        // The redirect may lead back to one of the conduit's own ends: nothing to move.
         if (!node || node == conduit->nodeUS() || node == conduit->nodeDS())
             return;
     }

@@ -179,6 +179,24 @@ private Q_SLOTS:
         QCOMPARE(lateral->numConduits(), 1);
     }
 
+    // Redirected to the start of the lateral conduit, the end comes back to the node it is at:
+    // nothing is moved.
+    void redirectOntoTheOtherEndDoesNothing()
+    {
+        Data_Component_Conduit *main =
+            net->conduit(QStringLiteral("M"), node("P", 0.0, 50.0), node("Q", 50.0, 50.0));
+        Data_Component_Node *lateral = net->lateralNode(QStringLiteral("L"), main, QPointF(25.0, 50.0));
+        Data_Component_Node *b = node("B", 10.0, 0.0);
+        net->conduit(QStringLiteral("LC"), b, lateral);
+        Data_Component_Conduit *x = net->conduit(QStringLiteral("X"), node("A", 0.0, 0.0), b);
+        const QList<Data_Component *> before = b->m_ListAttachedComponents;
+
+        CommandManager::Data::Conduit::moveEnd(x->id(), lateral->id(), 1);
+        QVERIFY(steps().isEmpty());
+        QCOMPARE(ends(x), QStringLiteral("A>B"));
+        QCOMPARE(b->m_ListAttachedComponents, before);
+    }
+
     void lateralConduitLeavingItsLateralNode()
     {
         Data_Component_Conduit *main =
