@@ -41,6 +41,12 @@ template <typename Run> double bestMilliseconds(int repeats, Run run)
     return best;
 }
 
+// One recalculation after a warm-up one, under its own name so that a profiler can collect only it.
+Q_NEVER_INLINE void recalculateOnce()
+{
+    ResultsManager::updateResults();
+}
+
 // The debug lines of the storage search would dominate the figures; they go nowhere here.
 void quietMessages(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -59,10 +65,24 @@ int main(int argc, char *argv[])
     for (double d : diameters)
         pipes.addRecord(0, QString::number(d), QString(), d, 0.0, d / 10.0, false, 120.0, 0.005, 0.05, 1.2);
 
+    // Arguments: the network sizes to run (default 1,000, 10,000 and 30,000 conduits); "--once"
+    // runs a warm-up and then a single recalculation per size and nothing else, for instruction counts under
+    // a profiler.
+    QList<qint64> sizes;
+    bool once = false;
+    for (const QString &argument : application.arguments().mid(1)) {
+        if (argument == QLatin1String("--once"))
+            once = true;
+        else if (argument.toLongLong() > 0)
+            sizes.append(argument.toLongLong());
+    }
+    if (sizes.isEmpty())
+        sizes = {1000, 10000, 30000};
+
     std::printf("%9s %6s %9s %7s %9s %7s %6s %8s %12s %12s %12s %11s\n", "conduits", "depth", "branching",
                 "outlets", "catchmnts", "devices", "groups", "events", "method A ms", "method B ms",
                 "method C ms", "ns/conduit");
-    for (const qint64 size : {qint64(1000), qint64(10000), qint64(30000)}) {
+    for (const qint64 size : sizes) {
         Data_Project *project = ProgramManager::createEmptyProject();
         auto *scenario = new Data_Scenario;
         project->scenarioManager()->m_ListScenarios.append(scenario);
@@ -86,6 +106,14 @@ int main(int argc, char *argv[])
         design.conduitsPerStorageGroup = 100;
         const NetworkGenerator::DesignSummary devices = NetworkGenerator::addDesignData(scenario, design);
 
+        if (once) {
+            ResultsManager::updateResults();
+            recalculateOnce();
+            ResultsManager::reset();
+            IssueManager::reset();
+            ProgramManager::reset();
+            continue;
+        }
         double milliseconds[3] = {0.0, 0.0, 0.0};
         for (int method = 0; method < 3; ++method) {
             Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = quint16(method);

@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QLineF>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +87,29 @@ bool nodeDirectionIncludesUpstream(PathDirection direction)
 bool nodeDirectionIncludesDownstream(PathDirection direction)
 {
     return direction == PathDirections::Downstream || direction == PathDirections::Both;
+}
+
+// Whether an attached component is a conduit entering (Upstream), leaving (Downstream) or touching
+// (Both) the node.
+bool nodeAttachedConduitMatches(Data_Component *component, const Data_Component_Node *node,
+                                PathDirection direction)
+{
+    if (!component->isConduit())
+        return false;
+    // The type is checked just above.
+    const auto *conduit = static_cast<const Data_Component_Conduit *>(component);
+    return direction == PathDirections::Both ||
+           (direction == PathDirections::Upstream && conduit->m_NodeDS == node) ||
+           (direction == PathDirections::Downstream && conduit->m_NodeUS == node);
+}
+
+// How many conduits listConduits would give, without building the list.
+qsizetype nodeCountAttachedConduits(const Data_Component_Node *node, PathDirection direction)
+{
+    return std::count_if(node->m_ListAttachedComponents.cbegin(), node->m_ListAttachedComponents.cend(),
+                         [node, direction](Data_Component *component) {
+                             return nodeAttachedConduitMatches(component, node, direction);
+                         });
 }
 
 // Half the angle, in radians, that a pipe opening of the given outer width spans on a circular
@@ -303,19 +327,17 @@ void Data_Component_Node::setFlag_Temporary(bool set)
 QList<Data_Component_Conduit *> Data_Component_Node::listConduits(PathDirection direction) const
 {
     CALL_TRACE_GUARD();
-    QList<Data_Component_Conduit *> conduits;
     if (!nodeDirectionIncludesUpstream(direction) && !nodeDirectionIncludesDownstream(direction))
-        return conduits;
-    for (Data_Component *component : m_ListAttachedComponents) {
-        if (!component->isConduit())
-            continue;
-        Data_Component_Conduit *conduit = component->toConduit();
-        if (direction == PathDirections::Both ||
-            (direction == PathDirections::Upstream && conduit->m_NodeDS == this) ||
-            (direction == PathDirections::Downstream && conduit->m_NodeUS == this))
-            conduits.append(conduit);
-    }
-    return conduits;
+        return {};
+    // Gathered on the stack so that the list is allocated once, at its size: this runs for every
+    // node of the network after every edit.
+    QVarLengthArray<Data_Component_Conduit *, 8> found;
+    for (Data_Component *component : m_ListAttachedComponents)
+        if (nodeAttachedConduitMatches(component, this, direction))
+            found.append(static_cast<Data_Component_Conduit *>(component));
+    if (found.isEmpty())
+        return {};
+    return QList<Data_Component_Conduit *>(found.cbegin(), found.cend());
 }
 
 QList<Data_Component_Conduit *> Data_Component_Node::listConduitsAll() const
@@ -346,13 +368,13 @@ qint64 Data_Component_Node::numConduits() const
 qint64 Data_Component_Node::numConduitsUS() const
 {
     CALL_TRACE_GUARD();
-    return listConduitsUS().size();
+    return nodeCountAttachedConduits(this, PathDirections::Upstream);
 }
 
 qint64 Data_Component_Node::numConduitsDS() const
 {
     CALL_TRACE_GUARD();
-    return listConduitsDS().size();
+    return nodeCountAttachedConduits(this, PathDirections::Downstream);
 }
 
 qint64 Data_Component_Node::numConduitsUS_NonTemporary() const
@@ -447,8 +469,8 @@ Data_Component_Node::listAttachedCatchments(const Data_Scenario *scenario) const
 {
     CALL_TRACE_GUARD();
     QList<Data_Component_Catchment *> catchments;
-    for (Data_Component *source : listLinkedComponentsUS(scenario))
-        if (source && source->isCatchment())
+    for (const Data_Component_Link *link : scenario->getUpstreamLinks(this))
+        if (Data_Component *source = link->source(); source && source->isCatchment())
             catchments.append(source->toCatchment());
     return catchments;
 }
@@ -458,8 +480,8 @@ Data_Component_Node::listAttachedFlowInputs(const Data_Scenario *scenario) const
 {
     CALL_TRACE_GUARD();
     QList<Data_Component_FlowInput *> flowInputs;
-    for (Data_Component *source : listLinkedComponentsUS(scenario))
-        if (source && source->isFlowInput())
+    for (const Data_Component_Link *link : scenario->getUpstreamLinks(this))
+        if (Data_Component *source = link->source(); source && source->isFlowInput())
             flowInputs.append(source->toFlowInput());
     return flowInputs;
 }
@@ -468,13 +490,16 @@ QList<Data_Component_ControlDevice *>
 Data_Component_Node::listAttachedControlDevices(const Data_Scenario *scenario) const
 {
     CALL_TRACE_GUARD();
+    // Read straight from the links, without the lists of linked components: storage groups ask this
+    // of every conduit end.
     QList<Data_Component_ControlDevice *> devices;
-    for (Data_Component *source : listLinkedComponentsUS(scenario))
-        if (source && source->isControlDevice())
+    for (const Data_Component_Link *link : scenario->getUpstreamLinks(this))
+        if (Data_Component *source = link->source(); source && source->isControlDevice())
             devices.append(source->toControlDevice());
-    for (Data_Component *target : listLinkedComponentsDS())
-        if (target && target->isControlDevice())
-            devices.append(target->toControlDevice());
+    for (Data_Component *component : m_ListAttachedComponents)
+        if (component->isLink())
+            if (Data_Component *target = component->toLink()->target(); target && target->isControlDevice())
+                devices.append(target->toControlDevice());
     return devices;
 }
 
