@@ -142,13 +142,50 @@ void reportLateralLoop(const Data_Component_Conduit *lateralConduit)
 
 // ---- Upstream search by type --------------------------------------------------------------------
 
+// Membership of a caller's list that the search appends to: a scan while the list is short (most
+// searches end after a few components, and no set is allocated), a set beside it once it grows.
+class ListMembership
+{
+public:
+    ListMembership(const QList<Data_Component *> &list, bool indexNow) : m_List(list)
+    {
+        if (indexNow || m_List.size() > k_ScanLimit)
+            index();
+    }
+    bool contains(const Data_Component *component) const
+    {
+        return m_Indexed ? m_Set.contains(component) : m_List.contains(component);
+    }
+    // Called after the component has been appended to the list.
+    void appended(const Data_Component *component)
+    {
+        if (m_Indexed)
+            m_Set.insert(component);
+        else if (m_List.size() > k_ScanLimit)
+            index();
+    }
+
+private:
+    void index()
+    {
+        m_Set = ComponentSet(m_List.cbegin(), m_List.cend());
+        m_Indexed = true;
+    }
+
+    static constexpr qsizetype k_ScanLimit = 16;
+    const QList<Data_Component *> &m_List;
+    ComponentSet m_Set;
+    bool m_Indexed = false;
+};
+
 class UpstreamSearch
 {
 public:
     UpstreamSearch(const Data_Scenario *scenario, const QList<quint16> &wantedTypes,
                    QList<Data_Component *> &result, QList<Data_Component *> &visited, bool followLaterals)
         : m_Scenario(scenario), m_Result(result), m_Visited(visited), m_FollowLaterals(followLaterals),
-          m_ResultSet(result.cbegin(), result.cend()), m_VisitedSet(visited.cbegin(), visited.cend())
+          // One list given as both would let a scan of one see the other's entries: sets from the start.
+          m_ResultSet(result, &result == &visited), m_VisitedSet(visited, &result == &visited)
     {
         for (const quint16 type : wantedTypes)
             if (type < 64)
@@ -187,12 +224,12 @@ private:
         if (!component || m_VisitedSet.contains(component))
             return;
         m_Visited.append(component);
-        m_VisitedSet.insert(component);
+        m_VisitedSet.appended(component);
         const quint16 type = component->componentType();
         if (type < 64 && (m_WantedMask & (quint64(1) << type))) {
             if (!m_ResultSet.contains(component)) {
                 m_Result.append(component);
-                m_ResultSet.insert(component);
+                m_ResultSet.appended(component);
             }
         } else if (component->isConduit() || component->isLink() || isWalkable(component)) {
             work.append(component);
@@ -203,8 +240,8 @@ private:
     QList<Data_Component *> &m_Result;
     QList<Data_Component *> &m_Visited;
     const bool m_FollowLaterals;
-    ComponentSet m_ResultSet;
-    ComponentSet m_VisitedSet;
+    ListMembership m_ResultSet;
+    ListMembership m_VisitedSet;
     quint64 m_WantedMask = 0;
 };
 
