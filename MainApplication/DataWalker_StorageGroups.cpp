@@ -44,6 +44,9 @@ void storageGroupsReadUpstream(const Data_Scenario *scenario, Data_Component_Con
     const QSet<const Data_Component *> startSet(starts.begin(), starts.end());
     const QList<quint16> kinds{ComponentType::Conduit, ComponentType::Node, ComponentType::StorageArea,
                                ComponentType::ControlDevice};
+    // Emptied before every search and reused, so that their storage is allocated once per device.
+    QList<Data_Component *> next;
+    QList<Data_Component *> visited;
     for (Data_Component *start : starts) {
         // Depth-first stack of components still to read; onBranch holds the current branch.
         struct Frame
@@ -92,8 +95,8 @@ void storageGroupsReadUpstream(const Data_Scenario *scenario, Data_Component_Con
             }
             if (leave)
                 continue;
-            QList<Data_Component *> next;
-            QList<Data_Component *> visited;
+            next.clear();
+            visited.clear();
             DataWalker::getFirstUpstreamComponentsOfGivenType(scenario, c, kinds, next, visited, true);
             // Pushed last first so that the first branch is read first.
             for (qsizetype i = next.size() - 1; i >= 0; --i) {

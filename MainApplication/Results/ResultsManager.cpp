@@ -412,8 +412,11 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
             // device linked downstream only discharges where the conduit results do not see it.
             QList<Data_Component_Conduit *> markedConduits;
             QList<Data_Component_ControlDevice *> markedDevices;
-            const QSet<const Data_Component_Conduit *> foundConduitSet(foundConduits.cbegin(),
-                                                                       foundConduits.cend());
+            // Most walks find no device: the set is built only for those that do.
+            const QSet<const Data_Component_Conduit *> foundConduitSet =
+                foundDevices.isEmpty()
+                    ? QSet<const Data_Component_Conduit *>()
+                    : QSet<const Data_Component_Conduit *>(foundConduits.cbegin(), foundConduits.cend());
             for (Data_Component_ControlDevice *device : foundDevices) {
                 Data_Component_Conduit *controlled = device->downstreamAttachedToConduit();
                 if (controlled && foundConduitSet.contains(controlled))
