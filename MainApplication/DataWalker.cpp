@@ -199,18 +199,23 @@ public:
         if (component->isConduit()) {
             Data_Component_Conduit *conduit = component->toConduit();
             visit(conduit->nodeUS(), work);
-            if (m_FollowLaterals)
-                for (const Data_Component_Node *lateralNode :
-                     m_Scenario->getLateralNodesFromMainConduit(conduit))
+            if (m_FollowLaterals) {
+                const QList<Data_Component_Node *> lateralNodes =
+                    m_Scenario->getLateralNodesFromMainConduit(conduit);
+                for (const Data_Component_Node *lateralNode : lateralNodes)
                     visit(lateralConduitOf(lateralNode), work);
+            }
         } else if (component->isNode()) {
             Data_Component_Node *node = component->toNode();
             for (Data_Component_Conduit *conduit : node->listConduitsUS())
                 visit(conduit, work);
-            for (const Data_Component_Link *link : node->listLinksUS(m_Scenario))
+            // Held const: the list is shared with the scenario's table and must not be copied.
+            const QList<Data_Component_Link *> links = node->listLinksUS(m_Scenario);
+            for (const Data_Component_Link *link : links)
                 visit(link->source(), work);
         } else if (component->isControlDevice() || component->isStorageArea()) {
-            for (const Data_Component_Link *link : linksIntoComponent(component, m_Scenario))
+            const QList<Data_Component_Link *> links = linksIntoComponent(component, m_Scenario);
+            for (const Data_Component_Link *link : links)
                 visit(link->source(), work);
         } else if (component->isLink()) {
             visit(component->toLink()->source(), work);
@@ -613,7 +618,10 @@ QList<Data_Component_Link *> DataWalker::getValidPathLinksUS(Data_Component *com
     QList<Data_Component_Link *> links;
     if (!component)
         return links;
-    for (Data_Component_Link *link : DataWalkerSupport::linksIntoComponent(component, scenario)) {
+    // Held const: the list is shared with the scenario's table and must not be copied.
+    const QList<Data_Component_Link *> candidates =
+        DataWalkerSupport::linksIntoComponent(component, scenario);
+    for (Data_Component_Link *link : candidates) {
         Data_Component *source = link->source();
         if (!source)
             continue;

@@ -343,7 +343,9 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     QList<Data_Component_ControlDevice *> ownDevices;
     QList<Data_Component_ControlDevice *> otherDevices;
     if (nodeUS) {
-        for (Data_Component_Link *link : nodeUS->listLinksUS(scenario)) {
+        // Held const: the list is shared with the scenario's table and must not be copied.
+        const QList<Data_Component_Link *> links = nodeUS->listLinksUS(scenario);
+        for (Data_Component_Link *link : links) {
             Data_Component *source = link->source();
             if (source && source->isControlDevice() &&
                 source->toControlDevice()->linkConfiguration(scenario) ==
@@ -438,7 +440,8 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     }
 
     // C. Laterals joining this conduit.
-    for (const Data_Component_Node *lateral : scenario->getLateralNodesFromMainConduit(conduit)) {
+    const QList<Data_Component_Node *> laterals = scenario->getLateralNodesFromMainConduit(conduit);
+    for (const Data_Component_Node *lateral : laterals) {
         const QList<Data_Component_Conduit *> lateralConduits = lateral->listConduitsAll();
         if (!lateralConduits.isEmpty())
             upstreamConduits.append(lateralConduits.first());

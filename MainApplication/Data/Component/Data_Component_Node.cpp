@@ -459,7 +459,8 @@ QList<Data_Component *> Data_Component_Node::listLinkedComponentsUS(const Data_S
 {
     CALL_TRACE_GUARD();
     QList<Data_Component *> sources;
-    for (const Data_Component_Link *link : listLinksUS(scenario))
+    const QList<Data_Component_Link *> links = listLinksUS(scenario);
+    for (const Data_Component_Link *link : links)
         sources.append(link->source());
     return sources;
 }
@@ -469,7 +470,8 @@ Data_Component_Node::listAttachedCatchments(const Data_Scenario *scenario) const
 {
     CALL_TRACE_GUARD();
     QList<Data_Component_Catchment *> catchments;
-    for (const Data_Component_Link *link : scenario->getUpstreamLinks(this))
+    const QList<Data_Component_Link *> links = scenario->getUpstreamLinks(this);
+    for (const Data_Component_Link *link : links)
         if (Data_Component *source = link->source(); source && source->isCatchment())
             catchments.append(source->toCatchment());
     return catchments;
@@ -480,7 +482,8 @@ Data_Component_Node::listAttachedFlowInputs(const Data_Scenario *scenario) const
 {
     CALL_TRACE_GUARD();
     QList<Data_Component_FlowInput *> flowInputs;
-    for (const Data_Component_Link *link : scenario->getUpstreamLinks(this))
+    const QList<Data_Component_Link *> links = scenario->getUpstreamLinks(this);
+    for (const Data_Component_Link *link : links)
         if (Data_Component *source = link->source(); source && source->isFlowInput())
             flowInputs.append(source->toFlowInput());
     return flowInputs;
@@ -493,7 +496,8 @@ Data_Component_Node::listAttachedControlDevices(const Data_Scenario *scenario) c
     // Read straight from the links, without the lists of linked components: storage groups ask this
     // of every conduit end.
     QList<Data_Component_ControlDevice *> devices;
-    for (const Data_Component_Link *link : scenario->getUpstreamLinks(this))
+    const QList<Data_Component_Link *> links = scenario->getUpstreamLinks(this);
+    for (const Data_Component_Link *link : links)
         if (Data_Component *source = link->source(); source && source->isControlDevice())
             devices.append(source->toControlDevice());
     for (Data_Component *component : m_ListAttachedComponents)
