@@ -1,6 +1,7 @@
 #include "SaveLoad/FileOperation.h"
 
 #include "CallTraceGuard.h"
+#include "SaveLoad/MovedValues.h"
 #include "SaveLoad/SaveLoadState.h"
 
 SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_Project *project)
@@ -14,6 +15,8 @@ SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_
     s_Scenario = nullptr;
     s_ComponentCount = 1;
     s_BufferLogger.reset();
+    // Only the catalog section of the file now being read may name the manager to upgrade.
+    s_CatalogManagerToUpgrade = nullptr;
     if (mode != Mode::Write)
         s_FileVersion_Minor = 0;
 }

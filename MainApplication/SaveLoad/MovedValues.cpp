@@ -11,3 +11,4 @@ Data_Catalog_Node_ManholeAndCatchbasin *SaveLoadManager::MovedValue_v13_Catchbas
 Data_Catalog_Node_ManholeAndCatchbasin *SaveLoadManager::MovedValue_v13_DoubleCatchbasinCatalogFromLayer =
     nullptr;
 Data_Catalog_Conduit_Pipe *SaveLoadManager::MovedValue_v13_PipeCatalogFromLayer = nullptr;
+Data_CatalogManager *SaveLoadManager::s_CatalogManagerToUpgrade = nullptr;

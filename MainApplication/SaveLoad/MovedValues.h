@@ -1,5 +1,6 @@
 #pragma once
 
+class Data_CatalogManager;
 class Data_Catalog_Conduit_Pipe;
 class Data_Catalog_Node_ManholeAndCatchbasin;
 
@@ -18,5 +19,10 @@ extern Data_Catalog_Node_ManholeAndCatchbasin *MovedValue_v13_ManholeCatalogFrom
 extern Data_Catalog_Node_ManholeAndCatchbasin *MovedValue_v13_CatchbasinCatalogFromLayer;
 extern Data_Catalog_Node_ManholeAndCatchbasin *MovedValue_v13_DoubleCatchbasinCatalogFromLayer;
 extern Data_Catalog_Conduit_Pipe *MovedValue_v13_PipeCatalogFromLayer;
+
+// The catalog manager of a project file older than minor 13 that is being read, set by its
+// catalog section; the first layer's section builds the default custom node types in it once and
+// clears it.
+extern Data_CatalogManager *s_CatalogManagerToUpgrade;
 
 } // namespace SaveLoadManager

@@ -6,6 +6,7 @@
 #include "Data/Data_LayerRules.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/MovedValues.h"
+#include "SaveLoad/OlderFileUpgrades.h"
 #include "SaveLoad/Reference.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
@@ -37,7 +38,7 @@ bool SaveLoadManager::ReadWrite::LayerManager::v0(Data_LayerManager *manager)
 bool SaveLoadManager::ReadWrite::Layer::exec(Data_Layer *layer)
 {
     CALL_TRACE_GUARD();
-    return Section::exec<Data_Layer>(__LINE__, layer, {{0, &v0}});
+    return Section::exec<Data_Layer>(__LINE__, layer, {{0, &v0}}, &updateOlderFileVersionOnRead);
 }
 
 bool SaveLoadManager::ReadWrite::Layer::v0(Data_Layer *layer)
@@ -62,6 +63,17 @@ bool SaveLoadManager::ReadWrite::Layer::v0(Data_Layer *layer)
     if (!LayerRules::exec(&layer->m_Rules))
         return Section::fail(__LINE__);
     return true;
+}
+
+void SaveLoadManager::ReadWrite::Layer::updateOlderFileVersionOnRead(Data_Layer *)
+{
+    CALL_TRACE_GUARD();
+    // Once per file, after its first layer: the catalog section left the manager, and the layer
+    // named the catalogs of the former node types.
+    if (s_FileVersion_Minor <= 12 && s_CatalogManagerToUpgrade) {
+        updateOlderFileVersionOnRead_CustomNodeTypes(s_CatalogManagerToUpgrade);
+        s_CatalogManagerToUpgrade = nullptr;
+    }
 }
 
 bool SaveLoadManager::ReadWrite::LayerRules::exec(Data_LayerRules *rules)

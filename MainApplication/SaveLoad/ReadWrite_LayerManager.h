@@ -19,6 +19,8 @@ class Layer
 public:
     static bool exec(Data_Layer *layer);
     static bool v0(Data_Layer *layer);
+    // After the first layer of a file older than minor 13: the default custom node types.
+    static void updateOlderFileVersionOnRead(Data_Layer *layer);
 };
 
 class LayerRules

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
 
+class Data_Catalog;
+class Data_LandUseManager;
 class Data_Project;
+class Data_RatingCurve;
+class Data_Storm_IDFRecord;
 
 // Writes and reads the project file, its templates, its autosave and its backups. Every file is
 // written through AtomicFileWriter, so a save that fails leaves the previous file as it was.
@@ -28,6 +33,20 @@ bool saveFile_mv(const QString &path);
 // Reads the file into the given empty project. False leaves in the project, for the caller to
 // delete, whatever the read made; the file is never changed by a read.
 bool loadFile_mv(const QString &path, Data_Project *project);
+
+// The side files of the design-data dialogs, one kind of data each. The writers show their
+// kind's message when the file cannot be written. A reader hands its data over only when the
+// whole file was read soundly (the records appended, the catalog in *catalog, the curve filled);
+// otherwise it says so and changes nothing of the caller's.
+bool saveFile_LandUse(const QString &path, Data_LandUseManager *manager);
+bool loadFile_LandUse(const QString &path, Data_LandUseManager *manager);
+bool saveFile_IDF(const QString &path, const QList<Data_Storm_IDFRecord *> &records);
+bool loadFile_IDF(const QString &path, QList<Data_Storm_IDFRecord *> *records);
+bool saveFile_Catalog(const QString &path, Data_Catalog *catalog);
+// *catalog is null unless the read succeeded; the caller then owns the new catalog.
+bool loadFile_Catalog(const QString &path, Data_Catalog **catalog);
+bool saveFile_RatingCurve(const QString &path, Data_RatingCurve *curve);
+bool loadFile_RatingCurve(const QString &path, Data_RatingCurve *curve);
 
 // The address given in the message about files of a newer version.
 QString downloadsPageAddress();
