@@ -4,6 +4,7 @@
 #include "PopUpMessageManager.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/FileOperation.h"
+#include "SaveLoad/OlderFileUpgrades.h"
 #include "SaveLoad/ProjectReadCheck.h"
 #include "SaveLoad/ReadWrite_FileType.h"
 #include "SaveLoad/ReadWrite_FileVersion.h"
@@ -45,8 +46,14 @@ bool ProjectFile::read(QIODevice *device, Data_Project *project)
             PopUpMessageManager::Critical, __FILE__, __LINE__);
         return false;
     }
-    if (ReadWrite::PointerDeclarations::exec(project) && ReadWrite::ProjectOptions::exec() &&
-        ReadWrite::Project::exec(project) && ProjectReadCheck::check(project))
+    if (!ReadWrite::PointerDeclarations::exec(project) || !ReadWrite::ProjectOptions::exec() ||
+        !ReadWrite::Project::exec(project)) {
+        ProjectReadCheck::adoptDeclaredObjects(project);
+        return Section::fail(__LINE__);
+    }
+    updateOlderFileVersionOnRead_Catalogs(project);
+    updateOlderFileVersionOnRead_ControlDevices(project);
+    if (ProjectReadCheck::check(project))
         return true;
     ProjectReadCheck::adoptDeclaredObjects(project);
     return Section::fail(__LINE__);

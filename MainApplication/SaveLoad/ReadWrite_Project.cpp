@@ -2,6 +2,7 @@
 
 #include "CallTraceGuard.h"
 #include "Data/Data_Project.h"
+#include "SaveLoad/ReadWrite_CatalogManager.h"
 #include "SaveLoad/ReadWrite_ImageManager.h"
 #include "SaveLoad/ReadWrite_LandUseManager.h"
 #include "SaveLoad/ReadWrite_LayerManager.h"
@@ -21,7 +22,8 @@ bool SaveLoadManager::ReadWrite::Project::v0(Data_Project *project)
 {
     CALL_TRACE_GUARD();
     s_BufferLogger.addLabel(QStringLiteral("PROJECT v0"), __LINE__);
-    if (!ScenarioManager::exec(project->scenarioManager()) || !ImageManager::exec(project->imageManager()) ||
+    if (!ScenarioManager::exec(project->scenarioManager()) ||
+        !CatalogManager::exec(project->catalogManager()) || !ImageManager::exec(project->imageManager()) ||
         !StormManager::exec(project->stormManager()) || !LayerManager::exec(project->layerManager()) ||
         !LandUseManager::exec(project->landUseManager()))
         return Section::fail(__LINE__);

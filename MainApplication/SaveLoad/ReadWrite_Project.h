@@ -5,7 +5,7 @@ class Data_Project;
 namespace SaveLoadManager::ReadWrite {
 
 // The project's sections in file order, on the project's managers: v0 the scenario manager, the
-// images, the storms, the layers and the land uses; v4 the rating curves.
+// catalogs, the images, the storms, the layers and the land uses; v4 the rating curves.
 class Project
 {
 public:

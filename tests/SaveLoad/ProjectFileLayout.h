@@ -8,8 +8,8 @@
 
 // A project file described field by field, written out as the format lays it down (version, file
 // type from minor 7, declarations v0, v4 from minor 4, v11 from minor 11, the project options,
-// the scenario manager section with component records of the common header alone, then the image,
-// storm, layer and land-use sections and from minor 4 the rating curves).
+// the scenario manager section with component records of the common header alone, then the
+// catalog, image, storm, layer and land-use sections and from minor 4 the rating curves).
 struct ProjectFileLayout
 {
     struct Record
@@ -43,6 +43,8 @@ struct ProjectFileLayout
     // What the image manager section files: image records (header alone) and export objects.
     QList<Record> imageRecords;
     QList<quint64> filedExportObjects;
+    // Custom node types written from minor 13, each with empty names, no catalogs and no linework.
+    int customNodeTypes = 1;
 
     // Node 0xB1, node 0xB2, conduit 0xB3 and link 0xB4 in scenario 0xA1 "Base" on layer 0xC1, with
     // one catalog of each kind, a rating curve, the link pair (0xB2, 0xB4) and the lateral
@@ -130,11 +132,43 @@ struct ProjectFileLayout
         return out;
     }
 
-    // The sections after the scenario manager: images, storms (no records), layers (each on the
-    // first catalogs in files of minor 12 and older), land uses (none) and rating curves (empty).
+    // The catalog manager section: every catalog empty and unnamed, then the custom node types.
+    QByteArray catalogs() const
+    {
+        FileBytes out;
+        for (quint64 id : manholeCatalogs) {
+            Q_UNUSED(id);
+            out.nullText();
+            if (minor <= 9)
+                out.u16(0);
+            out.u16(0).u64(0).u64(0);
+            if (minor >= 6)
+                out.u64(0).f64(2.4);
+            if (minor >= 13)
+                out.byte(1).byte(1).byte(1).i32(0).u16(0);
+        }
+        for (quint64 id : pipeCatalogs) {
+            Q_UNUSED(id);
+            out.nullText();
+            if (minor <= 9)
+                out.u16(0);
+            out.u16(0).u64(0).u64(0);
+        }
+        if (minor >= 13) {
+            out.u64(quint64(customNodeTypes));
+            for (int i = 0; i < customNodeTypes; ++i)
+                out.text("").text("").u64(0).u64(0).i32(0);
+        }
+        return out;
+    }
+
+    // The sections after the scenario manager: catalogs, images, storms (no records), layers (each
+    // on the first catalogs in files of minor 12 and older), land uses (none) and rating curves
+    // (empty).
     QByteArray afterScenarios() const
     {
         FileBytes out;
+        out.append(catalogs());
         out.u64(quint64(imageRecords.size()));
         for (const Record &record : imageRecords)
             out.u64(record.id).u64(record.id).text(record.name).u64(record.layer).append(record.kind);

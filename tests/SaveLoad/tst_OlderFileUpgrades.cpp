@@ -8,16 +8,22 @@
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_CatalogManager.h"
+#include "Data/Data_Layer.h"
+#include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "SaveLoad/CatalogDump.h"
 #include "SaveLoad/MovedValues.h"
 #include "SaveLoad/OlderFileUpgrades.h"
+#include "SaveLoad/ProjectFile.h"
+#include "SaveLoad/ProjectFileLayout.h"
+#include "SaveLoad/ReadWrite_Component.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "Support/TestRegistry.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +103,11 @@ QPainterPath path(std::initializer_list<QPointF> points, bool closed = false)
     if (closed)
         result.closeSubpath();
     return result;
+}
+
+bool upgradesTestHeaderOnly(Data_Component *)
+{
+    return true;
 }
 
 } // namespace
@@ -311,6 +322,57 @@ private Q_SLOTS:
         QCOMPARE(stubNode->catalog(), catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.at(4));
         QCOMPARE(stubNode->catalogIndex(), qint64(0));
         QCOMPARE(manholeNode->catalog(), manhole);
+    }
+
+    void wholeFiles_data()
+    {
+        QTest::addColumn<int>("minor");
+        QTest::newRow("4") << 4;
+        QTest::newRow("5") << 5;
+        QTest::newRow("12") << 12;
+        QTest::newRow("13") << 13;
+    }
+
+    // Read through the project file: the defaults are built once, from the first of two layers,
+    // and the file's catalog takes the drop limits of the last layer read.
+    void wholeFiles()
+    {
+        QFETCH(int, minor);
+        for (quint16 type = ComponentType::Catchment; type <= ComponentType::ConduitLabel; ++type)
+            if (type != ComponentType::FlowGage)
+                ReadWrite::Component::setKindSection(type, &upgradesTestHeaderOnly, 0);
+        ProjectFileLayout layout = ProjectFileLayout::network();
+        layout.minor = minor;
+        layout.manholeCatalogs = {0xD1, 0xD3};
+        layout.layers = {0xC1, 0xC2};
+        QBuffer buffer;
+        buffer.setData(layout.bytes());
+        buffer.open(QIODevice::ReadOnly);
+        Data_Project project;
+        QVERIFY(ProjectFile::read(&buffer, &project));
+        QCOMPARE(buffer.bytesAvailable(), 0);
+        const Data_CatalogManager *catalogs = project.catalogManager();
+        const bool older = minor < 13;
+        QCOMPARE(catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.size(), older ? 4 : 2);
+        QCOMPARE(catalogs->m_ListCustomNodeTypes.size(), older ? 7 : 1);
+        if (older) {
+            QCOMPARE(catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.at(2)->m_Name,
+                     QStringLiteral("Headwall"));
+            QCOMPARE(catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.at(3)->m_Name,
+                     QStringLiteral("Stub"));
+            QCOMPARE(catalogs->m_ListCustomNodeTypes.at(2).m_DefaultNodeCatalog,
+                     catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.first());
+            QCOMPARE(catalogs->m_ListCustomNodeTypes.at(6).m_DefaultDownstreamPipeCatalog,
+                     catalogs->m_ListCatalogs_Conduit_Pipe.first());
+        }
+        const Data_Catalog_Node_ManholeAndCatchbasin *fromFile =
+            catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.at(1);
+        QCOMPARE(fromFile->m_ListMinDrops.size(), minor <= 5 ? 1 : 0);
+        if (minor <= 5)
+            QCOMPARE(fromFile->m_ListMinDrops.first().m_MinDrop, 0.03);
+        if (older)
+            QCOMPARE(catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.at(2)->m_ListMinDrops.size(), 1);
+        QCOMPARE(project.layerManager()->m_ListLayers.size(), 2);
     }
 
     // A circular double catchbasin keeps its lineworks; a file of minor 13 gets nothing.

@@ -82,6 +82,12 @@ Network buildNetwork(Data_Project *project)
     project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(n.manholes);
     n.pipes = new Data_Catalog_Conduit_Pipe();
     project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(n.pipes);
+    Data_CustomNodeType manhole;
+    manhole.m_ShortName = QStringLiteral("MH");
+    manhole.m_Hotkey = QStringLiteral("M");
+    manhole.m_DefaultNodeCatalog = n.manholes;
+    manhole.m_DefaultDownstreamPipeCatalog = n.pipes;
+    project->catalogManager()->m_ListCustomNodeTypes.append(manhole);
     n.curve = new Data_RatingCurve();
     project->ratingCurveManager()->m_ListRatingCurves.append(n.curve);
     n.scenario = new Data_Scenario();
@@ -210,6 +216,10 @@ private Q_SLOTS:
         expected.id(n.link).text("LINK.1").id(n.layer);
         expected.u64(1).id(n.node2).id(n.link);
         expected.u64(1).id(n.node2).id(n.conduit);
+        // The two empty catalogs and the project's one custom node type.
+        expected.nullText().u16(0).u64(0).u64(0).u64(0).f64(2.4).byte(1).byte(1).byte(1).i32(0).u16(0);
+        expected.nullText().u16(0).u64(0).u64(0);
+        expected.u64(1).text("MH").text("M").id(n.manholes).id(n.pipes).i32(0);
         // Images, on the current layer as the image has none; the export object.
         expected.u64(1).id(image).id(image).text("IMG").id(n.layer);
         expected.u64(1).id(exportObject).text("X").nullText().u64(1).text("t").u16(2);
@@ -255,6 +265,10 @@ private Q_SLOTS:
         expected.text("Co").text("N/A").text("N/A").text("A");
         expected.f64(0.0005).f64(0.0004).u16(0).u16(1);
         expected.id(n.scenario).id(n.scenario).text("Scenario #1").u64(0).u64(0);
+        // Every catalog and custom node type.
+        expected.nullText().u16(0).u64(0).u64(0).u64(0).f64(2.4).byte(1).byte(1).byte(1).i32(0).u16(0);
+        expected.nullText().u16(0).u64(0).u64(0);
+        expected.u64(1).text("MH").text("M").id(n.manholes).id(n.pipes).i32(0);
         // No images and no export objects, whatever the project holds.
         expected.u64(0).u64(0);
         expected.u64(1).u64(1).byte(1).i32(3).i32(5).f64(0.333).u64(0);
