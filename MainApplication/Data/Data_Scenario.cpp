@@ -75,6 +75,8 @@ Data_Scenario::Data_Scenario() : m_UndoStack(new QUndoStack())
 Data_Scenario::~Data_Scenario()
 {
     CALL_TRACE_GUARD();
+    // Components already handed back to their callers are not ours to delete.
+    dropRemovedComponents();
     // A component listed twice is deleted once.
     for (Data_Component *component : std::as_const(m_ListComponents))
         if (m_ComponentCount.remove(component) && !component->isImage())
@@ -99,6 +101,7 @@ QString Data_Scenario::name() const
 QList<Data_Component *> Data_Scenario::listComponents() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     return m_ListComponents;
 }
 
@@ -115,9 +118,25 @@ void Data_Scenario::removeComponent(Data_Component *component)
     const auto count = m_ComponentCount.find(component);
     if (count == m_ComponentCount.end())
         return;
-    m_ListComponents.removeAt(m_ListComponents.indexOf(component));
+    ++m_ComponentsToDrop[component];
     if (--count.value() == 0)
         m_ComponentCount.erase(count);
+}
+
+void Data_Scenario::dropRemovedComponents() const
+{
+    CALL_TRACE_GUARD();
+    if (m_ComponentsToDrop.isEmpty())
+        return;
+    // A component removed and added again leaves from its old place and stays at the end.
+    m_ListComponents.removeIf([this](Data_Component *component) {
+        const auto toDrop = m_ComponentsToDrop.find(component);
+        if (toDrop == m_ComponentsToDrop.end())
+            return false;
+        if (--toDrop.value() == 0)
+            m_ComponentsToDrop.erase(toDrop);
+        return true;
+    });
 }
 
 bool Data_Scenario::containsComponent(const Data_Component *component) const
@@ -129,6 +148,7 @@ bool Data_Scenario::containsComponent(const Data_Component *component) const
 QList<Data_Component_Catchment *> Data_Scenario::listCatchments() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     QList<Data_Component_Catchment *> list;
     for (Data_Component *component : m_ListComponents)
         if (component->isCatchment())
@@ -139,6 +159,7 @@ QList<Data_Component_Catchment *> Data_Scenario::listCatchments() const
 QList<Data_Component_Conduit *> Data_Scenario::listConduits() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     QList<Data_Component_Conduit *> list;
     for (Data_Component *component : m_ListComponents)
         if (component->isConduit())
@@ -149,6 +170,7 @@ QList<Data_Component_Conduit *> Data_Scenario::listConduits() const
 QList<Data_Component_ControlDevice *> Data_Scenario::listControlDevices() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     QList<Data_Component_ControlDevice *> list;
     for (Data_Component *component : m_ListComponents)
         if (component->isControlDevice())
@@ -159,6 +181,7 @@ QList<Data_Component_ControlDevice *> Data_Scenario::listControlDevices() const
 QList<Data_Component_FlowGage *> Data_Scenario::listFlowGages() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     QList<Data_Component_FlowGage *> list;
     for (Data_Component *component : m_ListComponents)
         if (component->isFlowGage())
@@ -169,6 +192,7 @@ QList<Data_Component_FlowGage *> Data_Scenario::listFlowGages() const
 QList<Data_Component_FlowInput *> Data_Scenario::listFlowInputs() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     QList<Data_Component_FlowInput *> list;
     for (Data_Component *component : m_ListComponents)
         if (component->isFlowInput())
@@ -179,6 +203,7 @@ QList<Data_Component_FlowInput *> Data_Scenario::listFlowInputs() const
 QList<Data_Component_Image *> Data_Scenario::listImages() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     QList<Data_Component_Image *> list;
     for (Data_Component *component : m_ListComponents)
         if (component->isImage())
@@ -189,6 +214,7 @@ QList<Data_Component_Image *> Data_Scenario::listImages() const
 QList<Data_Component_Link *> Data_Scenario::listLinks() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     QList<Data_Component_Link *> list;
     for (Data_Component *component : m_ListComponents)
         if (component->isLink())
@@ -199,6 +225,7 @@ QList<Data_Component_Link *> Data_Scenario::listLinks() const
 QList<Data_Component_Node *> Data_Scenario::listNodes() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     QList<Data_Component_Node *> list;
     for (Data_Component *component : m_ListComponents)
         if (component->isNode())
@@ -209,6 +236,7 @@ QList<Data_Component_Node *> Data_Scenario::listNodes() const
 QList<Data_Component_StorageArea *> Data_Scenario::listStorageAreas() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedComponents();
     QList<Data_Component_StorageArea *> list;
     for (Data_Component *component : m_ListComponents)
         if (component->isStorageArea())
@@ -260,6 +288,7 @@ QString Data_Scenario::getFirstAvailableNameForComponent(Data_Component *compone
     }
 
     QSet<QString> taken;
+    dropRemovedComponents();
     for (const Data_Component *other : m_ListComponents)
         if (other != component && other->componentType() == component->componentType())
             taken.insert(other->name());
@@ -289,12 +318,29 @@ void Data_Scenario::removeLink(Data_Component_Link *link, Data_Component *target
         return;
     if (links.value().isEmpty())
         m_LinksByTarget.erase(links);
-    for (qsizetype i = 0; i < m_LinkMapKey_Target.size(); ++i)
-        if (m_LinkMapKey_Target.at(i) == target && m_LinkMapValue_Link.at(i) == link) {
-            m_LinkMapKey_Target.removeAt(i);
-            m_LinkMapValue_Link.removeAt(i);
-            return;
+    ++m_LinksToDrop[qMakePair(target, link)];
+}
+
+void Data_Scenario::dropRemovedLinks() const
+{
+    CALL_TRACE_GUARD();
+    if (m_LinksToDrop.isEmpty())
+        return;
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_LinkMapKey_Target.size(); ++i) {
+        const auto toDrop =
+            m_LinksToDrop.find(qMakePair(m_LinkMapKey_Target.at(i), m_LinkMapValue_Link.at(i)));
+        if (toDrop != m_LinksToDrop.end()) {
+            if (--toDrop.value() == 0)
+                m_LinksToDrop.erase(toDrop);
+            continue;
         }
+        m_LinkMapKey_Target[kept] = m_LinkMapKey_Target.at(i);
+        m_LinkMapValue_Link[kept] = m_LinkMapValue_Link.at(i);
+        ++kept;
+    }
+    m_LinkMapKey_Target.resize(kept);
+    m_LinkMapValue_Link.resize(kept);
 }
 
 void Data_Scenario::reassignLinkTarget(Data_Component_Link *link, Data_Component *oldTarget,
@@ -314,12 +360,14 @@ QList<Data_Component_Link *> Data_Scenario::getUpstreamLinks(const Data_Componen
 QList<Data_Component *> Data_Scenario::linkMapTargets() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedLinks();
     return m_LinkMapKey_Target;
 }
 
 QList<Data_Component_Link *> Data_Scenario::linkMapLinks() const
 {
     CALL_TRACE_GUARD();
+    dropRemovedLinks();
     return m_LinkMapValue_Link;
 }
 

@@ -74,12 +74,21 @@ public:
     QUndoStack *const m_UndoStack;
 
 private:
-    QList<Data_Component *> m_ListComponents;
-    // How many times each component is in the list.
-    QHash<const Data_Component *, qsizetype> m_ComponentCount;
+    // Removals from the component list and the link map are put off until the next read, then
+    // done in one pass, so that a cascade deleting thousands of components stays linear.
+    void dropRemovedComponents() const;
+    void dropRemovedLinks() const;
 
-    QList<Data_Component *> m_LinkMapKey_Target;
-    QList<Data_Component_Link *> m_LinkMapValue_Link;
+    mutable QList<Data_Component *> m_ListComponents;
+    // How many times each component is in the list, pending removals left out.
+    QHash<const Data_Component *, qsizetype> m_ComponentCount;
+    // How many first occurrences of each are still to leave the list.
+    mutable QHash<const Data_Component *, qsizetype> m_ComponentsToDrop;
+
+    mutable QList<Data_Component *> m_LinkMapKey_Target;
+    mutable QList<Data_Component_Link *> m_LinkMapValue_Link;
+    // Map entries (target, link) of which the first occurrences are still to leave the lists.
+    mutable QHash<QPair<const Data_Component *, const Data_Component_Link *>, qsizetype> m_LinksToDrop;
     // Per target, its links in map order.
     QHash<const Data_Component *, QList<Data_Component_Link *>> m_LinksByTarget;
 

@@ -368,6 +368,51 @@ private Q_SLOTS:
         }
     }
 
+    void removalsBetweenReadsLeaveTheFirstOccurrences()
+    {
+        // Several removals and re-additions between two reads, as a deletion cascade and its undo
+        // make them, checked against the same edits applied to plain lists at once.
+        std::vector<std::unique_ptr<Data_Component_Link>> components;
+        for (int i = 0; i < 5; ++i)
+            components.emplace_back(new Data_Component_Link);
+        Data_Component_Node target;
+        QRandomGenerator random(11);
+        Data_Scenario scenario;
+        QList<Data_Component *> list;
+        QList<Data_Component_Link *> linkMap;
+
+        for (int step = 0; step < 4000; ++step) {
+            Data_Component_Link *component = components[random.bounded(5)].get();
+            switch (random.bounded(4)) {
+            case 0:
+                scenario.addComponent(component);
+                list.append(component);
+                break;
+            case 1:
+                scenario.removeComponent(component);
+                list.removeOne(component);
+                break;
+            case 2:
+                scenario.addLink(component, &target);
+                if (!linkMap.contains(component))
+                    linkMap.append(component);
+                break;
+            default:
+                scenario.removeLink(component, &target);
+                linkMap.removeOne(component);
+                break;
+            }
+            QCOMPARE(scenario.containsComponent(component), list.contains(component));
+            if (random.bounded(6) == 0) {
+                QCOMPARE(scenario.listComponents(), list);
+                QCOMPARE(scenario.linkMapLinks(), linkMap);
+                QCOMPARE(scenario.linkMapTargets(), QList<Data_Component *>(linkMap.size(), &target));
+            }
+        }
+        while (!list.isEmpty())
+            scenario.removeComponent(list.takeLast());
+    }
+
     void destructorDeletesItsComponentsButNotImages()
     {
         s_Deletions = 0;
