@@ -1,24 +1,305 @@
 #include "AutomatedDesignCalculations.h"
 
 #include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_Layer.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
+#include "DataWalker.h"
+#include "PopUpMessageManager.h"
+#include "ProgramManager.h"
+#include "Results/IssueManager.h"
+
+bool AutomatedDesignCalculations::s_ConduitSizeChanged = false;
+bool AutomatedDesignCalculations::s_AllowPreliminaryRun = true;
+QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodes;
+QList<double> AutomatedDesignCalculations::s_ListNodeInverts_Saved;
+QList<double> AutomatedDesignCalculations::s_ListNodeTops_Saved;
+QList<int> AutomatedDesignCalculations::s_ListNodeCatalogIndexes_Saved;
+QList<Data_Component_StorageArea *> AutomatedDesignCalculations::s_ListStorageAreas;
+QList<double> AutomatedDesignCalculations::s_ListStorageAreaBottoms_Saved;
+QList<Data_Component_ControlDevice *> AutomatedDesignCalculations::s_ListControlDevices;
+QList<double> AutomatedDesignCalculations::s_ListControlDeviceInverts_Saved;
+QList<double> AutomatedDesignCalculations::s_ListControlDeviceOverflowElevations_Saved;
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduits;
+QList<int> AutomatedDesignCalculations::s_ListConduitCatalogIndexes_Saved;
+QList<double> AutomatedDesignCalculations::s_ListConduitInvertsUS_Saved;
+QList<double> AutomatedDesignCalculations::s_ListConduitInvertsDS_Saved;
+QList<Result_Rational_Conduit *> AutomatedDesignCalculations::s_ListConduitResults;
+QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodesWithImplicitInvertLock;
+QList<AutomatedDesignCalculations::SplitNode> AutomatedDesignCalculations::s_ListSplitNodes;
+QList<AutomatedDesignCalculations::MinCoverConduit> AutomatedDesignCalculations::s_ListMinCoverConduits;
+QList<SewerPath> AutomatedDesignCalculations::s_ListSewerPaths_FreeDS_FreeUS;
+QList<SewerPath> AutomatedDesignCalculations::s_ListSewerPaths_LockedDS_FreeUS;
+QList<SewerPath> AutomatedDesignCalculations::s_ListSewerPaths_FreeDS_LockedUS;
+QList<SewerPath> AutomatedDesignCalculations::s_ListSewerPaths_LockedDS_LockedUS;
+QList<SewerPath> AutomatedDesignCalculations::s_ListSewerPaths_LateralAndSecondary;
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsHeldAtMinSlope;
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsWithNewInverts;
+QList<double> AutomatedDesignCalculations::s_ListNewInvertsUS;
+QList<double> AutomatedDesignCalculations::s_ListNewInvertsDS;
+QHash<const Data_Component_Conduit *, qsizetype> AutomatedDesignCalculations::s_IndexOfConduitWithNewInverts;
+QList<SewerPath> AutomatedDesignCalculations::s_LockedLockedPathGroup;
+QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodesWithTemporaryInvertLock;
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsWithTemporaryInvertLockUS;
+QList<Data_Component_StorageArea *> AutomatedDesignCalculations::s_ListStorageAreasWithNewBottoms;
+QList<double> AutomatedDesignCalculations::s_ListNewStorageAreaBottoms;
+QList<Data_Component_ControlDevice *> AutomatedDesignCalculations::s_ListControlDevicesWithNewInverts;
+QList<double> AutomatedDesignCalculations::s_ListNewControlDeviceInverts;
+QList<Data_Component *> AutomatedDesignCalculations::s_RelativeEvaluationStack;
+bool AutomatedDesignCalculations::s_IterationLimitReached = false;
+QHash<const Data_Component_Node *, QList<Data_Component_Conduit *>>
+    AutomatedDesignCalculations::s_SplitConduitsByHomeNode;
+QSet<const Data_Component_Node *> AutomatedDesignCalculations::s_NodesWithImplicitInvertLock;
+bool AutomatedDesignCalculations::s_WritingBack = false;
 
 namespace {
-std::function<void()> &designObserver()
+std::function<void()> &automatedDesignObserver()
 {
     static std::function<void()> observer;
     return observer;
 }
 } // namespace
 
-void AutomatedDesignCalculations::updateDesign()
-{
-    CALL_TRACE_GUARD();
-    if (designObserver())
-        designObserver()();
-}
-
 void AutomatedDesignCalculations::setDesignObserver(const std::function<void()> &observer)
 {
     CALL_TRACE_GUARD();
-    designObserver() = observer;
+    automatedDesignObserver() = observer;
+}
+
+Data_Scenario *AutomatedDesignCalculations::currentScenario()
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    return project ? project->currentScenario() : nullptr;
+}
+
+Data_LayerRules *AutomatedDesignCalculations::currentLayerRules()
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    Data_Layer *layer = project ? project->currentLayer() : nullptr;
+    return layer ? layer->rules() : nullptr;
+}
+
+bool AutomatedDesignCalculations::isAutomateDesignOnForLayerOf(Data_Component *component)
+{
+    CALL_TRACE_GUARD();
+    if (Data_Layer *layer = component->layer())
+        return layer->rules()->option_AutomateDesign();
+    Data_LayerRules *rules = currentLayerRules();
+    return rules && rules->option_AutomateDesign();
+}
+
+void AutomatedDesignCalculations::updateDesign()
+{
+    CALL_TRACE_GUARD();
+    // Closing the write-back's own series outside a user's series ends in here again.
+    if (s_WritingBack)
+        return;
+    // Once per design, not again for the preliminary run inside it.
+    if (s_AllowPreliminaryRun && automatedDesignObserver())
+        automatedDesignObserver()();
+    Data_Scenario *scenario = currentScenario();
+    if (!scenario)
+        return;
+
+    if (s_AllowPreliminaryRun && !scenario->listControlDevices().isEmpty()) {
+        s_AllowPreliminaryRun = false;
+        updateDesign();
+        s_AllowPreliminaryRun = true;
+    }
+    if (IssueManager::checkForErrors())
+        return;
+    Data_LayerRules *rules = currentLayerRules();
+    if (!rules || !rules->option_AutomateDesign())
+        return;
+
+    // Locks that a locked node invert implies for its outlet pipe, held for this run only.
+    QList<Data_Component_Conduit *> implicitlyLockedConduits;
+    QList<double> previousLockedElevationsUS;
+    for (Data_Component_Node *node : scenario->listNodes()) {
+        Data_Component_Conduit *primary = node->primaryDownstreamConduit();
+        if (!node->flag_InvertLocked() || !primary || primary->isInvertUSLocked())
+            continue;
+        implicitlyLockedConduits.append(primary);
+        previousLockedElevationsUS.append(primary->lockedElevationUS());
+        primary->setLockedElevationUS(node->invert());
+        primary->setLockedElevationTypeUS(LockedElevationTypes::Invert);
+    }
+
+    setup();
+    getAllSewerPaths_LockedInverts();
+    conduitSizingLoop();
+    if (!rules->option_BackwardsCompatibility_DontAccountForMinCoverAtLockedNodeTops())
+        removeMinCoverConduits();
+    mergeSplitNodes();
+    // The stored locked elevation goes back to what it was, so the run changes no stored field.
+    for (qsizetype i = 0; i < implicitlyLockedConduits.size(); ++i) {
+        implicitlyLockedConduits[i]->setLockedElevationUS(previousLockedElevationsUS[i]);
+        implicitlyLockedConduits[i]->setLockedElevationTypeUS(LockedElevationTypes::None);
+    }
+
+    writeBack();
+    // Shown only now, with the scenario back to its own components.
+    if (s_IterationLimitReached)
+        PopUpMessageManager::popup(QStringLiteral("Automated Design Warning"),
+                                   QStringLiteral("Max number of iterations (") +
+                                       QString::number(s_MaxNumberOfIterations) +
+                                       QStringLiteral(") exceeded."),
+                                   PopUpMessageManager::Warning, __FILE__, __LINE__);
+}
+
+void AutomatedDesignCalculations::setup()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = currentScenario();
+    clearRunState();
+
+    for (Data_Component_Node *node : scenario->listNodes()) {
+        s_ListNodes.append(node);
+        s_ListNodeInverts_Saved.append(node->invert());
+        s_ListNodeTops_Saved.append(node->top());
+        s_ListNodeCatalogIndexes_Saved.append(int(node->catalogIndex()));
+    }
+    for (Data_Component_StorageArea *storageArea : scenario->listStorageAreas()) {
+        s_ListStorageAreas.append(storageArea);
+        s_ListStorageAreaBottoms_Saved.append(storageArea->fixedBottomElevation());
+    }
+    for (Data_Component_ControlDevice *device : scenario->listControlDevices()) {
+        s_ListControlDevices.append(device);
+        s_ListControlDeviceInverts_Saved.append(device->invert_Stored());
+        s_ListControlDeviceOverflowElevations_Saved.append(device->overflowElevation());
+    }
+
+    splitDivergingNodes();
+    setImplicitNodeInvertLocks();
+    addMinCoverConduits();
+
+    for (Data_Component_Conduit *conduit : DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario)) {
+        if (conduit->flag_Temporary())
+            continue;
+        s_ListConduits.append(conduit);
+        s_ListConduitCatalogIndexes_Saved.append(int(conduit->catalogIndex()));
+        // The stored unlocked inverts, which the write-back restores: a locked end keeps what the
+        // user stored under its lock.
+        s_ListConduitInvertsUS_Saved.append(conduit->unlockedInvertUS());
+        s_ListConduitInvertsDS_Saved.append(conduit->unlockedInvertDS());
+        assignStartingConduitSize(conduit);
+    }
+}
+
+void AutomatedDesignCalculations::clearRunState()
+{
+    CALL_TRACE_GUARD();
+    s_ConduitSizeChanged = false;
+    s_IterationLimitReached = false;
+    s_ListNodes.clear();
+    s_ListNodeInverts_Saved.clear();
+    s_ListNodeTops_Saved.clear();
+    s_ListNodeCatalogIndexes_Saved.clear();
+    s_ListStorageAreas.clear();
+    s_ListStorageAreaBottoms_Saved.clear();
+    s_ListControlDevices.clear();
+    s_ListControlDeviceInverts_Saved.clear();
+    s_ListControlDeviceOverflowElevations_Saved.clear();
+    s_ListConduits.clear();
+    s_ListConduitCatalogIndexes_Saved.clear();
+    s_ListConduitInvertsUS_Saved.clear();
+    s_ListConduitInvertsDS_Saved.clear();
+    s_ListNodesWithImplicitInvertLock.clear();
+    s_NodesWithImplicitInvertLock.clear();
+    s_ListSewerPaths_FreeDS_FreeUS.clear();
+    s_ListSewerPaths_LockedDS_FreeUS.clear();
+    s_ListSewerPaths_FreeDS_LockedUS.clear();
+    s_ListSewerPaths_LockedDS_LockedUS.clear();
+    s_ListSewerPaths_LateralAndSecondary.clear();
+    s_ListConduitsHeldAtMinSlope.clear();
+}
+
+void AutomatedDesignCalculations::conduitSizingLoop()
+{
+    CALL_TRACE_GUARD();
+    int i = 1;
+    if (s_MaxNumberOfIterations > 1) {
+        while (true) {
+            s_ConduitSizeChanged = false;
+            assignNodeSizes();
+            assignNodeElevations();
+            assignRelativeElevations();
+            if (!s_ConduitSizeChanged)
+                break;
+            if (++i == s_MaxNumberOfIterations)
+                break;
+        }
+    }
+    s_IterationLimitReached = i == s_MaxNumberOfIterations;
+}
+
+void AutomatedDesignCalculations::writeBack()
+{
+    CALL_TRACE_GUARD();
+    s_WritingBack = true;
+    CommandManager::disableImplicitLocking();
+    CommandManager::startCommandSeries(QStringLiteral("Automated design"));
+
+    for (qsizetype i = 0; i < s_ListConduits.size(); ++i) {
+        Data_Component_Conduit *conduit = s_ListConduits[i];
+        const int designedIndex = int(conduit->catalogIndex());
+        const double designedInvertUS = conduit->invertUS();
+        const double designedInvertDS = conduit->invertDS();
+        conduit->setCatalogIndex(s_ListConduitCatalogIndexes_Saved[i]);
+        conduit->setInvertUS(s_ListConduitInvertsUS_Saved[i]);
+        conduit->setInvertDS(s_ListConduitInvertsDS_Saved[i]);
+        if (!conduit->flag_CatalogIndexLocked())
+            CommandManager::Data::Conduit::catalogIndex(conduit->id(), designedIndex);
+        if (!conduit->isInvertUSLocked())
+            CommandManager::Data::Conduit::invertUS(conduit->id(), designedInvertUS);
+        if (!conduit->isInvertDSLocked())
+            CommandManager::Data::Conduit::invertDS(conduit->id(), designedInvertDS);
+    }
+
+    for (qsizetype i = 0; i < s_ListStorageAreas.size(); ++i)
+        s_ListStorageAreas[i]->setFixedBottomElevation(s_ListStorageAreaBottoms_Saved[i]);
+    for (qsizetype i = 0; i < s_ListControlDevices.size(); ++i)
+        s_ListControlDevices[i]->setInvert(s_ListControlDeviceInverts_Saved[i]);
+
+    Data_Scenario *scenario = currentScenario();
+    for (Data_Component_Node *node : s_ListNodesWithImplicitInvertLock)
+        if (scenario->containsComponent(node))
+            node->setFlag_InvertLocked(false);
+
+    for (qsizetype i = 0; i < s_ListNodes.size(); ++i) {
+        Data_Component_Node *node = s_ListNodes[i];
+        const double designedInvert = node->invert();
+        const double designedTop = node->top();
+        const int designedIndex = int(node->catalogIndex());
+        node->setInvert(s_ListNodeInverts_Saved[i]);
+        node->setTop(s_ListNodeTops_Saved[i]);
+        node->setCatalogIndex(s_ListNodeCatalogIndexes_Saved[i]);
+        CommandManager::Data::Node::invert(node->id(), designedInvert);
+        CommandManager::Data::Node::top(node->id(), designedTop);
+        CommandManager::Data::Node::catalogIndex(node->id(), designedIndex);
+    }
+
+    for (qsizetype i = 0; i < s_ListStorageAreasWithNewBottoms.size(); ++i)
+        CommandManager::Data::StorageArea::fixedBottomElevation(s_ListStorageAreasWithNewBottoms[i]->id(),
+                                                                s_ListNewStorageAreaBottoms[i]);
+    for (qsizetype i = 0; i < s_ListControlDevicesWithNewInverts.size(); ++i)
+        CommandManager::Data::ControlDevice::invert(s_ListControlDevicesWithNewInverts[i]->id(),
+                                                    s_ListNewControlDeviceInverts[i]);
+    for (qsizetype i = 0; i < s_ListControlDevices.size(); ++i) {
+        Data_Component_ControlDevice *device = s_ListControlDevices[i];
+        const double designedOverflow = device->overflowElevation();
+        device->setOverflowElevation(s_ListControlDeviceOverflowElevations_Saved[i]);
+        CommandManager::Data::ControlDevice::overflowElevation(device->id(), designedOverflow);
+    }
+
+    CommandManager::endCommandSeries();
+    CommandManager::enableImplicitLocking();
+    s_WritingBack = false;
 }

@@ -1,0 +1,287 @@
+#include "AutomatedDesignCalculations.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_RatingCurve.h"
+#include "Data/Data_Scenario.h"
+#include "DataWalker.h"
+
+namespace {
+
+// A storage area whose bottom is the user's own.
+bool automatedDesignIsFixedStorageArea(Data_Component_StorageArea *storageArea)
+{
+    CALL_TRACE_GUARD();
+    return storageArea->bottomRelativeTo() == BottomRelativeToCodes::FixedElevation ||
+           storageArea->bottomRelativeTo() == BottomRelativeToCodes::AbsoluteElevations;
+}
+
+bool automatedDesignIsFixedControlDevice(Data_Component_ControlDevice *device)
+{
+    CALL_TRACE_GUARD();
+    return device->invertRelativeTo() == InvertRelativeToCodes::FixedElevation;
+}
+
+// A component that fixes the elevation of what hangs on it.
+bool automatedDesignIsAbsoluteAnchor(Data_Component *component)
+{
+    CALL_TRACE_GUARD();
+    if (component->isNode())
+        return true;
+    if (component->isStorageArea())
+        return automatedDesignIsFixedStorageArea(component->toStorageArea());
+    if (component->isControlDevice())
+        return automatedDesignIsFixedControlDevice(component->toControlDevice());
+    return false;
+}
+
+} // namespace
+
+void AutomatedDesignCalculations::assignNodeElevations()
+{
+    CALL_TRACE_GUARD();
+    for (Data_Component_Node *node : std::as_const(s_ListNodes)) {
+        if (!isAutomateDesignOnForLayerOf(node))
+            continue;
+        QList<Data_Component_Conduit *> entering = node->listConduitsUS();
+        QList<Data_Component_Conduit *> leaving = node->listConduitsDS();
+        entering.removeIf([](const Data_Component_Conduit *conduit) { return conduit->flag_Temporary(); });
+        leaving.removeIf([](const Data_Component_Conduit *conduit) { return conduit->flag_Temporary(); });
+        const QList<Data_Component_Conduit *> splitOff = s_SplitConduitsByHomeNode.value(node);
+
+        if (!node->flag_InvertLocked() || s_NodesWithImplicitInvertLock.contains(node)) {
+            Maybe<double> lowest;
+            const auto take = [&lowest](double invert) {
+                if (!lowest.hasValue() || invert < lowest.value())
+                    lowest = invert;
+            };
+            for (Data_Component_Conduit *conduit : std::as_const(entering))
+                take(conduit->invertDS());
+            for (Data_Component_Conduit *conduit : std::as_const(leaving))
+                take(conduit->invertUS());
+            for (Data_Component_Conduit *conduit : splitOff)
+                take(conduit->invertUS());
+            double invert = lowest.hasValue() ? lowest.value() : 0.0;
+            // An outlet sits one drop below its lowest pipe.
+            if (lowest.hasValue() && leaving.isEmpty())
+                invert -= node->minDropOfFirstDropRecord();
+            node->setInvert(invert);
+        }
+
+        if (!node->flag_TopLocked()) {
+            Maybe<double> highest;
+            const auto take = [&highest](double top) {
+                if (!highest.hasValue() || top > highest.value())
+                    highest = top;
+            };
+            for (Data_Component_Conduit *conduit : std::as_const(entering))
+                take(conduit->topDS() + conduit->minCoverDS());
+            for (Data_Component_Conduit *conduit : std::as_const(leaving))
+                take(conduit->topUS() + conduit->minCoverUS());
+            for (Data_Component_Conduit *conduit : splitOff)
+                take(conduit->topUS() + conduit->minCoverUS());
+            node->setTop(roundElevationUp(highest.hasValue() ? highest.value() : node->invert() + 1.0));
+        }
+    }
+}
+
+void AutomatedDesignCalculations::assignRelativeElevations()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = currentScenario();
+    s_ListStorageAreasWithNewBottoms.clear();
+    s_ListNewStorageAreaBottoms.clear();
+    s_ListControlDevicesWithNewInverts.clear();
+    s_ListNewControlDeviceInverts.clear();
+
+    QList<Data_Component *> anchored;
+    QList<Data_Component *> relativeOnly;
+    QList<Data_Component_ControlDevice *> attached;
+    for (Data_Component *component : scenario->listComponents()) {
+        QList<Data_Component *> linked;
+        if (component->isStorageArea()) {
+            Data_Component_StorageArea *storageArea = component->toStorageArea();
+            if (automatedDesignIsFixedStorageArea(storageArea))
+                continue;
+            linked = storageArea->listComponentsUS(scenario) + storageArea->listComponentsDS();
+        } else if (component->isControlDevice()) {
+            Data_Component_ControlDevice *device = component->toControlDevice();
+            if (automatedDesignIsFixedControlDevice(device))
+                continue;
+            if (device->controlType() == ControlTypeCodes::RatingCurve && device->ratingCurve() &&
+                device->ratingCurve()->relativeTo() == RatingCurveRelativeToCodes::AbsoluteElevation)
+                continue;
+            if (device->invertRelativeTo() == InvertRelativeToCodes::LowestLinkedInvert &&
+                device->linkConfiguration(scenario) == LinkConfigurationCodes::DownstreamOnly &&
+                device->downstreamAttachedToConduit()) {
+                attached.append(device);
+                continue;
+            }
+            linked = device->listComponentsUS(scenario);
+            if (Data_Component *location = device->downstreamControlLocation())
+                linked.append(location);
+        } else {
+            continue;
+        }
+        if (linked.isEmpty())
+            continue;
+        bool hasAnchor = false;
+        for (Data_Component *other : std::as_const(linked))
+            hasAnchor = hasAnchor || automatedDesignIsAbsoluteAnchor(other);
+        (hasAnchor ? anchored : relativeOnly).append(component);
+    }
+
+    for (Data_Component_ControlDevice *device : std::as_const(attached)) {
+        Data_Component_Conduit *conduit = device->downstreamAttachedToConduit();
+        const double invert = device->downstreamControlLocation() == conduit->nodeUS() ? conduit->invertUS()
+                                                                                       : conduit->invertDS();
+        addControlDeviceToNewInvertsEvaluatedList(device,
+                                                  invert + device->relativeInvertElevationAdjustment(), true);
+    }
+    for (Data_Component *component : std::as_const(anchored))
+        evaluateLowestElevationOfLinkedRelativeComponent(component, true);
+    relativeOnly.removeIf([](Data_Component *component) {
+        return component->isStorageArea()
+                   ? s_ListStorageAreasWithNewBottoms.contains(component->toStorageArea())
+                   : s_ListControlDevicesWithNewInverts.contains(component->toControlDevice());
+    });
+    for (Data_Component *component : std::as_const(relativeOnly))
+        evaluateLowestElevationOfLinkedRelativeComponent(component, false);
+    assignControlDeviceOverflowElevations();
+}
+
+void AutomatedDesignCalculations::evaluateLowestElevationOfLinkedRelativeComponent(Data_Component *component,
+                                                                                   bool keepLowest)
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = currentScenario();
+    const bool isStorageArea = component->isStorageArea();
+    const double adjustment = isStorageArea
+                                  ? component->toStorageArea()->relativeBottomElevationAdjustment()
+                                  : component->toControlDevice()->relativeInvertElevationAdjustment();
+    const bool useTop = isStorageArea ? component->toStorageArea()->bottomRelativeTo() != 0
+                                      : component->toControlDevice()->invertRelativeTo() != 0;
+
+    Maybe<double> lowest;
+    const auto take = [&lowest](double elevation) {
+        if (!lowest.hasValue() || elevation < lowest.value())
+            lowest = elevation;
+    };
+    if (!s_RelativeEvaluationStack.isEmpty()) {
+        Data_Component *above = s_RelativeEvaluationStack.last();
+        if (above->isControlDevice())
+            take(above->toControlDevice()->invert() + adjustment);
+        else
+            take((useTop ? above->toStorageArea()->top() : above->toStorageArea()->bottom()) + adjustment);
+    }
+    QList<Data_Component *> dependents;
+    for (Data_Component *linked :
+         DataWalker::getAllLinkedComponentsFromRelativeComponent(scenario, component)) {
+        if (s_RelativeEvaluationStack.contains(linked))
+            continue;
+        if (linked->isNode()) {
+            take((useTop ? linked->toNode()->top() : linked->toNode()->invert()) + adjustment);
+        } else if (linked->isStorageArea()) {
+            Data_Component_StorageArea *storageArea = linked->toStorageArea();
+            if (automatedDesignIsFixedStorageArea(storageArea))
+                take((useTop ? storageArea->top() : storageArea->bottom()) + adjustment);
+            else
+                dependents.append(linked);
+        } else if (linked->isControlDevice()) {
+            if (automatedDesignIsFixedControlDevice(linked->toControlDevice()))
+                take(linked->toControlDevice()->invert() + adjustment);
+            else
+                dependents.append(linked);
+        }
+    }
+
+    const double elevation = lowest.hasValue() ? lowest.value() : 0.0;
+    if (isStorageArea) {
+        component->toStorageArea()->setFixedBottomElevation(elevation);
+        addStorageAreaToNewInvertsEvaluatedList(component->toStorageArea(), elevation, keepLowest);
+    } else {
+        component->toControlDevice()->setInvert(elevation);
+        addControlDeviceToNewInvertsEvaluatedList(component->toControlDevice(), elevation, keepLowest);
+    }
+
+    s_RelativeEvaluationStack.append(component);
+    for (Data_Component *dependent : std::as_const(dependents))
+        evaluateLowestElevationOfLinkedRelativeComponent(dependent, keepLowest);
+    s_RelativeEvaluationStack.removeLast();
+}
+
+void AutomatedDesignCalculations::addStorageAreaToNewInvertsEvaluatedList(
+    Data_Component_StorageArea *storageArea, double bottom, bool keepLowest)
+{
+    CALL_TRACE_GUARD();
+    const qsizetype at = s_ListStorageAreasWithNewBottoms.indexOf(storageArea);
+    if (at < 0) {
+        s_ListStorageAreasWithNewBottoms.append(storageArea);
+        s_ListNewStorageAreaBottoms.append(bottom);
+    } else if (keepLowest ? bottom < s_ListNewStorageAreaBottoms[at]
+                          : bottom > s_ListNewStorageAreaBottoms[at]) {
+        s_ListNewStorageAreaBottoms[at] = bottom;
+    }
+}
+
+void AutomatedDesignCalculations::addControlDeviceToNewInvertsEvaluatedList(
+    Data_Component_ControlDevice *controlDevice, double invert, bool keepLowest)
+{
+    CALL_TRACE_GUARD();
+    const qsizetype at = s_ListControlDevicesWithNewInverts.indexOf(controlDevice);
+    if (at < 0) {
+        s_ListControlDevicesWithNewInverts.append(controlDevice);
+        s_ListNewControlDeviceInverts.append(invert);
+    } else if (keepLowest ? invert < s_ListNewControlDeviceInverts[at]
+                          : invert > s_ListNewControlDeviceInverts[at]) {
+        s_ListNewControlDeviceInverts[at] = invert;
+    }
+}
+
+void AutomatedDesignCalculations::assignControlDeviceOverflowElevations()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = currentScenario();
+    for (Data_Component_ControlDevice *device : scenario->listControlDevices()) {
+        double base = 0.0;
+        switch (device->overflowRelativeTo()) {
+        case OverflowRelativeToCodes::FixedElevation:
+            continue;
+        case OverflowRelativeToCodes::Invert:
+            base = device->invert();
+            break;
+        default: {
+            QList<Data_Component *> candidates;
+            if (device->linkConfiguration(scenario) == LinkConfigurationCodes::DownstreamOnly) {
+                if (Data_Component_Conduit *conduit = device->downstreamAttachedToConduit()) {
+                    candidates.append(conduit->nodeUS());
+                } else {
+                    Data_Component *location = device->downstreamControlLocation();
+                    if (!location || !location->isNode())
+                        continue;
+                    candidates.append(location);
+                }
+            } else {
+                for (Data_Component *upstream : device->listComponentsUS(scenario))
+                    if (upstream->isNode() || upstream->isStorageArea())
+                        candidates.append(upstream);
+            }
+            Maybe<double> lowest;
+            for (Data_Component *candidate : std::as_const(candidates)) {
+                const double top =
+                    candidate->isNode() ? candidate->toNode()->top() : candidate->toStorageArea()->top();
+                if (!lowest.hasValue() || top < lowest.value())
+                    lowest = top;
+            }
+            if (!lowest.hasValue())
+                continue;
+            base = lowest.value();
+        }
+        }
+        device->setOverflowElevation(
+            qMax(base + device->relativeOverflowElevationAdjustment(), device->invert()));
+    }
+}

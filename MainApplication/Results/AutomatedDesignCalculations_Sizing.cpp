@@ -1,0 +1,116 @@
+#include "AutomatedDesignCalculations.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_Scenario.h"
+#include "General/Compare.h"
+
+#include <QDebug>
+
+Maybe<double> AutomatedDesignCalculations::largestFeedingInnerHeight(Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = currentScenario();
+    Maybe<double> largest;
+    const auto take = [&largest](double height) {
+        if (!largest.hasValue() || height > largest.value())
+            largest = height;
+    };
+    if (conduit->isPrimaryConduit()) {
+        Data_Component_Node *node = conduit->nodeUS();
+        // A device at the node decides what the conduits it controls pass on.
+        const QList<Data_Component_Conduit *> controlled =
+            node->listConduitsWithControlDeviceAtThisNode(scenario);
+        if (!controlled.contains(conduit))
+            for (Data_Component_Conduit *entering : node->listConduitsUS())
+                if (!controlled.contains(entering))
+                    take(entering->innerHeight());
+    }
+    for (Data_Component_Node *lateralNode : scenario->getLateralNodesFromMainConduit(conduit)) {
+        const QList<Data_Component_Conduit *> entering = lateralNode->listConduitsUS();
+        if (!entering.isEmpty())
+            take(entering.first()->innerHeight());
+    }
+    return largest;
+}
+
+void AutomatedDesignCalculations::assignStartingConduitSize(Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    if (conduit->flag_CatalogIndexLocked() || !isAutomateDesignOnForLayerOf(conduit))
+        return;
+    Maybe<double> requirement = largestFeedingInnerHeight(conduit);
+    Data_Catalog *catalog = conduit->catalog();
+    qint64 index = 0;
+    if (requirement.hasValue() && catalog && catalog->type() == CatalogType::Conduit_Pipe &&
+        Data_Catalog::toCatalog_Conduit_Pipe(catalog)->geometry() == CatalogGeometry::Circular) {
+        const Data_Catalog_Conduit_Pipe *pipes = Data_Catalog::toCatalog_Conduit_Pipe(catalog);
+        index = pipes->numRecords() - 1;
+        for (qint64 i = 0; i < pipes->numRecords(); ++i)
+            if (Compare::Float::isEqualToOrGreaterThan(pipes->ifCircular_Diameter(i), requirement.value(),
+                                                       1e-5)) {
+                index = i;
+                break;
+            }
+        index = qMax<qint64>(index, 0);
+    }
+    conduit->setCatalogIndex(index);
+}
+
+void AutomatedDesignCalculations::assignNodeSizes()
+{
+    CALL_TRACE_GUARD();
+    reattachSplitConduits(true);
+    for (Data_Component_Node *node : std::as_const(s_ListNodes)) {
+        Data_Catalog *catalog = node->catalog();
+        if (node->flag_CatalogIndexLocked() || !isAutomateDesignOnForLayerOf(node) || !catalog ||
+            catalog->numRecords() == 0)
+            continue;
+        if (catalog->type() != CatalogType::Node_ManholeAndCatchbasin) {
+            qDebug().noquote() << QStringLiteral("ERROR: manhole catalog type not yet supported");
+            node->setCatalogIndex(0);
+            continue;
+        }
+        const Data_Catalog_Node_ManholeAndCatchbasin *manholes =
+            Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
+        QList<Data_Component_Conduit *> pipes = node->listConduitsAll();
+        pipes.removeIf([](const Data_Component_Conduit *pipe) { return pipe->flag_Temporary(); });
+        const auto pipesFit = [&pipes](double maxOuterDiameter) {
+            for (const Data_Component_Conduit *pipe : std::as_const(pipes))
+                if (pipe->outerWidth() > maxOuterDiameter)
+                    return false;
+            return true;
+        };
+
+        const qint64 last = manholes->numRecords() - 1;
+        qint64 index = 0;
+        for (; index < last; ++index) {
+            node->setCatalogIndex(index);
+            bool fits = true;
+            switch (manholes->geometry()) {
+            case CatalogGeometry::Circular: {
+                if (!pipesFit(manholes->ifCircular_MaxAllowablePipeOuterDiameter(index))) {
+                    fits = false;
+                    break;
+                }
+                Maybe<double> separation = node->minManholeInnerSeparationBetweenPipes();
+                fits = !separation.hasValue() ||
+                       manholes->minAllowableInnerSeparationBetweenPipes(index) <= separation.value();
+                break;
+            }
+            case CatalogGeometry::Rectangular:
+                break;
+            case CatalogGeometry::Custom:
+                fits = pipesFit(manholes->ifCustom_MaxAllowablePipeOuterDiameter(index));
+                break;
+            }
+            if (fits)
+                break;
+        }
+        node->setCatalogIndex(index);
+    }
+    reattachSplitConduits(false);
+}
