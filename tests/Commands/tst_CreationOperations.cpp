@@ -93,6 +93,8 @@ private Q_SLOTS:
             {QStringLiteral("CB"), QStringLiteral("C"), m_Catchbasins, m_Leads, {}});
         m_Layer = new Data_Layer;
         m_Layer->m_NameShort = QStringLiteral("STM");
+        // The steps here hold the creation commands alone; the design is tested on its own.
+        m_Layer->m_Rules.m_Option_AutomateDesign = false;
         f->project->layerManager()->addLayer(m_Layer);
         QList<Data_LandUseRecord> &landUses = f->project->landUseManager()->m_Records;
         landUses.append({QStringLiteral("Roof"), 0.9});
