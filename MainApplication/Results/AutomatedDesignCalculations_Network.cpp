@@ -9,6 +9,8 @@
 
 #include <QPointF>
 
+#include <algorithm>
+
 bool AutomatedDesignCalculations::sewerPathCondition_InvertLocked(Data_Component *component)
 {
     CALL_TRACE_GUARD();
@@ -25,11 +27,12 @@ void AutomatedDesignCalculations::setImplicitNodeInvertLocks()
         Data_Component_Node *node = conduit->nodeUS();
         if (!conduit->isInvertUSLocked() || conduit->isSecondaryConduit() || node->flag_InvertLocked())
             continue;
-        Maybe<double> lowest;
+        // The conduit itself is among them, so there is always one.
+        double lowest = conduit->invertUS();
         for (Data_Component_Conduit *leaving : node->listConduitsDS())
-            if (leaving->isInvertUSLocked() && (!lowest.hasValue() || leaving->invertUS() < lowest.value()))
-                lowest = leaving->invertUS();
-        node->setInvert(lowest.value());
+            if (leaving->isInvertUSLocked())
+                lowest = std::min(lowest, leaving->invertUS());
+        node->setInvert(lowest);
         node->setFlag_InvertLocked(true);
         s_ListNodesWithImplicitInvertLock.append(node);
         s_NodesWithImplicitInvertLock.insert(node);
