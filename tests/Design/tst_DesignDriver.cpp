@@ -119,6 +119,27 @@ private Q_SLOTS:
         QVERIFY(o->flag_TopLocked());
     }
 
+    // A pipe locked at its upstream end holds its node's invert there for the run (this aborted
+    // once); the node's own lock is not left behind.
+    void upstreamLockedPipeHoldsItsNode()
+    {
+        auto *a = f->net->node(QStringLiteral("A"));
+        auto *o = f->net->node(QStringLiteral("O"), QPointF(50.0, 0.0));
+        auto *c = f->net->conduit(QStringLiteral("C"), a, o);
+        c->setCatalog(pipes300());
+        c->setInvertUS(10.5);
+        c->setInvertDS(10.0);
+        c->setLockedElevationTypeUS(LockedElevationTypes::Invert);
+        c->setLockedElevationUS(10.4);
+
+        f->design();
+
+        QCOMPARE(c->invertUS(), 10.4);
+        QCOMPARE(a->invert(), 10.4);
+        QVERIFY(!a->flag_InvertLocked());
+        QCOMPARE(c->lockedElevationTypeUS(), LockedElevationTypes::Invert);
+    }
+
     // Imperial projects round in feet: 100.0001 m is 328.0843 ft, up to 328.09 ft.
     void topRoundedInProjectUnits_data()
     {
