@@ -16,7 +16,6 @@ class Data_Component_Node;
 class Data_Component_StorageArea;
 class Data_LayerRules;
 class Data_Scenario;
-class Result_Rational_Conduit;
 
 // Designs the current scenario: pipe sizes, node sizes, conduit and node elevations, storage area
 // bottoms and control device elevations, around what the user locked. It works in place on the
@@ -90,34 +89,6 @@ public:
     // ---- Sizing -------------------------------------------------------------------------------
 
     static void assignNodeSizes();
-    static void calculateResults();
-
-    // ---- Invert pass --------------------------------------------------------------------------
-
-    static double calculateUpstreamConduitInvertBasedOnMatchingObverts(Data_Component_Conduit *upstream,
-                                                                       Data_Component_Conduit *downstream,
-                                                                       bool usePass);
-    static double calculateDownstreamConduitInvertBasedOnMatchingObverts(Data_Component_Conduit *upstream,
-                                                                         Data_Component_Conduit *downstream);
-    static Maybe<double> getConduitLockedMatchInvertDS(const SewerPath &path);
-    static Maybe<double> getConduitLockedMatchInvertUS(const SewerPath &path);
-    static void addConduitToNewInvertsEvaluatedList(Data_Component_Conduit *conduit, double invertUS,
-                                                    double invertDS);
-    static void assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(
-        const QList<Data_Component_Conduit *> &conduits, double invertDS);
-    static double assignConduitInvertsBasedOnFixedUpstreamInvertAndSlopeMovingDownstream(
-        const QList<Data_Component_Conduit *> &conduits, double invertUS);
-    static double distanceAlongConduitToNode(Data_Component_Conduit *conduit, Data_Component_Node *node);
-    static double mainConduitObvertAtLateralNode(Data_Component_Conduit *mainConduit,
-                                                 Data_Component_Node *lateralNode, bool usePass);
-    static void calculateInverts_FreeDS_FreeUS(const SewerPath &path);
-    static void calculateInverts_LockedDS_FreeUS(const SewerPath &path);
-    static void calculateInverts_FreeDS_LockedUS(const SewerPath &path);
-    static void assignConduitInverts();
-    static void processLockedLockedPathGroup();
-    static void processLateralAndSecondaryPaths();
-    static void assignConduitInvertsBetweenTwoFixedInverts(const SewerPath &path, double invertDS,
-                                                           double invertUS);
 
     // ---- Shared state -------------------------------------------------------------------------
 
@@ -135,12 +106,11 @@ public:
     static QList<Data_Component_ControlDevice *> s_ListControlDevices;
     static QList<double> s_ListControlDeviceInverts_Saved;
     static QList<double> s_ListControlDeviceOverflowElevations_Saved;
-    // The design conduits, most upstream first, and their results (owned until the next setup).
+    // The design conduits, most upstream first.
     static QList<Data_Component_Conduit *> s_ListConduits;
     static QList<int> s_ListConduitCatalogIndexes_Saved;
     static QList<double> s_ListConduitInvertsUS_Saved;
     static QList<double> s_ListConduitInvertsDS_Saved;
-    static QList<Result_Rational_Conduit *> s_ListConduitResults;
     static QList<Data_Component_Node *> s_ListNodesWithImplicitInvertLock;
 
     // Network preparation.
@@ -153,15 +123,6 @@ public:
     static QList<SewerPath> s_ListSewerPaths_LateralAndSecondary;
     static QList<Data_Component_Conduit *> s_ListConduitsHeldAtMinSlope;
 
-    // The pass: conduits whose inverts it settled, with their inverts, and each conduit's index in
-    // the list (whoever edits the list keeps the index).
-    static QList<Data_Component_Conduit *> s_ListConduitsWithNewInverts;
-    static QList<double> s_ListNewInvertsUS;
-    static QList<double> s_ListNewInvertsDS;
-    static QHash<const Data_Component_Conduit *, qsizetype> s_IndexOfConduitWithNewInverts;
-    static QList<SewerPath> s_LockedLockedPathGroup;
-    static QList<Data_Component_Node *> s_ListNodesWithTemporaryInvertLock;
-    static QList<Data_Component_Conduit *> s_ListConduitsWithTemporaryInvertLockUS;
     static QList<Data_Component_StorageArea *> s_ListStorageAreasWithNewBottoms;
     static QList<double> s_ListNewStorageAreaBottoms;
     static QList<Data_Component_ControlDevice *> s_ListControlDevicesWithNewInverts;
