@@ -13,6 +13,7 @@
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/IssueManager.h"
+#include "Results/Result_Rational_Conduit.h"
 
 bool AutomatedDesignCalculations::s_ConduitSizeChanged = false;
 bool AutomatedDesignCalculations::s_AllowPreliminaryRun = true;
@@ -29,6 +30,7 @@ QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduits;
 QList<int> AutomatedDesignCalculations::s_ListConduitCatalogIndexes_Saved;
 QList<double> AutomatedDesignCalculations::s_ListConduitInvertsUS_Saved;
 QList<double> AutomatedDesignCalculations::s_ListConduitInvertsDS_Saved;
+QList<Result_Rational_Conduit *> AutomatedDesignCalculations::s_ListConduitResults;
 QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodesWithImplicitInvertLock;
 QList<AutomatedDesignCalculations::SplitNode> AutomatedDesignCalculations::s_ListSplitNodes;
 QList<AutomatedDesignCalculations::MinCoverConduit> AutomatedDesignCalculations::s_ListMinCoverConduits;
@@ -181,6 +183,7 @@ void AutomatedDesignCalculations::setup()
         // user stored under its lock.
         s_ListConduitInvertsUS_Saved.append(conduit->unlockedInvertUS());
         s_ListConduitInvertsDS_Saved.append(conduit->unlockedInvertDS());
+        s_ListConduitResults.append(new Result_Rational_Conduit(conduit));
         assignStartingConduitSize(conduit);
     }
 }
@@ -203,6 +206,10 @@ void AutomatedDesignCalculations::clearRunState()
     s_ListConduitCatalogIndexes_Saved.clear();
     s_ListConduitInvertsUS_Saved.clear();
     s_ListConduitInvertsDS_Saved.clear();
+    qDeleteAll(s_ListConduitResults);
+    s_ListConduitResults.clear();
+    s_StorageGroupConduits.clear();
+    s_StorageGroupConduitsFound = false;
     s_ListNodesWithImplicitInvertLock.clear();
     s_NodesWithImplicitInvertLock.clear();
     s_ListSewerPaths_FreeDS_FreeUS.clear();
@@ -223,6 +230,7 @@ void AutomatedDesignCalculations::conduitSizingLoop()
             assignNodeSizes();
             assignNodeElevations();
             assignRelativeElevations();
+            calculateResults();
             if (!s_ConduitSizeChanged)
                 break;
             if (++i == s_MaxNumberOfIterations)

@@ -16,6 +16,7 @@ class Data_Component_Node;
 class Data_Component_StorageArea;
 class Data_LayerRules;
 class Data_Scenario;
+class Result_Rational_Conduit;
 
 // Designs the current scenario: pipe sizes, node sizes, conduit and node elevations, storage area
 // bottoms and control device elevations, around what the user locked. It works in place on the
@@ -64,6 +65,12 @@ public:
     // record the design's place in the end of a series through it). An empty function removes it.
     static void setDesignObserver(const std::function<void()> &observer);
 
+    // While set, every design conduit of a pass recomputes every result of the project before it
+    // is evaluated. Otherwise only the current scenario's storage results are recomputed, the only
+    // ones the evaluation reads, and only when a pass starts or a pipe of a storage group grows:
+    // both design the same, and tests compare them.
+    static void setRecomputeAllResultsPerConduit(bool set);
+
     // ---- Network preparation ------------------------------------------------------------------
 
     static bool sewerPathCondition_InvertLocked(Data_Component *component);
@@ -89,6 +96,7 @@ public:
     // ---- Sizing -------------------------------------------------------------------------------
 
     static void assignNodeSizes();
+    static void calculateResults();
 
     // ---- Shared state -------------------------------------------------------------------------
 
@@ -111,6 +119,8 @@ public:
     static QList<int> s_ListConduitCatalogIndexes_Saved;
     static QList<double> s_ListConduitInvertsUS_Saved;
     static QList<double> s_ListConduitInvertsDS_Saved;
+    // Owned, parallel to s_ListConduits; deleted at the next setup.
+    static QList<Result_Rational_Conduit *> s_ListConduitResults;
     static QList<Data_Component_Node *> s_ListNodesWithImplicitInvertLock;
 
     // Network preparation.
@@ -150,10 +160,16 @@ private:
     // The largest inner height among the pipes that feed the conduit through its upstream node (it
     // being that node's primary pipe, without a device deciding) and through its lateral nodes.
     static Maybe<double> largestFeedingInnerHeight(Data_Component_Conduit *conduit);
+    static bool isEnlargementNeeded(Data_Component_Conduit *conduit, const Result_Rational_Conduit *result);
 
     // Per home node, the conduits split off it; the nodes whose invert the run locked.
     static QHash<const Data_Component_Node *, QList<Data_Component_Conduit *>> s_SplitConduitsByHomeNode;
     static QSet<const Data_Component_Node *> s_NodesWithImplicitInvertLock;
     // Set while the write-back's series closes.
     static bool s_WritingBack;
+    static bool s_RecomputeAllResultsPerConduit;
+    // The conduits of the current scenario's storage groups, whose size the storage results read;
+    // found at the first evaluation of a run.
+    static QSet<const Data_Component_Conduit *> s_StorageGroupConduits;
+    static bool s_StorageGroupConduitsFound;
 };

@@ -5,10 +5,22 @@
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_LayerRules.h"
+#include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "DataWalker.h"
 #include "General/Compare.h"
+#include "ProgramManager.h"
+#include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_StorageGroup.h"
+#include "Results/ResultsManager.h"
 
 #include <QDebug>
+
+bool AutomatedDesignCalculations::s_RecomputeAllResultsPerConduit = false;
+QSet<const Data_Component_Conduit *> AutomatedDesignCalculations::s_StorageGroupConduits;
+bool AutomatedDesignCalculations::s_StorageGroupConduitsFound = false;
 
 Maybe<double> AutomatedDesignCalculations::largestFeedingInnerHeight(Data_Component_Conduit *conduit)
 {
@@ -113,4 +125,72 @@ void AutomatedDesignCalculations::assignNodeSizes()
         node->setCatalogIndex(index);
     }
     reattachSplitConduits(false);
+}
+
+void AutomatedDesignCalculations::setRecomputeAllResultsPerConduit(bool set)
+{
+    CALL_TRACE_GUARD();
+    s_RecomputeAllResultsPerConduit = set;
+}
+
+bool AutomatedDesignCalculations::isEnlargementNeeded(Data_Component_Conduit *conduit,
+                                                      const Result_Rational_Conduit *result)
+{
+    CALL_TRACE_GUARD();
+    if (result->flowRatio() > currentLayerRules()->conduit_FlowRatioMax())
+        return true;
+    // A pipe fed through its upstream node or its laterals is never smaller than what feeds it,
+    // with the tolerance of the starting size, so that a pipe that started large enough is not
+    // enlarged for a difference the starting size ignored.
+    Maybe<double> feeding = largestFeedingInnerHeight(conduit);
+    return feeding.hasValue() && Compare::Float::isGreaterThan(feeding.value(), conduit->innerHeight(), 1e-5);
+}
+
+void AutomatedDesignCalculations::calculateResults()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = currentScenario();
+    const Data_Storm_IDFRecord *record =
+        ProgramManager::activeProject()->stormManager()->minorSystemEvent_UncontrolledFlows_IdfRecord();
+    // Of all the results, the evaluation reads only the discharges of the current scenario's
+    // control devices, from its storage results. These follow the node sizes and elevations that
+    // the pass set and the sizes of the storage groups' pipes, so they are recomputed (when next
+    // read) after those change and at no other time.
+    const bool hasDevices = !scenario->listControlDevices().isEmpty();
+    if (hasDevices && !s_RecomputeAllResultsPerConduit) {
+        if (!s_StorageGroupConduitsFound) {
+            const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(scenario);
+            for (const Result_StorageGroup *group : groups)
+                for (Data_Component *unit : group->m_ListNodesConduitsAndStorageAreas)
+                    if (unit->isConduit())
+                        s_StorageGroupConduits.insert(unit->toConduit());
+            qDeleteAll(groups);
+            s_StorageGroupConduitsFound = true;
+        }
+        ResultsManager::invalidateRationalStorageAndPeakFlows(scenario);
+    }
+
+    for (qsizetype i = 0; i < s_ListConduits.size(); ++i) {
+        Data_Component_Conduit *conduit = s_ListConduits[i];
+        Result_Rational_Conduit *result = s_ListConduitResults[i];
+        Data_Catalog *catalog = conduit->catalog();
+        if (!catalog || catalog->type() != CatalogType::Conduit_Pipe) {
+            qDebug().noquote() << QStringLiteral(
+                "ERROR: Non-circular conduit geometries not yet supported. Program might now crash.");
+            return;
+        }
+        if (s_RecomputeAllResultsPerConduit)
+            ResultsManager::updateResults();
+        ResultsManager::calculate_RationalConduitResults(scenario, record, &s_ListConduits,
+                                                         &s_ListConduitResults, conduit, result);
+        if (conduit->flag_CatalogIndexLocked() || !isEnlargementNeeded(conduit, result))
+            continue;
+        // A pipe on its last record stays there and does not keep the loop going.
+        if (conduit->catalogIndex() < catalog->numRecords() - 1) {
+            conduit->setCatalogIndex(conduit->catalogIndex() + 1);
+            s_ConduitSizeChanged = true;
+            if (hasDevices && !s_RecomputeAllResultsPerConduit && s_StorageGroupConduits.contains(conduit))
+                ResultsManager::invalidateRationalStorageAndPeakFlows(scenario);
+        }
+    }
 }

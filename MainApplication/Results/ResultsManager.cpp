@@ -44,6 +44,8 @@ QList<Data_Component_Conduit *> s_ResultsManagerConduits;
 QHash<const Data_Component_Conduit *, qsizetype> s_ResultsManagerConduitIndex;
 QList<Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerScenarioResults;
 QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerScenarioIndex;
+// Scenarios whose storage and peak flows are recomputed when next asked for.
+QHash<const Data_Scenario *, Data_Scenario *> s_ResultsManagerStaleScenarios;
 
 std::function<void()> &resultsManagerUpdateObserver()
 {
@@ -105,6 +107,7 @@ void resultsManagerDeleteAll()
     qDeleteAll(s_ResultsManagerScenarioResults);
     s_ResultsManagerScenarioResults.clear();
     s_ResultsManagerScenarioIndex.clear();
+    s_ResultsManagerStaleScenarios.clear();
     resultsManagerConduitLookup() = ResultsManagerConduitLookup();
 }
 
@@ -265,6 +268,9 @@ Result_ScenarioRationalStorageAndPeakFlows *
 ResultsManager::getResult_RationalStorageAndPeakFlows(const Data_Scenario *scenario)
 {
     CALL_TRACE_GUARD();
+    if (!s_ResultsManagerStaleScenarios.isEmpty())
+        if (Data_Scenario *stale = s_ResultsManagerStaleScenarios.take(scenario))
+            calculate_RationalStorageAndPeakFlows(stale);
     return s_ResultsManagerScenarioIndex.value(scenario, nullptr);
 }
 
@@ -833,12 +839,25 @@ double ResultsManager::findHighWaterLevel(double lowestInvert, double lowestOver
     return high;
 }
 
-void ResultsManager::calculate_RationalStorageAndPeakFlows()
+namespace {
+
+// Stores a scenario's storage and peak flows in place of the ones it has, or adds them.
+void resultsManagerStoreScenarioResult(Result_ScenarioRationalStorageAndPeakFlows *result)
 {
-    CALL_TRACE_GUARD();
-    Data_Project *project = ProgramManager::activeProject();
-    if (!project)
+    const auto stored = s_ResultsManagerScenarioIndex.find(result->scenario());
+    if (stored == s_ResultsManagerScenarioIndex.end()) {
+        s_ResultsManagerScenarioIndex.insert(result->scenario(), result);
+        s_ResultsManagerScenarioResults.append(result);
         return;
+    }
+    s_ResultsManagerScenarioResults[s_ResultsManagerScenarioResults.indexOf(stored.value())] = result;
+    delete stored.value();
+    stored.value() = result;
+}
+
+void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
+                                                const QList<Data_Scenario *> &scenarios)
+{
     Data_StormManager *storms = project->stormManager();
     const QList<Data_Storm_IDFRecord *> records = storms->listRecords_IDF();
     const int n = int(records.size());
@@ -862,11 +881,9 @@ void ResultsManager::calculate_RationalStorageAndPeakFlows()
             events[e].hyetograph = resultsManagerChicagoHyetograph(storms, events[e].record);
     }
 
-    for (Data_Scenario *scenario : project->scenarioManager()->listScenarios()) {
+    for (Data_Scenario *scenario : scenarios) {
         auto *result = new Result_ScenarioRationalStorageAndPeakFlows(scenario, n);
-        if (!s_ResultsManagerScenarioIndex.contains(scenario))
-            s_ResultsManagerScenarioIndex.insert(scenario, result);
-        s_ResultsManagerScenarioResults.append(result);
+        resultsManagerStoreScenarioResult(result);
 
         const QList<Result_StorageGroup *> groups = result->listStorageGroups();
         QList<const Data_Component_Catchment *> groupCatchments;
@@ -926,6 +943,29 @@ void ResultsManager::calculate_RationalStorageAndPeakFlows()
             }
         }
     }
+}
+
+} // namespace
+
+void ResultsManager::calculate_RationalStorageAndPeakFlows()
+{
+    CALL_TRACE_GUARD();
+    if (Data_Project *project = ProgramManager::activeProject())
+        resultsManagerCalculateStorageAndPeakFlows(project, project->scenarioManager()->listScenarios());
+}
+
+void ResultsManager::calculate_RationalStorageAndPeakFlows(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    s_ResultsManagerStaleScenarios.remove(scenario);
+    if (Data_Project *project = ProgramManager::activeProject())
+        resultsManagerCalculateStorageAndPeakFlows(project, {scenario});
+}
+
+void ResultsManager::invalidateRationalStorageAndPeakFlows(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    s_ResultsManagerStaleScenarios.insert(scenario, scenario);
 }
 
 double ResultsManager::storageRequired_ModifiedRationalMethod_A_CriticalStormDurationLinearDischarge(

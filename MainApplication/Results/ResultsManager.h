@@ -45,6 +45,11 @@ void calculate_RationalConduitResults(Data_Scenario *scenario, const Data_Storm_
                                       Data_Component_Conduit *conduit, Result_Rational_Conduit *result);
 
 void calculate_RationalStorageAndPeakFlows();
+// The same for one scenario, in place of its stored result (added when it has none).
+void calculate_RationalStorageAndPeakFlows(Data_Scenario *scenario);
+// The scenario's storage and peak flows are recomputed as above when next asked for. The automated
+// design marks them after each change that can move them, so that only the reads pay for it.
+void invalidateRationalStorageAndPeakFlows(Data_Scenario *scenario);
 // Storage required (m3) by the modified rational method for a constant inflow qConst (m3/s), a
 // catchment of area (ha) and runoff coefficient c, and a controlled discharge qControlled (m3/s).
 // Durations in whole minutes; an increment below 1 minute is taken as 1.
