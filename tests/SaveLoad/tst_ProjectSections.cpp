@@ -19,6 +19,7 @@
 #include "SaveLoad/FileBytes.h"
 #include "SaveLoad/FileOperation.h"
 #include "SaveLoad/MovedValues.h"
+#include "SaveLoad/ProjectLevelDump.h"
 #include "SaveLoad/ReadWrite_ImageManager.h"
 #include "SaveLoad/ReadWrite_LandUseManager.h"
 #include "SaveLoad/ReadWrite_LayerManager.h"
@@ -41,85 +42,6 @@
 using namespace SaveLoadManager;
 
 namespace {
-
-QString num(double value)
-{
-    return QString::number(value, 'g', 17);
-}
-
-// Every project-level field, one line each, in a fixed order; objects by position, never by address.
-QStringList projectLevelDump(Data_Project *project)
-{
-    using O = Data_ProjectOptions;
-    QStringList d;
-    d << "units " + QString::number(O::s_ProjectUnits_System) + " " +
-             QString::number(O::s_ProjectUnits_Flow) + " " +
-             QString::number(O::s_ProjectUnits_Slope_Conduit) + " " +
-             QString::number(O::s_ProjectUnits_LandSurfaceArea);
-    d << QStringLiteral("precisions %1 %2 %3 %4 %5 %6")
-             .arg(O::s_PrecisionElevationCalculations)
-             .arg(O::s_PrecisionElevationPresentation)
-             .arg(O::s_PrecisionElevationProperties)
-             .arg(O::s_PrecisionSlopeCalculations)
-             .arg(O::s_PrecisionSlopePresentation)
-             .arg(O::s_PrecisionSlopeProperties);
-    d << QStringLiteral("plan %1 %2 %3 %4 %5 %6")
-             .arg(O::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual)
-             .arg(O::s_Plan_PhysicalComponentDrawMode_Conduit_WidthStyle)
-             .arg(O::s_Plan_PhysicalComponentDrawMode_Node_WidthStyle)
-             .arg(O::s_Plan_ShowLabels)
-             .arg(num(O::s_Plan_LabelTextScale), num(O::s_Plan_IconWidth));
-    d << QStringLiteral("storage %1 %2 %3 %4")
-             .arg(O::s_RequiredSWMStorage_CalculationMethod)
-             .arg(O::s_RequiredSWMStorage_TimeOfConcentration)
-             .arg(O::s_RequiredSWMStorage_StormDurationIncrement)
-             .arg(O::s_RequiredSWMStorage_UseHighestContributingTimeOfConcentration);
-    d << "names " + O::s_CompanyName + "|" + O::s_ProjectName + "|" + O::s_ProjectFileID + "|" +
-             O::s_AppendixNameForSWMTables;
-    d << "tolerances " + num(O::s_SlopeRoundingTolerance_LowerBound) + " " +
-             num(O::s_SlopeRoundingTolerance_UpperBound) + " " +
-             QString::number(O::s_HowToCalculateConduitLengthAndSlope);
-
-    const Data_StormManager *storms = project->stormManager();
-    d << QStringLiteral("storms %1 %2 %3 %4 %5 %6")
-             .arg(storms->m_MinorSystemIDFRecordIndex_UncontrolledFlows)
-             .arg(storms->m_MinorSystemIDFRecordIndex_ControlledFlows)
-             .arg(storms->m_MinorSystemIDFRecordIndex_MatchControlledAndUncontrolled)
-             .arg(storms->m_ChicagoDistribution_DurationHours)
-             .arg(storms->m_ChicagoDistribution_TimestepMinutes)
-             .arg(num(storms->m_ChicagoDistribution_PeakRatio));
-    for (const Data_Storm_IDFRecord *r : storms->m_ListRecords_IDF)
-        d << "idf " + r->m_Name + " " + num(r->m_A) + " " + num(r->m_B) + " " + num(r->m_C) + " " +
-                 r->m_RModifier + " " + QString::number(r->m_IdfEquation) + " " +
-                 QString::number(r->m_IdfEquationTimeUnit);
-
-    const Data_LayerManager *layers = project->layerManager();
-    d << "current layer " + QString::number(layers->m_ListLayers.indexOf(layers->m_CurrentLayer));
-    for (Data_Layer *layer : layers->m_ListLayers) {
-        const Data_LayerRules &r = layer->m_Rules;
-        d << QStringLiteral("layer %1|%2 %3 %4 %5 %6 %7 %8")
-                 .arg(layer->m_NameFull, layer->m_NameShort)
-                 .arg(r.m_Option_AutomateDesign)
-                 .arg(r.m_Option_HighlightIssues)
-                 .arg(r.m_Option_BackwardsCompatibility_DontAccountForMinCoverAtLockedNodeTops)
-                 .arg(r.m_Option_BackwardsCompatibility_DontAccountForLateralsInAutomatedDesign)
-                 .arg(num(r.m_Conduit_FlowRatioMax), num(r.m_Conduit_VelocityMax));
-    }
-    for (const Data_LandUseRecord &r : project->landUseManager()->m_Records)
-        d << "land use " + r.m_LandUseName + " " + num(r.m_RunoffCoef);
-    for (const Data_RatingCurve *c : project->ratingCurveManager()->m_ListRatingCurves) {
-        d << "rating curve " + c->m_Name + " " + QString::number(c->m_RelativeTo);
-        for (const Data_RatingCurveRecord &r : c->m_ListRatingCurveRecords)
-            d << "  " + num(r.m_Elevation) + " " + num(r.m_Discharge);
-    }
-    for (const Data_AutoCadImageExportObject *o : project->imageManager()->m_ListAutoCadImageExportObjects)
-        d << "autocad " + o->m_ImageID + "|" + o->m_AutoCadDrawingFilepath + "|" +
-                 o->m_ListImageFilepaths.join(QLatin1Char(';')) + " " + QString::number(o->m_DrawingUnits) +
-                 " " + num(o->m_Resolution) + " " + num(o->m_TopLeftCoordinateX) + " " +
-                 num(o->m_TopLeftCoordinateY) + " " + num(o->m_MinWidth) + " " + num(o->m_MinHeight) + " " +
-                 num(o->m_Opacity);
-    return d;
-}
 
 // Changes every project-level value away from its default, as the dialogs would.
 void editEverything(Data_Project *project)
