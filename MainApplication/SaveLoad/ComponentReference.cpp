@@ -24,15 +24,15 @@ bool SaveLoadManager::ComponentReference::checkInScenario(const Data_Component *
     return false;
 }
 
-bool SaveLoadManager::ComponentReference::catalogStrict(unsigned line, const char *name,
-                                                        Data_Catalog **member, ReferenceAccept accept,
-                                                        const char *missingText, const char *readName)
+bool SaveLoadManager::ComponentReference::catalogStrictOrNull(unsigned line, const char *name,
+                                                              Data_Catalog **member, ReferenceAccept accept,
+                                                              const char *missingText, const char *readName)
 {
     CALL_TRACE_GUARD();
     if (isWriting())
-        return Reference::addStrict(line, name, *member, accept, missingText);
+        return Reference::addStrictOrNull(line, name, *member, accept, missingText);
     void *object = nullptr;
-    if (!Reference::takeStrict(line, readName, accept, missingText, &object))
+    if (!Reference::takeStrictOrNull(line, readName, accept, missingText, &object))
         return false;
     *member = static_cast<Data_Catalog *>(object);
     return true;

@@ -35,6 +35,23 @@ public:
         return true;
     }
 
+    // A strict reference that may be null (written as 0, read back as null).
+    template <typename T>
+    static bool strictOrNull(unsigned line, const char *name, T **member, const char *missingText,
+                             const char *readName = nullptr)
+    {
+        CALL_TRACE_GUARD();
+        if (isWriting() && !checkInScenario(*member, missingText))
+            return false;
+        T *object = *member;
+        if (!Reference::strictOrNull<T>(line, name, &object, missingText, readName))
+            return false;
+        if (isReading() && !checkInScenario(object, missingText))
+            return false;
+        *member = object;
+        return true;
+    }
+
     template <typename T>
     static void lenient(unsigned line, const char *name, T **member, const char *readName = nullptr)
     {
@@ -46,8 +63,8 @@ public:
     }
 
     // A catalog of the accepted kinds (catalogs are stored as Data_Catalog in the table).
-    static bool catalogStrict(unsigned line, const char *name, Data_Catalog **member, ReferenceAccept accept,
-                              const char *missingText, const char *readName);
+    static bool catalogStrictOrNull(unsigned line, const char *name, Data_Catalog **member,
+                                    ReferenceAccept accept, const char *missingText, const char *readName);
     static void catalogLenient(unsigned line, const char *name, Data_Catalog **member, ReferenceAccept accept,
                                const char *readName);
 

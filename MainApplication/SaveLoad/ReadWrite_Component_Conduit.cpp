@@ -40,9 +40,10 @@ bool SaveLoadManager::ReadWrite::Component::Conduit::v0(Data_Component_Conduit *
                                                          "DS node does not exist.", "oldNodeDSPointer"))
         return false;
     Data_Catalog *catalog = component->catalog();
-    if (!ComponentReference::catalogStrict(__LINE__, "conduit->m_Catalog", &catalog,
-                                           ReferenceTraits<Data_Catalog_Conduit_Pipe>::accept(),
-                                           "Catalog does not exist", "oldCatalogPointer"))
+    // A conduit may have no pipe catalog (its node type names none): written as 0, read as none.
+    if (!ComponentReference::catalogStrictOrNull(__LINE__, "conduit->m_Catalog", &catalog,
+                                                 ReferenceTraits<Data_Catalog_Conduit_Pipe>::accept(),
+                                                 "Catalog does not exist", "oldCatalogPointer"))
         return false;
     quint64 catalogIndex = quint64(component->catalogIndex());
     field_quint64(__LINE__, "conduit->m_CatalogIndex", &catalogIndex, "catalogIndex");
@@ -127,7 +128,8 @@ bool SaveLoadManager::ReadWrite::Component::Conduit::v12(Data_Component_Conduit 
 {
     CALL_TRACE_GUARD();
     s_BufferLogger.addLabel(QStringLiteral(" CONDUIT v12"), __LINE__);
-    return ComponentReference::strict<Data_Component_ConduitLabel>(
+    // A conduit made without a label keeps none.
+    return ComponentReference::strictOrNull<Data_Component_ConduitLabel>(
         __LINE__, "conduit->m_ConduitLabel", &component->m_ConduitLabel, "Conduit Label does not exist.",
         "oldConduitLabelPointer");
 }

@@ -104,7 +104,8 @@ bool SaveLoadManager::ReadWrite::Component::Node::v12(Data_Component_Node *compo
 {
     CALL_TRACE_GUARD();
     s_BufferLogger.addLabel(QStringLiteral(" NODE v12"), __LINE__);
-    return ComponentReference::strict<Data_Component_NodeLabel>(
+    // A node made without a label keeps none.
+    return ComponentReference::strictOrNull<Data_Component_NodeLabel>(
         __LINE__, "node->m_NodeLabel", &component->m_NodeLabel, "Node Label does not exist.",
         "oldNodeLabelPointer");
 }

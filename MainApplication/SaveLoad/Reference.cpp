@@ -69,3 +69,33 @@ void SaveLoadManager::Reference::takeLenient(unsigned line, const char *name, Re
     Buffer::bufferTake_quint64(line, name, &oldID);
     *object = Buffer::streamOk() ? resolve(oldID, accept) : nullptr;
 }
+
+bool SaveLoadManager::Reference::addStrictOrNull(unsigned line, const char *name, const void *object,
+                                                 ReferenceAccept accept, const char *missingText)
+{
+    CALL_TRACE_GUARD();
+    if (!object) {
+        Buffer::bufferAdd_quint64(line, name, quint64(0));
+        return true;
+    }
+    return addStrict(line, name, object, accept, missingText);
+}
+
+bool SaveLoadManager::Reference::takeStrictOrNull(unsigned line, const char *name, ReferenceAccept accept,
+                                                  const char *missingText, void **object)
+{
+    CALL_TRACE_GUARD();
+    quint64 oldID = 0;
+    Buffer::bufferTake_quint64(line, name, &oldID);
+    *object = nullptr;
+    if (!Buffer::streamOk())
+        return false;
+    if (oldID == 0)
+        return true;
+    *object = resolve(oldID, accept);
+    if (!*object) {
+        qDebug().noquote() << QLatin1String(missingText);
+        return false;
+    }
+    return true;
+}

@@ -226,6 +226,12 @@ public:
     static bool takeStrict(unsigned line, const char *name, ReferenceAccept accept, const char *missingText,
                            void **object);
     static void takeLenient(unsigned line, const char *name, ReferenceAccept accept, void **object);
+    // A strict reference that may be null: written as 0 and read back as null; any other object
+    // or ID is strict.
+    static bool addStrictOrNull(unsigned line, const char *name, const void *object, ReferenceAccept accept,
+                                const char *missingText);
+    static bool takeStrictOrNull(unsigned line, const char *name, ReferenceAccept accept,
+                                 const char *missingText, void **object);
 
     // One routine for both directions. Writing a null member writes the fallback instead.
     template <typename T>
@@ -239,6 +245,21 @@ public:
                              Traits::accept(), missingText);
         void *object = nullptr;
         if (!takeStrict(line, readName ? readName : name, Traits::accept(), missingText, &object))
+            return false;
+        *member = Traits::fromVoid(object);
+        return true;
+    }
+
+    template <typename T>
+    static bool strictOrNull(unsigned line, const char *name, T **member, const char *missingText,
+                             const char *readName = nullptr)
+    {
+        CALL_TRACE_GUARD();
+        using Traits = ReferenceTraits<T>;
+        if (isWriting())
+            return addStrictOrNull(line, name, Traits::toVoid(*member), Traits::accept(), missingText);
+        void *object = nullptr;
+        if (!takeStrictOrNull(line, readName ? readName : name, Traits::accept(), missingText, &object))
             return false;
         *member = Traits::fromVoid(object);
         return true;

@@ -406,6 +406,12 @@ private Q_SLOTS:
         file.conduit.catalog = 0xD1;
         row("a conduit sized from a manhole catalog", file);
         file = {};
+        file.conduit.catalog = 0x999;
+        row("a conduit sized from an undeclared catalog", file);
+        file = {};
+        file.conduit.catalog = 0;
+        QTest::newRow("a conduit without a catalog") << file.layout(13).bytes() << true;
+        file = {};
         file.conduit.label = 0xB5;
         row("a conduit labelled by a node label", file);
         file = {};

@@ -7,6 +7,7 @@
 #include "ComponentUpdateTracker.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Catalog/Data_CustomNodeType.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
@@ -176,6 +177,18 @@ class tst_ReopenProjects : public QObject
         ConduitLabel::relativePosition(reopenConduitBetween(trunk.at(4), trunk.at(5))->m_ConduitLabel->id(),
                                        QPointF(180.0, 12.0));
 
+        // The catalog dialog adds a node type without catalogs: its nodes and the conduits leaving
+        // them have none, and a conduit's catalog can be cleared.
+        Data_CustomNodeType bare;
+        bare.m_ShortName = QStringLiteral("OUT");
+        bare.m_Hotkey = QStringLiteral("O");
+        catalogs->m_ListCustomNodeTypes.append(bare);
+        const ComponentID bareNode =
+            Node::createCustom(QPointF(0.0, -40.0), int(catalogs->m_ListCustomNodeTypes.size() - 1), 0.0);
+        Conduit::create(bareNode, trunk.at(0));
+        Conduit::catalog(reopenConduitBetween(trunk.at(4), trunk.at(5))->id(), nullptr, true);
+        Conduit::catalogIndex(reopenConduitBetween(trunk.at(4), trunk.at(5))->id(), 7);
+
         // Links moved, ends moved, components deleted, and a step left undone.
         Catchment::assignLink(catchment3, trunk.at(3));
         Link::reassignTarget(project->currentScenario()->listCatchments().first()->m_Link->id(), trunk.at(1));
@@ -224,6 +237,37 @@ private Q_SLOTS:
         resetAll();
         m_Folder.reset();
         m_Sandbox.reset();
+    }
+
+    // A node and a conduit made without labels (as their constructors leave them) beside drawn
+    // ones: no label is invented and none is demanded.
+    void componentsWithoutLabels()
+    {
+        newProject(false);
+        using namespace CommandManager::Data;
+        const ComponentID upstream = Node::createCustom(QPointF(0.0, 0.0), 0, 0.0);
+        const ComponentID downstream = Node::createCustom(QPointF(50.0, 0.0), 1, 0.0);
+        Conduit::create(upstream, downstream);
+        Data_Project *project = ProgramManager::activeProject();
+        Data_Scenario *scenario = project->currentScenario();
+        auto *bare = new Data_Component_Node();
+        bare->setName(QStringLiteral("MH.9"));
+        bare->setLayer(project->currentLayer());
+        bare->setPosition(QPointF(100.0, 0.0));
+        scenario->addComponent(bare);
+        auto *conduit = new Data_Component_Conduit();
+        conduit->setName(QStringLiteral("CON.9"));
+        conduit->setLayer(project->currentLayer());
+        conduit->m_NodeUS = reopenNode(downstream);
+        conduit->m_NodeDS = bare;
+        reopenNode(downstream)->attachConduit(conduit);
+        bare->attachConduit(conduit);
+        scenario->addComponent(conduit);
+        saveAndReopenTwice(QStringLiteral("unlabelled"));
+        const QStringList d = ProjectDump(ProgramManager::activeProject()).lines();
+        QVERIFY(d.contains(QStringLiteral("s0c6.nodeLabel = null")));
+        QVERIFY(d.contains(QStringLiteral("s0c7.conduitLabel = null")));
+        QVERIFY(d.contains(QStringLiteral("s0c7.catalog = null")));
     }
 
     void reopensUnchanged_data()
