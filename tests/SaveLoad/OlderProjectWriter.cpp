@@ -1,5 +1,7 @@
 #include "SaveLoad/OlderProjectWriter.h"
 
+#include <QPainterPath>
+
 void OlderProjectWriter::point(FileBytes &out, const QPointF &p)
 {
     out.f64(p.x()).f64(p.y());
@@ -143,8 +145,96 @@ QByteArray OlderProjectWriter::ConduitLabel::bytes(int minor) const
     return out;
 }
 
+void OlderProjectWriter::linework(FileBytes &out, const Linework &points)
+{
+    out.i32(qint32(points.size()));
+    if (points.isEmpty())
+        return;
+    for (qsizetype i = 0; i < points.size(); ++i)
+        out.i32(i == 0 ? QPainterPath::MoveToElement : QPainterPath::LineToElement)
+            .f64(points.at(i).x())
+            .f64(points.at(i).y());
+    // The one subpath starts at element 0; odd-even fill.
+    out.i32(0).i32(Qt::OddEvenFill);
+}
+
+QByteArray OlderProjectWriter::PipeCatalog::bytes(int minor) const
+{
+    FileBytes out;
+    out.text(name);
+    if (minor <= 9)
+        out.u16(formerDistanceUnit);
+    out.u16(geometry).u64(quint64(materials.size()));
+    for (const Material &material : materials)
+        out.text(material.full).text(material.shortName).f64(material.roughness);
+    out.u64(quint64(records.size()));
+    for (const Record &r : records)
+        out.u64(r.material)
+            .text(r.sizePlanView)
+            .text(r.sizeDesignSheet)
+            .f64(r.dimension1)
+            .f64(r.dimension2)
+            .f64(r.wallThickness)
+            .byte(r.drawSchematically);
+    if (minor >= 5)
+        for (const Record &r : records)
+            out.f64(r.lengthMax).f64(r.slopeMin).f64(r.slopeMax).f64(r.coverMin);
+    return out;
+}
+
+QByteArray OlderProjectWriter::NodeCatalog::bytes(int minor) const
+{
+    FileBytes out;
+    out.text(name);
+    if (minor <= 9)
+        out.u16(formerDistanceUnit);
+    out.u16(geometry).u64(quint64(materials.size()));
+    for (const auto &material : materials)
+        out.text(material.first).text(material.second);
+    out.u64(quint64(records.size()));
+    for (const Record &r : records)
+        out.u64(r.material)
+            .text(r.size)
+            .f64(r.dimension1)
+            .f64(r.dimension2)
+            .f64(r.wallThickness)
+            .f64(r.maxPipeOuterDiameter1)
+            .f64(r.maxPipeOuterDiameter2)
+            .f64(r.minInnerSeparation);
+    if (minor >= 6) {
+        out.u64(quint64(drops.size()));
+        for (const auto &drop : drops)
+            out.f64(drop.first).f64(drop.second);
+        out.f64(maxDrop);
+    }
+    if (minor >= 13) {
+        out.byte(showMaterialInLabel).byte(showSizeInLabel).byte(allowDropToExceedMinDrop);
+        linework(out, allSizes);
+        out.u16(defaultRotation);
+        for (const Record &r : records)
+            linework(out, r.linework);
+    }
+    return out;
+}
+
+QByteArray OlderProjectWriter::CustomNodeType::bytes() const
+{
+    FileBytes out;
+    out.text(shortName).text(hotkey).u64(nodeCatalog).u64(pipeCatalog);
+    OlderProjectWriter::linework(out, linework);
+    return out;
+}
+
 OlderProjectWriter::EveryKind::EveryKind()
 {
+    customNodeTypes = {
+        {QStringLiteral("MH"), QStringLiteral("M"), 0xD1, 0xD2, {}},
+        {QStringLiteral("CB"), QStringLiteral("C"), 0xD1, 0xD2, {}},
+        {QStringLiteral("DCB"), QStringLiteral("D"), 0xD1, 0, {}},
+        {QStringLiteral("CBMH"), QStringLiteral("B"), 0xD1, 0xD2, {{-0.3, -0.3}, {0.3, -0.3}, {0.3, 0.3}}},
+        {QStringLiteral("DCBMH"), QStringLiteral("H"), 0, 0, {}},
+        {QStringLiteral("HW"), QStringLiteral("W"), 0, 0xD2, {}},
+        {QStringLiteral("STUB"), QStringLiteral("T"), 0, 0, {}}};
     node1.catalog = 0xD1;
     node1.attached = {0xB3};
     node1.label = 0xB5;
@@ -210,5 +300,14 @@ ProjectFileLayout OlderProjectWriter::EveryKind::layout(int minor) const
     layout.images = {0xF1};
     layout.imageRecords = {{0xF1, QStringLiteral("Site plan"), 0xC1, image.bytes(minor)}};
     layout.currentScenario = 0xA1;
+    FileBytes catalogs;
+    catalogs.append(nodeCatalog.bytes(minor)).append(pipeCatalog.bytes(minor));
+    if (minor >= 13) {
+        catalogs.u64(quint64(customNodeTypes.size()));
+        for (const CustomNodeType &type : customNodeTypes)
+            catalogs.append(type.bytes());
+    }
+    layout.catalogSection = catalogs;
+    layout.formerRules = formerRules;
     return layout;
 }

@@ -157,11 +157,105 @@ public:
         QByteArray bytes(int minor) const;
     };
 
+    // A linework drawn as one open line: a move to the first point, lines to the others.
+    using Linework = QList<QPointF>;
+
+    struct PipeCatalog
+    {
+        struct Material
+        {
+            QString full;
+            QString shortName;
+            double roughness;
+        };
+        struct Record
+        {
+            quint64 material;
+            QString sizePlanView;
+            QString sizeDesignSheet;
+            double dimension1;
+            double dimension2;
+            double wallThickness;
+            bool drawSchematically;
+            double lengthMax;
+            double slopeMin;
+            double slopeMax;
+            double coverMin;
+        };
+        QString name = QStringLiteral("Storm Sewer");
+        quint16 geometry = 0;
+        // Files of minor 9 or older: the distance unit, read and dropped.
+        quint16 formerDistanceUnit = 3;
+        QList<Material> materials{{QStringLiteral("PVC"), QStringLiteral("PVC"), 0.013},
+                                  {QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.015}};
+        QList<Record> records{{0, QStringLiteral("250"), QStringLiteral("250 PVC"), 0.25, 0.0, 0.01, false,
+                               110.0, 0.006, 0.08, 1.1},
+                              {0, QStringLiteral("300"), QStringLiteral("300 PVC"), 0.3, 0.0, 0.012, false,
+                               120.0, 0.0055, 0.07, 1.2},
+                              {1, QStringLiteral("375"), QStringLiteral("375 CONC"), 0.375, 0.0, 0.05, true,
+                               130.0, 0.004, 0.06, 1.3},
+                              {1, QStringLiteral("450"), QStringLiteral("450 CONC"), 0.45, 0.0, 0.06, true,
+                               140.0, 0.0035, 0.05, 1.4},
+                              {1, QStringLiteral("525"), QStringLiteral("525 CONC"), 0.525, 0.0, 0.065, false,
+                               150.0, 0.003, 0.04, 1.5}};
+        QByteArray bytes(int minor) const;
+    };
+
+    struct NodeCatalog
+    {
+        struct Record
+        {
+            quint64 material;
+            QString size;
+            double dimension1;
+            double dimension2;
+            double wallThickness;
+            double maxPipeOuterDiameter1;
+            double maxPipeOuterDiameter2;
+            double minInnerSeparation;
+            Linework linework;
+        };
+        QString name = QStringLiteral("Precast Boxes");
+        quint16 formerDistanceUnit = 3;
+        quint16 geometry = 1;
+        QList<QPair<QString, QString>> materials{{QStringLiteral("Precast"), QStringLiteral("PC")},
+                                                 {QStringLiteral("Brick"), QStringLiteral("BRK")}};
+        // No 0.0 right before a negative coordinate: its bytes would read as an old ID of the
+        // fixture (0xBF) where tests swap old IDs for addresses.
+        QList<Record> records{
+            {0, QStringLiteral("1200x900"), 1.2, 0.9, 0.15, 0.6, 0.45, 0.3, {{0.6, 0.0}, {-0.6, 0.0}}},
+            {1, QStringLiteral("1500x1200"), 1.5, 1.2, 0.2, 0.9, 0.6, 0.3, {}},
+            {0, QStringLiteral("1800x1200"), 1.8, 1.2, 0.2, 1.05, 0.75, 0.35, {{0.25, -0.6}, {0.25, 0.6}}}};
+        QList<QPair<double, double>> drops{{45.0, 0.01}, {90.0, 0.03}, {180.0, 0.06}};
+        double maxDrop = 1.8;
+        bool showMaterialInLabel = false;
+        bool showSizeInLabel = false;
+        bool allowDropToExceedMinDrop = false;
+        Linework allSizes{{-0.5, -0.5}, {0.5, 0.5}};
+        quint16 defaultRotation = 2;
+        QByteArray bytes(int minor) const;
+    };
+
+    struct CustomNodeType
+    {
+        QString shortName;
+        QString hotkey;
+        quint64 nodeCatalog = 0;
+        quint64 pipeCatalog = 0;
+        Linework linework;
+        QByteArray bytes() const;
+    };
+
+    // A QPainterPath as the stream holds it: the element count, each element's type and point,
+    // the start of the current subpath and the fill rule; an empty path is the count alone.
+    static void linework(FileBytes &out, const Linework &points);
+
     // One scenario (0xA1 "Base", layer 0xC1, catalogs 0xD1 and 0xD2, rating curve 0xE1) holding a
     // node of each end (0xB1, 0xB2) with labels 0xB5 and 0xB6, the conduit 0xB3 between them with
     // label 0xB7, and a catchment 0xB8, a flow input 0xB9, a storage area 0xBA and a control device
-    // 0xBB draining through the links 0xBC to 0xBF; the image 0xF1 of the project. A file of a
-    // minor version without labels declares none and names none.
+    // 0xBB draining through the links 0xBC to 0xBF; the image 0xF1 of the project; the catalogs
+    // with their records and, from minor 13, seven custom node types. A file of a minor version
+    // without labels declares none and names none.
     struct EveryKind
     {
         Node node1;
@@ -179,6 +273,12 @@ public:
         Link storageLink;
         Link deviceLink;
         Image image;
+        NodeCatalog nodeCatalog;
+        PipeCatalog pipeCatalog;
+        // Written from minor 13; a node's type index must name one of them.
+        QList<CustomNodeType> customNodeTypes;
+        // The limits older files kept in the layer rules.
+        ProjectFileLayout::FormerRules formerRules{90.0, 0.15, 0.004, 1.5, 0.025, 3.0};
 
         EveryKind();
         ProjectFileLayout layout(int minor) const;

@@ -45,6 +45,19 @@ struct ProjectFileLayout
     QList<quint64> filedExportObjects;
     // Custom node types written from minor 13, each with empty names, no catalogs and no linework.
     int customNodeTypes = 1;
+    // The catalog manager section in place of the empty catalogs and types above, when not empty.
+    QByteArray catalogSection;
+    // The design and drop limits that files of minor 4 and 5 or older kept in every layer's rules.
+    struct FormerRules
+    {
+        double lengthMax = 100.0;
+        double slopeMax = 0.05;
+        double slopeMin = 0.005;
+        double coverMin = 1.2;
+        double minDrop = 0.03;
+        double maxDrop = 2.4;
+    };
+    FormerRules formerRules;
 
     // Node 0xB1, node 0xB2, conduit 0xB3 and link 0xB4 in scenario 0xA1 "Base" on layer 0xC1, with
     // one catalog of each kind, a rating curve, the link pair (0xB2, 0xB4) and the lateral
@@ -168,7 +181,7 @@ struct ProjectFileLayout
     QByteArray afterScenarios() const
     {
         FileBytes out;
-        out.append(catalogs());
+        out.append(catalogSection.isEmpty() ? catalogs() : catalogSection);
         out.u64(quint64(imageRecords.size()));
         for (const Record &record : imageRecords)
             out.u64(record.id).u64(record.id).text(record.name).u64(record.layer).append(record.kind);
@@ -191,12 +204,12 @@ struct ProjectFileLayout
                     .u64(pipeCatalogs.value(0));
             out.byte(1).byte(1);
             if (minor <= 4)
-                out.f64(100.0).f64(0.05).f64(0.005);
+                out.f64(formerRules.lengthMax).f64(formerRules.slopeMax).f64(formerRules.slopeMin);
             out.f64(0.8).f64(3.0);
             if (minor <= 4)
-                out.f64(1.2).f64(0.0);
+                out.f64(formerRules.coverMin).f64(0.0);
             if (minor <= 5)
-                out.f64(0.03).f64(2.4);
+                out.f64(formerRules.minDrop).f64(formerRules.maxDrop);
             if (minor >= 9)
                 out.byte(0).byte(0);
         }

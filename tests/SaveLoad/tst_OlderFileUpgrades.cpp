@@ -16,6 +16,7 @@
 #include "SaveLoad/CatalogDump.h"
 #include "SaveLoad/MovedValues.h"
 #include "SaveLoad/OlderFileUpgrades.h"
+#include "SaveLoad/OlderProjectWriter.h"
 #include "SaveLoad/ProjectFile.h"
 #include "SaveLoad/ProjectFileLayout.h"
 #include "SaveLoad/ReadWrite_Component.h"
@@ -373,6 +374,102 @@ private Q_SLOTS:
         if (older)
             QCOMPARE(catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.at(2)->m_ListMinDrops.size(), 1);
         QCOMPARE(project.layerManager()->m_ListLayers.size(), 2);
+    }
+
+    void catalogsOfEveryKindFiles_data()
+    {
+        QTest::addColumn<int>("minor");
+        for (int minor : {0, 4, 5, 7, 8, 12, 13})
+            QTest::addRow("%d", minor) << minor;
+    }
+
+    // The catalogs as each older version wrote them, read through the project file: what the file
+    // carries comes back, the rest takes the record defaults and the upgrades. The layer names the
+    // rectangular catalog for all three node kinds, so it is the double catchbasin one too.
+    void catalogsOfEveryKindFiles()
+    {
+        QFETCH(int, minor);
+        const OlderProjectWriter::EveryKind file;
+        QBuffer buffer;
+        buffer.setData(file.layout(minor).bytes());
+        buffer.open(QIODevice::ReadOnly);
+        Data_Project project;
+        QVERIFY(ProjectFile::read(&buffer, &project));
+        QCOMPARE(buffer.bytesAvailable(), 0);
+        const Data_CatalogManager *catalogs = project.catalogManager();
+
+        QCOMPARE(catalogs->m_ListCatalogs_Conduit_Pipe.size(), 1);
+        const Data_Catalog_Conduit_Pipe *pipes = catalogs->m_ListCatalogs_Conduit_Pipe.first();
+        QCOMPARE(pipes->m_Name, QStringLiteral("Storm Sewer"));
+        QCOMPARE(pipes->m_ListMaterials.size(), 2);
+        QCOMPARE(pipes->m_ListMaterials.at(1).m_MaterialNameShort, QStringLiteral("CONC"));
+        QCOMPARE(pipes->m_ListMaterials.at(1).m_Roughness, 0.015);
+        QCOMPARE(pipes->m_Records.size(), 5);
+        const QList<double> lengths{110.0, 120.0, 130.0, 140.0, 150.0};
+        for (qsizetype i = 0; i < pipes->m_Records.size(); ++i) {
+            const Data_Catalog_Conduit_Pipe_Record &record = pipes->m_Records.at(i);
+            QCOMPARE(record.m_MaterialIndex, qint64(i < 2 ? 0 : 1));
+            QCOMPARE(record.m_Dimension1, file.pipeCatalog.records.at(i).dimension1);
+            QCOMPARE(record.m_DrawSchematically, i == 2 || i == 3);
+            // Minor 4 and older: the first layer's limits; later files carry them per record.
+            QCOMPARE(record.m_LengthMax, minor <= 4 ? 90.0 : lengths.at(i));
+            QCOMPARE(record.m_SlopeMin, minor <= 4 ? 0.004 : file.pipeCatalog.records.at(i).slopeMin);
+            QCOMPARE(record.m_SlopeMax, minor <= 4 ? 0.15 : file.pipeCatalog.records.at(i).slopeMax);
+            QCOMPARE(record.m_CoverMin, minor <= 4 ? 1.5 : file.pipeCatalog.records.at(i).coverMin);
+        }
+
+        const bool older = minor < 13;
+        QCOMPARE(catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.size(), older ? 3 : 1);
+        const Data_Catalog_Node_ManholeAndCatchbasin *boxes =
+            catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.first();
+        QCOMPARE(boxes->m_Name, QStringLiteral("Precast Boxes"));
+        QCOMPARE(boxes->m_Geometry, CatalogGeometry::Rectangular);
+        QCOMPARE(boxes->m_ListMaterials.size(), 2);
+        QCOMPARE(boxes->m_ListMaterials.at(1).m_MaterialNameFull, QStringLiteral("Brick"));
+        QCOMPARE(boxes->m_ListRecords.size(), 3);
+        QCOMPARE(boxes->m_ListRecords.at(1).m_NominalSize, QStringLiteral("1500x1200"));
+        QCOMPARE(boxes->m_ListRecords.at(2).m_MaxAllowablePipeOuterDiameter1, 1.05);
+        QCOMPARE(boxes->m_ListRecords.at(2).m_MinAllowableInnerSeparationBetweenPipes, 0.35);
+        // Minor 5 and older: one drop record from the layer rules.
+        QCOMPARE(boxes->m_MaxNodeDrop, minor <= 5 ? 3.0 : 1.8);
+        QCOMPARE(boxes->m_ListMinDrops.size(), minor <= 5 ? 1 : 3);
+        QCOMPARE(boxes->m_ListMinDrops.last().m_EndAngle, 180.0);
+        QCOMPARE(boxes->m_ListMinDrops.last().m_MinDrop, minor <= 5 ? 0.025 : 0.06);
+        QCOMPARE(boxes->m_ShowMaterialInLabel, older);
+        QCOMPARE(boxes->m_ShowNominalSizeInLabel, older);
+        QCOMPARE(boxes->m_AllowDropToExceedMinDrop, older);
+        QCOMPARE(int(boxes->m_DefaultRotationIfSinglePipe), older ? 0 : 2);
+        QCOMPARE(CatalogDump::path(boxes->m_Linework_AllSizes),
+                 CatalogDump::path(older ? QPainterPath() : path({{-0.5, -0.5}, {0.5, 0.5}})));
+        // Older files: a rectangular double catchbasin shows its dividing wall across its length.
+        const QList<QPainterPath> written{path({{0.6, 0.0}, {-0.6, 0.0}}), QPainterPath(),
+                                          path({{0.25, -0.6}, {0.25, 0.6}})};
+        const QList<double> lengthsOfBoxes{1.2, 1.5, 1.8};
+        for (qsizetype i = 0; i < 3; ++i) {
+            const double half = lengthsOfBoxes.at(i) / 2.0;
+            QCOMPARE(CatalogDump::path(boxes->m_ListRecords.at(i).m_Linework),
+                     CatalogDump::path(older ? path({{half, 0.0}, {-half, 0.0}}) : written.at(i)));
+        }
+
+        const QList<Data_CustomNodeType> &types = catalogs->m_ListCustomNodeTypes;
+        QCOMPARE(types.size(), 7);
+        const QStringList names{"MH", "CB", "DCB", "CBMH", "DCBMH", "HW", "STUB"};
+        for (qsizetype i = 0; i < types.size(); ++i)
+            QCOMPARE(types.at(i).m_ShortName, names.at(i));
+        if (older) {
+            QCOMPARE(types.at(2).m_DefaultNodeCatalog, boxes);
+            QCOMPARE(types.at(4).m_DefaultDownstreamPipeCatalog, pipes);
+            QCOMPARE(types.at(5).m_DefaultNodeCatalog,
+                     catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.at(1));
+        } else {
+            QCOMPARE(types.at(3).m_Hotkey, QStringLiteral("B"));
+            QCOMPARE(types.at(2).m_DefaultNodeCatalog, boxes);
+            QVERIFY(!types.at(2).m_DefaultDownstreamPipeCatalog);
+            QVERIFY(!types.at(5).m_DefaultNodeCatalog);
+            QCOMPARE(types.at(5).m_DefaultDownstreamPipeCatalog, pipes);
+            QCOMPARE(CatalogDump::path(types.at(3).m_Linework),
+                     CatalogDump::path(path({{-0.3, -0.3}, {0.3, -0.3}, {0.3, 0.3}})));
+        }
     }
 
     // A circular double catchbasin keeps its lineworks; a file of minor 13 gets nothing.
