@@ -2,9 +2,12 @@
 
 #include "CallTraceGuard.h"
 #include "Data/Component/Data_Component_Image.h"
+#include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_AutoCadImageExportObject.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_ImageManager.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "SaveLoad/SaveLoadState.h"
 
@@ -74,6 +77,15 @@ bool ProjectReadCheck::check(Data_Project *project)
         qDebug().noquote() << QStringLiteral("ERROR: The project has no current scenario.");
         return false;
     }
+    // A node's type gives its name prefix and its default catalogs: it must be one of the project's.
+    const qsizetype typeCount = project->catalogManager()->m_ListCustomNodeTypes.size();
+    for (const Data_Scenario *scenario : scenarios->m_ListScenarios)
+        for (const Data_Component_Node *node : scenario->listNodes())
+            if (node->customNodeTypeIndex() < 0 || node->customNodeTypeIndex() >= typeCount) {
+                qDebug().noquote() << QStringLiteral("ERROR: A node of the file has no custom node type:")
+                                   << node->name() << node->customNodeTypeIndex();
+                return false;
+            }
     Data_ImageManager *images = project->imageManager();
     if (!readCheckOwnsEachOnce(images->m_ListImages, &readCheckIsImage)) {
         qDebug().noquote() << QStringLiteral(

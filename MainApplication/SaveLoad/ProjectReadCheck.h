@@ -7,8 +7,9 @@ class Data_Project;
 class ProjectReadCheck
 {
 public:
-    // The current scenario is one of the project's, and every image and AutoCAD image export
-    // object the file declared stands exactly once in the image manager, its only owner.
+    // The current scenario is one of the project's, every node's custom node type index names one
+    // of the project's types, and every image and AutoCAD image export object the file declared
+    // stands exactly once in the image manager, its only owner.
     static bool check(Data_Project *project);
     // After a failed read: the image manager takes every declared image and export object it does
     // not hold yet and keeps each once, so that deleting the half-read project frees everything

@@ -30,7 +30,8 @@
 // lateral node on a main conduit, a catchment, a flow input and a storage area draining through
 // links, a control device attached to a conduit with a rating curve, and an image of the project
 // shown in the first scenario; beside them the default rainfall records, three land uses, a rating
-// curve without records and an AutoCAD image export object.
+// curve without records and an AutoCAD image export object; nine custom node types, as many as
+// the nodes' type indexes need.
 class EveryKindProject
 {
 public:
@@ -66,6 +67,22 @@ public:
         project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(manholes);
         pipes = new Data_Catalog_Conduit_Pipe();
         project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
+        // One custom node type for each index the nodes use, some without catalogs or linework.
+        QPainterPath cross;
+        cross.moveTo(-0.3, 0.0);
+        cross.lineTo(0.3, 0.0);
+        cross.moveTo(0.0, -0.3);
+        cross.lineTo(0.0, 0.3);
+        for (int i = 0; i < 9; ++i) {
+            Data_CustomNodeType type;
+            type.m_ShortName = QStringLiteral("T%1").arg(i);
+            type.m_Hotkey = QString(QChar(u'A' + i));
+            type.m_DefaultNodeCatalog = i % 3 == 2 ? nullptr : manholes;
+            type.m_DefaultDownstreamPipeCatalog = i % 4 == 3 ? nullptr : pipes;
+            if (i % 2)
+                type.m_Linework = cross;
+            project->catalogManager()->m_ListCustomNodeTypes.append(type);
+        }
         curve = new Data_RatingCurve();
         curve->m_Name = QStringLiteral("Weir");
         curve->setRatingCurve({{100.0, 0.0}, {100.5, 0.125}});

@@ -411,6 +411,21 @@ private Q_SLOTS:
         file = {};
         file.conduit.catalog = 0;
         QTest::newRow("a conduit without a catalog") << file.layout(13).bytes() << true;
+        // A node's custom node type must be one of the file's seven; a type without catalogs is one.
+        file = {};
+        file.node1.customNodeTypeIndex = 7;
+        row("a node past the custom node types", file);
+        file = {};
+        file.node1.customNodeTypeIndex = -1;
+        row("a node of a negative custom node type", file);
+        file = {};
+        file.node1.customNodeTypeIndex = 6;
+        file.node1.catalogIndex = 99;
+        QTest::newRow("a node of the last custom node type, past its catalog's records")
+            << file.layout(13).bytes() << true;
+        file = {};
+        file.customNodeTypes.clear();
+        row("nodes without any custom node type", file);
         file = {};
         file.conduit.label = 0xB5;
         row("a conduit labelled by a node label", file);
@@ -495,6 +510,36 @@ private Q_SLOTS:
         qInstallMessageHandler(previous);
         QCOMPARE(bool(project), valid);
         QVERIFY(recorder.messages.isEmpty());
+    }
+
+    // A project without custom node types is refused when it has nodes and read when it has none.
+    void noCustomNodeTypesWithoutNodes()
+    {
+        Data_Project project;
+        EveryKindProject built(&project);
+        project.catalogManager()->m_ListCustomNodeTypes.clear();
+        QByteArray bytes;
+        QVERIFY(writeKindsProject(&project, &bytes));
+        const QtMessageHandler previous =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+        const bool refused = !readKindsProject(bytes);
+        qInstallMessageHandler(previous);
+        QVERIFY(refused);
+
+        Data_Project bare;
+        auto *scenario = new Data_Scenario();
+        bare.scenarioManager()->m_ListScenarios.append(scenario);
+        bare.scenarioManager()->m_CurrentScenario = scenario;
+        auto *layer = new Data_Layer();
+        bare.layerManager()->addLayer(layer);
+        auto *catchment = new Data_Component_Catchment();
+        catchment->setLayer(layer);
+        scenario->addComponent(catchment);
+        QVERIFY(writeKindsProject(&bare, &bytes));
+        std::unique_ptr<Data_Project> read = readKindsProject(bytes);
+        QVERIFY(read);
+        QVERIFY(read->catalogManager()->m_ListCustomNodeTypes.isEmpty());
+        QCOMPARE(read->currentScenario()->listComponents().size(), 1);
     }
 
     // Optional references that name nothing of the file, or something of another kind or another

@@ -5,6 +5,7 @@
 #include "Data/Component/Data_Component_FlowGage.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
@@ -106,6 +107,8 @@ class tst_SaveLoadManager : public QObject
         auto *scenario = new Data_Scenario();
         project->scenarioManager()->m_ListScenarios.append(scenario);
         project->scenarioManager()->m_CurrentScenario = scenario;
+        // The node is of the project's one custom node type.
+        project->catalogManager()->m_ListCustomNodeTypes.append(Data_CustomNodeType());
         auto *node = new Data_Component_Node();
         node->setName(QStringLiteral("MH.1"));
         node->setLayer(layer);
