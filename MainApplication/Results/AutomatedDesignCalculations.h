@@ -98,6 +98,75 @@ public:
     static void assignNodeSizes();
     static void calculateResults();
 
+    // ---- Invert pass --------------------------------------------------------------------------
+
+    static double calculateUpstreamConduitInvertBasedOnMatchingObverts(Data_Component_Conduit *upstream,
+                                                                       Data_Component_Conduit *downstream,
+                                                                       bool usePass);
+    static double calculateDownstreamConduitInvertBasedOnMatchingObverts(Data_Component_Conduit *upstream,
+                                                                         Data_Component_Conduit *downstream);
+    static Maybe<double> getConduitLockedMatchInvertDS(const SewerPath &path);
+    static Maybe<double> getConduitLockedMatchInvertUS(const SewerPath &path);
+    static void addConduitToNewInvertsEvaluatedList(Data_Component_Conduit *conduit, double invertUS,
+                                                    double invertDS);
+    static void assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(
+        const QList<Data_Component_Conduit *> &conduits, double invertDS);
+    static double assignConduitInvertsBasedOnFixedUpstreamInvertAndSlopeMovingDownstream(
+        const QList<Data_Component_Conduit *> &conduits, double invertUS);
+    static double distanceAlongConduitToNode(Data_Component_Conduit *conduit, Data_Component_Node *node);
+    static double mainConduitObvertAtLateralNode(Data_Component_Conduit *mainConduit,
+                                                 Data_Component_Node *lateralNode, bool usePass);
+    static void calculateInverts_FreeDS_FreeUS(const SewerPath &path);
+    static void calculateInverts_LockedDS_FreeUS(const SewerPath &path);
+    static void calculateInverts_FreeDS_LockedUS(const SewerPath &path);
+    static void assignConduitInverts();
+    static void processLockedLockedPathGroup();
+    static void processLateralAndSecondaryPaths();
+    static void assignConduitInvertsBetweenTwoFixedInverts(const SewerPath &path, double invertDS,
+                                                           double invertUS);
+    // ---- Inverts between two fixed inverts ----------------------------------------------------
+
+    // One conduit of a path designed between two fixed inverts: the drop at its downstream node
+    // and the falls its slope may take.
+    struct FallRecord
+    {
+        Data_Component_Conduit *conduit = nullptr;
+        // Rounded up; 0 for the most downstream conduit.
+        double drop = 0.0;
+        // Slope-locked conduits: the falls at the target slope less and plus the tolerances.
+        double lockedLowFall = 0.0;
+        double lockedTargetFall = 0.0;
+        double lockedHighFall = 0.0;
+        // Other conduits: the falls at the catalog's minimum and maximum slopes, and the one taken.
+        double freeMinFall = 0.0;
+        double freeMaxFall = 0.0;
+        double freeChosenFall = 0.0;
+        // What the chosen fall may still grow at the current common slope.
+        double capacity = 0.0;
+        bool active = false;
+        // The length that takes the fall: only the part below the lateral node when the next
+        // conduit upstream is a lateral joining this one.
+        double effectiveLength = 0.0;
+    };
+    struct FallSums
+    {
+        double drops = 0.0; // unrounded
+        double dropsRounded = 0.0;
+        double lockedLow = 0.0;
+        double lockedTarget = 0.0;
+        double lockedHigh = 0.0;
+        double freeMin = 0.0;
+        double freeMax = 0.0;
+    };
+
+    static FallSums calculateFallRanges(QList<FallRecord> &records);
+    static void distributeExtraFall(QList<FallRecord> &records, double extraFall);
+    // level: -1 low, 0 target, 1 high fall of the slope-locked conduits.
+    static void assignConduitInvertsFromFallRecords(const QList<FallRecord> &records, double invertDS, int level);
+    static void assignConduitInverts_MaxSlopeWithDrops(const QList<Data_Component_Conduit *> &conduits,
+                                                       double invertDS, int dropCount, double surplus, double extra);
+
+
     // ---- Shared state -------------------------------------------------------------------------
 
     static const int s_MaxNumberOfIterations = 100;
@@ -133,6 +202,15 @@ public:
     static QList<SewerPath> s_ListSewerPaths_LateralAndSecondary;
     static QList<Data_Component_Conduit *> s_ListConduitsHeldAtMinSlope;
 
+    // The pass: conduits whose inverts it settled, with their inverts, and each conduit's index in
+    // the list (whoever edits the list keeps the index).
+    static QList<Data_Component_Conduit *> s_ListConduitsWithNewInverts;
+    static QList<double> s_ListNewInvertsUS;
+    static QList<double> s_ListNewInvertsDS;
+    static QHash<const Data_Component_Conduit *, qsizetype> s_IndexOfConduitWithNewInverts;
+    static QList<SewerPath> s_LockedLockedPathGroup;
+    static QList<Data_Component_Node *> s_ListNodesWithTemporaryInvertLock;
+    static QList<Data_Component_Conduit *> s_ListConduitsWithTemporaryInvertLockUS;
     static QList<Data_Component_StorageArea *> s_ListStorageAreasWithNewBottoms;
     static QList<double> s_ListNewStorageAreaBottoms;
     static QList<Data_Component_ControlDevice *> s_ListControlDevicesWithNewInverts;
@@ -148,6 +226,29 @@ public:
     static Data_Scenario *currentScenario();
     // A component's own layer decides; one without a layer follows the current layer.
     static bool isAutomateDesignOnForLayerOf(Data_Component *component);
+
+    // ---- Invert pass --------------------------------------------------------------------------
+
+    static bool isEvaluated(const Data_Component_Conduit *conduit);
+    static void clearNewInvertsEvaluatedList();
+    // Drops the entries appended since the list had that size.
+    static void truncateNewInvertsEvaluatedList(qsizetype size);
+    static void removeFromNewInvertsEvaluatedList(const QSet<const Data_Component_Conduit *> &conduits);
+    static void lockNodeInvertForPass(Data_Component_Node *node);
+    static void lockConduitInvertUSForPass(Data_Component_Conduit *conduit, double invert);
+    // Clears the locks the pass set and gives back the stored locked elevations it replaced.
+    static void clearPassLocks();
+    static bool areLateralsAccounted();
+    // Most downstream first.
+    static QList<Data_Component_Conduit *> conduitsOfPath(const SewerPath &path);
+    // The target slope of a slope-locked conduit, else the catalog's minimum slope.
+    static double designSlope(const Data_Component_Conduit *conduit);
+    static bool upstreamEndIsLateralLockedDS(const SewerPath &path);
+
+    // Beside s_ListNodesWithTemporaryInvertLock, for the membership tests.
+    static QSet<const Data_Component_Node *> s_NodesWithTemporaryInvertLock;
+    // Parallel to s_ListConduitsWithTemporaryInvertLockUS.
+    static QList<double> s_ListConduitsWithTemporaryInvertLockUS_SavedElevations;
 
 private:
     static void writeBack();

@@ -1,0 +1,800 @@
+#include "Results/AutomatedDesignCalculations.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Catalog/Data_Catalog.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_LayerRules.h"
+#include "Data/Data_ProjectOptions.h"
+#include "Data/Data_Scenario.h"
+#include "Formulas/Geometry.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <memory>
+
+// ---- Pass list --------------------------------------------------------------------------------
+
+bool AutomatedDesignCalculations::isEvaluated(const Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    return s_IndexOfConduitWithNewInverts.contains(conduit);
+}
+
+void AutomatedDesignCalculations::addConduitToNewInvertsEvaluatedList(Data_Component_Conduit *conduit,
+                                                                      double invertUS, double invertDS)
+{
+    CALL_TRACE_GUARD();
+    const auto found = s_IndexOfConduitWithNewInverts.constFind(conduit);
+    if (found != s_IndexOfConduitWithNewInverts.constEnd()) {
+        const qsizetype index = found.value();
+        s_ListNewInvertsUS[index] = std::min(s_ListNewInvertsUS[index], invertUS);
+        s_ListNewInvertsDS[index] = std::min(s_ListNewInvertsDS[index], invertDS);
+        return;
+    }
+    s_IndexOfConduitWithNewInverts.insert(conduit, s_ListConduitsWithNewInverts.size());
+    s_ListConduitsWithNewInverts.append(conduit);
+    s_ListNewInvertsUS.append(invertUS);
+    s_ListNewInvertsDS.append(invertDS);
+}
+
+void AutomatedDesignCalculations::clearNewInvertsEvaluatedList()
+{
+    CALL_TRACE_GUARD();
+    s_ListConduitsWithNewInverts.clear();
+    s_ListNewInvertsUS.clear();
+    s_ListNewInvertsDS.clear();
+    s_IndexOfConduitWithNewInverts.clear();
+}
+
+void AutomatedDesignCalculations::truncateNewInvertsEvaluatedList(qsizetype size)
+{
+    CALL_TRACE_GUARD();
+    for (qsizetype i = size; i < s_ListConduitsWithNewInverts.size(); ++i)
+        s_IndexOfConduitWithNewInverts.remove(s_ListConduitsWithNewInverts[i]);
+    s_ListConduitsWithNewInverts.resize(size);
+    s_ListNewInvertsUS.resize(size);
+    s_ListNewInvertsDS.resize(size);
+}
+
+void AutomatedDesignCalculations::removeFromNewInvertsEvaluatedList(
+    const QSet<const Data_Component_Conduit *> &conduits)
+{
+    CALL_TRACE_GUARD();
+    if (conduits.isEmpty())
+        return;
+    // One compaction for the whole set keeps the remaining entries in their order.
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < s_ListConduitsWithNewInverts.size(); ++i) {
+        if (conduits.contains(s_ListConduitsWithNewInverts[i]))
+            continue;
+        s_ListConduitsWithNewInverts[kept] = s_ListConduitsWithNewInverts[i];
+        s_ListNewInvertsUS[kept] = s_ListNewInvertsUS[i];
+        s_ListNewInvertsDS[kept] = s_ListNewInvertsDS[i];
+        ++kept;
+    }
+    s_ListConduitsWithNewInverts.resize(kept);
+    s_ListNewInvertsUS.resize(kept);
+    s_ListNewInvertsDS.resize(kept);
+    s_IndexOfConduitWithNewInverts.clear();
+    for (qsizetype i = 0; i < kept; ++i)
+        s_IndexOfConduitWithNewInverts.insert(s_ListConduitsWithNewInverts[i], i);
+}
+
+// ---- Helpers ----------------------------------------------------------------------------------
+
+bool AutomatedDesignCalculations::areLateralsAccounted()
+{
+    CALL_TRACE_GUARD();
+    const Data_LayerRules *rules = currentLayerRules();
+    return !rules || !rules->option_BackwardsCompatibility_DontAccountForLateralsInAutomatedDesign();
+}
+
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::conduitsOfPath(const SewerPath &path)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_Conduit *> conduits;
+    for (Data_Component *component : path)
+        if (component->isConduit())
+            conduits.append(component->toConduit());
+    return conduits;
+}
+
+double AutomatedDesignCalculations::designSlope(const Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    return conduit->flag_SlopeLocked() ? conduit->targetSlope() : conduit->slopeMin();
+}
+
+// ---- Obverts and lock match values ------------------------------------------------------------
+
+double AutomatedDesignCalculations::calculateUpstreamConduitInvertBasedOnMatchingObverts(
+    Data_Component_Conduit *upstream, Data_Component_Conduit *downstream, bool usePass)
+{
+    CALL_TRACE_GUARD();
+    double invertDownstream = downstream->invertUS();
+    if (usePass) {
+        const auto found = s_IndexOfConduitWithNewInverts.constFind(downstream);
+        if (found != s_IndexOfConduitWithNewInverts.constEnd())
+            invertDownstream = s_ListNewInvertsUS[found.value()];
+    }
+    double invert = invertDownstream + downstream->innerHeight() - upstream->innerHeight();
+    const Data_Component_Node *node = upstream->nodeDS();
+    if (node && node->isDropBelowMinForConduit(invert - invertDownstream, upstream))
+        invert = invertDownstream + node->minDropForConduit(upstream);
+    return roundElevationUp(invert);
+}
+
+double AutomatedDesignCalculations::calculateDownstreamConduitInvertBasedOnMatchingObverts(
+    Data_Component_Conduit *upstream, Data_Component_Conduit *downstream)
+{
+    CALL_TRACE_GUARD();
+    double invert = upstream->obvertDS() - downstream->innerHeight();
+    const Data_Component_Node *node = upstream->nodeDS();
+    if (node && node->isDropBelowMinForConduit(upstream->invertDS() - invert, upstream))
+        invert = upstream->invertDS() - node->minDropForConduit(upstream);
+    return invert;
+}
+
+Maybe<double> AutomatedDesignCalculations::getConduitLockedMatchInvertDS(const SewerPath &path)
+{
+    CALL_TRACE_GUARD();
+    switch (path.invertLockTypeDS()) {
+    case InvertLockTypes::ConduitUpstream: {
+        if (path.numComponents() <= 2)
+            return Maybe<double>();
+        Data_Component_Conduit *lockedConduit = path[0]->toConduit();
+        const Data_Component_Node *node = path[1]->toNode();
+        Data_Component_Conduit *entering = path[2]->toConduit();
+        double highest = calculateUpstreamConduitInvertBasedOnMatchingObverts(entering, lockedConduit, false);
+        for (Data_Component_Conduit *leaving : node->listConduitsDS())
+            if (leaving != lockedConduit && leaving->isPrimaryConduit())
+                highest = std::max(
+                    highest, calculateUpstreamConduitInvertBasedOnMatchingObverts(entering, leaving, false));
+        return highest;
+    }
+    case InvertLockTypes::ConduitDownstream:
+        return path[0]->toConduit()->invertDS();
+    case InvertLockTypes::NodeInvert: {
+        if (path.numComponents() <= 1)
+            return Maybe<double>();
+        const Data_Component_Node *node = path[0]->toNode();
+        Data_Component_Conduit *entering = path[1]->toConduit();
+        double highest = node->invert() + node->minDropOfFirstDropRecord();
+        for (Data_Component_Conduit *leaving : node->listConduitsDS())
+            if (leaving->isPrimaryConduit())
+                highest = std::max(
+                    highest, calculateUpstreamConduitInvertBasedOnMatchingObverts(entering, leaving, false));
+        return highest;
+    }
+    default:
+        return Maybe<double>();
+    }
+}
+
+Maybe<double> AutomatedDesignCalculations::getConduitLockedMatchInvertUS(const SewerPath &path)
+{
+    CALL_TRACE_GUARD();
+    switch (path.invertLockTypeUS()) {
+    case InvertLockTypes::ConduitUpstream:
+        return path.lastUpstreamComponent()->toConduit()->invertUS();
+    case InvertLockTypes::NodeInvert:
+        return path.lastUpstreamComponent()->toNode()->invert();
+    case InvertLockTypes::ConduitDownstream: {
+        const qint64 count = path.numComponents();
+        Data_Component_Conduit *lockedConduit = path.lastUpstreamComponent()->toConduit();
+        if (count == 2)
+            return lockedConduit->invertDS() - path[0]->toNode()->minDropForConduit(lockedConduit);
+        if (count < 2)
+            break;
+        const Data_Component_Node *node = path[qint32(count - 2)]->toNode();
+        Data_Component_Conduit *below = path[qint32(count - 3)]->toConduit();
+        double lowest = calculateDownstreamConduitInvertBasedOnMatchingObverts(lockedConduit, below);
+        for (Data_Component_Conduit *entering : node->listConduitsUS())
+            if (entering != lockedConduit && entering->isInvertDSLocked())
+                lowest =
+                    std::min(lowest, calculateDownstreamConduitInvertBasedOnMatchingObverts(entering, below));
+        return lowest;
+    }
+    default:
+        break;
+    }
+    qDebug() << "ERROR: no lock found US side (should not be possible)";
+    return Maybe<double>();
+}
+
+// ---- Inverts along a path from one fixed end --------------------------------------------------
+
+void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(
+    const QList<Data_Component_Conduit *> &conduits, double invertDS)
+{
+    CALL_TRACE_GUARD();
+    const double toleranceLower = Data_ProjectOptions::slopeRoundingTolerance_LowerBound();
+    const bool lateralsAccounted = areLateralsAccounted();
+    const Data_Scenario *scenario = currentScenario();
+    const Data_Component_Conduit *previous = nullptr;
+    double previousInvertUS = 0.0;
+    for (qsizetype k = 0; k < conduits.size(); ++k) {
+        Data_Component_Conduit *conduit = conduits[k];
+        Data_Component_Node *node = conduit->nodeDS();
+        Data_Component_Conduit *mainConduit = nullptr;
+        if (lateralsAccounted && conduit->isLateralConduit() && !conduit->isInvertDSLocked())
+            mainConduit = scenario->getMainConduitFromLateralNode(node);
+
+        double ds = 0.0;
+        if (lateralsAccounted && conduit->isLateralConduit() && conduit->isInvertDSLocked()) {
+            ds = conduit->invertDS();
+        } else if (mainConduit) {
+            // A smaller lateral meets the main's crown with its own crown, a larger one meets it
+            // with the main's invert.
+            const double crown = mainConduitObvertAtLateralNode(mainConduit, node, false);
+            ds = roundElevationNearest(crown - std::min(mainConduit->innerHeight(), conduit->innerHeight()));
+        } else if (k == 0) {
+            ds = invertDS;
+        } else {
+            ds = previousInvertUS + previous->innerHeight() - conduit->innerHeight();
+            const double minDrop = node ? node->minDropForConduit(conduit) : 0.0;
+            if (ds - previousInvertUS < minDrop)
+                ds = previousInvertUS + minDrop;
+            ds = roundElevationUp(ds);
+        }
+
+        double us = 0.0;
+        if (conduit->isInvertUSLocked())
+            us = conduit->invertUS();
+        else
+            us = roundElevationUp(conduit->length() * (designSlope(conduit) - toleranceLower) + ds);
+
+        conduit->setInvertUS(us);
+        conduit->setInvertDS(ds);
+        previous = conduit;
+        previousInvertUS = us;
+    }
+}
+
+double AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedUpstreamInvertAndSlopeMovingDownstream(
+    const QList<Data_Component_Conduit *> &conduits, double invertUS)
+{
+    CALL_TRACE_GUARD();
+    const double toleranceLower = Data_ProjectOptions::slopeRoundingTolerance_LowerBound();
+    const bool lateralsAccounted = areLateralsAccounted();
+    const Data_Component_Conduit *previous = nullptr;
+    double previousInvertDS = 0.0;
+    for (qsizetype k = 0; k < conduits.size(); ++k) {
+        Data_Component_Conduit *conduit = conduits[k];
+        const double slope = designSlope(conduit) - toleranceLower;
+
+        double us = 0.0;
+        if (k == 0) {
+            us = invertUS;
+        } else if (lateralsAccounted && previous->isLateralConduit()) {
+            const double distance = distanceAlongConduitToNode(conduit, previous->nodeDS());
+            if (conduit->innerHeight() >= previous->innerHeight())
+                us = distance * slope + previous->innerHeight() + previousInvertDS - conduit->innerHeight();
+            else
+                us = distance * slope + previousInvertDS;
+            us = roundElevationNearest(us);
+        } else {
+            us = previous->obvertDS() - conduit->innerHeight();
+            const Data_Component_Node *node = conduit->nodeUS();
+            if (node && node->isDropBelowMinForConduit(previous->invertDS() - us, previous))
+                us = previous->invertDS() - node->minDropForConduit(previous);
+            us = roundElevationDown(us);
+        }
+        const double ds = roundElevationDown(us - slope * conduit->length());
+
+        conduit->setInvertUS(us);
+        conduit->setInvertDS(ds);
+        previous = conduit;
+        previousInvertDS = ds;
+    }
+    return previousInvertDS;
+}
+
+// ---- Lateral geometry -------------------------------------------------------------------------
+
+double AutomatedDesignCalculations::distanceAlongConduitToNode(Data_Component_Conduit *conduit,
+                                                               Data_Component_Node *node)
+{
+    CALL_TRACE_GUARD();
+    double distance = Formulas::Geometry::distanceBetweenTwoPoints(conduit->positionUS(), node->position());
+    if (Data_ProjectOptions::howToCalculateConduitLengthAndSlope() == 1 && conduit->nodeDS())
+        distance -= conduit->nodeDS()->distanceFromCenterToWallEntranceOfConduit(conduit);
+    return distance;
+}
+
+double AutomatedDesignCalculations::mainConduitObvertAtLateralNode(Data_Component_Conduit *mainConduit,
+                                                                   Data_Component_Node *lateralNode,
+                                                                   bool usePass)
+{
+    CALL_TRACE_GUARD();
+    const double distance = distanceAlongConduitToNode(mainConduit, lateralNode);
+    if (usePass) {
+        const auto found = s_IndexOfConduitWithNewInverts.constFind(mainConduit);
+        if (found != s_IndexOfConduitWithNewInverts.constEnd()) {
+            mainConduit->setInvertUS(s_ListNewInvertsUS[found.value()]);
+            mainConduit->setInvertDS(s_ListNewInvertsDS[found.value()]);
+        }
+    }
+    return mainConduit->obvertUS() - distance * mainConduit->slope();
+}
+
+// ---- Paths with at most one lock --------------------------------------------------------------
+
+void AutomatedDesignCalculations::calculateInverts_FreeDS_FreeUS(const SewerPath &path)
+{
+    CALL_TRACE_GUARD();
+    if (path.numComponents() == 0 || !path.firstDownstreamComponent()->isNode())
+        return;
+    const Data_Component_Node *outlet = path.firstDownstreamComponent()->toNode();
+
+    bool anyEvaluated = false;
+    double start = 0.0;
+    for (const Data_Component_Conduit *entering : outlet->listConduitsUS()) {
+        const auto found = s_IndexOfConduitWithNewInverts.constFind(entering);
+        if (found == s_IndexOfConduitWithNewInverts.constEnd())
+            continue;
+        const double invert = s_ListNewInvertsDS[found.value()];
+        start = anyEvaluated ? std::min(start, invert) : invert;
+        anyEvaluated = true;
+    }
+    // An outlet without any constraint is designed from elevation 0 at the outlet node.
+    if (!anyEvaluated)
+        start = outlet->minDropOfFirstDropRecord();
+
+    QList<Data_Component_Conduit *> conduits = conduitsOfPath(path);
+    qsizetype skipped = 0;
+    while (skipped < conduits.size() && isEvaluated(conduits[skipped]))
+        ++skipped;
+    if (skipped == conduits.size())
+        return;
+    if (skipped > 0)
+        start = calculateUpstreamConduitInvertBasedOnMatchingObverts(conduits[skipped], conduits[skipped - 1],
+                                                                     false);
+    conduits.remove(0, skipped);
+
+    assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(conduits, start);
+    for (Data_Component_Conduit *conduit : conduits)
+        addConduitToNewInvertsEvaluatedList(conduit, conduit->invertUS(), conduit->invertDS());
+}
+
+void AutomatedDesignCalculations::calculateInverts_LockedDS_FreeUS(const SewerPath &path)
+{
+    CALL_TRACE_GUARD();
+    if (path.numComponents() == 0)
+        return;
+    QList<Data_Component_Conduit *> conduits = conduitsOfPath(path);
+    if (path.invertLockTypeDS() == InvertLockTypes::ConduitUpstream && !conduits.isEmpty())
+        conduits.removeFirst();
+    if (conduits.isEmpty())
+        return;
+
+    qsizetype skipped = 0;
+    while (skipped < conduits.size() && isEvaluated(conduits[skipped]))
+        ++skipped;
+    if (skipped == conduits.size())
+        return;
+    double start = 0.0;
+    if (skipped > 0) {
+        start = calculateUpstreamConduitInvertBasedOnMatchingObverts(conduits[skipped], conduits[skipped - 1],
+                                                                     true);
+    } else {
+        Maybe<double> match = getConduitLockedMatchInvertDS(path);
+        if (!match.hasValue())
+            return;
+        start = match.value();
+    }
+    conduits.remove(0, skipped);
+
+    assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(conduits, start);
+    for (Data_Component_Conduit *conduit : conduits)
+        addConduitToNewInvertsEvaluatedList(conduit, conduit->invertUS(), conduit->invertDS());
+}
+
+void AutomatedDesignCalculations::calculateInverts_FreeDS_LockedUS(const SewerPath &path)
+{
+    CALL_TRACE_GUARD();
+    if (path.numComponents() == 0 || !path.firstDownstreamComponent()->isNode())
+        return;
+    QList<Data_Component_Conduit *> conduits = conduitsOfPath(path);
+    std::reverse(conduits.begin(), conduits.end());
+    if (path.invertLockTypeUS() == InvertLockTypes::ConduitDownstream && !conduits.isEmpty())
+        conduits.removeFirst();
+    if (conduits.isEmpty())
+        return;
+
+    Maybe<double> match = getConduitLockedMatchInvertUS(path);
+    if (!match.hasValue()) {
+        qDebug() << "ERROR: missing US lock should no be possible";
+        return;
+    }
+    Data_Component_Node *outlet = path.firstDownstreamComponent()->toNode();
+    const double invert =
+        assignConduitInvertsBasedOnFixedUpstreamInvertAndSlopeMovingDownstream(conduits, match.value()) -
+        outlet->minDropOfFirstDropRecord();
+    if (s_NodesWithTemporaryInvertLock.contains(outlet)) {
+        if (invert < outlet->invert())
+            outlet->setInvert(invert);
+    } else {
+        lockNodeInvertForPass(outlet);
+        outlet->setInvert(invert);
+    }
+    // Designed again between its two locks with the locked-locked paths.
+    s_LockedLockedPathGroup.append(path);
+}
+
+void AutomatedDesignCalculations::lockNodeInvertForPass(Data_Component_Node *node)
+{
+    CALL_TRACE_GUARD();
+    s_ListNodesWithTemporaryInvertLock.append(node);
+    s_NodesWithTemporaryInvertLock.insert(node);
+    node->setFlag_InvertLocked(true);
+}
+
+// ---- Inverts between two fixed inverts --------------------------------------------------------
+
+void AutomatedDesignCalculations::assignConduitInvertsBetweenTwoFixedInverts(const SewerPath &path,
+                                                                             double invertDS, double invertUS)
+{
+    CALL_TRACE_GUARD();
+    if (path.numComponents() == 0)
+        return;
+    const InvertLockType lockDS = path.invertLockTypeDS();
+    const InvertLockType lockUS = path.invertLockTypeUS();
+    QList<Data_Component_Conduit *> conduits = conduitsOfPath(path);
+    if (lockDS == InvertLockTypes::ConduitUpstream && !conduits.isEmpty())
+        conduits.removeFirst();
+
+    // A lateral locked at its downstream end stands in for itself as a zero-fall stub on the
+    // lateral node, so that the main conduit below it is measured only up to that node.
+    std::unique_ptr<Data_Component_Node> stubNode;
+    std::unique_ptr<Data_Component_Conduit> stub;
+    if (lockUS == InvertLockTypes::ConduitDownstream && !conduits.isEmpty()) {
+        Data_Component_Conduit *dropped = conduits.takeLast();
+        const qint64 count = path.numComponents();
+        Data_Component *beside = count >= 3 ? path[qint32(count - 2)] : nullptr;
+        if (beside && beside->isNode() && beside->toNode()->isLateral()) {
+            Data_Component_Node *lateralNode = beside->toNode();
+            stubNode = std::make_unique<Data_Component_Node>();
+            stubNode->setFlag_Temporary(true);
+            stubNode->setPosition(lateralNode->position());
+            stub = std::make_unique<Data_Component_Conduit>();
+            stub->setFlag_Temporary(true);
+            stub->m_NodeUS = stubNode.get();
+            stub->m_NodeDS = lateralNode;
+            stub->setFlag_SlopeLocked(true);
+            stub->setTargetSlope(0.01);
+            stub->setCatalog(dropped->catalog());
+            stub->setLayer(dropped->layer());
+            if (dropped->flag_CatalogIndexLocked()) {
+                stub->setCatalogIndex(dropped->catalogIndex());
+                stub->setFlag_CatalogIndexLocked(true);
+            }
+            invertUS = roundElevationNearest(0.01 * stub->length() + invertUS);
+            conduits.append(stub.get());
+        }
+    }
+    if (conduits.isEmpty())
+        return;
+
+    QList<FallRecord> records;
+    records.reserve(conduits.size());
+    for (Data_Component_Conduit *conduit : conduits) {
+        FallRecord record;
+        record.conduit = conduit;
+        records.append(record);
+    }
+    const FallSums sums = calculateFallRanges(records);
+
+    const double fall = invertUS - invertDS;
+    const double available = fall - sums.dropsRounded;
+
+    if (available <= sums.lockedLow + sums.freeMin) {
+        // Too little fall: the minimum (or target) slopes from the downstream lock; the issue
+        // checks report what does not fit.
+        assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(conduits, invertDS);
+        return;
+    }
+
+    if (available >= sums.freeMax + sums.lockedHigh) {
+        // Too much fall: the steepest slopes, and the rest in drops at the nodes.
+        qint64 count = path.numNodes();
+        if (lockUS == InvertLockTypes::NodeInvert)
+            --count;
+        Data_Component *upstreamEnd = path.lastUpstreamComponent();
+        if (upstreamEnd->isConduit() && upstreamEnd->toConduit()->flag_Temporary())
+            --count;
+        bool endsOnFreeLateral = false;
+        bool downstreamEndTakesNoDrop = false;
+        Data_Component *downstreamEnd = path.firstDownstreamComponent();
+        if (downstreamEnd->isNode()) {
+            const Data_Component_Node *node = downstreamEnd->toNode();
+            if (node->isLateral()) {
+                if (path.numComponents() > 1 && path[1]->isConduit()) {
+                    const Data_Component_Conduit *first = path[1]->toConduit();
+                    if (first->lockedElevationTypeUS() == LockedElevationTypes::None &&
+                        !(first->nodeUS() && first->nodeUS()->flag_InvertLocked())) {
+                        --count;
+                        endsOnFreeLateral = true;
+                    }
+                }
+            } else if (node->catalog() && node->catalog()->type() == CatalogType::Node_ManholeAndCatchbasin &&
+                       !Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(node->catalog())
+                            ->allowDropToExceedMinDrop()) {
+                --count;
+                downstreamEndTakesNoDrop = true;
+            }
+        }
+
+        if (count <= 0) {
+            assignConduitInverts_MaxSlopeWithDrops(conduits, invertDS, 0, 0.0, 0.0);
+            return;
+        }
+        double surplus = fall - (sums.freeMax + sums.lockedHigh);
+        double extra = surplus - sums.drops;
+        double start = invertDS;
+        if (lockDS != InvertLockTypes::ConduitDownstream && !endsOnFreeLateral && !downstreamEndTakesNoDrop) {
+            double share = extra / double(count);
+            const Data_Component_Conduit *first = conduits.first();
+            const Data_Component_Node *node = first->nodeDS();
+            const Data_LayerRules *rules = currentLayerRules();
+            const bool accountForCover =
+                !rules || !rules->option_BackwardsCompatibility_DontAccountForMinCoverAtLockedNodeTops();
+            if (accountForCover && node && node->flag_TopLocked()) {
+                double limit =
+                    node->top() - first->minCoverDS() - first->wallThickness() - first->innerHeight();
+                if (first->isInvertUSLocked() && !first->flag_SlopeLocked())
+                    limit = std::max(limit, first->invertUS() - first->slopeMax() * first->length());
+                share = std::max(0.0, std::min(share, roundElevationDown(limit) - invertDS));
+            }
+            start = roundElevationUp(share + invertDS);
+            --count;
+            const double raise = start - invertDS;
+            surplus -= raise;
+            extra -= raise;
+        }
+        assignConduitInverts_MaxSlopeWithDrops(conduits, start, int(count), surplus, extra);
+        return;
+    }
+
+    // Between the two: the slope-locked conduits share one level, the free ones what is left.
+    int level = 0;
+    if (available - (sums.lockedLow + sums.freeMin) <= sums.lockedTarget - sums.lockedLow)
+        level = -1;
+    else if (sums.lockedHigh - sums.lockedTarget >= (sums.freeMax + sums.lockedHigh) - available)
+        level = 1;
+    const double lockedAtLevel =
+        level < 0 ? sums.lockedLow : (level > 0 ? sums.lockedHigh : sums.lockedTarget);
+    distributeExtraFall(records, available - lockedAtLevel - sums.freeMin);
+    assignConduitInvertsFromFallRecords(records, invertDS, level);
+
+    // The path closes exactly on its upstream lock.
+    const bool endsOnLockedLateral = upstreamEndIsLateralLockedDS(path);
+    if (!endsOnLockedLateral) {
+        Data_Component_Conduit *last = path.lastUpstreamConduitWithUnlockedElevationDS();
+        if (last && !last->isInvertUSLocked())
+            last->setInvertUS(invertUS);
+    }
+}
+
+bool AutomatedDesignCalculations::upstreamEndIsLateralLockedDS(const SewerPath &path)
+{
+    CALL_TRACE_GUARD();
+    const Data_Component *upstreamEnd = path.lastUpstreamComponent();
+    if (!upstreamEnd->isConduit())
+        return false;
+    const Data_Component_Conduit *conduit = static_cast<const Data_Component_Conduit *>(upstreamEnd);
+    return conduit->isLateralConduit() && conduit->isInvertDSLocked();
+}
+
+AutomatedDesignCalculations::FallSums
+AutomatedDesignCalculations::calculateFallRanges(QList<FallRecord> &records)
+{
+    CALL_TRACE_GUARD();
+    const double toleranceLower = Data_ProjectOptions::slopeRoundingTolerance_LowerBound();
+    const double toleranceUpper = Data_ProjectOptions::slopeRoundingTolerance_UpperBound();
+    const bool lateralsAccounted = areLateralsAccounted();
+    FallSums sums;
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        FallRecord &record = records[k];
+        Data_Component_Conduit *conduit = record.conduit;
+        double length = conduit->length();
+        if (lateralsAccounted && k + 1 < records.size() && records[k + 1].conduit->isLateralConduit())
+            length -= distanceAlongConduitToNode(conduit, records[k + 1].conduit->nodeDS());
+        record.effectiveLength = length;
+
+        if (k > 0) {
+            const Data_Component_Node *node = conduit->nodeDS();
+            const double drop = std::max(records[k - 1].conduit->innerHeight() - conduit->innerHeight(),
+                                         node ? node->minDropForConduit(conduit) : 0.0);
+            record.drop = roundElevationUp(drop);
+            sums.drops += drop;
+            sums.dropsRounded += record.drop;
+        }
+
+        if (!conduit->flag_SlopeLocked()) {
+            record.freeMinFall = roundElevationUp((conduit->slopeMin() - toleranceLower) * length);
+            record.freeChosenFall = record.freeMinFall;
+            record.freeMaxFall = roundElevationDown((conduit->slopeMax() + toleranceUpper) * length);
+            sums.freeMin += record.freeMinFall;
+            sums.freeMax += record.freeMaxFall;
+        } else {
+            const double target = conduit->targetSlope();
+            record.lockedLowFall = roundElevationUp(length * (target - toleranceLower));
+            const double middle = roundElevationNearest(length * target);
+            record.lockedHighFall = roundElevationDown((target + toleranceUpper) * length);
+            record.lockedTargetFall = middle < record.lockedLowFall ? record.lockedLowFall
+                                                                    : std::min(middle, record.lockedHighFall);
+            sums.lockedLow += record.lockedLowFall;
+            sums.lockedTarget += record.lockedTargetFall;
+            sums.lockedHigh += record.lockedHighFall;
+        }
+    }
+    return sums;
+}
+
+void AutomatedDesignCalculations::distributeExtraFall(QList<FallRecord> &records, double extraFall)
+{
+    CALL_TRACE_GUARD();
+    const double toleranceUpper = Data_ProjectOptions::slopeRoundingTolerance_UpperBound();
+    bool anyFree = false;
+    double slope = 0.0;
+    for (const FallRecord &record : records) {
+        if (record.conduit->flag_SlopeLocked())
+            continue;
+        slope = anyFree ? std::min(slope, record.conduit->slopeMin()) : record.conduit->slopeMin();
+        anyFree = true;
+    }
+    if (!anyFree)
+        return;
+
+    // All free conduits rise together to a common slope, breakpoint by breakpoint.
+    while (true) {
+        double activeLength = 0.0;
+        double activeCapacity = 0.0;
+        bool hasNextSlope = false;
+        double nextSlope = 0.0;
+        for (FallRecord &record : records) {
+            const Data_Component_Conduit *conduit = record.conduit;
+            if (conduit->flag_SlopeLocked())
+                continue;
+            const double slopeMin = conduit->slopeMin();
+            const double slopeMax = conduit->slopeMax();
+            record.active = slopeMax >= slope && slopeMin <= slope;
+            if (record.active) {
+                record.capacity =
+                    std::max(0.0, roundElevationDown(record.effectiveLength * (toleranceUpper + slope)) -
+                                      record.freeChosenFall);
+                activeLength += record.effectiveLength;
+                activeCapacity += record.capacity;
+            }
+            for (const double breakpoint : {slopeMin, slopeMax})
+                if (breakpoint > slope && (!hasNextSlope || breakpoint < nextSlope)) {
+                    nextSlope = breakpoint;
+                    hasNextSlope = true;
+                }
+        }
+
+        if (extraFall < activeCapacity) {
+            // The last part is shared in proportion to length.
+            double remainingLength = activeLength;
+            double remainingFall = extraFall;
+            for (FallRecord &record : records) {
+                if (record.conduit->flag_SlopeLocked() || !record.active)
+                    continue;
+                const double share =
+                    remainingLength > 0.0
+                        ? roundElevationNearest((record.effectiveLength / remainingLength) * remainingFall)
+                        : 0.0;
+                record.freeChosenFall += share;
+                remainingLength -= record.effectiveLength;
+                remainingFall -= share;
+            }
+            return;
+        }
+        for (FallRecord &record : records)
+            if (!record.conduit->flag_SlopeLocked() && record.active)
+                record.freeChosenFall += record.capacity;
+        extraFall = roundElevationNearest(extraFall - activeCapacity);
+        if (extraFall == 0.0 || !hasNextSlope)
+            return;
+        slope = nextSlope;
+    }
+}
+
+void AutomatedDesignCalculations::assignConduitInvertsFromFallRecords(const QList<FallRecord> &records,
+                                                                      double invertDS, int level)
+{
+    CALL_TRACE_GUARD();
+    const bool lateralsAccounted = areLateralsAccounted();
+    const Data_Scenario *scenario = currentScenario();
+    double previousInvertUS = 0.0;
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        const FallRecord &record = records[k];
+        Data_Component_Conduit *conduit = record.conduit;
+        const double ds = k == 0 ? invertDS : record.drop + previousInvertUS;
+        double fall = record.freeChosenFall;
+        if (conduit->flag_SlopeLocked())
+            fall = level < 0 ? record.lockedLowFall
+                             : (level > 0 ? record.lockedHighFall : record.lockedTargetFall);
+        const double us = ds + fall;
+        double storedUS = us;
+
+        // A lateral joining this conduit upstream: the grade found up to the lateral node runs on
+        // to the conduit's own upstream end.
+        if (lateralsAccounted && k + 1 < records.size()) {
+            const Data_Component_Conduit *next = records[k + 1].conduit;
+            if (next->isLateralConduit() &&
+                scenario->getMainConduitFromLateralNode(next->nodeDS()) == conduit) {
+                const double distance = distanceAlongConduitToNode(conduit, next->nodeDS());
+                const double lengthBelow = conduit->length() - distance;
+                if (lengthBelow > 0.0) {
+                    const double extended = ((us - ds) / lengthBelow) * distance + us;
+                    storedUS = level < 0 ? roundElevationDown(extended)
+                                         : (level > 0 ? roundElevationUp(extended)
+                                                      : roundElevationNearest(extended));
+                }
+            }
+        }
+        conduit->setInvertUS(storedUS);
+        conduit->setInvertDS(ds);
+        previousInvertUS = us;
+    }
+}
+
+void AutomatedDesignCalculations::assignConduitInverts_MaxSlopeWithDrops(
+    const QList<Data_Component_Conduit *> &conduits, double invertDS, int dropCount, double surplus,
+    double extra)
+{
+    CALL_TRACE_GUARD();
+    const double toleranceUpper = Data_ProjectOptions::slopeRoundingTolerance_UpperBound();
+    // Without a node left to take an extra drop, the intermediate nodes take their plain drops.
+    const double extraPerNode = dropCount > 0 ? extra / double(dropCount) : 0.0;
+    const qsizetype count = conduits.size();
+    double carry = 0.0;
+    const Data_Component_Conduit *previous = nullptr;
+    double previousInvertUS = 0.0;
+    for (qsizetype k = 0; k < count; ++k) {
+        Data_Component_Conduit *conduit = conduits[k];
+        double ds = 0.0;
+        if (k == 0) {
+            ds = invertDS;
+        } else if (k == count - 1) {
+            ds = previousInvertUS + surplus;
+        } else {
+            const Data_Component_Node *node = conduit->nodeDS();
+            const double drop = std::max(previous->innerHeight() - conduit->innerHeight(),
+                                         node ? node->minDropForConduit(conduit) : 0.0) +
+                                extraPerNode;
+            double rounded = roundElevationUp(drop);
+            // The rounding excess carried down the path stays within one centimetre.
+            carry += rounded - drop;
+            if (carry >= 0.01) {
+                carry -= 0.01;
+                rounded -= 0.01;
+            }
+            if (carry <= -0.01) {
+                carry += 0.01;
+                rounded += 0.01;
+            }
+            surplus -= rounded;
+            ds = previousInvertUS + rounded;
+        }
+
+        const double slope = conduit->flag_SlopeLocked() ? conduit->targetSlope() : conduit->slopeMax();
+        double us = 0.0;
+        if (!conduit->isInvertUSLocked()) {
+            us = roundElevationDown(conduit->length() * (slope + toleranceUpper) + ds);
+        } else {
+            us = conduit->invertUS();
+            if (conduit->flag_SlopeLocked())
+                ds = std::max(ds, roundElevationDown(us - conduit->length() * slope));
+        }
+        conduit->setInvertUS(us);
+        conduit->setInvertDS(ds);
+        previous = conduit;
+        previousInvertUS = us;
+    }
+}
