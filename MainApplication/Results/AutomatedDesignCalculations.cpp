@@ -228,6 +228,7 @@ void AutomatedDesignCalculations::conduitSizingLoop()
         while (true) {
             s_ConduitSizeChanged = false;
             assignNodeSizes();
+            assignConduitInverts();
             assignNodeElevations();
             assignRelativeElevations();
             calculateResults();

@@ -19,6 +19,15 @@ class tst_DesignDriver : public QObject
         return f->net->circularPipe(0.3, 0.05);
     }
 
+    // Both ends locked at these inverts, so that the design's inverts leave them as they are.
+    static void lockInverts(Data_Component_Conduit *conduit, double invertUS, double invertDS)
+    {
+        conduit->setLockedElevationUS(invertUS);
+        conduit->setLockedElevationTypeUS(LockedElevationTypes::Invert);
+        conduit->setLockedElevationDS(invertDS);
+        conduit->setLockedElevationTypeDS(LockedElevationTypes::Invert);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -44,8 +53,7 @@ private Q_SLOTS:
         auto *o = f->net->node(QStringLiteral("O"));
         auto *c = f->net->conduit(QStringLiteral("C"), a, o);
         c->setCatalog(pipes300());
-        c->setInvertUS(10.5);
-        c->setInvertDS(10.0);
+        lockInverts(c, 10.5, 10.0);
         f->rules()->m_Option_AutomateDesign = !currentLayerOff;
 
         f->design();
@@ -84,8 +92,7 @@ private Q_SLOTS:
         auto *lone = f->net->node(QStringLiteral("Lone"), QPointF(0.0, 80.0));
         auto *c = f->net->conduit(QStringLiteral("C"), a, o);
         c->setCatalog(pipes300());
-        c->setInvertUS(10.5);
-        c->setInvertDS(10.004);
+        lockInverts(c, 10.5, 10.004);
 
         f->design();
 
@@ -159,9 +166,8 @@ private Q_SLOTS:
         auto *o = f->net->node(QStringLiteral("O"), QPointF(50.0, 0.0));
         auto *c = f->net->conduit(QStringLiteral("C"), a, o);
         c->setCatalog(pipes300());
-        c->setInvertUS(99.0);
         // Top of pipe plus cover: 98.6501 + 0.35 + 1.0 = 100.0001.
-        c->setInvertDS(98.6501);
+        lockInverts(c, 99.0, 98.6501);
 
         f->design();
 
@@ -339,8 +345,7 @@ private Q_SLOTS:
         auto *o = f->net->node(QStringLiteral("O"), QPointF(50.0, 0.0));
         auto *c = f->net->conduit(QStringLiteral("C"), a, o);
         c->setCatalog(pipes300());
-        c->setInvertUS(10.5);
-        c->setInvertDS(10.0);
+        lockInverts(c, 10.5, 10.0);
         auto *first = f->net->storageArea(QStringLiteral("S1"));
         first->setBottomRelativeTo(BottomRelativeToCodes::InvertLowestLinked);
         first->setRelativeBottomElevationAdjustment(-0.2);
@@ -374,8 +379,7 @@ private Q_SLOTS:
         auto *o = f->net->node(QStringLiteral("O"), QPointF(50.0, 0.0));
         auto *c = f->net->conduit(QStringLiteral("C"), a, o);
         c->setCatalog(pipes300());
-        c->setInvertUS(10.5);
-        c->setInvertDS(10.0);
+        lockInverts(c, 10.5, 10.0);
 
         f->design();
         QCOMPARE(a->invert(), 10.5);
