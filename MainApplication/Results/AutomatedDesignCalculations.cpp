@@ -132,6 +132,7 @@ void AutomatedDesignCalculations::updateDesign()
     if (!rules->option_BackwardsCompatibility_DontAccountForMinCoverAtLockedNodeTops())
         removeMinCoverConduits();
     mergeSplitNodes();
+    restoreConduitsOutsideDesign();
     // The stored locked elevation goes back to what it was, so the run changes no stored field.
     for (qsizetype i = 0; i < implicitlyLockedConduits.size(); ++i) {
         implicitlyLockedConduits[i]->setLockedElevationUS(previousLockedElevationsUS[i]);
@@ -186,6 +187,7 @@ void AutomatedDesignCalculations::setup()
         s_ListConduitResults.append(new Result_Rational_Conduit(conduit));
         assignStartingConduitSize(conduit);
     }
+    saveConduitsOutsideDesign();
 }
 
 void AutomatedDesignCalculations::clearRunState()

@@ -162,10 +162,11 @@ public:
     static FallSums calculateFallRanges(QList<FallRecord> &records);
     static void distributeExtraFall(QList<FallRecord> &records, double extraFall);
     // level: -1 low, 0 target, 1 high fall of the slope-locked conduits.
-    static void assignConduitInvertsFromFallRecords(const QList<FallRecord> &records, double invertDS, int level);
+    static void assignConduitInvertsFromFallRecords(const QList<FallRecord> &records, double invertDS,
+                                                    int level);
     static void assignConduitInverts_MaxSlopeWithDrops(const QList<Data_Component_Conduit *> &conduits,
-                                                       double invertDS, int dropCount, double surplus, double extra);
-
+                                                       double invertDS, int dropCount, double surplus,
+                                                       double extra);
 
     // ---- Shared state -------------------------------------------------------------------------
 
@@ -249,6 +250,15 @@ public:
     static QSet<const Data_Component_Node *> s_NodesWithTemporaryInvertLock;
     // Parallel to s_ListConduitsWithTemporaryInvertLockUS.
     static QList<double> s_ListConduitsWithTemporaryInvertLockUS_SavedElevations;
+
+    // Conduits that the sewer paths reach but the design sheet leaves out (upstream of a node that
+    // waits on a link the walk never takes): the pass moves their inverts in place, and nothing
+    // writes them back, so the run gives them their stored inverts again.
+    static void saveConduitsOutsideDesign();
+    static void restoreConduitsOutsideDesign();
+    static QList<Data_Component_Conduit *> s_ListConduitsOutsideDesign;
+    static QList<double> s_ListConduitsOutsideDesignInvertsUS_Saved;
+    static QList<double> s_ListConduitsOutsideDesignInvertsDS_Saved;
 
 private:
     static void writeBack();

@@ -17,6 +17,9 @@ QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodesWithTempora
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsWithTemporaryInvertLockUS;
 QSet<const Data_Component_Node *> AutomatedDesignCalculations::s_NodesWithTemporaryInvertLock;
 QList<double> AutomatedDesignCalculations::s_ListConduitsWithTemporaryInvertLockUS_SavedElevations;
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsOutsideDesign;
+QList<double> AutomatedDesignCalculations::s_ListConduitsOutsideDesignInvertsUS_Saved;
+QList<double> AutomatedDesignCalculations::s_ListConduitsOutsideDesignInvertsDS_Saved;
 
 void AutomatedDesignCalculations::assignConduitInverts()
 {
@@ -73,6 +76,31 @@ void AutomatedDesignCalculations::assignConduitInverts()
     for (qsizetype i = 0; i < s_ListConduitsWithNewInverts.size(); ++i) {
         s_ListConduitsWithNewInverts[i]->setInvertUS(s_ListNewInvertsUS[i]);
         s_ListConduitsWithNewInverts[i]->setInvertDS(s_ListNewInvertsDS[i]);
+    }
+}
+
+void AutomatedDesignCalculations::saveConduitsOutsideDesign()
+{
+    CALL_TRACE_GUARD();
+    s_ListConduitsOutsideDesign.clear();
+    s_ListConduitsOutsideDesignInvertsUS_Saved.clear();
+    s_ListConduitsOutsideDesignInvertsDS_Saved.clear();
+    const QSet<const Data_Component_Conduit *> designed(s_ListConduits.cbegin(), s_ListConduits.cend());
+    for (Data_Component_Conduit *conduit : currentScenario()->listConduits()) {
+        if (conduit->flag_Temporary() || designed.contains(conduit))
+            continue;
+        s_ListConduitsOutsideDesign.append(conduit);
+        s_ListConduitsOutsideDesignInvertsUS_Saved.append(conduit->unlockedInvertUS());
+        s_ListConduitsOutsideDesignInvertsDS_Saved.append(conduit->unlockedInvertDS());
+    }
+}
+
+void AutomatedDesignCalculations::restoreConduitsOutsideDesign()
+{
+    CALL_TRACE_GUARD();
+    for (qsizetype i = 0; i < s_ListConduitsOutsideDesign.size(); ++i) {
+        s_ListConduitsOutsideDesign[i]->setInvertUS(s_ListConduitsOutsideDesignInvertsUS_Saved[i]);
+        s_ListConduitsOutsideDesign[i]->setInvertDS(s_ListConduitsOutsideDesignInvertsDS_Saved[i]);
     }
 }
 

@@ -182,6 +182,7 @@ private Q_SLOTS:
     void minimumSlopeHeldOnLockedPaths();
     void designRunFromTheOutlet_data();
     void designRunFromTheOutlet();
+    void conduitsOutsideTheDesignSheetKeepTheirInverts();
 };
 
 // A pipe u entering manhole N above the pipe d leaving it; d starts at 100.00.
@@ -708,6 +709,49 @@ void tst_DesignInverts::designRunFromTheOutlet()
     f.stack()->undo();
     QCOMPARE(c->invertDS(), 0.0);
     QCOMPARE(c->invertUS(), 0.0);
+}
+
+// Every stored field that the design works on in place, of every conduit and node.
+static QList<double> storedDesignFields(const Data_Scenario *scenario)
+{
+    QList<double> fields;
+    for (const Data_Component_Conduit *c : scenario->listConduits())
+        fields << c->unlockedInvertUS() << c->unlockedInvertDS() << c->lockedElevationUS()
+               << c->lockedElevationDS() << c->lockedElevationTypeUS() << c->lockedElevationTypeDS()
+               << c->targetSlope() << c->flag_SlopeLocked() << double(c->catalogIndex());
+    for (const Data_Component_Node *n : scenario->listNodes())
+        fields << n->invert() << n->top() << n->flag_InvertLocked() << double(n->catalogIndex());
+    return fields;
+}
+
+// O <-C2- N <-C1- A, and N also linked to A: the walk of the design sheet waits at N for a link it
+// never takes, so C1 is left out of the design, while its sewer path from O still reaches it.
+void tst_DesignInverts::conduitsOutsideTheDesignSheetKeepTheirInverts()
+{
+    DesignFixture f;
+    auto *a = f.net->node(QStringLiteral("A"), QPointF(100.0, 0.0));
+    auto *n = f.net->node(QStringLiteral("N"), QPointF(50.0, 0.0));
+    auto *o = f.net->node(QStringLiteral("O"), QPointF(0.0, 0.0));
+    Data_Catalog_Conduit_Pipe *pipes = f.net->circularPipe(0.3, 0.05);
+    auto *c1 = f.net->conduit(QStringLiteral("C1"), a, n);
+    auto *c2 = f.net->conduit(QStringLiteral("C2"), n, o);
+    c1->setCatalog(pipes);
+    c2->setCatalog(pipes);
+    c1->setInvertUS(55.5);
+    c1->setInvertDS(55.0);
+    f.net->link(n, a);
+    const QList<double> before = storedDesignFields(f.scenario);
+
+    f.design();
+
+    QCOMPARE(ADC::s_ListConduits, QList<Data_Component_Conduit *>{c2});
+    QCOMPARE(c1->unlockedInvertUS(), 55.5);
+    QCOMPARE(c1->unlockedInvertDS(), 55.0);
+    // C2 is designed, through the write-back alone: its undo leaves nothing of the run behind.
+    QCOMPARE(f.stack()->count(), 1);
+    QVERIFY(c2->invertUS() > c2->invertDS());
+    f.stack()->undo();
+    QCOMPARE(storedDesignFields(f.scenario), before);
 }
 
 MORNVALE_TEST(tst_DesignInverts);
