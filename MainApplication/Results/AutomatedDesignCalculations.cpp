@@ -185,7 +185,8 @@ void AutomatedDesignCalculations::setup()
         s_ListConduitInvertsUS_Saved.append(conduit->unlockedInvertUS());
         s_ListConduitInvertsDS_Saved.append(conduit->unlockedInvertDS());
         s_ListConduitResults.append(new Result_Rational_Conduit(conduit));
-        assignStartingConduitSize(conduit);
+        s_ListConduitFeeders.append(feedingConduits(conduit));
+        assignStartingConduitSize(s_ListConduits.size() - 1);
     }
     saveConduitsOutsideDesign();
 }
@@ -212,6 +213,10 @@ void AutomatedDesignCalculations::clearRunState()
     s_ListConduitResults.clear();
     s_StorageGroupConduits.clear();
     s_StorageGroupConduitsFound = false;
+    s_ListConduitFeeders.clear();
+    s_NodeSizingPipes.clear();
+    s_NodeSizingPipeIndexes.clear();
+    s_NodeSizingIndexes.clear();
     s_ListNodesWithImplicitInvertLock.clear();
     s_NodesWithImplicitInvertLock.clear();
     s_ListSewerPaths_FreeDS_FreeUS.clear();

@@ -267,11 +267,16 @@ private:
     static void classifySewerPath(const SewerPath &path);
     // Puts every split conduit on its home node (true) or back on its split node (false).
     static void reattachSplitConduits(bool toHomeNode);
-    static void assignStartingConduitSize(Data_Component_Conduit *conduit);
+    // The pipes that feed the conduit through its upstream node (it being that node's primary
+    // pipe, without a device deciding) and through its lateral nodes; the network's shape does not
+    // change during a run, so they are found once in setup.
+    static QList<Data_Component_Conduit *> feedingConduits(Data_Component_Conduit *conduit);
+    // Of the design conduit at index in s_ListConduits.
+    static void assignStartingConduitSize(qsizetype index);
     // The largest inner height among the pipes that feed the conduit through its upstream node (it
     // being that node's primary pipe, without a device deciding) and through its lateral nodes.
-    static Maybe<double> largestFeedingInnerHeight(Data_Component_Conduit *conduit);
-    static bool isEnlargementNeeded(Data_Component_Conduit *conduit, const Result_Rational_Conduit *result);
+    static Maybe<double> largestFeedingInnerHeight(qsizetype index);
+    static bool isEnlargementNeeded(qsizetype index);
 
     // Per home node, the conduits split off it; the nodes whose invert the run locked.
     static QHash<const Data_Component_Node *, QList<Data_Component_Conduit *>> s_SplitConduitsByHomeNode;
@@ -283,4 +288,12 @@ private:
     // found at the first evaluation of a run.
     static QSet<const Data_Component_Conduit *> s_StorageGroupConduits;
     static bool s_StorageGroupConduitsFound;
+    // Parallel to s_ListConduits.
+    static QList<QList<Data_Component_Conduit *>> s_ListConduitFeeders;
+    // Parallel to s_ListNodes, found at the first sizing of a run: the node's own pipes, the
+    // record indexes they had when the node was last sized and the node's record then. A node
+    // whose pipes kept their sizes keeps its own.
+    static QList<QList<Data_Component_Conduit *>> s_NodeSizingPipes;
+    static QList<QList<qint64>> s_NodeSizingPipeIndexes;
+    static QList<qint64> s_NodeSizingIndexes;
 };

@@ -18,19 +18,21 @@
 
 #include <QDebug>
 
+#include <limits>
+
 bool AutomatedDesignCalculations::s_RecomputeAllResultsPerConduit = false;
 QSet<const Data_Component_Conduit *> AutomatedDesignCalculations::s_StorageGroupConduits;
 bool AutomatedDesignCalculations::s_StorageGroupConduitsFound = false;
+QList<QList<Data_Component_Conduit *>> AutomatedDesignCalculations::s_ListConduitFeeders;
+QList<QList<Data_Component_Conduit *>> AutomatedDesignCalculations::s_NodeSizingPipes;
+QList<QList<qint64>> AutomatedDesignCalculations::s_NodeSizingPipeIndexes;
+QList<qint64> AutomatedDesignCalculations::s_NodeSizingIndexes;
 
-Maybe<double> AutomatedDesignCalculations::largestFeedingInnerHeight(Data_Component_Conduit *conduit)
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::feedingConduits(Data_Component_Conduit *conduit)
 {
     CALL_TRACE_GUARD();
     Data_Scenario *scenario = currentScenario();
-    Maybe<double> largest;
-    const auto take = [&largest](double height) {
-        if (!largest.hasValue() || height > largest.value())
-            largest = height;
-    };
+    QList<Data_Component_Conduit *> feeding;
     if (conduit->isPrimaryConduit()) {
         Data_Component_Node *node = conduit->nodeUS();
         // A device at the node decides what the conduits it controls pass on.
@@ -39,44 +41,70 @@ Maybe<double> AutomatedDesignCalculations::largestFeedingInnerHeight(Data_Compon
         if (!controlled.contains(conduit))
             for (Data_Component_Conduit *entering : node->listConduitsUS())
                 if (!controlled.contains(entering))
-                    take(entering->innerHeight());
+                    feeding.append(entering);
     }
     for (Data_Component_Node *lateralNode : scenario->getLateralNodesFromMainConduit(conduit)) {
         const QList<Data_Component_Conduit *> entering = lateralNode->listConduitsUS();
         if (!entering.isEmpty())
-            take(entering.first()->innerHeight());
+            feeding.append(entering.first());
+    }
+    return feeding;
+}
+
+Maybe<double> AutomatedDesignCalculations::largestFeedingInnerHeight(qsizetype index)
+{
+    CALL_TRACE_GUARD();
+    Maybe<double> largest;
+    for (const Data_Component_Conduit *feeding : std::as_const(s_ListConduitFeeders[index])) {
+        const double height = feeding->innerHeight();
+        if (!largest.hasValue() || height > largest.value())
+            largest = height;
     }
     return largest;
 }
 
-void AutomatedDesignCalculations::assignStartingConduitSize(Data_Component_Conduit *conduit)
+void AutomatedDesignCalculations::assignStartingConduitSize(qsizetype index)
 {
     CALL_TRACE_GUARD();
+    Data_Component_Conduit *conduit = s_ListConduits[index];
     if (conduit->flag_CatalogIndexLocked() || !isAutomateDesignOnForLayerOf(conduit))
         return;
-    Maybe<double> requirement = largestFeedingInnerHeight(conduit);
+    Maybe<double> requirement = largestFeedingInnerHeight(index);
     Data_Catalog *catalog = conduit->catalog();
-    qint64 index = 0;
+    qint64 record = 0;
     if (requirement.hasValue() && catalog && catalog->type() == CatalogType::Conduit_Pipe &&
         Data_Catalog::toCatalog_Conduit_Pipe(catalog)->geometry() == CatalogGeometry::Circular) {
         const Data_Catalog_Conduit_Pipe *pipes = Data_Catalog::toCatalog_Conduit_Pipe(catalog);
-        index = pipes->numRecords() - 1;
+        record = pipes->numRecords() - 1;
         for (qint64 i = 0; i < pipes->numRecords(); ++i)
             if (Compare::Float::isEqualToOrGreaterThan(pipes->ifCircular_Diameter(i), requirement.value(),
                                                        1e-5)) {
-                index = i;
+                record = i;
                 break;
             }
-        index = qMax<qint64>(index, 0);
+        record = qMax<qint64>(record, 0);
     }
-    conduit->setCatalogIndex(index);
+    conduit->setCatalogIndex(record);
 }
 
 void AutomatedDesignCalculations::assignNodeSizes()
 {
     CALL_TRACE_GUARD();
     reattachSplitConduits(true);
-    for (Data_Component_Node *node : std::as_const(s_ListNodes)) {
+    // A node's record follows only from its catalog and its own pipes, and of these only the
+    // pipes' sizes change during a run.
+    if (s_NodeSizingPipes.size() != s_ListNodes.size()) {
+        s_NodeSizingPipes.clear();
+        for (const Data_Component_Node *node : std::as_const(s_ListNodes)) {
+            QList<Data_Component_Conduit *> pipes = node->listConduitsAll();
+            pipes.removeIf([](const Data_Component_Conduit *pipe) { return pipe->flag_Temporary(); });
+            s_NodeSizingPipes.append(pipes);
+        }
+        s_NodeSizingPipeIndexes = QList<QList<qint64>>(s_ListNodes.size());
+        s_NodeSizingIndexes = QList<qint64>(s_ListNodes.size(), -1);
+    }
+    for (qsizetype n = 0; n < s_ListNodes.size(); ++n) {
+        Data_Component_Node *node = s_ListNodes[n];
         Data_Catalog *catalog = node->catalog();
         if (node->flag_CatalogIndexLocked() || !isAutomateDesignOnForLayerOf(node) || !catalog ||
             catalog->numRecords() == 0)
@@ -86,16 +114,28 @@ void AutomatedDesignCalculations::assignNodeSizes()
             node->setCatalogIndex(0);
             continue;
         }
+        const QList<Data_Component_Conduit *> &pipes = s_NodeSizingPipes[n];
+        QList<qint64> &pipeIndexes = s_NodeSizingPipeIndexes[n];
+        bool unchanged = s_NodeSizingIndexes[n] >= 0;
+        for (qsizetype p = 0; unchanged && p < pipes.size(); ++p)
+            unchanged = pipes[p]->catalogIndex() == pipeIndexes[p];
+        if (unchanged) {
+            node->setCatalogIndex(s_NodeSizingIndexes[n]);
+            continue;
+        }
+        pipeIndexes.clear();
+        for (const Data_Component_Conduit *pipe : pipes)
+            pipeIndexes.append(pipe->catalogIndex());
+
         const Data_Catalog_Node_ManholeAndCatchbasin *manholes =
             Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
-        QList<Data_Component_Conduit *> pipes = node->listConduitsAll();
-        pipes.removeIf([](const Data_Component_Conduit *pipe) { return pipe->flag_Temporary(); });
-        const auto pipesFit = [&pipes](double maxOuterDiameter) {
-            for (const Data_Component_Conduit *pipe : std::as_const(pipes))
-                if (pipe->outerWidth() > maxOuterDiameter)
-                    return false;
-            return true;
-        };
+        // A record takes the pipes when none is wider than its largest opening.
+        double widest = -std::numeric_limits<double>::infinity();
+        for (const Data_Component_Conduit *pipe : pipes) {
+            const double width = pipe->outerWidth();
+            if (width > widest)
+                widest = width;
+        }
 
         const qint64 last = manholes->numRecords() - 1;
         qint64 index = 0;
@@ -104,7 +144,7 @@ void AutomatedDesignCalculations::assignNodeSizes()
             bool fits = true;
             switch (manholes->geometry()) {
             case CatalogGeometry::Circular: {
-                if (!pipesFit(manholes->ifCircular_MaxAllowablePipeOuterDiameter(index))) {
+                if (widest > manholes->ifCircular_MaxAllowablePipeOuterDiameter(index)) {
                     fits = false;
                     break;
                 }
@@ -116,13 +156,14 @@ void AutomatedDesignCalculations::assignNodeSizes()
             case CatalogGeometry::Rectangular:
                 break;
             case CatalogGeometry::Custom:
-                fits = pipesFit(manholes->ifCustom_MaxAllowablePipeOuterDiameter(index));
+                fits = !(widest > manholes->ifCustom_MaxAllowablePipeOuterDiameter(index));
                 break;
             }
             if (fits)
                 break;
         }
         node->setCatalogIndex(index);
+        s_NodeSizingIndexes[n] = index;
     }
     reattachSplitConduits(false);
 }
@@ -133,16 +174,16 @@ void AutomatedDesignCalculations::setRecomputeAllResultsPerConduit(bool set)
     s_RecomputeAllResultsPerConduit = set;
 }
 
-bool AutomatedDesignCalculations::isEnlargementNeeded(Data_Component_Conduit *conduit,
-                                                      const Result_Rational_Conduit *result)
+bool AutomatedDesignCalculations::isEnlargementNeeded(qsizetype index)
 {
     CALL_TRACE_GUARD();
-    if (result->flowRatio() > currentLayerRules()->conduit_FlowRatioMax())
+    const Data_Component_Conduit *conduit = s_ListConduits[index];
+    if (s_ListConduitResults[index]->flowRatio() > currentLayerRules()->conduit_FlowRatioMax())
         return true;
     // A pipe fed through its upstream node or its laterals is never smaller than what feeds it,
     // with the tolerance of the starting size, so that a pipe that started large enough is not
     // enlarged for a difference the starting size ignored.
-    Maybe<double> feeding = largestFeedingInnerHeight(conduit);
+    Maybe<double> feeding = largestFeedingInnerHeight(index);
     return feeding.hasValue() && Compare::Float::isGreaterThan(feeding.value(), conduit->innerHeight(), 1e-5);
 }
 
@@ -183,7 +224,7 @@ void AutomatedDesignCalculations::calculateResults()
             ResultsManager::updateResults();
         ResultsManager::calculate_RationalConduitResults(scenario, record, &s_ListConduits,
                                                          &s_ListConduitResults, conduit, result);
-        if (conduit->flag_CatalogIndexLocked() || !isEnlargementNeeded(conduit, result))
+        if (conduit->flag_CatalogIndexLocked() || !isEnlargementNeeded(i))
             continue;
         // A pipe on its last record stays there and does not keep the loop going.
         if (conduit->catalogIndex() < catalog->numRecords() - 1) {
