@@ -217,6 +217,9 @@ void AutomatedDesignCalculations::clearRunState()
     s_NodeSizingPipes.clear();
     s_NodeSizingPipeIndexes.clear();
     s_NodeSizingIndexes.clear();
+    s_NodeElevationPipes.clear();
+    s_RelativeCandidates.clear();
+    s_RelativeCandidatesFound = false;
     s_ListNodesWithImplicitInvertLock.clear();
     s_NodesWithImplicitInvertLock.clear();
     s_ListSewerPaths_FreeDS_FreeUS.clear();

@@ -296,4 +296,16 @@ private:
     static QList<QList<Data_Component_Conduit *>> s_NodeSizingPipes;
     static QList<QList<qint64>> s_NodeSizingPipeIndexes;
     static QList<qint64> s_NodeSizingIndexes;
+    // Parallel to s_ListNodes, found at the first pass of a run: the pipes that give each node its
+    // elevations.
+    struct NodeElevationPipes
+    {
+        QList<Data_Component_Conduit *> entering;
+        QList<Data_Component_Conduit *> leaving;
+        QList<Data_Component_Conduit *> splitOff;
+    };
+    static QList<NodeElevationPipes> s_NodeElevationPipes;
+    // The storage areas and control devices of the scenario in its order, found at the first pass.
+    static QList<Data_Component *> s_RelativeCandidates;
+    static bool s_RelativeCandidatesFound;
 };

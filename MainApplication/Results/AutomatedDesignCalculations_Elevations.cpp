@@ -40,17 +40,33 @@ bool automatedDesignIsAbsoluteAnchor(Data_Component *component)
 
 } // namespace
 
+QList<AutomatedDesignCalculations::NodeElevationPipes> AutomatedDesignCalculations::s_NodeElevationPipes;
+QList<Data_Component *> AutomatedDesignCalculations::s_RelativeCandidates;
+bool AutomatedDesignCalculations::s_RelativeCandidatesFound = false;
+
 void AutomatedDesignCalculations::assignNodeElevations()
 {
     CALL_TRACE_GUARD();
-    for (Data_Component_Node *node : std::as_const(s_ListNodes)) {
+    // The network's shape holds for the run: each node's pipes are gathered at its first pass.
+    if (s_NodeElevationPipes.size() != s_ListNodes.size()) {
+        s_NodeElevationPipes.clear();
+        for (const Data_Component_Node *node : std::as_const(s_ListNodes)) {
+            NodeElevationPipes pipes{node->listConduitsUS(), node->listConduitsDS(),
+                                     s_SplitConduitsByHomeNode.value(node)};
+            pipes.entering.removeIf(
+                [](const Data_Component_Conduit *conduit) { return conduit->flag_Temporary(); });
+            pipes.leaving.removeIf(
+                [](const Data_Component_Conduit *conduit) { return conduit->flag_Temporary(); });
+            s_NodeElevationPipes.append(pipes);
+        }
+    }
+    for (qsizetype n = 0; n < s_ListNodes.size(); ++n) {
+        Data_Component_Node *node = s_ListNodes[n];
         if (!isAutomateDesignOnForLayerOf(node))
             continue;
-        QList<Data_Component_Conduit *> entering = node->listConduitsUS();
-        QList<Data_Component_Conduit *> leaving = node->listConduitsDS();
-        entering.removeIf([](const Data_Component_Conduit *conduit) { return conduit->flag_Temporary(); });
-        leaving.removeIf([](const Data_Component_Conduit *conduit) { return conduit->flag_Temporary(); });
-        const QList<Data_Component_Conduit *> splitOff = s_SplitConduitsByHomeNode.value(node);
+        const QList<Data_Component_Conduit *> &entering = s_NodeElevationPipes[n].entering;
+        const QList<Data_Component_Conduit *> &leaving = s_NodeElevationPipes[n].leaving;
+        const QList<Data_Component_Conduit *> &splitOff = s_NodeElevationPipes[n].splitOff;
 
         if (!node->flag_InvertLocked() || s_NodesWithImplicitInvertLock.contains(node)) {
             Maybe<double> lowest;
@@ -100,7 +116,14 @@ void AutomatedDesignCalculations::assignRelativeElevations()
     QList<Data_Component *> anchored;
     QList<Data_Component *> relativeOnly;
     QList<Data_Component_ControlDevice *> attached;
-    for (Data_Component *component : scenario->listComponents()) {
+    // Storage areas and control devices, in the scenario's order, are the same in every pass.
+    if (!s_RelativeCandidatesFound) {
+        for (Data_Component *component : scenario->listComponents())
+            if (component->isStorageArea() || component->isControlDevice())
+                s_RelativeCandidates.append(component);
+        s_RelativeCandidatesFound = true;
+    }
+    for (Data_Component *component : std::as_const(s_RelativeCandidates)) {
         QList<Data_Component *> linked;
         if (component->isStorageArea()) {
             Data_Component_StorageArea *storageArea = component->toStorageArea();
@@ -245,7 +268,7 @@ void AutomatedDesignCalculations::assignControlDeviceOverflowElevations()
 {
     CALL_TRACE_GUARD();
     Data_Scenario *scenario = currentScenario();
-    for (Data_Component_ControlDevice *device : scenario->listControlDevices()) {
+    for (Data_Component_ControlDevice *device : std::as_const(s_ListControlDevices)) {
         double base = 0.0;
         switch (device->overflowRelativeTo()) {
         case OverflowRelativeToCodes::FixedElevation:

@@ -197,7 +197,7 @@ void AutomatedDesignCalculations::calculateResults()
     // control devices, from its storage results. These follow the node sizes and elevations that
     // the pass set and the sizes of the storage groups' pipes, so they are recomputed (when next
     // read) after those change and at no other time.
-    const bool hasDevices = !scenario->listControlDevices().isEmpty();
+    const bool hasDevices = !s_ListControlDevices.isEmpty();
     if (hasDevices && !s_RecomputeAllResultsPerConduit) {
         if (!s_StorageGroupConduitsFound) {
             const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(scenario);
