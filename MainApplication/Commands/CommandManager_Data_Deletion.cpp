@@ -140,8 +140,10 @@ void CommandManager::Data::Node::destroy(ComponentID id)
     if (!found.hasValue())
         return;
     Data_Component_Node *node = found.value();
-    // Deleting the lateral conduit deletes the lateral node and its connection.
-    if (node->isLateral() && node->numConduits() > 0) {
+    // Deleting the lateral conduit deletes the lateral node and its connection. A lateral node that
+    // holds other conduits (drawn into or out of it, or ends moved onto it) would survive that, so
+    // it is deleted like any node, with all its conduits and then its connection.
+    if (node->isLateral() && node->numConduits() == 1 && node->listConduitsAll().first()->nodeDS() == node) {
         Conduit::destroy(node->listConduitsAll().first()->id());
         return;
     }
@@ -178,7 +180,11 @@ void CommandManager::Data::Conduit::destroy(ComponentID id)
 
     Data_Component_Node *nodeUS = conduit->nodeUS();
     Data_Component_Node *nodeDS = conduit->nodeDS();
-    Data_Component_Node *lateralNode = nodeDS && nodeDS->isLateral() ? nodeDS : nullptr;
+    // The lateral node this conduit drains into (its lateral conduit), then one it starts from.
+    QList<Data_Component_Node *> lateralEnds;
+    for (Data_Component_Node *node : {nodeDS, nodeUS})
+        if (node && node->isLateral() && !lateralEnds.contains(node))
+            lateralEnds.append(node);
     // A device controls a conduit only while its downstream link ends at a node.
     QList<Data_Component_ControlDevice *> devices;
     for (Data_Component_Node *node : {nodeUS, nodeDS}) {
@@ -199,14 +205,19 @@ void CommandManager::Data::Conduit::destroy(ComponentID id)
         Node::destroy(lateral->id());
     deletionDestroyLinks(current->getUpstreamLinks(conduit));
     pushCommand(new Command_Conduit_Destroy(conduit));
-    // A lateral node never outlives its lateral conduit; links into or out of it would be left
-    // pointing at a node that is gone.
-    if (lateralNode && current->containsComponent(lateralNode)) {
+    // A lateral node never outlives its last conduit, normally its lateral conduit; links into or
+    // out of it would be left pointing at a node that is gone. One that still holds other conduits
+    // stays, with its connection, as when its lateral conduit's end is moved away: deleting it
+    // would leave them ending nowhere.
+    for (Data_Component_Node *lateralNode : std::as_const(lateralEnds)) {
+        if (!current->containsComponent(lateralNode) || lateralNode->numConduits() > 0)
+            continue;
         const QList<Data_Component_Link *> links =
             lateralNode->listLinksDS() + current->getUpstreamLinks(lateralNode);
         for (Data_Component_Link *link : links)
             Link::destroy(link->id());
-        pushCommand(new Command_Scenario_RemoveLateralConnection(lateralNode));
+        if (current->getMainConduitFromLateralNode(lateralNode))
+            pushCommand(new Command_Scenario_RemoveLateralConnection(lateralNode));
         pushCommand(new Command_Node_Destroy(lateralNode));
     }
     for (Data_Component_ControlDevice *device : std::as_const(devices)) {

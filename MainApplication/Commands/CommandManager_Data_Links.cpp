@@ -284,16 +284,20 @@ void CommandManager::Data::Conduit::moveEnd(ComponentID conduitID, ComponentID n
             ControlDevice::attachedToConduit(device->id(), conduit);
 
     startCommandSeries(QStringLiteral("Move conduit end"));
-    Data_Component_Node *lateral =
-        moving == PathDirections::Downstream && conduit->nodeDS() && conduit->nodeDS()->isLateral()
-            ? conduit->nodeDS()
-            : nullptr;
+    Data_Component_Node *left = conduit->node(moving);
+    Data_Component_Node *lateral = left && left->isLateral() ? left : nullptr;
     pushCommand(new Command_Conduit_MoveEnd(conduit, node, moving));
-    // The lateral node goes with its lateral conduit; one that still holds other conduits stays,
-    // since deleting it would leave them ending nowhere.
+    // The lateral node goes with its last conduit, normally its lateral conduit, and links into
+    // or out of it with it; one that still holds other conduits stays, since deleting it would
+    // leave them ending nowhere.
     if (lateral && lateral->numConduits() == 0) {
+        const QList<Data_Component_Link *> links =
+            lateral->listLinksDS() + scenario()->getUpstreamLinks(lateral);
+        for (Data_Component_Link *link : links)
+            Link::destroy(link->id());
         pushCommand(new Command_Node_Destroy(lateral));
-        pushCommand(new Command_Scenario_RemoveLateralConnection(lateral));
+        if (scenario()->getMainConduitFromLateralNode(lateral))
+            pushCommand(new Command_Scenario_RemoveLateralConnection(lateral));
     }
     if (node->numConduits() == 1 && !node->flag_RotationLocked() && !node->isLateral())
         pushCommand(new Command_Node_Rotation(node, node->automaticRotation()));

@@ -10,6 +10,7 @@
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/NetworkFixture.h"
+#include "ScenarioReferences.h"
 #include "SelectionManager.h"
 #include "Support/TestRegistry.h"
 
@@ -103,42 +104,6 @@ QStringList describe(Data_Scenario *scenario)
                      nameOf(mains.at(i)));
     lines.sort();
     return lines;
-}
-
-// Nothing left behind points at a component that is no longer in the scenario.
-QStringList danglingReferences(Data_Scenario *scenario)
-{
-    QStringList dangling;
-    auto check = [&](const Data_Component *holder, const Data_Component *held) {
-        if (held && !scenario->containsComponent(held))
-            dangling.append(nameOf(holder) + QStringLiteral(" -> ") + nameOf(held));
-    };
-    for (Data_Component *component : scenario->listComponents()) {
-        if (component->isNode())
-            for (const Data_Component *attached : component->toNode()->m_ListAttachedComponents)
-                check(component, attached);
-        if (component->isConduit()) {
-            check(component, component->toConduit()->nodeUS());
-            check(component, component->toConduit()->nodeDS());
-        }
-        if (component->isControlDevice()) {
-            check(component, component->toControlDevice()->m_Link);
-            check(component, component->toControlDevice()->attachedToConduit());
-        }
-        if (component->componentType() == ComponentType::Link) {
-            check(component, component->toLink()->source());
-            check(component, component->toLink()->target());
-        }
-    }
-    for (const Data_Component_Link *link : scenario->linkMapLinks())
-        check(nullptr, link);
-    for (const Data_Component *target : scenario->linkMapTargets())
-        check(nullptr, target);
-    for (const Data_Component_Node *node : scenario->lateralMapNodes())
-        check(nullptr, node);
-    for (const Data_Component_Conduit *conduit : scenario->lateralMapConduits())
-        check(nullptr, conduit);
-    return dangling;
 }
 
 QStringList componentNames(Data_Scenario *scenario)
@@ -316,7 +281,7 @@ private Q_SLOTS:
         }
         QVERIFY(SelectionManager::listSelectedComponents().isEmpty());
         QCOMPARE(componentNames(f->first), expectedNames);
-        QCOMPARE(danglingReferences(f->first), QStringList());
+        QCOMPARE(danglingReferences(f->first, true), QStringList());
         QCOMPARE(nameOf(static_cast<Data_Component_ControlDevice *>((*this)["CD"])->attachedToConduit()),
                  deviceAttachedTo);
         const QStringList after = describe(f->first);
@@ -338,7 +303,7 @@ private Q_SLOTS:
         CommandManager::Data::Node::destroy((*this)["N"]->id());
         expectOneDeleteStep();
         QVERIFY(!f->first->containsComponent((*this)["N"]));
-        QCOMPARE(danglingReferences(f->first), QStringList());
+        QCOMPARE(danglingReferences(f->first, true), QStringList());
         CommandManager::undoCommand();
         QCOMPARE(describe(f->first), before);
 
@@ -544,7 +509,7 @@ private Q_SLOTS:
 
         CommandManager::Data::Node::destroy(lateral->id());
         QCOMPARE(componentNames(f->first), (QStringList{"A0", "B0", "CD", "K", "M", "P"}));
-        QCOMPARE(danglingReferences(f->first), QStringList());
+        QCOMPARE(danglingReferences(f->first, true), QStringList());
         QCOMPARE(catchment->link(), nullptr);
         QCOMPARE(device->attachedToConduit(), nullptr);
         CommandManager::undoCommand();
@@ -606,12 +571,128 @@ private Q_SLOTS:
         QCOMPARE(f->stack()->count(), 1);
         QCOMPARE(componentNames(f->first), remaining);
         QVERIFY(f->first->lateralMapNodes().isEmpty());
-        QCOMPARE(danglingReferences(f->first), QStringList());
+        QCOMPARE(danglingReferences(f->first, true), QStringList());
         const QStringList after = describe(f->first);
         CommandManager::undoCommand();
         QCOMPARE(describe(f->first), before);
         CommandManager::redoCommand();
         QCOMPARE(describe(f->first), after);
+    }
+
+    // A lateral node L on the main conduit M (A0 > B0) holds its lateral conduit LC from P and one
+    // more conduit Y, which came to it in one of four ways. Deleting L, M or M's node deletes L like
+    // any node, with all its conduits; deleting LC, or P with it, leaves L on M with the conduit it
+    // still holds; L goes with its last conduit.
+    void lateralNodeHoldingMoreThanItsLateralConduit_data()
+    {
+        QTest::addColumn<QString>("arrival");
+        QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<QStringList>("gone");
+
+        const QList<std::pair<const char *, QString>> arrivals = {
+            {"drawn into it", QStringLiteral("created into")},
+            {"drawn out of it", QStringLiteral("created out of")},
+            {"upstream end moved onto it", QStringLiteral("upstream end moved")},
+            {"downstream end moved onto it", QStringLiteral("downstream end moved")}};
+        const QList<std::tuple<const char *, QStringList, QStringList>> deletions = {
+            {"lateral conduit", {"LC"}, {"LC"}},
+            {"lateral conduit's upstream node", {"P"}, {"P", "LC"}},
+            {"other conduit", {"Y"}, {"Y"}},
+            {"lateral node", {"L"}, {"L", "LC", "Y"}},
+            {"main conduit", {"M"}, {"M", "L", "LC", "Y"}},
+            {"main conduit's node", {"A0"}, {"A0", "M", "L", "LC", "Y"}},
+            {"both of its conduits", {"LC", "Y"}, {"LC", "Y", "L"}},
+            {"both of its conduits, other first", {"Y", "LC"}, {"LC", "Y", "L"}},
+            {"lateral conduit and main conduit", {"LC", "M"}, {"M", "L", "LC", "Y"}},
+            {"lateral node and lateral conduit's upstream node", {"L", "P"}, {"P", "L", "LC", "Y"}}};
+        for (const auto &[arrivalName, arrival] : arrivals)
+            for (const auto &[deletionName, deleted, gone] : deletions)
+                QTest::addRow("%s, %s", arrivalName, deletionName) << arrival << deleted << gone;
+    }
+
+    void lateralNodeHoldingMoreThanItsLateralConduit()
+    {
+        QFETCH(QString, arrival);
+        QFETCH(QStringList, deleted);
+        QFETCH(QStringList, gone);
+        using namespace CommandManager::Data;
+
+        Data_Component_Node *a0 = node("A0", QPointF(0, 0));
+        Data_Component_Conduit *main = conduit("M", a0, node("B0", QPointF(100, 0)));
+        Data_Component_Node *lateral = node("L", QPointF(50, 0));
+        net->lateralConnection(lateral, main);
+        Data_Component_Node *p = node("P", QPointF(50, 50));
+        Data_Component_Node *q = node("Q", QPointF(0, -50));
+        Data_Component_Node *r = node("R", QPointF(100, -50));
+        // As the plan makes them: the lateral conduit drawn into the new lateral node, then Y.
+        auto drawn = [&](const QString &name, Data_Component_Node *from, Data_Component_Node *to) {
+            Conduit::create(from->id(), to->id());
+            Data_Component_Conduit *created = from->listConduitsDS().last();
+            created->setName(name);
+            m_Named.insert(name, created);
+            return created;
+        };
+        Data_Component_Conduit *y = nullptr;
+        if (arrival == QLatin1String("downstream end moved")) {
+            // A downstream end moved onto a lateral node that holds its lateral conduit alone goes
+            // to that conduit's start, so Y arrives before LC.
+            y = conduit("Y", q, r);
+            Conduit::moveEnd(y->id(), lateral->id(), 1);
+            drawn(QStringLiteral("LC"), p, lateral);
+        } else {
+            drawn(QStringLiteral("LC"), p, lateral);
+            if (arrival == QLatin1String("created into"))
+                y = drawn(QStringLiteral("Y"), q, lateral);
+            else if (arrival == QLatin1String("created out of"))
+                y = drawn(QStringLiteral("Y"), lateral, r);
+            else {
+                y = conduit("Y", q, r);
+                Conduit::moveEnd(y->id(), lateral->id(), 0);
+            }
+        }
+        QCOMPARE(lateral->numConduits(), 2);
+        QVERIFY(y->nodeUS() == lateral || y->nodeDS() == lateral);
+        // Links into and out of the lateral node go with it, and only with it.
+        auto *catchment = named<Data_Component_Catchment>("K");
+        link(catchment, lateral);
+        link(lateral, r);
+
+        const int stepsBefore = f->stack()->index();
+        const QStringList before = describe(f->first);
+        QHash<Data_Component_Node *, QList<Data_Component_Conduit *>> outletsBefore;
+        for (Data_Component_Node *each : f->first->listNodes())
+            outletsBefore.insert(each, each->listConduitsDS());
+        QStringList expectedNames = componentNames(f->first);
+        for (const QString &name : gone)
+            expectedNames.removeOne(name);
+        const bool lateralStays = !gone.contains(QStringLiteral("L"));
+        if (!lateralStays) {
+            expectedNames.removeOne(QStringLiteral("K>L"));
+            expectedNames.removeOne(QStringLiteral("L>R"));
+        }
+
+        for (const QString &name : deleted)
+            SelectionManager::selectComponent((*this)[name]->id());
+        deleteSelectedComponents();
+        QCOMPARE(f->stack()->index(), stepsBefore + 1);
+        QCOMPARE(f->stack()->text(stepsBefore), QStringLiteral("Delete"));
+        QCOMPARE(componentNames(f->first), expectedNames);
+        QCOMPARE(danglingReferences(f->first, true), QStringList());
+        QCOMPARE(f->first->getMainConduitFromLateralNode(lateral), lateralStays ? main : nullptr);
+        QCOMPARE(f->first->lateralMapNodes().size(), lateralStays ? 1 : 0);
+        QCOMPARE(catchment->link() != nullptr, lateralStays);
+        const QStringList after = describe(f->first);
+
+        // One undo brings everything back, each node's outlets in their order too (a conduit's
+        // place is kept at its upstream node).
+        CommandManager::undoCommand();
+        QCOMPARE(describe(f->first), before);
+        for (auto it = outletsBefore.cbegin(); it != outletsBefore.cend(); ++it)
+            QCOMPARE(it.key()->listConduitsDS(), it.value());
+        QCOMPARE(f->first->getMainConduitFromLateralNode(lateral), main);
+        CommandManager::redoCommand();
+        QCOMPARE(describe(f->first), after);
+        QCOMPARE(danglingReferences(f->first, true), QStringList());
     }
 };
 

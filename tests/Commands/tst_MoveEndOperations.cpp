@@ -5,6 +5,7 @@
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/NetworkFixture.h"
+#include "ScenarioReferences.h"
 #include "Support/TestRegistry.h"
 
 #include <QtTest>
@@ -232,6 +233,68 @@ private Q_SLOTS:
         CommandManager::Data::Conduit::moveEnd(lc->id(), node("C", 40.0, 80.0)->id(), 1);
         QVERIFY(scenario()->containsComponent(lateral));
         QCOMPARE(scenario()->getMainConduitFromLateralNode(lateral), main);
+    }
+
+    // An end that leaves a lateral node takes the node with it only when it was the node's last
+    // conduit, whichever end it is; the links into and out of the node then go with it.
+    void endLeavingALateralNode_data()
+    {
+        QTest::addColumn<bool>("withLateralConduit");
+        QTest::addColumn<bool>("withOutlet");
+        QTest::addColumn<QString>("moved");
+        QTest::addColumn<bool>("lateralStays");
+
+        QTest::newRow("lateral conduit, the only one") << true << false << "LC" << false;
+        QTest::newRow("lateral conduit, an outlet stays") << true << true << "LC" << true;
+        QTest::newRow("outlet, the lateral conduit stays") << true << true << "OUT" << true;
+        QTest::newRow("outlet, the only one") << false << true << "OUT" << false;
+    }
+
+    void endLeavingALateralNode()
+    {
+        QFETCH(bool, withLateralConduit);
+        QFETCH(bool, withOutlet);
+        QFETCH(QString, moved);
+        QFETCH(bool, lateralStays);
+        Data_Component_Conduit *main =
+            net->conduit(QStringLiteral("M"), node("P", 0.0, 50.0), node("Q", 50.0, 50.0));
+        Data_Component_Node *lateral = net->lateralNode(QStringLiteral("L"), main, QPointF(25.0, 50.0));
+        QHash<QString, Data_Component_Conduit *> conduits;
+        if (withLateralConduit)
+            conduits.insert(QStringLiteral("LC"),
+                            net->conduit(QStringLiteral("LC"), node("U", 25.0, 70.0), lateral));
+        if (withOutlet)
+            conduits.insert(QStringLiteral("OUT"),
+                            net->conduit(QStringLiteral("OUT"), lateral, node("R", 25.0, 30.0)));
+        auto *catchment = net->catchment(QStringLiteral("K"));
+        Data_Component_Link *into = net->link(catchment, lateral);
+        Data_Component_Link *outOf = net->link(lateral, node("S", 60.0, 60.0));
+        Data_Component_Conduit *x = conduits.value(moved);
+        const QList<Data_Component *> attachedBefore = lateral->m_ListAttachedComponents;
+
+        CommandManager::Data::Conduit::moveEnd(x->id(), node("C", 40.0, 80.0)->id(), moved == "LC" ? 1 : 0);
+        QCOMPARE(steps(), QStringList{QStringLiteral("Move conduit end")});
+        QCOMPARE(x->nodeUS() == lateral || x->nodeDS() == lateral, false);
+        QCOMPARE(scenario()->containsComponent(lateral), lateralStays);
+        QCOMPARE(scenario()->getMainConduitFromLateralNode(lateral), lateralStays ? main : nullptr);
+        QCOMPARE(scenario()->containsComponent(into), lateralStays);
+        QCOMPARE(scenario()->containsComponent(outOf), lateralStays);
+        QCOMPARE(catchment->link(), lateralStays ? into : nullptr);
+        QCOMPARE(danglingReferences(scenario(), true), QStringList());
+
+        CommandManager::undoCommand();
+        QVERIFY(scenario()->containsComponent(lateral));
+        QCOMPARE(scenario()->getMainConduitFromLateralNode(lateral), main);
+        QCOMPARE(catchment->link(), into);
+        QCOMPARE(scenario()->getUpstreamLinks(lateral), QList<Data_Component_Link *>{into});
+        QCOMPARE(lateral->listLinksDS(), QList<Data_Component_Link *>{outOf});
+        QCOMPARE(QSet<Data_Component *>(lateral->m_ListAttachedComponents.cbegin(),
+                                        lateral->m_ListAttachedComponents.cend()),
+                 QSet<Data_Component *>(attachedBefore.cbegin(), attachedBefore.cend()));
+        QCOMPARE(danglingReferences(scenario(), true), QStringList());
+        CommandManager::redoCommand();
+        QCOMPARE(scenario()->containsComponent(lateral), lateralStays);
+        QCOMPARE(danglingReferences(scenario(), true), QStringList());
     }
 
     void undoRestoresThePrimaryOutlet()

@@ -2,6 +2,7 @@
 // scenario must come back, value for value and membership for membership, to the state recorded
 // after each step. Orders that undo does not promise to restore (a node's attachments other than
 // its primary outlet, the link map, lateral connections, link lists) are sorted before comparing.
+// No state along the way may hold a reference to a component that is out of the scenario.
 #include "Commands/CommandManager.h"
 #include "CommandsFixture.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -16,6 +17,7 @@
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
 #include "Data/NetworkFixture.h"
+#include "ScenarioReferences.h"
 #include "Support/TestRegistry.h"
 
 #include <QMap>
@@ -255,6 +257,13 @@ class tst_RandomisedUndo : public QObject
         return QString();
     }
 
+    // The references to components out of the scenario, for the failure message; empty when sound.
+    // Devices are attached here to any conduit, not only to those at their link's node.
+    QString dangling() const
+    {
+        return danglingReferences(scenario(), false).join(QStringLiteral(", "));
+    }
+
     // A trunk of nodes with branches and laterals, catchments and flow inputs draining into it,
     // storage areas behind control devices, and flow gauges.
     void generateNetwork(int trunkLength)
@@ -303,12 +312,6 @@ class tst_RandomisedUndo : public QObject
         const QList<Data_Component_Node *> nodes = scenario()->listNodes();
         const QList<Data_Component_Conduit *> conduits = scenario()->listConduits();
         const QList<Data_Component_Link *> links = scenario()->listLinks();
-        // New conduits join regular nodes only: a lateral node gets its one conduit as it is
-        // created, as the drawing tool does it.
-        QList<Data_Component_Node *> regular;
-        for (Data_Component_Node *node : nodes)
-            if (!node->isLateral())
-                regular.append(node);
         ComponentID node;
         ComponentID picked;
         switch (below(31)) {
@@ -336,8 +339,10 @@ class tst_RandomisedUndo : public QObject
         }
         case 7:
         case 8: {
-            const ComponentID upstream = anyID(regular);
-            const ComponentID downstream = anyID(regular);
+            // Lateral nodes included: a conduit may start or end at one that already holds its
+            // lateral conduit.
+            const ComponentID upstream = anyID(nodes);
+            const ComponentID downstream = anyID(nodes);
             if (upstream == downstream)
                 return QStringLiteral("(conduit to itself skipped)");
             Conduit::create(upstream, downstream);
@@ -345,7 +350,7 @@ class tst_RandomisedUndo : public QObject
         }
         case 9: {
             Data_Component_Conduit *main = any(conduits);
-            Data_Component_Node *from = any(regular);
+            Data_Component_Node *from = any(nodes);
             if (!main || !from)
                 return QStringLiteral("(lateral skipped)");
             // As the drawing tool places a new conduit's end on another conduit.
@@ -402,12 +407,6 @@ class tst_RandomisedUndo : public QObject
             const int end = below(2);
             Data_Component_Node *target = any(nodes);
             const ComponentID conduit = anyID(conduits);
-            // A lateral node takes an end only where the move redirects it, to the start of its
-            // lateral conduit.
-            if (target && target->isLateral() &&
-                (end != 1 || target->numConduits() != 1 ||
-                 target->listConduitsAll().first()->nodeDS() != target))
-                return QStringLiteral("(move onto a lateral node skipped)");
             Conduit::moveEnd(conduit, target ? target->id() : ComponentID::INVALID_ID, end);
             return QStringLiteral("move end");
         }
@@ -537,6 +536,7 @@ private Q_SLOTS:
             const QStringList before = CanonicalState::of(scenario());
             const QString edit = QStringLiteral("%1: %2").arg(i).arg(randomEdit());
             const QStringList after = CanonicalState::of(scenario());
+            QVERIFY2(dangling().isEmpty(), qPrintable(edit + QStringLiteral(": ") + dangling()));
             // Nothing changes outside the history.
             if (f->stack()->index() == stepsBefore)
                 QVERIFY2(after == before, qPrintable(edit + firstDifference(after, before)));
@@ -545,6 +545,7 @@ private Q_SLOTS:
                 f->stack()->undo();
                 const QStringList undone = CanonicalState::of(scenario());
                 QVERIFY2(undone == before, qPrintable(edit + firstDifference(undone, before)));
+                QVERIFY2(dangling().isEmpty(), qPrintable(edit + QStringLiteral(" undone: ") + dangling()));
                 f->stack()->redo();
                 const QStringList redone = CanonicalState::of(scenario());
                 QVERIFY2(redone == after, qPrintable(edit + firstDifference(redone, after)));
@@ -559,6 +560,7 @@ private Q_SLOTS:
         while (f->stack()->canUndo()) {
             const QString undone = names.value(f->stack()->index());
             CommandManager::undoCommand();
+            QVERIFY2(dangling().isEmpty(), qPrintable(undone + QStringLiteral(" undone: ") + dangling()));
             const int index = f->stack()->index();
             if (!states.contains(index))
                 continue;
@@ -572,6 +574,8 @@ private Q_SLOTS:
         while (f->stack()->canRedo()) {
             CommandManager::redoCommand();
             const int index = f->stack()->index();
+            QVERIFY2(dangling().isEmpty(),
+                     qPrintable(names.value(index) + QStringLiteral(" redone: ") + dangling()));
             if (!states.contains(index))
                 continue;
             const QStringList state = CanonicalState::of(scenario());
