@@ -5,6 +5,10 @@
 // timed; the default is method A. A network of 30,000 conduits shows the time per conduit once the
 // network no longer fits the processor's caches.
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowInput.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
@@ -15,7 +19,9 @@
 #include "Formulas/Rational.h"
 #include "ProgramManager.h"
 #include "Results/IssueManager.h"
+#include "Results/Result_Rational_Conduit.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/Result_StorageGroup.h"
 #include "Results/ResultsManager.h"
 #include "Support/NetworkGenerator.h"
 
@@ -45,6 +51,78 @@ template <typename Run> double bestMilliseconds(int repeats, Run run)
 Q_NEVER_INLINE void recalculateOnce()
 {
     ResultsManager::updateResults();
+}
+
+// A digest of every result and the issue report, so that a change meant only for speed can be
+// seen to leave them all exactly as they were.
+class ResultsDigest
+{
+public:
+    void add(const void *data, size_t size)
+    {
+        const auto *bytes = static_cast<const unsigned char *>(data);
+        for (size_t i = 0; i < size; ++i)
+            m_Value = (m_Value ^ bytes[i]) * 1099511628211ULL;
+    }
+    template <typename T> void addValue(T value)
+    {
+        add(&value, sizeof value);
+    }
+    void addText(const QString &text)
+    {
+        add(text.constData(), size_t(text.size()) * sizeof(QChar));
+    }
+    template <typename T> void addValues(const QList<T> &values)
+    {
+        addValue(values.size());
+        for (const T &value : values)
+            addValue(value);
+    }
+    template <typename T> void addNames(const QList<T *> &components)
+    {
+        addValue(components.size());
+        for (const T *component : components)
+            addText(component->name());
+    }
+    quint64 value() const
+    {
+        return m_Value;
+    }
+
+private:
+    quint64 m_Value = 14695981039346656037ULL;
+};
+
+quint64 digestOfResults(const Data_Scenario *scenario)
+{
+    ResultsDigest digest;
+    for (const Result_Rational_Conduit *result : ResultsManager::listConduitResults()) {
+        digest.addText(result->conduit()->name());
+        for (double value :
+             {result->cumAxR(), result->timeTotal(), result->cumConstantFlow(), result->flowFull(),
+              result->flowActual(), result->flowRatio(), result->velocityFull(), result->velocityActual()})
+            digest.addValue(value);
+    }
+    const Result_ScenarioRationalStorageAndPeakFlows *storage =
+        ResultsManager::getResult_RationalStorageAndPeakFlows(scenario);
+    digest.addValues(storage->m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs);
+    digest.addValues(storage->m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs);
+    for (const Result_StorageGroup *group : storage->listStorageGroups()) {
+        digest.addNames(group->m_ListOutflowControls);
+        digest.addNames(group->m_ListInflowControls);
+        digest.addNames(group->m_ListNodesConduitsAndStorageAreas);
+        digest.addNames(group->m_ListCatchments);
+        digest.addNames(group->m_ListConstantFlowInputs);
+        digest.addValues(group->m_ListHighWaterLevels);
+        digest.addValues(group->m_ListUnmitigatedInflows);
+        digest.addValues(group->m_ListControlledDischarges);
+        digest.addValues(group->m_ListStorageRequired);
+        digest.addValues(group->m_ListStorageProvided);
+        digest.addValues(group->m_ListCriticalStormDurations);
+    }
+    digest.addText(IssueManager::issuesText());
+    digest.addNames(IssueManager::listComponentsWithIssues());
+    return digest.value();
 }
 
 // The debug lines of the storage search would dominate the figures; they go nowhere here.
@@ -115,10 +193,12 @@ int main(int argc, char *argv[])
             continue;
         }
         double milliseconds[3] = {0.0, 0.0, 0.0};
+        quint64 digests[3] = {0, 0, 0};
         for (int method = 0; method < 3; ++method) {
             Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = quint16(method);
             milliseconds[method] =
                 bestMilliseconds(size >= 10000 ? 9 : 21, [] { ResultsManager::updateResults(); });
+            digests[method] = digestOfResults(scenario);
         }
         Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = 0;
         ResultsManager::updateResults();
@@ -145,6 +225,9 @@ int main(int argc, char *argv[])
         std::printf(
             "%9s storage %.2f ms (storage-group walk %.2f ms), design order walk %.2f ms, issues %.2f ms\n",
             "", storage, groupWalk, designWalk, issues);
+        std::printf("%9s results digest of methods A, B, C: %016llx %016llx %016llx\n", "",
+                    static_cast<unsigned long long>(digests[0]), static_cast<unsigned long long>(digests[1]),
+                    static_cast<unsigned long long>(digests[2]));
         ResultsManager::reset();
         IssueManager::reset();
         ProgramManager::reset();

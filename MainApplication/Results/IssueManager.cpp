@@ -95,8 +95,9 @@ void issueManagerCheckNode(Data_Component_Node *node)
         const double maxDiameter = geometry == CatalogGeometry::Circular
                                        ? manholes->ifCircular_MaxAllowablePipeOuterDiameter(index)
                                        : manholes->ifCustom_MaxAllowablePipeOuterDiameter(index);
-        for (const Data_Component_Conduit *conduit : node->listConduitsAll()) {
-            if (conduit->outerHeight() > maxDiameter) {
+        // The attached conduits are read in place: this runs for every node after every edit.
+        for (Data_Component *attached : std::as_const(node->m_ListAttachedComponents)) {
+            if (attached->isConduit() && attached->toConduit()->outerHeight() > maxDiameter) {
                 IssueManager::addIssue(node, QStringLiteral("Attached pipe diameter above max"));
                 break;
             }

@@ -30,6 +30,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -188,15 +189,17 @@ double resultsManagerCatchmentPeakFlow(const Data_Component_Catchment *catchment
 }
 
 // A list gathered for one conduit, with its membership test: a scan while the list is short (the
-// usual case, and no allocation), a set once it grows.
+// usual case, kept on the stack), a set once it grows.
 template <typename T> struct ResultsManagerGathered
 {
-    QList<T *> list;
+    QVarLengthArray<T *, 8> list;
     QSet<const Data_Component *> members;
 
     bool holds(const Data_Component *item) const
     {
-        return list.size() <= k_ResultsManagerShortList ? list.contains(item) : members.contains(item);
+        if (list.size() > k_ResultsManagerShortList)
+            return members.contains(item);
+        return std::find(list.cbegin(), list.cend(), item) != list.cend();
     }
 
     void append(T *item)
@@ -344,10 +347,11 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
 
     // A. The links into the upstream node: a device linked downstream only either controls this
     // conduit (own) or another one; every other link is walked upstream.
+    // Short lists on the stack: this runs for every conduit after every edit.
     Data_Component_Node *nodeUS = conduit->nodeUS();
-    QList<Data_Component_Link *> walkedLinks;
-    QList<Data_Component_ControlDevice *> ownDevices;
-    QList<Data_Component_ControlDevice *> otherDevices;
+    QVarLengthArray<Data_Component_Link *, 8> walkedLinks;
+    QVarLengthArray<Data_Component_ControlDevice *, 4> ownDevices;
+    QVarLengthArray<Data_Component_ControlDevice *, 4> otherDevices;
     if (nodeUS) {
         // Held const: the list is shared with the scenario's table and must not be copied.
         const QList<Data_Component_Link *> links = nodeUS->listLinksUS(scenario);
@@ -388,21 +392,23 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
         }
         static const QList<quint16> wantedTypes{ComponentType::Catchment, ComponentType::FlowInput,
                                                 ComponentType::Conduit, ComponentType::ControlDevice};
+        QList<Data_Component *> found;
+        QList<Data_Component *> visited;
         for (Data_Component_Link *link : walkedLinks) {
             // A link from a component of a wanted kind finds that component alone: the walk is
             // skipped for the catchments and flow inputs that most links come from.
-            QList<Data_Component *> found;
+            found.clear();
             Data_Component *source = link->source();
             if (source && wantedTypes.contains(source->componentType())) {
                 found.append(source);
             } else {
-                QList<Data_Component *> visited;
+                visited.clear();
                 DataWalker::getFirstUpstreamComponentsOfGivenType(scenario, link, wantedTypes, found, visited,
                                                                   true);
             }
-            QList<Data_Component_Conduit *> foundConduits;
-            QList<Data_Component_ControlDevice *> foundDevices;
-            for (Data_Component *component : found) {
+            QVarLengthArray<Data_Component_Conduit *, 8> foundConduits;
+            QVarLengthArray<Data_Component_ControlDevice *, 4> foundDevices;
+            for (Data_Component *component : std::as_const(found)) {
                 if (component->isCatchment()) {
                     if (!catchments.holds(component))
                         catchments.append(component->toCatchment());
@@ -418,8 +424,8 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
             }
             // A device that controls a conduit found on the same walk replaces that conduit; a
             // device linked downstream only discharges where the conduit results do not see it.
-            QList<Data_Component_Conduit *> markedConduits;
-            QList<Data_Component_ControlDevice *> markedDevices;
+            QVarLengthArray<Data_Component_Conduit *, 4> markedConduits;
+            QVarLengthArray<Data_Component_ControlDevice *, 4> markedDevices;
             // Most walks find no device: the set is built only for those that do.
             const QSet<const Data_Component_Conduit *> foundConduitSet =
                 foundDevices.isEmpty()
@@ -466,7 +472,10 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     for (const Data_Component_FlowInput *flowInput : flowInputs.list)
         constantFlow += flowInput->flow();
     for (const Data_Component_Conduit *upstream : upstreamConduits.list) {
-        const qsizetype index = resultsManagerConduitLookup().indexOf(conduits, upstream);
+        // The manager's own list has its index already.
+        const qsizetype index = conduits == &s_ResultsManagerConduits
+                                    ? s_ResultsManagerConduitIndex.value(upstream, -1)
+                                    : resultsManagerConduitLookup().indexOf(conduits, upstream);
         const Result_Rational_Conduit *upstreamResult = index >= 0 ? results->value(index, nullptr) : nullptr;
         if (!upstreamResult)
             continue;
@@ -601,16 +610,34 @@ class ResultsManagerIntensityTable
 public:
     explicit ResultsManagerIntensityTable(const Data_Storm_IDFRecord *record) : m_Record(record) {}
 
-    double at(qint64 minutes)
+    // Reads the table through a pointer taken once, as the duration searches step through it
+    // minute by minute.
+    class Reader
     {
-        if (minutes < 0 || minutes >= k_ResultsManagerDurationLimit)
-            return Rational::intensity(*m_Record, double(minutes));
+    public:
+        Reader(const Data_Storm_IDFRecord *record, const double *values) : m_Record(record), m_Values(values)
+        {
+        }
+        double operator()(qint64 minutes) const
+        {
+            if (minutes < 0 || minutes >= k_ResultsManagerDurationLimit)
+                return Rational::intensity(*m_Record, double(minutes));
+            return m_Values[minutes];
+        }
+
+    private:
+        const Data_Storm_IDFRecord *m_Record;
+        const double *m_Values;
+    };
+
+    Reader reader()
+    {
         if (m_Values.isEmpty()) {
             m_Values.reserve(k_ResultsManagerDurationLimit);
             for (qint64 t = 0; t < k_ResultsManagerDurationLimit; ++t)
                 m_Values.append(Rational::intensity(*m_Record, double(t)));
         }
-        return m_Values.at(minutes);
+        return Reader(m_Record, m_Values.constData());
     }
 
 private:
@@ -673,8 +700,10 @@ struct ResultsManagerStormEvent
     QSharedPointer<Timeseries> hyetograph;
     QSharedPointer<ResultsManagerIntensityTable> intensities;
     QHash<double, double> *coefficients = nullptr;
-    // Peak flows of the scenario's group catchments, in the order of the groups' lists.
+    // Peak flows and adjusted runoff coefficients of the scenario's group catchments, in the order
+    // of the groups' lists; the coefficients only when the event has a record.
     QList<double> groupCatchmentFlows;
+    QList<double> groupCatchmentCoefficients;
 
     double adjustedCoefficient(const Data_Component_Catchment *catchment) const
     {
@@ -734,15 +763,13 @@ struct ResultsManagerGroupEvent
                 Data_ProjectOptions::requiredSWMStorage_UseHighestContributingTimeOfConcentration()
                     ? timeMax
                     : double(Data_ProjectOptions::requiredSWMStorage_TimeOfConcentration());
-            required = resultsManagerMethodA(
-                qConst, area, c, [this](qint64 t) { return event->intensities->at(t); }, inletTime, increment,
-                qControlled, &criticalDuration);
+            required = resultsManagerMethodA(qConst, area, c, event->intensities->reader(), inletTime,
+                                             increment, qControlled, &criticalDuration);
             break;
         }
         case 1:
-            required = resultsManagerMethodB(
-                qConst, area, c, [this](qint64 t) { return event->intensities->at(t); }, increment,
-                qControlled, &criticalDuration);
+            required = resultsManagerMethodB(qConst, area, c, event->intensities->reader(), increment,
+                                             qControlled, &criticalDuration);
             break;
         case 2:
             required =
@@ -776,7 +803,9 @@ void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlow
         const Data_Component_Catchment *catchment = group->m_ListCatchments.at(i);
         qCatchments += event.groupCatchmentFlows.at(firstCatchmentFlow + i);
         work.area += catchment->area();
-        sumAC += catchment->area() * event.adjustedCoefficient(catchment);
+        sumAC +=
+            catchment->area() * (event.record ? event.groupCatchmentCoefficients.at(firstCatchmentFlow + i)
+                                              : event.adjustedCoefficient(catchment));
         work.timeMax = std::max(work.timeMax, catchment->timeOfConcentration());
     }
     work.c = work.area != 0.0 ? sumAC / work.area : 0.0;
@@ -907,27 +936,49 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
             if (!groupFlowInputSet.contains(flowInput))
                 uncontrolledFlowInputs.append(flowInput);
 
-        for (int e = 0; e < n; ++e) {
-            ResultsManagerStormEvent &event = events[e];
-            double &all = result->m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs[e];
-            double &uncontrolled = result->m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs[e];
-            for (const Data_Component_Catchment *catchment : uncontrolledCatchments) {
-                const double q = event.peakFlow(catchment);
-                all += q;
-                uncontrolled += q;
+        // One pass over the catchments serves every event, so that each is read from memory once;
+        // each event's totals still add up in the order of the catchments.
+        QList<double> &all = result->m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs;
+        QList<double> &uncontrolled = result->m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs;
+        for (const Data_Component_Catchment *catchment : std::as_const(uncontrolledCatchments)) {
+            for (int e = 0; e < n; ++e) {
+                const double q = events.at(e).peakFlow(catchment);
+                all[e] += q;
+                uncontrolled[e] += q;
             }
+        }
+        for (ResultsManagerStormEvent &event : events) {
             event.groupCatchmentFlows.clear();
             event.groupCatchmentFlows.reserve(groupCatchments.size());
-            for (const Data_Component_Catchment *catchment : groupCatchments) {
-                event.groupCatchmentFlows.append(event.peakFlow(catchment));
-                all += event.groupCatchmentFlows.last();
+            event.groupCatchmentCoefficients.clear();
+            event.groupCatchmentCoefficients.reserve(event.record ? groupCatchments.size() : 0);
+        }
+        for (const Data_Component_Catchment *catchment : std::as_const(groupCatchments)) {
+            for (int e = 0; e < n; ++e) {
+                ResultsManagerStormEvent &event = events[e];
+                if (event.record) {
+                    const double c = event.adjustedCoefficient(catchment);
+                    event.groupCatchmentCoefficients.append(c);
+                    event.groupCatchmentFlows.append(Rational::peakFlow(
+                        c, Rational::intensity(*event.record, catchment->timeOfConcentration()),
+                        catchment->area()));
+                } else {
+                    event.groupCatchmentFlows.append(0.0);
+                }
+                all[e] += event.groupCatchmentFlows.last();
             }
-            for (const Data_Component_FlowInput *flowInput : uncontrolledFlowInputs) {
-                all += flowInput->flow();
-                uncontrolled += flowInput->flow();
+        }
+        for (const Data_Component_FlowInput *flowInput : std::as_const(uncontrolledFlowInputs)) {
+            const double q = flowInput->flow();
+            for (int e = 0; e < n; ++e) {
+                all[e] += q;
+                uncontrolled[e] += q;
             }
-            for (const Data_Component_FlowInput *flowInput : groupFlowInputs)
-                all += flowInput->flow();
+        }
+        for (const Data_Component_FlowInput *flowInput : std::as_const(groupFlowInputs)) {
+            const double q = flowInput->flow();
+            for (int e = 0; e < n; ++e)
+                all[e] += q;
         }
 
         if (!result->hasMitigatedFlows())

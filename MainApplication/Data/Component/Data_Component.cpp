@@ -18,7 +18,8 @@
 
 #include <cstdlib>
 
-Data_Component::Data_Component(quint16 componentType) : m_ComponentID(this, componentType), m_Layer(nullptr)
+Data_Component::Data_Component(quint16 componentType)
+    : m_ComponentID(this, componentType), m_ComponentType(componentType), m_Layer(nullptr)
 {
     CALL_TRACE_GUARD();
 }
@@ -37,7 +38,7 @@ ComponentID Data_Component::id() const
 quint16 Data_Component::componentType() const
 {
     CALL_TRACE_GUARD();
-    return m_ComponentID.componentType();
+    return m_ComponentType;
 }
 
 QString Data_Component::name() const
@@ -67,154 +68,165 @@ void Data_Component::setLayer(Data_Layer *layer)
 bool Data_Component::isCatchment() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::Catchment;
+    return m_ComponentType == ComponentType::Catchment;
 }
 
 bool Data_Component::isConduit() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::Conduit;
+    return m_ComponentType == ComponentType::Conduit;
 }
 
 bool Data_Component::isControlDevice() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::ControlDevice;
+    return m_ComponentType == ComponentType::ControlDevice;
 }
 
 bool Data_Component::isFlowGage() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::FlowGage;
+    return m_ComponentType == ComponentType::FlowGage;
 }
 
 bool Data_Component::isFlowInput() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::FlowInput;
+    return m_ComponentType == ComponentType::FlowInput;
 }
 
 bool Data_Component::isImage() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::Image;
+    return m_ComponentType == ComponentType::Image;
 }
 
 bool Data_Component::isLink() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::Link;
+    return m_ComponentType == ComponentType::Link;
 }
 
 bool Data_Component::isNode() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::Node;
+    return m_ComponentType == ComponentType::Node;
 }
 
 bool Data_Component::isStorageArea() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::StorageArea;
+    return m_ComponentType == ComponentType::StorageArea;
 }
 
 bool Data_Component::isNodeLabel() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::NodeLabel;
+    return m_ComponentType == ComponentType::NodeLabel;
 }
 
 bool Data_Component::isConduitLabel() const
 {
     CALL_TRACE_GUARD();
-    return componentType() == ComponentType::ConduitLabel;
+    return m_ComponentType == ComponentType::ConduitLabel;
 }
 
 Data_Component_Catchment *Data_Component::toCatchment()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::Catchment);
+    if (m_ComponentType != ComponentType::Catchment)
+        checkTypeBeforeCasting(ComponentType::Catchment);
     return static_cast<Data_Component_Catchment *>(this);
 }
 
 Data_Component_Conduit *Data_Component::toConduit()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::Conduit);
+    if (m_ComponentType != ComponentType::Conduit)
+        checkTypeBeforeCasting(ComponentType::Conduit);
     return static_cast<Data_Component_Conduit *>(this);
 }
 
 Data_Component_ControlDevice *Data_Component::toControlDevice()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::ControlDevice);
+    if (m_ComponentType != ComponentType::ControlDevice)
+        checkTypeBeforeCasting(ComponentType::ControlDevice);
     return static_cast<Data_Component_ControlDevice *>(this);
 }
 
 Data_Component_FlowGage *Data_Component::toFlowGage()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::FlowGage);
+    if (m_ComponentType != ComponentType::FlowGage)
+        checkTypeBeforeCasting(ComponentType::FlowGage);
     return static_cast<Data_Component_FlowGage *>(this);
 }
 
 Data_Component_FlowInput *Data_Component::toFlowInput()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::FlowInput);
+    if (m_ComponentType != ComponentType::FlowInput)
+        checkTypeBeforeCasting(ComponentType::FlowInput);
     return static_cast<Data_Component_FlowInput *>(this);
 }
 
 Data_Component_Image *Data_Component::toImage()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::Image);
+    if (m_ComponentType != ComponentType::Image)
+        checkTypeBeforeCasting(ComponentType::Image);
     return static_cast<Data_Component_Image *>(this);
 }
 
 Data_Component_Link *Data_Component::toLink()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::Link);
+    if (m_ComponentType != ComponentType::Link)
+        checkTypeBeforeCasting(ComponentType::Link);
     return static_cast<Data_Component_Link *>(this);
 }
 
 Data_Component_Node *Data_Component::toNode()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::Node);
+    if (m_ComponentType != ComponentType::Node)
+        checkTypeBeforeCasting(ComponentType::Node);
     return static_cast<Data_Component_Node *>(this);
 }
 
 Data_Component_StorageArea *Data_Component::toStorageArea()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::StorageArea);
+    if (m_ComponentType != ComponentType::StorageArea)
+        checkTypeBeforeCasting(ComponentType::StorageArea);
     return static_cast<Data_Component_StorageArea *>(this);
 }
 
 Data_Component_NodeLabel *Data_Component::toNodeLabel()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::NodeLabel);
+    if (m_ComponentType != ComponentType::NodeLabel)
+        checkTypeBeforeCasting(ComponentType::NodeLabel);
     return static_cast<Data_Component_NodeLabel *>(this);
 }
 
 Data_Component_ConduitLabel *Data_Component::toConduitLabel()
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(ComponentType::ConduitLabel);
+    if (m_ComponentType != ComponentType::ConduitLabel)
+        checkTypeBeforeCasting(ComponentType::ConduitLabel);
     return static_cast<Data_Component_ConduitLabel *>(this);
 }
 
 void Data_Component::checkTypeBeforeCasting(quint16 expectedType)
 {
     CALL_TRACE_GUARD();
-    if (componentType() == expectedType)
+    if (m_ComponentType == expectedType)
         return;
     PopUpMessageManager::popup(QStringLiteral("ERROR"),
                                QStringLiteral("Casting to wrong data component type. Program aborting."),
                                PopUpMessageManager::Critical, __FILE__, __LINE__);
-    qDebug() << "Casting component of type" << componentType() << "to type" << expectedType;
+    qDebug() << "Casting component of type" << m_ComponentType << "to type" << expectedType;
     std::abort();
 }

@@ -59,11 +59,15 @@ public:
     Data_Component_ConduitLabel *toConduitLabel();
 
     // Ends the program when this component is not of the expected kind: a wrong cast is a
-    // programming error that would otherwise corrupt memory.
+    // programming error that would otherwise corrupt memory. The casts call it only when the kind
+    // differs, as they run on every step of every network walk.
     void checkTypeBeforeCasting(quint16 expectedType);
 
 private:
     const ComponentID m_ComponentID;
+    // The kind again, beside the ID: the type tests and casts run on every step of every network
+    // walk and read it here directly.
+    const quint16 m_ComponentType;
     QString m_Name;
     Data_Layer *m_Layer;
 };

@@ -508,18 +508,23 @@ double Data_Component_Conduit::invertAtEnd(LockedElevationType type, double lock
                                            double unlockedInvert) const
 {
     CALL_TRACE_GUARD();
-    const int decimals = int(UnitsManager::unitPrecision(UnitRoles::Elevation));
+    // The precision is asked only where it rounds: most ends are unlocked, and every check of
+    // every conduit reads its inverts.
     switch (type) {
     case LockedElevationTypes::None:
         return unlockedInvert;
     case LockedElevationTypes::Invert:
         return lockedElevation;
     case LockedElevationTypes::Obvert:
-        return Round::floatDown(lockedElevation - innerHeight(), decimals, k_ConduitRoundingSnap);
+        return Round::floatDown(lockedElevation - innerHeight(),
+                                int(UnitsManager::unitPrecision(UnitRoles::Elevation)),
+                                k_ConduitRoundingSnap);
     case LockedElevationTypes::Bottom:
-        return Round::floatUp(lockedElevation + wallThickness(), decimals, k_ConduitRoundingSnap);
+        return Round::floatUp(lockedElevation + wallThickness(),
+                              int(UnitsManager::unitPrecision(UnitRoles::Elevation)), k_ConduitRoundingSnap);
     case LockedElevationTypes::Top:
-        return Round::floatDown(lockedElevation - wallThickness() - innerHeight(), decimals,
+        return Round::floatDown(lockedElevation - wallThickness() - innerHeight(),
+                                int(UnitsManager::unitPrecision(UnitRoles::Elevation)),
                                 k_ConduitRoundingSnap);
     default:
         return 0.0;

@@ -103,6 +103,18 @@ bool nodeAttachedConduitMatches(Data_Component *component, const Data_Component_
            (direction == PathDirections::Downstream && conduit->m_NodeUS == node);
 }
 
+// Offers the conduits listConduits would give, in its order, to visit until visit returns true;
+// true when it did. The node checks run for every node after every edit and build no lists.
+template <typename Visit>
+bool nodeAnyAttachedConduit(const Data_Component_Node *node, PathDirection direction, Visit visit)
+{
+    for (Data_Component *component : node->m_ListAttachedComponents)
+        if (nodeAttachedConduitMatches(component, node, direction) &&
+            visit(static_cast<const Data_Component_Conduit *>(component)))
+            return true;
+    return false;
+}
+
 // How many conduits listConduits would give, without building the list.
 qsizetype nodeCountAttachedConduits(const Data_Component_Node *node, PathDirection direction)
 {
@@ -679,10 +691,10 @@ bool Data_Component_Node::isDropBelowMin() const
     CALL_TRACE_GUARD();
     if (!manholeCatalog())
         return false;
-    for (const Data_Component_Conduit *conduit : listConduitsUS())
-        if (isDropBelowMinForConduit(conduit->invertDS() - m_Invert, conduit))
-            return true;
-    return false;
+    return nodeAnyAttachedConduit(
+        this, PathDirections::Upstream, [this](const Data_Component_Conduit *conduit) {
+            return isDropBelowMinForConduit(conduit->invertDS() - m_Invert, conduit);
+        });
 }
 
 bool Data_Component_Node::isDropAboveMax(double drop) const
@@ -697,25 +709,27 @@ bool Data_Component_Node::isDropAboveMax(double drop) const
 bool Data_Component_Node::hasConduitInvertBelowNodeInvert() const
 {
     CALL_TRACE_GUARD();
-    for (const Data_Component_Conduit *conduit : listConduitsDS())
-        if (Compare::Float::isLessThan(conduit->invertUS(), m_Invert, k_NodeInvertTolerance))
-            return true;
-    for (const Data_Component_Conduit *conduit : listConduitsUS())
-        if (Compare::Float::isLessThan(conduit->invertDS(), m_Invert, k_NodeInvertTolerance))
-            return true;
-    return false;
+    return nodeAnyAttachedConduit(this, PathDirections::Downstream,
+                                  [this](const Data_Component_Conduit *conduit) {
+                                      return Compare::Float::isLessThan(conduit->invertUS(), m_Invert,
+                                                                        k_NodeInvertTolerance);
+                                  }) ||
+           nodeAnyAttachedConduit(
+               this, PathDirections::Upstream, [this](const Data_Component_Conduit *conduit) {
+                   return Compare::Float::isLessThan(conduit->invertDS(), m_Invert, k_NodeInvertTolerance);
+               });
 }
 
 bool Data_Component_Node::hasInvertMismatchWithDSConduits() const
 {
     CALL_TRACE_GUARD();
-    const QList<Data_Component_Conduit *> conduits = listConduitsDS();
-    if (conduits.isEmpty())
-        return false;
-    for (const Data_Component_Conduit *conduit : conduits)
-        if (Compare::Float::isEqualTo(conduit->invertUS(), m_Invert, k_NodeInvertTolerance))
-            return false;
-    return true;
+    bool anyDownstream = false;
+    const bool matched = nodeAnyAttachedConduit(
+        this, PathDirections::Downstream, [this, &anyDownstream](const Data_Component_Conduit *conduit) {
+            anyDownstream = true;
+            return Compare::Float::isEqualTo(conduit->invertUS(), m_Invert, k_NodeInvertTolerance);
+        });
+    return anyDownstream && !matched;
 }
 
 Maybe<double> Data_Component_Node::highestObvertOfAttachedConduits(PathDirection direction) const
@@ -723,11 +737,17 @@ Maybe<double> Data_Component_Node::highestObvertOfAttachedConduits(PathDirection
     CALL_TRACE_GUARD();
     NodeElevationExtreme highest;
     if (nodeDirectionIncludesUpstream(direction))
-        for (const Data_Component_Conduit *conduit : listConduitsUS())
-            highest.offerHigher(conduit->obvertDS());
+        nodeAnyAttachedConduit(this, PathDirections::Upstream,
+                               [&highest](const Data_Component_Conduit *conduit) {
+                                   highest.offerHigher(conduit->obvertDS());
+                                   return false;
+                               });
     if (nodeDirectionIncludesDownstream(direction))
-        for (const Data_Component_Conduit *conduit : listConduitsDS())
-            highest.offerHigher(conduit->obvertUS());
+        nodeAnyAttachedConduit(this, PathDirections::Downstream,
+                               [&highest](const Data_Component_Conduit *conduit) {
+                                   highest.offerHigher(conduit->obvertUS());
+                                   return false;
+                               });
     return highest.result();
 }
 
@@ -736,11 +756,17 @@ Maybe<double> Data_Component_Node::highestTopOfAttachedConduits(PathDirection di
     CALL_TRACE_GUARD();
     NodeElevationExtreme highest;
     if (nodeDirectionIncludesUpstream(direction))
-        for (const Data_Component_Conduit *conduit : listConduitsUS())
-            highest.offerHigher(conduit->topDS());
+        nodeAnyAttachedConduit(this, PathDirections::Upstream,
+                               [&highest](const Data_Component_Conduit *conduit) {
+                                   highest.offerHigher(conduit->topDS());
+                                   return false;
+                               });
     if (nodeDirectionIncludesDownstream(direction))
-        for (const Data_Component_Conduit *conduit : listConduitsDS())
-            highest.offerHigher(conduit->topUS());
+        nodeAnyAttachedConduit(this, PathDirections::Downstream,
+                               [&highest](const Data_Component_Conduit *conduit) {
+                                   highest.offerHigher(conduit->topUS());
+                                   return false;
+                               });
     return highest.result();
 }
 
@@ -749,11 +775,17 @@ Maybe<double> Data_Component_Node::highestInvertOfAttachedConduits(PathDirection
     CALL_TRACE_GUARD();
     NodeElevationExtreme highest;
     if (nodeDirectionIncludesUpstream(direction))
-        for (const Data_Component_Conduit *conduit : listConduitsUS())
-            highest.offerHigher(conduit->invertDS());
+        nodeAnyAttachedConduit(this, PathDirections::Upstream,
+                               [&highest](const Data_Component_Conduit *conduit) {
+                                   highest.offerHigher(conduit->invertDS());
+                                   return false;
+                               });
     if (nodeDirectionIncludesDownstream(direction))
-        for (const Data_Component_Conduit *conduit : listConduitsDS())
-            highest.offerHigher(conduit->invertUS());
+        nodeAnyAttachedConduit(this, PathDirections::Downstream,
+                               [&highest](const Data_Component_Conduit *conduit) {
+                                   highest.offerHigher(conduit->invertUS());
+                                   return false;
+                               });
     return highest.result();
 }
 
@@ -762,13 +794,19 @@ Maybe<double> Data_Component_Node::lowestInvertOfAttachedConduits(PathDirection 
     CALL_TRACE_GUARD();
     NodeElevationExtreme lowest;
     if (nodeDirectionIncludesDownstream(direction))
-        for (const Data_Component_Conduit *conduit : listConduitsDS())
-            if (!conduit->flag_Temporary())
-                lowest.offerLower(conduit->invertUS());
+        nodeAnyAttachedConduit(this, PathDirections::Downstream,
+                               [&lowest](const Data_Component_Conduit *conduit) {
+                                   if (!conduit->flag_Temporary())
+                                       lowest.offerLower(conduit->invertUS());
+                                   return false;
+                               });
     if (nodeDirectionIncludesUpstream(direction))
-        for (const Data_Component_Conduit *conduit : listConduitsUS())
-            if (!conduit->flag_Temporary())
-                lowest.offerLower(conduit->invertDS());
+        nodeAnyAttachedConduit(this, PathDirections::Upstream,
+                               [&lowest](const Data_Component_Conduit *conduit) {
+                                   if (!conduit->flag_Temporary())
+                                       lowest.offerLower(conduit->invertDS());
+                                   return false;
+                               });
     return lowest.result();
 }
 
