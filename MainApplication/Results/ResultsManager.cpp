@@ -318,6 +318,10 @@ void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
     const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
     const QList<Data_Component_Conduit *> walk =
         DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario);
+    // Sized once for the whole walk rather than grown conduit by conduit.
+    s_ResultsManagerConduits.reserve(s_ResultsManagerConduits.size() + walk.size());
+    s_ResultsManagerConduitResults.reserve(s_ResultsManagerConduitResults.size() + walk.size());
+    s_ResultsManagerConduitIndex.reserve(s_ResultsManagerConduitIndex.size() + walk.size());
     for (Data_Component_Conduit *conduit : walk) {
         if (conduit->flag_Temporary())
             continue;
@@ -377,7 +381,11 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
         for (Data_Component_ControlDevice *device : ownDevices)
             devices.append(device);
     } else if (nodeUS && conduit->isPrimaryConduit()) {
-        for (Data_Component_Conduit *entering : nodeUS->listConduitsUS()) {
+        // The conduits entering the node, read in place in the order listConduitsUS gives them.
+        for (Data_Component *attached : std::as_const(nodeUS->m_ListAttachedComponents)) {
+            if (!attached->isConduit() || attached->toConduit()->nodeDS() != nodeUS)
+                continue;
+            Data_Component_Conduit *entering = attached->toConduit();
             if (entering->flag_Temporary())
                 continue;
             bool replaced = false;

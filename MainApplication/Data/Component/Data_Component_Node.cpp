@@ -110,7 +110,7 @@ bool nodeAnyAttachedConduit(const Data_Component_Node *node, PathDirection direc
 {
     for (Data_Component *component : node->m_ListAttachedComponents)
         if (nodeAttachedConduitMatches(component, node, direction) &&
-            visit(static_cast<const Data_Component_Conduit *>(component)))
+            visit(static_cast<Data_Component_Conduit *>(component)))
             return true;
     return false;
 }
@@ -392,17 +392,25 @@ qint64 Data_Component_Node::numConduitsDS() const
 qint64 Data_Component_Node::numConduitsUS_NonTemporary() const
 {
     CALL_TRACE_GUARD();
-    const QList<Data_Component_Conduit *> conduits = listConduitsUS();
-    return std::count_if(conduits.cbegin(), conduits.cend(),
-                         [](const Data_Component_Conduit *conduit) { return !conduit->flag_Temporary(); });
+    qint64 count = 0;
+    nodeAnyAttachedConduit(this, PathDirections::Upstream, [&count](const Data_Component_Conduit *conduit) {
+        if (!conduit->flag_Temporary())
+            ++count;
+        return false;
+    });
+    return count;
 }
 
 qint64 Data_Component_Node::numConduitsDS_NonTemporary() const
 {
     CALL_TRACE_GUARD();
-    const QList<Data_Component_Conduit *> conduits = listConduitsDS();
-    return std::count_if(conduits.cbegin(), conduits.cend(),
-                         [](const Data_Component_Conduit *conduit) { return !conduit->flag_Temporary(); });
+    qint64 count = 0;
+    nodeAnyAttachedConduit(this, PathDirections::Downstream, [&count](const Data_Component_Conduit *conduit) {
+        if (!conduit->flag_Temporary())
+            ++count;
+        return false;
+    });
+    return count;
 }
 
 bool Data_Component_Node::isJunction() const
@@ -426,8 +434,12 @@ bool Data_Component_Node::isDiverging() const
 Data_Component_Conduit *Data_Component_Node::primaryDownstreamConduit() const
 {
     CALL_TRACE_GUARD();
-    const QList<Data_Component_Conduit *> conduits = listConduitsDS();
-    return conduits.isEmpty() ? nullptr : conduits.first();
+    Data_Component_Conduit *first = nullptr;
+    nodeAnyAttachedConduit(this, PathDirections::Downstream, [&first](Data_Component_Conduit *conduit) {
+        first = conduit;
+        return true;
+    });
+    return first;
 }
 
 void Data_Component_Node::attachConduit(Data_Component *component)
