@@ -671,7 +671,12 @@ QList<Data_Component *> DataWalker::listComponents_AtEnd(const Data_Scenario *sc
     for (Data_Component *component : scenario->listComponents()) {
         if (component->isNode()) {
             Data_Component_Node *node = component->toNode();
-            if ((!includeLaterals && node->isLateral()) || !node->listConduits(direction).isEmpty())
+            // Counted, not listed: this runs for every node after every edit.
+            const qint64 conduits = direction == PathDirections::Upstream     ? node->numConduitsUS()
+                                    : direction == PathDirections::Downstream ? node->numConduitsDS()
+                                    : direction == PathDirections::Both       ? node->numConduits()
+                                                                              : 0;
+            if ((!includeLaterals && node->isLateral()) || conduits != 0)
                 continue;
             if (direction == PathDirections::Downstream) {
                 // Discharging only into storage that drains nowhere else still ends the network.

@@ -7,6 +7,7 @@
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_Scenario.h"
@@ -177,10 +178,12 @@ QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *s
         };
         for (Data_Component *unit : group->m_ListNodesConduitsAndStorageAreas) {
             if (unit->isNode()) {
-                for (Data_Component_Catchment *catchment : unit->toNode()->listAttachedCatchments(scenario))
-                    addInput(catchment);
-                for (Data_Component_FlowInput *flowInput : unit->toNode()->listAttachedFlowInputs(scenario))
-                    addInput(flowInput);
+                // One pass over the node's links gives its catchments and its flow inputs, each kind
+                // in the order of its own list.
+                const QList<Data_Component_Link *> links = scenario->getUpstreamLinks(unit);
+                for (const Data_Component_Link *link : links)
+                    if (Data_Component *source = link->source())
+                        addInput(source);
             } else if (unit->isStorageArea()) {
                 for (Data_Component *source : unit->toStorageArea()->listComponentsUS(scenario))
                     addInput(source);

@@ -935,14 +935,20 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
                                                                        groupCatchments.cend());
         const QSet<const Data_Component_FlowInput *> groupFlowInputSet(groupFlowInputs.cbegin(),
                                                                        groupFlowInputs.cend());
+        // One pass over the components finds both kinds, in the order of their own lists.
         QList<const Data_Component_Catchment *> uncontrolledCatchments;
-        for (const Data_Component_Catchment *catchment : scenario->listCatchments())
-            if (!groupCatchmentSet.contains(catchment))
-                uncontrolledCatchments.append(catchment);
         QList<const Data_Component_FlowInput *> uncontrolledFlowInputs;
-        for (const Data_Component_FlowInput *flowInput : scenario->listFlowInputs())
-            if (!groupFlowInputSet.contains(flowInput))
-                uncontrolledFlowInputs.append(flowInput);
+        for (Data_Component *component : scenario->listComponents()) {
+            if (component->isCatchment()) {
+                const Data_Component_Catchment *catchment = component->toCatchment();
+                if (!groupCatchmentSet.contains(catchment))
+                    uncontrolledCatchments.append(catchment);
+            } else if (component->isFlowInput()) {
+                const Data_Component_FlowInput *flowInput = component->toFlowInput();
+                if (!groupFlowInputSet.contains(flowInput))
+                    uncontrolledFlowInputs.append(flowInput);
+            }
+        }
 
         // One pass over the catchments serves every event, so that each is read from memory once;
         // each event's totals still add up in the order of the catchments.
