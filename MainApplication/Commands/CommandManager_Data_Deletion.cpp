@@ -198,8 +198,18 @@ void CommandManager::Data::Conduit::destroy(ComponentID id)
         }
     }
 
+    // A device whose link ends elsewhere keeps its conduit for when it is linked back to a node;
+    // that conduit must not outlive the deletion, or the device would later control a pipe that
+    // is gone.
+    QList<Data_Component_ControlDevice *> devicesKeepingConduit;
+    for (Data_Component_ControlDevice *device : current->listControlDevices())
+        if (device->attachedToConduit() == conduit && !devices.contains(device))
+            devicesKeepingConduit.append(device);
+
     inProgress.insert(conduit);
     startCommandSeries(QStringLiteral("Delete"));
+    for (Data_Component_ControlDevice *device : std::as_const(devicesKeepingConduit))
+        ControlDevice::attachedToConduit(device->id(), nullptr);
     const QList<Data_Component_Node *> lateralNodes = current->getLateralNodesFromMainConduit(conduit);
     for (Data_Component_Node *lateral : lateralNodes)
         Node::destroy(lateral->id());

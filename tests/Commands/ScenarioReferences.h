@@ -16,9 +16,8 @@
 
 // Everything in a scenario that points at a component no longer in it, as "holder -> held" (the
 // holder is "-" for the link map and the lateral connections). Empty after any edit, undo or redo.
-// A control device's stored conduit is checked only on request: it may be kept, unused, while the
-// device's link ends elsewhere than at a node of that conduit, and outlive the conduit.
-inline QStringList danglingReferences(Data_Scenario *scenario, bool withDeviceConduits)
+// A control device's stored conduit counts too, even while its link ends elsewhere.
+inline QStringList danglingReferences(Data_Scenario *scenario)
 {
     QStringList dangling;
     auto check = [&](const Data_Component *holder, const Data_Component *held) {
@@ -46,8 +45,7 @@ inline QStringList danglingReferences(Data_Scenario *scenario, bool withDeviceCo
             break;
         case ComponentType::ControlDevice:
             check(component, component->toControlDevice()->m_Link);
-            if (withDeviceConduits)
-                check(component, component->toControlDevice()->attachedToConduit());
+            check(component, component->toControlDevice()->attachedToConduit());
             break;
         case ComponentType::Catchment:
             check(component, component->toCatchment()->m_Link);

@@ -281,7 +281,7 @@ private Q_SLOTS:
         }
         QVERIFY(SelectionManager::listSelectedComponents().isEmpty());
         QCOMPARE(componentNames(f->first), expectedNames);
-        QCOMPARE(danglingReferences(f->first, true), QStringList());
+        QCOMPARE(danglingReferences(f->first), QStringList());
         QCOMPARE(nameOf(static_cast<Data_Component_ControlDevice *>((*this)["CD"])->attachedToConduit()),
                  deviceAttachedTo);
         const QStringList after = describe(f->first);
@@ -303,7 +303,7 @@ private Q_SLOTS:
         CommandManager::Data::Node::destroy((*this)["N"]->id());
         expectOneDeleteStep();
         QVERIFY(!f->first->containsComponent((*this)["N"]));
-        QCOMPARE(danglingReferences(f->first, true), QStringList());
+        QCOMPARE(danglingReferences(f->first), QStringList());
         CommandManager::undoCommand();
         QCOMPARE(describe(f->first), before);
 
@@ -460,6 +460,41 @@ private Q_SLOTS:
         QCOMPARE(device->attachedToConduit(), inlet);
     }
 
+    // A device whose link was moved to a storage area keeps its conduit for a later link back to a
+    // node; deleting that conduit, alone or with its node, must not leave the device holding it.
+    void controlDeviceKeepingAConduitElsewhere_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::newRow("conduit") << "P";
+        QTest::newRow("its upstream node") << "V";
+    }
+
+    void controlDeviceKeepingAConduitElsewhere()
+    {
+        QFETCH(QString, deleted);
+        Data_Component_Node *w = node("W", QPointF(100, 0));
+        Data_Component_Conduit *pipe = conduit("P", node("V", QPointF(0, 0)), w);
+        auto *device = named<Data_Component_ControlDevice>("CD");
+        auto *storage = named<Data_Component_StorageArea>("S");
+        link(device, storage);
+        device->setAttachedToConduit(pipe);
+        const QStringList before = describe(f->first);
+
+        Data_Component *target = (*this)[deleted];
+        if (target->isNode())
+            CommandManager::Data::Node::destroy(target->id());
+        else
+            CommandManager::Data::Conduit::destroy(target->id());
+        expectOneDeleteStep();
+        QCOMPARE(device->attachedToConduit(), nullptr);
+        QCOMPARE(danglingReferences(f->first), QStringList());
+        CommandManager::undoCommand();
+        QCOMPARE(device->attachedToConduit(), pipe);
+        QCOMPARE(describe(f->first), before);
+        CommandManager::redoCommand();
+        QCOMPARE(device->attachedToConduit(), nullptr);
+    }
+
     void lateralConduitTurnsItsUpstreamNode_data()
     {
         QTest::addColumn<bool>("locked");
@@ -509,7 +544,7 @@ private Q_SLOTS:
 
         CommandManager::Data::Node::destroy(lateral->id());
         QCOMPARE(componentNames(f->first), (QStringList{"A0", "B0", "CD", "K", "M", "P"}));
-        QCOMPARE(danglingReferences(f->first, true), QStringList());
+        QCOMPARE(danglingReferences(f->first), QStringList());
         QCOMPARE(catchment->link(), nullptr);
         QCOMPARE(device->attachedToConduit(), nullptr);
         CommandManager::undoCommand();
@@ -571,7 +606,7 @@ private Q_SLOTS:
         QCOMPARE(f->stack()->count(), 1);
         QCOMPARE(componentNames(f->first), remaining);
         QVERIFY(f->first->lateralMapNodes().isEmpty());
-        QCOMPARE(danglingReferences(f->first, true), QStringList());
+        QCOMPARE(danglingReferences(f->first), QStringList());
         const QStringList after = describe(f->first);
         CommandManager::undoCommand();
         QCOMPARE(describe(f->first), before);
@@ -677,7 +712,7 @@ private Q_SLOTS:
         QCOMPARE(f->stack()->index(), stepsBefore + 1);
         QCOMPARE(f->stack()->text(stepsBefore), QStringLiteral("Delete"));
         QCOMPARE(componentNames(f->first), expectedNames);
-        QCOMPARE(danglingReferences(f->first, true), QStringList());
+        QCOMPARE(danglingReferences(f->first), QStringList());
         QCOMPARE(f->first->getMainConduitFromLateralNode(lateral), lateralStays ? main : nullptr);
         QCOMPARE(f->first->lateralMapNodes().size(), lateralStays ? 1 : 0);
         QCOMPARE(catchment->link() != nullptr, lateralStays);
@@ -692,7 +727,7 @@ private Q_SLOTS:
         QCOMPARE(f->first->getMainConduitFromLateralNode(lateral), main);
         CommandManager::redoCommand();
         QCOMPARE(describe(f->first), after);
-        QCOMPARE(danglingReferences(f->first, true), QStringList());
+        QCOMPARE(danglingReferences(f->first), QStringList());
     }
 };
 

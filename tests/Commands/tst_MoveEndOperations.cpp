@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(scenario()->containsComponent(into), lateralStays);
         QCOMPARE(scenario()->containsComponent(outOf), lateralStays);
         QCOMPARE(catchment->link(), lateralStays ? into : nullptr);
-        QCOMPARE(danglingReferences(scenario(), true), QStringList());
+        QCOMPARE(danglingReferences(scenario()), QStringList());
 
         CommandManager::undoCommand();
         QVERIFY(scenario()->containsComponent(lateral));
@@ -291,10 +291,10 @@ private Q_SLOTS:
         QCOMPARE(QSet<Data_Component *>(lateral->m_ListAttachedComponents.cbegin(),
                                         lateral->m_ListAttachedComponents.cend()),
                  QSet<Data_Component *>(attachedBefore.cbegin(), attachedBefore.cend()));
-        QCOMPARE(danglingReferences(scenario(), true), QStringList());
+        QCOMPARE(danglingReferences(scenario()), QStringList());
         CommandManager::redoCommand();
         QCOMPARE(scenario()->containsComponent(lateral), lateralStays);
-        QCOMPARE(danglingReferences(scenario(), true), QStringList());
+        QCOMPARE(danglingReferences(scenario()), QStringList());
     }
 
     void undoRestoresThePrimaryOutlet()

@@ -261,7 +261,7 @@ class tst_RandomisedUndo : public QObject
     // Devices are attached here to any conduit, not only to those at their link's node.
     QString dangling() const
     {
-        return danglingReferences(scenario(), false).join(QStringLiteral(", "));
+        return danglingReferences(scenario()).join(QStringLiteral(", "));
     }
 
     // A trunk of nodes with branches and laterals, catchments and flow inputs draining into it,
