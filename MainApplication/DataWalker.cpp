@@ -207,8 +207,11 @@ public:
             }
         } else if (component->isNode()) {
             Data_Component_Node *node = component->toNode();
-            for (Data_Component_Conduit *conduit : node->listConduitsUS())
-                visit(conduit, work);
+            // The conduits entering the node, read in place in the order listConduitsUS gives them:
+            // every walk step passes here.
+            for (Data_Component *attached : std::as_const(node->m_ListAttachedComponents))
+                if (attached->isConduit() && attached->toConduit()->nodeDS() == node)
+                    visit(attached, work);
             // Held const: the list is shared with the scenario's table and must not be copied.
             const QList<Data_Component_Link *> links = node->listLinksUS(m_Scenario);
             for (const Data_Component_Link *link : links)
