@@ -308,4 +308,7 @@ private:
     // The storage areas and control devices of the scenario in its order, found at the first pass.
     static QList<Data_Component *> s_RelativeCandidates;
     static bool s_RelativeCandidatesFound;
+    // Where each storage area and control device stands in its evaluated list of the pass.
+    static QHash<const Data_Component_StorageArea *, qsizetype> s_IndexOfStorageAreaWithNewBottom;
+    static QHash<const Data_Component_ControlDevice *, qsizetype> s_IndexOfControlDeviceWithNewInvert;
 };

@@ -43,6 +43,10 @@ bool automatedDesignIsAbsoluteAnchor(Data_Component *component)
 QList<AutomatedDesignCalculations::NodeElevationPipes> AutomatedDesignCalculations::s_NodeElevationPipes;
 QList<Data_Component *> AutomatedDesignCalculations::s_RelativeCandidates;
 bool AutomatedDesignCalculations::s_RelativeCandidatesFound = false;
+QHash<const Data_Component_StorageArea *, qsizetype>
+    AutomatedDesignCalculations::s_IndexOfStorageAreaWithNewBottom;
+QHash<const Data_Component_ControlDevice *, qsizetype>
+    AutomatedDesignCalculations::s_IndexOfControlDeviceWithNewInvert;
 
 void AutomatedDesignCalculations::assignNodeElevations()
 {
@@ -110,8 +114,10 @@ void AutomatedDesignCalculations::assignRelativeElevations()
     Data_Scenario *scenario = currentScenario();
     s_ListStorageAreasWithNewBottoms.clear();
     s_ListNewStorageAreaBottoms.clear();
+    s_IndexOfStorageAreaWithNewBottom.clear();
     s_ListControlDevicesWithNewInverts.clear();
     s_ListNewControlDeviceInverts.clear();
+    s_IndexOfControlDeviceWithNewInvert.clear();
 
     QList<Data_Component *> anchored;
     QList<Data_Component *> relativeOnly;
@@ -168,8 +174,8 @@ void AutomatedDesignCalculations::assignRelativeElevations()
         evaluateLowestElevationOfLinkedRelativeComponent(component, true);
     relativeOnly.removeIf([](Data_Component *component) {
         return component->isStorageArea()
-                   ? s_ListStorageAreasWithNewBottoms.contains(component->toStorageArea())
-                   : s_ListControlDevicesWithNewInverts.contains(component->toControlDevice());
+                   ? s_IndexOfStorageAreaWithNewBottom.contains(component->toStorageArea())
+                   : s_IndexOfControlDeviceWithNewInvert.contains(component->toControlDevice());
     });
     for (Data_Component *component : std::as_const(relativeOnly))
         evaluateLowestElevationOfLinkedRelativeComponent(component, false);
@@ -240,8 +246,9 @@ void AutomatedDesignCalculations::addStorageAreaToNewInvertsEvaluatedList(
     Data_Component_StorageArea *storageArea, double bottom, bool keepLowest)
 {
     CALL_TRACE_GUARD();
-    const qsizetype at = s_ListStorageAreasWithNewBottoms.indexOf(storageArea);
+    const qsizetype at = s_IndexOfStorageAreaWithNewBottom.value(storageArea, -1);
     if (at < 0) {
+        s_IndexOfStorageAreaWithNewBottom.insert(storageArea, s_ListStorageAreasWithNewBottoms.size());
         s_ListStorageAreasWithNewBottoms.append(storageArea);
         s_ListNewStorageAreaBottoms.append(bottom);
     } else if (keepLowest ? bottom < s_ListNewStorageAreaBottoms[at]
@@ -254,8 +261,9 @@ void AutomatedDesignCalculations::addControlDeviceToNewInvertsEvaluatedList(
     Data_Component_ControlDevice *controlDevice, double invert, bool keepLowest)
 {
     CALL_TRACE_GUARD();
-    const qsizetype at = s_ListControlDevicesWithNewInverts.indexOf(controlDevice);
+    const qsizetype at = s_IndexOfControlDeviceWithNewInvert.value(controlDevice, -1);
     if (at < 0) {
+        s_IndexOfControlDeviceWithNewInvert.insert(controlDevice, s_ListControlDevicesWithNewInverts.size());
         s_ListControlDevicesWithNewInverts.append(controlDevice);
         s_ListNewControlDeviceInverts.append(invert);
     } else if (keepLowest ? invert < s_ListNewControlDeviceInverts[at]
