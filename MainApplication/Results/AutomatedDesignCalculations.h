@@ -116,8 +116,10 @@ public:
     static double distanceAlongConduitToNode(Data_Component_Conduit *conduit, Data_Component_Node *node);
     static double mainConduitObvertAtLateralNode(Data_Component_Conduit *mainConduit,
                                                  Data_Component_Node *lateralNode, bool usePass);
-    static void calculateInverts_FreeDS_FreeUS(const SewerPath &path);
-    static void calculateInverts_LockedDS_FreeUS(const SewerPath &path);
+    // Both return true when every conduit the path designs is settled in the pass afterwards. The
+    // first settledComponents components of the path are known to be settled and are not read.
+    static bool calculateInverts_FreeDS_FreeUS(const SewerPath &path, qsizetype settledComponents = 0);
+    static bool calculateInverts_LockedDS_FreeUS(const SewerPath &path, qsizetype settledComponents = 0);
     static void calculateInverts_FreeDS_LockedUS(const SewerPath &path);
     static void assignConduitInverts();
     static void processLockedLockedPathGroup();
@@ -242,6 +244,20 @@ public:
     static bool areLateralsAccounted();
     // Most downstream first.
     static QList<Data_Component_Conduit *> conduitsOfPath(const SewerPath &path);
+    // The conduits of a path from the first one the pass has not settled on, and the settled conduit
+    // just below them (null when there is none). dropFirstConduit leaves the path's first conduit
+    // out; settledComponents as above.
+    struct UnsettledConduits
+    {
+        QList<Data_Component_Conduit *> conduits;
+        Data_Component_Conduit *below = nullptr;
+    };
+    static UnsettledConduits unsettledConduitsOfPath(const SewerPath &path, qsizetype settledComponents,
+                                                     bool dropFirstConduit);
+    // The leading components a path shares with the path designed before it in the same list: all of
+    // them are settled when that path settled every conduit it designs. Compared by address alone,
+    // so that a list of paths from one outlet costs no more than its new parts in every pass.
+    static qsizetype sharedLeadingComponents(const SewerPath &path, const SewerPath *previous);
     // The target slope of a slope-locked conduit, else the catalog's minimum slope.
     static double designSlope(const Data_Component_Conduit *conduit);
     static bool upstreamEndIsLateralLockedDS(const SewerPath &path);

@@ -65,10 +65,15 @@ void AutomatedDesignCalculations::assignConduitInverts()
         }
     }
 
+    // Each path skips the components it shares with the one before it, once that one is settled.
+    const SewerPath *settled = nullptr;
     for (const SewerPath &path : s_ListSewerPaths_LockedDS_FreeUS)
-        calculateInverts_LockedDS_FreeUS(path);
+        settled =
+            calculateInverts_LockedDS_FreeUS(path, sharedLeadingComponents(path, settled)) ? &path : nullptr;
+    settled = nullptr;
     for (const SewerPath &path : s_ListSewerPaths_FreeDS_FreeUS)
-        calculateInverts_FreeDS_FreeUS(path);
+        settled =
+            calculateInverts_FreeDS_FreeUS(path, sharedLeadingComponents(path, settled)) ? &path : nullptr;
     processLateralAndSecondaryPaths();
 
     clearPassLocks();
@@ -370,8 +375,11 @@ void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
         for (const SewerPath &path : lockedUS)
             calculateInverts_FreeDS_LockedUS(path);
         processLockedLockedPathGroup();
+        const SewerPath *settled = nullptr;
         for (const SewerPath &path : lockedDS)
-            calculateInverts_LockedDS_FreeUS(path);
+            settled = calculateInverts_LockedDS_FreeUS(path, sharedLeadingComponents(path, settled))
+                          ? &path
+                          : nullptr;
         working = deferred;
     }
 }

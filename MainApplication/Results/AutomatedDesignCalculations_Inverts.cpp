@@ -102,6 +102,49 @@ QList<Data_Component_Conduit *> AutomatedDesignCalculations::conduitsOfPath(cons
     return conduits;
 }
 
+AutomatedDesignCalculations::UnsettledConduits
+AutomatedDesignCalculations::unsettledConduitsOfPath(const SewerPath &path, qsizetype settledComponents,
+                                                     bool dropFirstConduit)
+{
+    CALL_TRACE_GUARD();
+    UnsettledConduits result;
+    const auto first = path.begin();
+    const auto settledEnd = first + std::min<qsizetype>(settledComponents, path.numComponents());
+    // The first conduit of the path, when it is left out: never the one below the others.
+    const Data_Component *dropped = nullptr;
+    if (dropFirstConduit)
+        for (auto it = first; it != path.end() && !dropped; ++it)
+            if ((*it)->isConduit())
+                dropped = *it;
+    for (auto it = settledEnd; it != first;) {
+        --it;
+        if (*it != dropped && (*it)->isConduit()) {
+            result.below = (*it)->toConduit();
+            break;
+        }
+    }
+    for (auto it = settledEnd; it != path.end(); ++it) {
+        if (*it == dropped || !(*it)->isConduit())
+            continue;
+        Data_Component_Conduit *conduit = (*it)->toConduit();
+        if (result.conduits.isEmpty() && isEvaluated(conduit))
+            result.below = conduit;
+        else
+            result.conduits.append(conduit);
+    }
+    return result;
+}
+
+qsizetype AutomatedDesignCalculations::sharedLeadingComponents(const SewerPath &path,
+                                                               const SewerPath *previous)
+{
+    CALL_TRACE_GUARD();
+    if (!previous)
+        return 0;
+    const auto [ours, theirs] = std::mismatch(path.begin(), path.end(), previous->begin(), previous->end());
+    return ours - path.begin();
+}
+
 double AutomatedDesignCalculations::designSlope(const Data_Component_Conduit *conduit)
 {
     CALL_TRACE_GUARD();
@@ -323,74 +366,68 @@ double AutomatedDesignCalculations::mainConduitObvertAtLateralNode(Data_Componen
 
 // ---- Paths with at most one lock --------------------------------------------------------------
 
-void AutomatedDesignCalculations::calculateInverts_FreeDS_FreeUS(const SewerPath &path)
+bool AutomatedDesignCalculations::calculateInverts_FreeDS_FreeUS(const SewerPath &path,
+                                                                 qsizetype settledComponents)
 {
     CALL_TRACE_GUARD();
     if (path.numComponents() == 0 || !path.firstDownstreamComponent()->isNode())
-        return;
+        return false;
     const Data_Component_Node *outlet = path.firstDownstreamComponent()->toNode();
 
-    bool anyEvaluated = false;
+    const UnsettledConduits unsettled = unsettledConduitsOfPath(path, settledComponents, false);
+    if (unsettled.conduits.isEmpty())
+        return true;
     double start = 0.0;
-    for (const Data_Component_Conduit *entering : outlet->listConduitsUS()) {
-        const auto found = s_IndexOfConduitWithNewInverts.constFind(entering);
-        if (found == s_IndexOfConduitWithNewInverts.constEnd())
-            continue;
-        const double invert = s_ListNewInvertsDS[found.value()];
-        start = anyEvaluated ? std::min(start, invert) : invert;
-        anyEvaluated = true;
+    if (unsettled.below) {
+        start = calculateUpstreamConduitInvertBasedOnMatchingObverts(unsettled.conduits.first(),
+                                                                     unsettled.below, false);
+    } else {
+        bool anyEvaluated = false;
+        for (const Data_Component_Conduit *entering : outlet->listConduitsUS()) {
+            const auto found = s_IndexOfConduitWithNewInverts.constFind(entering);
+            if (found == s_IndexOfConduitWithNewInverts.constEnd())
+                continue;
+            const double invert = s_ListNewInvertsDS[found.value()];
+            start = anyEvaluated ? std::min(start, invert) : invert;
+            anyEvaluated = true;
+        }
+        // An outlet without any constraint is designed from elevation 0 at the outlet node.
+        if (!anyEvaluated)
+            start = outlet->minDropOfFirstDropRecord();
     }
-    // An outlet without any constraint is designed from elevation 0 at the outlet node.
-    if (!anyEvaluated)
-        start = outlet->minDropOfFirstDropRecord();
 
-    QList<Data_Component_Conduit *> conduits = conduitsOfPath(path);
-    qsizetype skipped = 0;
-    while (skipped < conduits.size() && isEvaluated(conduits[skipped]))
-        ++skipped;
-    if (skipped == conduits.size())
-        return;
-    if (skipped > 0)
-        start = calculateUpstreamConduitInvertBasedOnMatchingObverts(conduits[skipped], conduits[skipped - 1],
-                                                                     false);
-    conduits.remove(0, skipped);
-
-    assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(conduits, start);
-    for (Data_Component_Conduit *conduit : conduits)
+    assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(unsettled.conduits, start);
+    for (Data_Component_Conduit *conduit : unsettled.conduits)
         addConduitToNewInvertsEvaluatedList(conduit, conduit->invertUS(), conduit->invertDS());
+    return true;
 }
 
-void AutomatedDesignCalculations::calculateInverts_LockedDS_FreeUS(const SewerPath &path)
+bool AutomatedDesignCalculations::calculateInverts_LockedDS_FreeUS(const SewerPath &path,
+                                                                   qsizetype settledComponents)
 {
     CALL_TRACE_GUARD();
     if (path.numComponents() == 0)
-        return;
-    QList<Data_Component_Conduit *> conduits = conduitsOfPath(path);
-    if (path.invertLockTypeDS() == InvertLockTypes::ConduitUpstream && !conduits.isEmpty())
-        conduits.removeFirst();
-    if (conduits.isEmpty())
-        return;
+        return false;
+    const UnsettledConduits unsettled = unsettledConduitsOfPath(
+        path, settledComponents, path.invertLockTypeDS() == InvertLockTypes::ConduitUpstream);
+    if (unsettled.conduits.isEmpty())
+        return true;
 
-    qsizetype skipped = 0;
-    while (skipped < conduits.size() && isEvaluated(conduits[skipped]))
-        ++skipped;
-    if (skipped == conduits.size())
-        return;
     double start = 0.0;
-    if (skipped > 0) {
-        start = calculateUpstreamConduitInvertBasedOnMatchingObverts(conduits[skipped], conduits[skipped - 1],
-                                                                     true);
+    if (unsettled.below) {
+        start = calculateUpstreamConduitInvertBasedOnMatchingObverts(unsettled.conduits.first(),
+                                                                     unsettled.below, true);
     } else {
         Maybe<double> match = getConduitLockedMatchInvertDS(path);
         if (!match.hasValue())
-            return;
+            return false;
         start = match.value();
     }
-    conduits.remove(0, skipped);
 
-    assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(conduits, start);
-    for (Data_Component_Conduit *conduit : conduits)
+    assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(unsettled.conduits, start);
+    for (Data_Component_Conduit *conduit : unsettled.conduits)
         addConduitToNewInvertsEvaluatedList(conduit, conduit->invertUS(), conduit->invertDS());
+    return true;
 }
 
 void AutomatedDesignCalculations::calculateInverts_FreeDS_LockedUS(const SewerPath &path)

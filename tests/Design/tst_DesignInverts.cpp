@@ -167,6 +167,7 @@ private Q_SLOTS:
     void lockMatchValues();
     void freePathFromTheOutlet_data();
     void freePathFromTheOutlet();
+    void branchesMeetTheSharedPipeTheirPathsSettled();
     void lockedBranchesJoinAboveALockedOutlet();
     void fallBetweenTwoFixedInverts_data();
     void fallBetweenTwoFixedInverts();
@@ -338,6 +339,34 @@ void tst_DesignInverts::freePathFromTheOutlet()
     COMPARE_ELEVATION(c1->invertDS(), inverts[2]);
     COMPARE_ELEVATION(c1->invertUS(), inverts[3]);
     QCOMPARE(ADC::s_ListConduitsWithNewInverts, (QList<Data_Component_Conduit *>{c0, c1}));
+}
+
+// O <-c0 (450 mm, 50 m)- N, with A -c1 (40 m)-> N and B -c2 (30 m)-> N, both 300 mm: two free
+// paths from O that share O, c0 and N. The second one starts above the shared pipe the first one
+// settled: c0 0.03 to 0.21 as in "300 mm into 450 mm"; c1 0.36 to 0.54; c2 0.36 + 30 x 0.0045 =
+// 0.495, up to 0.50.
+void tst_DesignInverts::branchesMeetTheSharedPipeTheirPathsSettled()
+{
+    InvertsNetwork network;
+    auto *o = network.node("O", 0, 0, network.manholes);
+    auto *n = network.node("N", 50, 0, network.manholes);
+    auto *a = network.node("A", 90, 0);
+    auto *b = network.node("B", 50, 30);
+    auto *c0 = network.pipe("c0", n, o, 1);
+    auto *c1 = network.pipe("c1", a, n);
+    auto *c2 = network.pipe("c2", b, n);
+    ADC::s_ListSewerPaths_FreeDS_FreeUS = {InvertsNetwork::path({o, c0, n, c1, a}),
+                                           InvertsNetwork::path({o, c0, n, c2, b})};
+
+    ADC::assignConduitInverts();
+
+    COMPARE_ELEVATION(c0->invertDS(), 0.03);
+    COMPARE_ELEVATION(c0->invertUS(), 0.21);
+    COMPARE_ELEVATION(c1->invertDS(), 0.36);
+    COMPARE_ELEVATION(c1->invertUS(), 0.54);
+    COMPARE_ELEVATION(c2->invertDS(), 0.36);
+    COMPARE_ELEVATION(c2->invertUS(), 0.50);
+    QCOMPARE(ADC::s_ListConduitsWithNewInverts, (QList<Data_Component_Conduit *>{c0, c1, c2}));
 }
 
 // O (locked 10.00) <-c0- J; A (locked 12.00) -c1-> J; B (locked 11.50) -c2-> J; all 300 mm, 100 m,
