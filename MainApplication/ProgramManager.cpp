@@ -19,6 +19,7 @@
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
+#include "Results/AutomatedDesignCalculations.h"
 #include "Results/IssueManager.h"
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
@@ -212,6 +213,7 @@ void ProgramManager::closeProject()
     // Results and issues point into the project: they go first.
     ResultsManager::reset();
     IssueManager::reset();
+    AutomatedDesignCalculations::reset();
     setProgramState(ProgramState::ClosingProject);
     delete s_ActiveProject;
     s_ActiveProject = nullptr;
@@ -359,6 +361,7 @@ void ProgramManager::reset()
     CALL_TRACE_GUARD();
     ResultsManager::reset();
     IssueManager::reset();
+    AutomatedDesignCalculations::reset();
     if (s_ActiveProject) {
         // The scenarios leave the program state alone while a project is closing.
         s_ProgramState = ProgramState::ClosingProject;

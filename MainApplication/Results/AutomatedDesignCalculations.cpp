@@ -191,6 +191,18 @@ void AutomatedDesignCalculations::setup()
     saveConduitsOutsideDesign();
 }
 
+void AutomatedDesignCalculations::reset()
+{
+    CALL_TRACE_GUARD();
+    clearRunState();
+    s_ListStorageAreasWithNewBottoms.clear();
+    s_ListNewStorageAreaBottoms.clear();
+    s_ListControlDevicesWithNewInverts.clear();
+    s_ListNewControlDeviceInverts.clear();
+    s_IndexOfStorageAreaWithNewBottom.clear();
+    s_IndexOfControlDeviceWithNewInvert.clear();
+}
+
 void AutomatedDesignCalculations::clearRunState()
 {
     CALL_TRACE_GUARD();

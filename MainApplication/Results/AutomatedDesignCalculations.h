@@ -70,6 +70,9 @@ public:
     // ones the evaluation reads, and only when a pass starts or a pipe of a storage group grows:
     // both design the same, and tests compare them.
     static void setRecomputeAllResultsPerConduit(bool set);
+    // Forgets the last run: its result records (deleted) and its lists, which point into the
+    // project. Called when the project closes.
+    static void reset();
 
     // ---- Network preparation ------------------------------------------------------------------
 
