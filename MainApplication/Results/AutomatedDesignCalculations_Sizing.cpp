@@ -194,11 +194,13 @@ void AutomatedDesignCalculations::calculateResults()
     const Data_Storm_IDFRecord *record =
         ProgramManager::activeProject()->stormManager()->minorSystemEvent_UncontrolledFlows_IdfRecord();
     // Of all the results, the evaluation reads only the discharges of the current scenario's
-    // control devices, from its storage results. These follow the node sizes and elevations that
-    // the pass set and the sizes of the storage groups' pipes, so they are recomputed (when next
-    // read) after those change and at no other time.
+    // control devices for the controlled-flows event, from its storage results. These follow the
+    // node sizes and elevations that the pass set and the sizes of the storage groups' pipes, so
+    // they are recomputed (when next read, and for that event alone) after those change and at no
+    // other time.
     const bool hasDevices = !s_ListControlDevices.isEmpty();
-    if (hasDevices && !s_RecomputeAllResultsPerConduit) {
+    const bool readsStorage = hasDevices && !s_RecomputeAllResultsPerConduit;
+    if (readsStorage) {
         if (!s_StorageGroupConduitsFound) {
             const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(scenario);
             for (const Result_StorageGroup *group : groups)
@@ -208,7 +210,7 @@ void AutomatedDesignCalculations::calculateResults()
             qDeleteAll(groups);
             s_StorageGroupConduitsFound = true;
         }
-        ResultsManager::invalidateRationalStorageAndPeakFlows(scenario);
+        ResultsManager::beginDesignStorageReads(scenario);
     }
 
     for (qsizetype i = 0; i < s_ListConduits.size(); ++i) {
@@ -218,7 +220,7 @@ void AutomatedDesignCalculations::calculateResults()
         if (!catalog || catalog->type() != CatalogType::Conduit_Pipe) {
             qDebug().noquote() << QStringLiteral(
                 "ERROR: Non-circular conduit geometries not yet supported. Program might now crash.");
-            return;
+            break;
         }
         if (s_RecomputeAllResultsPerConduit)
             ResultsManager::updateResults();
@@ -230,8 +232,10 @@ void AutomatedDesignCalculations::calculateResults()
         if (conduit->catalogIndex() < catalog->numRecords() - 1) {
             conduit->setCatalogIndex(conduit->catalogIndex() + 1);
             s_ConduitSizeChanged = true;
-            if (hasDevices && !s_RecomputeAllResultsPerConduit && s_StorageGroupConduits.contains(conduit))
+            if (readsStorage && s_StorageGroupConduits.contains(conduit))
                 ResultsManager::invalidateRationalStorageAndPeakFlows(scenario);
         }
     }
+    if (readsStorage)
+        ResultsManager::endDesignStorageReads();
 }

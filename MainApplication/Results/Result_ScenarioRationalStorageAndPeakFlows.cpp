@@ -27,6 +27,31 @@ Result_ScenarioRationalStorageAndPeakFlows::Result_ScenarioRationalStorageAndPea
 {
     CALL_TRACE_GUARD();
     m_ListStorageGroups = DataWalker::getStorageGroups(scenario);
+    indexOutflowControls();
+}
+
+Result_ScenarioRationalStorageAndPeakFlows::Result_ScenarioRationalStorageAndPeakFlows(
+    const Data_Scenario *scenario, int numStormEvents, const QList<Result_StorageGroup *> &layout)
+    : m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(std::max(0, numStormEvents), 0.0),
+      m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs(std::max(0, numStormEvents), 0.0),
+      m_Scenario(scenario)
+{
+    CALL_TRACE_GUARD();
+    m_ListStorageGroups.reserve(layout.size());
+    for (const Result_StorageGroup *source : layout) {
+        auto *group = new Result_StorageGroup;
+        group->m_ListOutflowControls = source->m_ListOutflowControls;
+        group->m_ListInflowControls = source->m_ListInflowControls;
+        group->m_ListNodesConduitsAndStorageAreas = source->m_ListNodesConduitsAndStorageAreas;
+        group->m_ListCatchments = source->m_ListCatchments;
+        group->m_ListConstantFlowInputs = source->m_ListConstantFlowInputs;
+        m_ListStorageGroups.append(group);
+    }
+    indexOutflowControls();
+}
+
+void Result_ScenarioRationalStorageAndPeakFlows::indexOutflowControls()
+{
     for (const Result_StorageGroup *group : m_ListStorageGroups)
         for (const Data_Component_ControlDevice *device : group->m_ListOutflowControls)
             if (!m_GroupOfOutflowControl.contains(device))

@@ -15,6 +15,9 @@ class Result_ScenarioRationalStorageAndPeakFlows
 public:
     // Both total lists start as numStormEvents zeros; the groups come from the storage-group walk.
     Result_ScenarioRationalStorageAndPeakFlows(const Data_Scenario *scenario, int numStormEvents);
+    // The same on groups of the same members as layout's, without walking the scenario again.
+    Result_ScenarioRationalStorageAndPeakFlows(const Data_Scenario *scenario, int numStormEvents,
+                                               const QList<Result_StorageGroup *> &layout);
     ~Result_ScenarioRationalStorageAndPeakFlows();
     Result_ScenarioRationalStorageAndPeakFlows(const Result_ScenarioRationalStorageAndPeakFlows &) = delete;
     Result_ScenarioRationalStorageAndPeakFlows &
@@ -44,6 +47,8 @@ public:
     QList<double> m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs;
 
 private:
+    void indexOutflowControls();
+
     const Data_Scenario *m_Scenario;
     QList<Result_StorageGroup *> m_ListStorageGroups;
     // The first group each device leaves, so that discharges are found without asking every group.

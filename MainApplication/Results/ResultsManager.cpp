@@ -47,6 +47,13 @@ QList<Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerScenarioResu
 QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerScenarioIndex;
 // Scenarios whose storage and peak flows are recomputed when next asked for.
 QHash<const Data_Scenario *, Data_Scenario *> s_ResultsManagerStaleScenarios;
+// The scenario whose pipes the design is sizing, and the layout of its storage groups, found at
+// its first recomputation within the design's reads.
+Data_Scenario *s_ResultsManagerDesignScenario = nullptr;
+QList<Result_StorageGroup *> s_ResultsManagerDesignGroups;
+bool s_ResultsManagerDesignGroupsFound = false;
+
+void resultsManagerCalculateDesignStorage(Data_Scenario *scenario);
 
 std::function<void()> &resultsManagerUpdateObserver()
 {
@@ -250,6 +257,10 @@ void ResultsManager::reset()
 {
     CALL_TRACE_GUARD();
     resultsManagerDeleteAll();
+    qDeleteAll(s_ResultsManagerDesignGroups);
+    s_ResultsManagerDesignGroups.clear();
+    s_ResultsManagerDesignGroupsFound = false;
+    s_ResultsManagerDesignScenario = nullptr;
 }
 
 QList<Result_Rational_Conduit *> ResultsManager::listConduitResults()
@@ -272,8 +283,12 @@ ResultsManager::getResult_RationalStorageAndPeakFlows(const Data_Scenario *scena
 {
     CALL_TRACE_GUARD();
     if (!s_ResultsManagerStaleScenarios.isEmpty())
-        if (Data_Scenario *stale = s_ResultsManagerStaleScenarios.take(scenario))
-            calculate_RationalStorageAndPeakFlows(stale);
+        if (Data_Scenario *stale = s_ResultsManagerStaleScenarios.take(scenario)) {
+            if (stale == s_ResultsManagerDesignScenario)
+                resultsManagerCalculateDesignStorage(stale);
+            else
+                calculate_RationalStorageAndPeakFlows(stale);
+        }
     return s_ResultsManagerScenarioIndex.value(scenario, nullptr);
 }
 
@@ -892,12 +907,31 @@ void resultsManagerStoreScenarioResult(Result_ScenarioRationalStorageAndPeakFlow
     stored.value() = result;
 }
 
+// A storage group's entries for an event that is not worked out: its lists keep one entry per
+// event, so that the groups after it in the order still find none for the event they work out.
+void resultsManagerSkipGroupEvent(Result_StorageGroup *group)
+{
+    group->m_ListUnmitigatedInflows.append(0.0);
+    group->m_ListHighWaterLevels.append(0.0);
+    group->m_ListControlledDischarges.append(0.0);
+    group->m_ListStorageRequired.append(0.0);
+    group->m_ListStorageProvided.append(0.0);
+    group->m_ListCriticalStormDurations.append(0);
+}
+
+// For the design, only what its pipe sizing reads: the groups' levels for the controlled-flows
+// event, each worked out exactly as in the full calculation (an event reads no other event's
+// values), on the layout of groups given; no totals.
 void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
-                                                const QList<Data_Scenario *> &scenarios)
+                                                const QList<Data_Scenario *> &scenarios,
+                                                const QList<Result_StorageGroup *> *designLayout = nullptr)
 {
     Data_StormManager *storms = project->stormManager();
     const QList<Data_Storm_IDFRecord *> records = storms->listRecords_IDF();
     const int n = int(records.size());
+    const bool design = designLayout != nullptr;
+    const qint64 designEvent = design ? storms->minorSystemEvent_ControlledFlows_IdfIndex() : -1;
+    const auto isWorkedOut = [design, designEvent](int e) { return !design || e == designEvent; };
     const quint16 method = Data_ProjectOptions::requiredSWMStorage_CalculationMethod();
     const bool chicago = method == 2;
     // Checked once here rather than at every trial level.
@@ -910,7 +944,7 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
     QList<ResultsManagerStormEvent> events(n);
     for (int e = 0; e < n; ++e) {
         events[e].record = records.at(e);
-        if (!events[e].record)
+        if (!events[e].record || !isWorkedOut(e))
             continue;
         events[e].coefficients = resultsManagerCoefficientTable(events[e].record);
         events[e].intensities = QSharedPointer<ResultsManagerIntensityTable>::create(events[e].record);
@@ -919,7 +953,8 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
     }
 
     for (Data_Scenario *scenario : scenarios) {
-        auto *result = new Result_ScenarioRationalStorageAndPeakFlows(scenario, n);
+        auto *result = design ? new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, *designLayout)
+                              : new Result_ScenarioRationalStorageAndPeakFlows(scenario, n);
         resultsManagerStoreScenarioResult(result);
 
         const QList<Result_StorageGroup *> groups = result->listStorageGroups();
@@ -938,7 +973,7 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         // One pass over the components finds both kinds, in the order of their own lists.
         QList<const Data_Component_Catchment *> uncontrolledCatchments;
         QList<const Data_Component_FlowInput *> uncontrolledFlowInputs;
-        for (Data_Component *component : scenario->listComponents()) {
+        for (Data_Component *component : design ? QList<Data_Component *>() : scenario->listComponents()) {
             if (component->isCatchment()) {
                 const Data_Component_Catchment *catchment = component->toCatchment();
                 if (!groupCatchmentSet.contains(catchment))
@@ -969,6 +1004,8 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         }
         for (const Data_Component_Catchment *catchment : std::as_const(groupCatchments)) {
             for (int e = 0; e < n; ++e) {
+                if (!isWorkedOut(e))
+                    continue;
                 ResultsManagerStormEvent &event = events[e];
                 if (event.record) {
                     const double c = event.adjustedCoefficient(catchment);
@@ -989,11 +1026,12 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
                 uncontrolled[e] += q;
             }
         }
-        for (const Data_Component_FlowInput *flowInput : std::as_const(groupFlowInputs)) {
-            const double q = flowInput->flow();
-            for (int e = 0; e < n; ++e)
-                all[e] += q;
-        }
+        if (!design)
+            for (const Data_Component_FlowInput *flowInput : std::as_const(groupFlowInputs)) {
+                const double q = flowInput->flow();
+                for (int e = 0; e < n; ++e)
+                    all[e] += q;
+            }
 
         if (!result->hasMitigatedFlows())
             continue;
@@ -1002,12 +1040,29 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         for (int e = 0; e < n; ++e) {
             qsizetype firstCatchmentFlow = 0;
             for (qsizetype g = 0; g < groups.size(); ++g) {
-                resultsManagerCalculateGroupEvent(result, groups.at(g), e, events[e], firstCatchmentFlow,
-                                                  volumes[g], increment);
+                if (isWorkedOut(e))
+                    resultsManagerCalculateGroupEvent(result, groups.at(g), e, events[e], firstCatchmentFlow,
+                                                      volumes[g], increment);
+                else
+                    resultsManagerSkipGroupEvent(groups.at(g));
                 firstCatchmentFlow += groups.at(g)->m_ListCatchments.size();
             }
         }
     }
+}
+
+void resultsManagerCalculateDesignStorage(Data_Scenario *scenario)
+{
+    Data_Project *project = ProgramManager::activeProject();
+    if (!project)
+        return;
+    // Which components form each group follows from the drawing alone, which the sizing leaves
+    // as it is.
+    if (!s_ResultsManagerDesignGroupsFound) {
+        s_ResultsManagerDesignGroups = DataWalker::getStorageGroups(scenario);
+        s_ResultsManagerDesignGroupsFound = true;
+    }
+    resultsManagerCalculateStorageAndPeakFlows(project, {scenario}, &s_ResultsManagerDesignGroups);
 }
 
 } // namespace
@@ -1031,6 +1086,27 @@ void ResultsManager::invalidateRationalStorageAndPeakFlows(Data_Scenario *scenar
 {
     CALL_TRACE_GUARD();
     s_ResultsManagerStaleScenarios.insert(scenario, scenario);
+}
+
+void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    endDesignStorageReads();
+    s_ResultsManagerDesignScenario = scenario;
+    invalidateRationalStorageAndPeakFlows(scenario);
+}
+
+void ResultsManager::endDesignStorageReads()
+{
+    CALL_TRACE_GUARD();
+    qDeleteAll(s_ResultsManagerDesignGroups);
+    s_ResultsManagerDesignGroups.clear();
+    s_ResultsManagerDesignGroupsFound = false;
+    if (!s_ResultsManagerDesignScenario)
+        return;
+    // What was worked out for the design alone is not left to any other reader.
+    invalidateRationalStorageAndPeakFlows(s_ResultsManagerDesignScenario);
+    s_ResultsManagerDesignScenario = nullptr;
 }
 
 double ResultsManager::storageRequired_ModifiedRationalMethod_A_CriticalStormDurationLinearDischarge(

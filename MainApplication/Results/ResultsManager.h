@@ -50,6 +50,12 @@ void calculate_RationalStorageAndPeakFlows(Data_Scenario *scenario);
 // The scenario's storage and peak flows are recomputed as above when next asked for. The automated
 // design marks them after each change that can move them, so that only the reads pay for it.
 void invalidateRationalStorageAndPeakFlows(Data_Scenario *scenario);
+// Between these two, the recomputations of the scenario's storage results serve the design's pipe
+// sizing, which reads only its devices' discharges for the controlled-flows event: they work out
+// that event alone, on the storage groups found at the first. The end leaves the scenario to be
+// recomputed in full when next asked for.
+void beginDesignStorageReads(Data_Scenario *scenario);
+void endDesignStorageReads();
 // Storage required (m3) by the modified rational method for a constant inflow qConst (m3/s), a
 // catchment of area (ha) and runoff coefficient c, and a controlled discharge qControlled (m3/s).
 // Durations in whole minutes; an increment below 1 minute is taken as 1.

@@ -8,6 +8,9 @@
 #include "Formulas/Rational.h"
 #include "PopUpMessageManager.h"
 #include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/Result_StorageGroup.h"
+#include "Results/ResultsManager.h"
 #include "Support/TestRegistry.h"
 
 #include <QRandomGenerator>
@@ -341,31 +344,58 @@ private Q_SLOTS:
                                      .arg(runs.at(1).at(i), 0, 'g', 17)));
     }
 
-    // Recomputing only the current scenario's storage results, and only after what can move them,
-    // designs exactly what recomputing every result for every conduit designs: every written value
-    // and every flow of the last pass, bit for bit.
+    // Recomputing only the current scenario's storage results, only after what can move them and
+    // only for the controlled-flows storm event, designs exactly what recomputing every result for
+    // every conduit designs: every written value and every flow of the last pass, bit for bit.
     void sameDesignAsRecomputingEverything_data()
     {
         QTest::addColumn<quint32>("seed");
         QTest::addColumn<bool>("devices");
-        QTest::newRow("tree") << 1u << false;
-        QTest::newRow("tree with devices") << 2u << true;
-        QTest::newRow("other tree with devices") << 3u << true;
-        QTest::newRow("third tree with devices") << 4u << true;
+        QTest::addColumn<qint64>("controlledEvent");
+        QTest::addColumn<quint16>("storageMethod");
+        QTest::newRow("tree") << 1u << false << qint64(1) << quint16(0);
+        QTest::newRow("tree with devices") << 2u << true << qint64(1) << quint16(0);
+        QTest::newRow("other tree with devices") << 3u << true << qint64(1) << quint16(0);
+        QTest::newRow("third tree with devices") << 4u << true << qint64(1) << quint16(0);
+        QTest::newRow("devices, first storm event") << 2u << true << qint64(0) << quint16(0);
+        QTest::newRow("devices, last storm event, static discharge") << 3u << true << qint64(5) << quint16(1);
+        QTest::newRow("devices, Chicago storm") << 4u << true << qint64(2) << quint16(2);
     }
 
     void sameDesignAsRecomputingEverything()
     {
         QFETCH(quint32, seed);
         QFETCH(bool, devices);
+        QFETCH(qint64, controlledEvent);
+        QFETCH(quint16, storageMethod);
         QList<QList<double>> designs;
         for (bool everything : {false, true}) {
             cleanup();
             init();
+            f->project->stormManager()->m_MinorSystemIDFRecordIndex_ControlledFlows = controlledEvent;
+            Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = storageMethod;
             const DesignSizingNetwork network = tree(70, seed, devices);
             AutomatedDesignCalculations::setRecomputeAllResultsPerConduit(everything);
             f->design();
             designs.append(designedValues(network));
+            if (devices && !everything) {
+                // What the design worked out for itself alone is never read after it: the next
+                // read gets every storm event, as a full recomputation does.
+                const auto levels = [this]() {
+                    QList<QList<double>> all;
+                    for (const Result_StorageGroup *group :
+                         ResultsManager::getResult_RationalStorageAndPeakFlows(f->scenario)
+                             ->listStorageGroups())
+                        all.append(group->listResults_HWL());
+                    return all;
+                };
+                const QList<QList<double>> read = levels();
+                QVERIFY(!read.isEmpty());
+                for (const QList<double> &groupLevels : read)
+                    QCOMPARE(groupLevels.size(), qsizetype(f->project->stormManager()->numStorms()));
+                ResultsManager::calculate_RationalStorageAndPeakFlows(f->scenario);
+                QCOMPARE(read, levels());
+            }
             if (devices) {
                 QVERIFY(network.devices.size() >= 3);
                 // The device discharges reach the pipes below them.
