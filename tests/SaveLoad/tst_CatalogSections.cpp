@@ -12,6 +12,7 @@
 #include "Data/Data_ScenarioManager.h"
 #include "Data/Storm/Data_Storm_IDFRecord.h"
 #include "DefaultCatalogs.h"
+#include "NewProject.h"
 #include "Plan/PlanManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/Buffer.h"
@@ -210,13 +211,7 @@ class tst_CatalogSections : public QObject
 
     void newProject(bool imperial)
     {
-        m_Sandbox->writeConfig(imperial ? QByteArray("DefaultUnitSystem: US\nDefaultFlowUnits: CFS\n"
-                                                     "DefaultLandSurfaceAreaUnits: AC\n")
-                                        : QByteArray("DefaultUnitSystem: SI\nDefaultFlowUnits: LPS\n"
-                                                     "DefaultLandSurfaceAreaUnits: HA\n"));
-        if (imperial)
-            QTest::ignoreMessage(QtDebugMsg, "TODO: add remaining imperial catalogs");
-        ProgramManager::createNewProject();
+        createNewProjectIn(*m_Sandbox, imperial);
     }
 
     // The object table and the catalog manager section of a project, written and read back into a

@@ -13,6 +13,7 @@
 #include "Data/Data_RatingCurveManager.h"
 #include "Data/Storm/Data_StormManager.h"
 #include "Data/Storm/Data_Storm_IDFRecord.h"
+#include "NewProject.h"
 #include "Plan/PlanManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/Buffer.h"
@@ -260,13 +261,7 @@ class tst_ProjectSections : public QObject
 
     void newProject(bool imperial)
     {
-        m_Sandbox->writeConfig(imperial ? QByteArray("DefaultUnitSystem: US\nDefaultFlowUnits: CFS\n"
-                                                     "DefaultLandSurfaceAreaUnits: AC\n")
-                                        : QByteArray("DefaultUnitSystem: SI\nDefaultFlowUnits: LPS\n"
-                                                     "DefaultLandSurfaceAreaUnits: HA\n"));
-        if (imperial)
-            QTest::ignoreMessage(QtDebugMsg, "TODO: add remaining imperial catalogs");
-        ProgramManager::createNewProject();
+        createNewProjectIn(*m_Sandbox, imperial);
     }
 
 private Q_SLOTS:

@@ -19,6 +19,7 @@
 #include "Data/Data_RatingCurve.h"
 #include "Data/Data_RatingCurveManager.h"
 #include "Data/Data_Scenario.h"
+#include "NewProject.h"
 #include "Plan/PlanManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/CatalogDump.h"
@@ -91,13 +92,7 @@ class tst_ReopenProjects : public QObject
 
     void newProject(bool imperial)
     {
-        m_Sandbox->writeConfig(imperial ? QByteArray("DefaultUnitSystem: US\nDefaultFlowUnits: CFS\n"
-                                                     "DefaultLandSurfaceAreaUnits: AC\n")
-                                        : QByteArray("DefaultUnitSystem: SI\nDefaultFlowUnits: LPS\n"
-                                                     "DefaultLandSurfaceAreaUnits: HA\n"));
-        if (imperial)
-            QTest::ignoreMessage(QtDebugMsg, "TODO: add remaining imperial catalogs");
-        ProgramManager::createNewProject();
+        createNewProjectIn(*m_Sandbox, imperial);
     }
 
     // A network drawn, edited, re-linked, partly deleted and partly undone through the operations
