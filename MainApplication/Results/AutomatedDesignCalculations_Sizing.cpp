@@ -233,7 +233,7 @@ void AutomatedDesignCalculations::calculateResults()
             conduit->setCatalogIndex(conduit->catalogIndex() + 1);
             s_ConduitSizeChanged = true;
             if (readsStorage && s_StorageGroupConduits.contains(conduit))
-                ResultsManager::invalidateRationalStorageAndPeakFlows(scenario);
+                ResultsManager::invalidateDesignStorageOfResized(conduit);
         }
     }
     if (readsStorage)

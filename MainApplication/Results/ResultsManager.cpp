@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -52,6 +53,24 @@ QHash<const Data_Scenario *, Data_Scenario *> s_ResultsManagerStaleScenarios;
 Data_Scenario *s_ResultsManagerDesignScenario = nullptr;
 QList<Result_StorageGroup *> s_ResultsManagerDesignGroups;
 bool s_ResultsManagerDesignGroupsFound = false;
+// Beside the layout: the groups holding each unit, the first group each device leaves, and the
+// groups resized since the design's last result, which the next one works out again together with
+// the groups they discharge into; the others keep their values from that result.
+QHash<const Data_Component *, QList<qsizetype>> s_ResultsManagerDesignGroupsOfUnit;
+QHash<const Data_Component_ControlDevice *, qsizetype> s_ResultsManagerDesignGroupOfOutflow;
+QList<bool> s_ResultsManagerDesignGroupsResized;
+const Result_ScenarioRationalStorageAndPeakFlows *s_ResultsManagerDesignResult = nullptr;
+
+void resultsManagerForgetDesignLayout()
+{
+    qDeleteAll(s_ResultsManagerDesignGroups);
+    s_ResultsManagerDesignGroups.clear();
+    s_ResultsManagerDesignGroupsFound = false;
+    s_ResultsManagerDesignGroupsOfUnit.clear();
+    s_ResultsManagerDesignGroupOfOutflow.clear();
+    s_ResultsManagerDesignGroupsResized.clear();
+    s_ResultsManagerDesignResult = nullptr;
+}
 
 void resultsManagerCalculateDesignStorage(Data_Scenario *scenario);
 
@@ -116,6 +135,7 @@ void resultsManagerDeleteAll()
     s_ResultsManagerScenarioResults.clear();
     s_ResultsManagerScenarioIndex.clear();
     s_ResultsManagerStaleScenarios.clear();
+    s_ResultsManagerDesignResult = nullptr;
     resultsManagerConduitLookup() = ResultsManagerConduitLookup();
 }
 
@@ -257,9 +277,7 @@ void ResultsManager::reset()
 {
     CALL_TRACE_GUARD();
     resultsManagerDeleteAll();
-    qDeleteAll(s_ResultsManagerDesignGroups);
-    s_ResultsManagerDesignGroups.clear();
-    s_ResultsManagerDesignGroupsFound = false;
+    resultsManagerForgetDesignLayout();
     s_ResultsManagerDesignScenario = nullptr;
 }
 
@@ -893,18 +911,32 @@ double ResultsManager::findHighWaterLevel(double lowestInvert, double lowestOver
 
 namespace {
 
-// Stores a scenario's storage and peak flows in place of the ones it has, or adds them.
-void resultsManagerStoreScenarioResult(Result_ScenarioRationalStorageAndPeakFlows *result)
+// Stores a scenario's storage and peak flows in place of the ones it has, or adds them; returns
+// the ones replaced, for the caller to delete, or null.
+Result_ScenarioRationalStorageAndPeakFlows *
+resultsManagerStoreScenarioResult(Result_ScenarioRationalStorageAndPeakFlows *result)
 {
     const auto stored = s_ResultsManagerScenarioIndex.find(result->scenario());
     if (stored == s_ResultsManagerScenarioIndex.end()) {
         s_ResultsManagerScenarioIndex.insert(result->scenario(), result);
         s_ResultsManagerScenarioResults.append(result);
-        return;
+        return nullptr;
     }
-    s_ResultsManagerScenarioResults[s_ResultsManagerScenarioResults.indexOf(stored.value())] = result;
-    delete stored.value();
+    Result_ScenarioRationalStorageAndPeakFlows *previous = stored.value();
+    s_ResultsManagerScenarioResults[s_ResultsManagerScenarioResults.indexOf(previous)] = result;
     stored.value() = result;
+    return previous;
+}
+
+// A group's entries for an event as the design's last result has them.
+void resultsManagerKeepGroupEvent(const Result_StorageGroup *previous, Result_StorageGroup *group, int event)
+{
+    group->m_ListUnmitigatedInflows.append(previous->m_ListUnmitigatedInflows.value(event, 0.0));
+    group->m_ListHighWaterLevels.append(previous->m_ListHighWaterLevels.value(event, 0.0));
+    group->m_ListControlledDischarges.append(previous->m_ListControlledDischarges.value(event, 0.0));
+    group->m_ListStorageRequired.append(previous->m_ListStorageRequired.value(event, 0.0));
+    group->m_ListStorageProvided.append(previous->m_ListStorageProvided.value(event, 0.0));
+    group->m_ListCriticalStormDurations.append(previous->m_ListCriticalStormDurations.value(event, 0));
 }
 
 // A storage group's entries for an event that is not worked out: its lists keep one entry per
@@ -955,9 +987,32 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
     for (Data_Scenario *scenario : scenarios) {
         auto *result = design ? new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, *designLayout)
                               : new Result_ScenarioRationalStorageAndPeakFlows(scenario, n);
-        resultsManagerStoreScenarioResult(result);
-
+        const std::unique_ptr<Result_ScenarioRationalStorageAndPeakFlows> previous(
+            resultsManagerStoreScenarioResult(result));
         const QList<Result_StorageGroup *> groups = result->listStorageGroups();
+        // The design's last result serves for the groups whose inputs are as they were then: those
+        // not resized and not fed by a group worked out again before them (a group after them in
+        // the order has no level yet for the event they read).
+        const bool keeping = design && previous && previous.get() == s_ResultsManagerDesignResult;
+        QList<bool> workedOutAgain(groups.size(), true);
+        if (keeping)
+            for (qsizetype g = 0; g < groups.size(); ++g) {
+                bool again = s_ResultsManagerDesignGroupsResized.value(g, true);
+                for (const Data_Component_ControlDevice *inflow : groups.at(g)->m_ListInflowControls) {
+                    const qsizetype feeding = s_ResultsManagerDesignGroupOfOutflow.value(inflow, -1);
+                    again = again || (feeding >= 0 && feeding < g && workedOutAgain.at(feeding));
+                }
+                workedOutAgain[g] = again;
+            }
+        const QList<Result_StorageGroup *> previousGroups =
+            keeping ? previous->listStorageGroups() : QList<Result_StorageGroup *>();
+        if (previous.get() == s_ResultsManagerDesignResult)
+            s_ResultsManagerDesignResult = nullptr;
+        if (design) {
+            s_ResultsManagerDesignResult = result;
+            s_ResultsManagerDesignGroupsResized.fill(false);
+        }
+
         QList<const Data_Component_Catchment *> groupCatchments;
         QList<const Data_Component_FlowInput *> groupFlowInputs;
         for (const Result_StorageGroup *group : groups) {
@@ -1040,7 +1095,9 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         for (int e = 0; e < n; ++e) {
             qsizetype firstCatchmentFlow = 0;
             for (qsizetype g = 0; g < groups.size(); ++g) {
-                if (isWorkedOut(e))
+                if (!workedOutAgain.at(g))
+                    resultsManagerKeepGroupEvent(previousGroups.at(g), groups.at(g), e);
+                else if (isWorkedOut(e))
                     resultsManagerCalculateGroupEvent(result, groups.at(g), e, events[e], firstCatchmentFlow,
                                                       volumes[g], increment);
                 else
@@ -1061,6 +1118,18 @@ void resultsManagerCalculateDesignStorage(Data_Scenario *scenario)
     if (!s_ResultsManagerDesignGroupsFound) {
         s_ResultsManagerDesignGroups = DataWalker::getStorageGroups(scenario);
         s_ResultsManagerDesignGroupsFound = true;
+        for (qsizetype g = 0; g < s_ResultsManagerDesignGroups.size(); ++g) {
+            const Result_StorageGroup *group = s_ResultsManagerDesignGroups.at(g);
+            for (const Data_Component *unit : group->m_ListNodesConduitsAndStorageAreas) {
+                QList<qsizetype> &holders = s_ResultsManagerDesignGroupsOfUnit[unit];
+                if (!holders.contains(g))
+                    holders.append(g);
+            }
+            for (const Data_Component_ControlDevice *device : group->m_ListOutflowControls)
+                if (!s_ResultsManagerDesignGroupOfOutflow.contains(device))
+                    s_ResultsManagerDesignGroupOfOutflow.insert(device, g);
+        }
+        s_ResultsManagerDesignGroupsResized = QList<bool>(s_ResultsManagerDesignGroups.size(), true);
     }
     resultsManagerCalculateStorageAndPeakFlows(project, {scenario}, &s_ResultsManagerDesignGroups);
 }
@@ -1086,6 +1155,23 @@ void ResultsManager::invalidateRationalStorageAndPeakFlows(Data_Scenario *scenar
 {
     CALL_TRACE_GUARD();
     s_ResultsManagerStaleScenarios.insert(scenario, scenario);
+    // Nothing says which groups moved: the design's next result works out every one.
+    if (scenario == s_ResultsManagerDesignScenario)
+        s_ResultsManagerDesignResult = nullptr;
+}
+
+void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    if (!s_ResultsManagerDesignScenario)
+        return;
+    // Before the first result of the design's reads the scenario is stale already.
+    const auto holders = s_ResultsManagerDesignGroupsOfUnit.constFind(conduit);
+    if (holders == s_ResultsManagerDesignGroupsOfUnit.constEnd())
+        return;
+    for (qsizetype g : holders.value())
+        s_ResultsManagerDesignGroupsResized[g] = true;
+    s_ResultsManagerStaleScenarios.insert(s_ResultsManagerDesignScenario, s_ResultsManagerDesignScenario);
 }
 
 void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario)
@@ -1099,9 +1185,7 @@ void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario)
 void ResultsManager::endDesignStorageReads()
 {
     CALL_TRACE_GUARD();
-    qDeleteAll(s_ResultsManagerDesignGroups);
-    s_ResultsManagerDesignGroups.clear();
-    s_ResultsManagerDesignGroupsFound = false;
+    resultsManagerForgetDesignLayout();
     if (!s_ResultsManagerDesignScenario)
         return;
     // What was worked out for the design alone is not left to any other reader.

@@ -56,6 +56,9 @@ void invalidateRationalStorageAndPeakFlows(Data_Scenario *scenario);
 // recomputed in full when next asked for.
 void beginDesignStorageReads(Data_Scenario *scenario);
 void endDesignStorageReads();
+// Between them: the conduit was resized, so the storage groups holding it, and the groups they
+// discharge into, are worked out again when next asked for; the others keep their values.
+void invalidateDesignStorageOfResized(const Data_Component_Conduit *conduit);
 // Storage required (m3) by the modified rational method for a constant inflow qConst (m3/s), a
 // catchment of area (ha) and runoff coefficient c, and a controlled discharge qControlled (m3/s).
 // Durations in whole minutes; an increment below 1 minute is taken as 1.

@@ -344,6 +344,54 @@ private Q_SLOTS:
                                      .arg(runs.at(1).at(i), 0, 'g', 17)));
     }
 
+    // Within the design's reads, a resized pipe has its storage groups and every group below them
+    // worked out again, and the others kept: after each of a series of resizings the devices
+    // discharge, bit for bit, what a full recomputation of the storage results gives.
+    void resizedGroupsAndTheGroupsBelowThem()
+    {
+        const DesignSizingNetwork network = tree(70, 3u, true);
+        const int event = int(f->project->stormManager()->minorSystemEvent_ControlledFlows_IdfIndex());
+        QList<qint64> sizes;
+        for (const Data_Component_Conduit *c : network.conduits)
+            sizes.append(c->catalogIndex());
+        QList<QList<double>> runs;
+        for (bool incremental : {true, false}) {
+            for (qsizetype i = 0; i < network.conduits.size(); ++i)
+                network.conduits[i]->setCatalogIndex(sizes.at(i));
+            if (incremental)
+                ResultsManager::beginDesignStorageReads(f->scenario);
+            QList<double> discharges;
+            // From the outlet up and back, so that groups are resized both above and below the
+            // groups read last.
+            QList<Data_Component_Conduit *> order = network.conduits;
+            for (qsizetype i = network.conduits.size() - 1; i >= 0; --i)
+                order.append(network.conduits.at(i));
+            for (Data_Component_Conduit *c : std::as_const(order)) {
+                c->setCatalogIndex(c->catalogIndex() == 0 ? c->catalog()->numRecords() - 1 : 0);
+                if (incremental)
+                    ResultsManager::invalidateDesignStorageOfResized(c);
+                else
+                    ResultsManager::calculate_RationalStorageAndPeakFlows(f->scenario);
+                const Result_ScenarioRationalStorageAndPeakFlows *result =
+                    ResultsManager::getResult_RationalStorageAndPeakFlows(f->scenario);
+                for (const Data_Component_ControlDevice *device : network.devices)
+                    discharges << result->peakDischargeFromControlDevice(event, device);
+            }
+            if (incremental)
+                ResultsManager::endDesignStorageReads();
+            runs.append(discharges);
+        }
+        // The resizings move the discharges of the devices below them.
+        QVERIFY(QSet<double>(runs.at(1).cbegin(), runs.at(1).cend()).size() > network.devices.size());
+        QCOMPARE(runs.at(0).size(), runs.at(1).size());
+        for (qsizetype i = 0; i < runs.at(0).size(); ++i)
+            if (std::memcmp(&runs.at(0).at(i), &runs.at(1).at(i), sizeof(double)) != 0)
+                QFAIL(qPrintable(QStringLiteral("discharge %1 differs: %2 and %3")
+                                     .arg(i)
+                                     .arg(runs.at(0).at(i), 0, 'g', 17)
+                                     .arg(runs.at(1).at(i), 0, 'g', 17)));
+    }
+
     // Recomputing only the current scenario's storage results, only after what can move them and
     // only for the controlled-flows storm event, designs exactly what recomputing every result for
     // every conduit designs: every written value and every flow of the last pass, bit for bit.
