@@ -201,6 +201,8 @@ void AutomatedDesignCalculations::calculateResults()
     const bool hasDevices = !s_ListControlDevices.isEmpty();
     const bool readsStorage = hasDevices && !s_RecomputeAllResultsPerConduit;
     if (readsStorage) {
+        // The passes of a run share one drawing: its storage groups are found once.
+        const bool sameDrawing = s_StorageGroupConduitsFound;
         if (!s_StorageGroupConduitsFound) {
             const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(scenario);
             for (const Result_StorageGroup *group : groups)
@@ -210,7 +212,7 @@ void AutomatedDesignCalculations::calculateResults()
             qDeleteAll(groups);
             s_StorageGroupConduitsFound = true;
         }
-        ResultsManager::beginDesignStorageReads(scenario);
+        ResultsManager::beginDesignStorageReads(scenario, sameDrawing);
     }
 
     for (qsizetype i = 0; i < s_ListConduits.size(); ++i) {

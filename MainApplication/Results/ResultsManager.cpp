@@ -49,10 +49,11 @@ QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> s_Res
 // Scenarios whose storage and peak flows are recomputed when next asked for.
 QHash<const Data_Scenario *, Data_Scenario *> s_ResultsManagerStaleScenarios;
 // The scenario whose pipes the design is sizing, and the layout of its storage groups, found at
-// its first recomputation within the design's reads.
+// its first recomputation within the design's reads and kept while the drawing stays the same.
 Data_Scenario *s_ResultsManagerDesignScenario = nullptr;
 QList<Result_StorageGroup *> s_ResultsManagerDesignGroups;
 bool s_ResultsManagerDesignGroupsFound = false;
+const Data_Scenario *s_ResultsManagerDesignGroupsScenario = nullptr;
 // Beside the layout: the groups holding each unit, the first group each device leaves, and the
 // groups resized since the design's last result, which the next one works out again together with
 // the groups they discharge into; the others keep their values from that result.
@@ -66,6 +67,7 @@ void resultsManagerForgetDesignLayout()
     qDeleteAll(s_ResultsManagerDesignGroups);
     s_ResultsManagerDesignGroups.clear();
     s_ResultsManagerDesignGroupsFound = false;
+    s_ResultsManagerDesignGroupsScenario = nullptr;
     s_ResultsManagerDesignGroupsOfUnit.clear();
     s_ResultsManagerDesignGroupOfOutflow.clear();
     s_ResultsManagerDesignGroupsResized.clear();
@@ -1118,6 +1120,7 @@ void resultsManagerCalculateDesignStorage(Data_Scenario *scenario)
     if (!s_ResultsManagerDesignGroupsFound) {
         s_ResultsManagerDesignGroups = DataWalker::getStorageGroups(scenario);
         s_ResultsManagerDesignGroupsFound = true;
+        s_ResultsManagerDesignGroupsScenario = scenario;
         for (qsizetype g = 0; g < s_ResultsManagerDesignGroups.size(); ++g) {
             const Result_StorageGroup *group = s_ResultsManagerDesignGroups.at(g);
             for (const Data_Component *unit : group->m_ListNodesConduitsAndStorageAreas) {
@@ -1174,10 +1177,12 @@ void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Condu
     s_ResultsManagerStaleScenarios.insert(s_ResultsManagerDesignScenario, s_ResultsManagerDesignScenario);
 }
 
-void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario)
+void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario, bool sameDrawing)
 {
     CALL_TRACE_GUARD();
     endDesignStorageReads();
+    if (!sameDrawing || scenario != s_ResultsManagerDesignGroupsScenario)
+        resultsManagerForgetDesignLayout();
     s_ResultsManagerDesignScenario = scenario;
     invalidateRationalStorageAndPeakFlows(scenario);
 }
@@ -1185,7 +1190,6 @@ void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario)
 void ResultsManager::endDesignStorageReads()
 {
     CALL_TRACE_GUARD();
-    resultsManagerForgetDesignLayout();
     if (!s_ResultsManagerDesignScenario)
         return;
     // What was worked out for the design alone is not left to any other reader.

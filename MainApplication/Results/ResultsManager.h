@@ -52,9 +52,10 @@ void calculate_RationalStorageAndPeakFlows(Data_Scenario *scenario);
 void invalidateRationalStorageAndPeakFlows(Data_Scenario *scenario);
 // Between these two, the recomputations of the scenario's storage results serve the design's pipe
 // sizing, which reads only its devices' discharges for the controlled-flows event: they work out
-// that event alone, on the storage groups found at the first. The end leaves the scenario to be
-// recomputed in full when next asked for.
-void beginDesignStorageReads(Data_Scenario *scenario);
+// that event alone, on the storage groups found at the first, or found before when sameDrawing
+// tells that no component came or went and no link changed since. The end leaves the scenario to
+// be recomputed in full when next asked for.
+void beginDesignStorageReads(Data_Scenario *scenario, bool sameDrawing);
 void endDesignStorageReads();
 // Between them: the conduit was resized, so the storage groups holding it, and the groups they
 // discharge into, are worked out again when next asked for; the others keep their values.

@@ -359,7 +359,7 @@ private Q_SLOTS:
             for (qsizetype i = 0; i < network.conduits.size(); ++i)
                 network.conduits[i]->setCatalogIndex(sizes.at(i));
             if (incremental)
-                ResultsManager::beginDesignStorageReads(f->scenario);
+                ResultsManager::beginDesignStorageReads(f->scenario, false);
             QList<double> discharges;
             // From the outlet up and back, so that groups are resized both above and below the
             // groups read last.
