@@ -149,8 +149,8 @@ int main(int argc, char *argv[])
     QList<BenchDesignCase> cases;
     for (qint64 size : sizes)
         cases.append({"dendritic", size, int(std::max<qint64>(1, size / 2000)), 0.6, 0});
-    // Every storage result the design reads is recomputed for the whole scenario, which costs
-    // minutes on 10,000 conduits with their 70 devices: the devices run at the smallest size.
+    // With devices the design still takes seconds per edit on 10,000 conduits: they run at the
+    // first size only ("10000 devices" for that one).
     cases.append({"devices", sizes.first(), int(std::max<qint64>(1, sizes.first() / 2000)), 0.6, 100});
     cases.append({"trunk", 10000, 1, 0.97, 0});
     if (!only.isEmpty())
