@@ -202,8 +202,8 @@ void CommandManager::Data::Conduit::destroy(ComponentID id)
     // that conduit must not outlive the deletion, or the device would later control a pipe that
     // is gone.
     QList<Data_Component_ControlDevice *> devicesKeepingConduit;
-    for (Data_Component_ControlDevice *device : current->listControlDevices())
-        if (device->attachedToConduit() == conduit && !devices.contains(device))
+    for (Data_Component_ControlDevice *device : current->listControlDevicesAttachedTo(conduit))
+        if (!devices.contains(device))
             devicesKeepingConduit.append(device);
 
     inProgress.insert(conduit);

@@ -110,6 +110,8 @@ void Data_Scenario::addComponent(Data_Component *component)
     CALL_TRACE_GUARD();
     m_ListComponents.append(component);
     ++m_ComponentCount[component];
+    if (component->isControlDevice())
+        m_ControlDevices.insert(component->toControlDevice());
 }
 
 void Data_Scenario::removeComponent(Data_Component *component)
@@ -119,8 +121,11 @@ void Data_Scenario::removeComponent(Data_Component *component)
     if (count == m_ComponentCount.end())
         return;
     ++m_ComponentsToDrop[component];
-    if (--count.value() == 0)
+    if (--count.value() == 0) {
         m_ComponentCount.erase(count);
+        if (component->isControlDevice())
+            m_ControlDevices.remove(component->toControlDevice());
+    }
 }
 
 void Data_Scenario::dropRemovedComponents() const
@@ -175,6 +180,17 @@ QList<Data_Component_ControlDevice *> Data_Scenario::listControlDevices() const
     for (Data_Component *component : m_ListComponents)
         if (component->isControlDevice())
             list.append(component->toControlDevice());
+    return list;
+}
+
+QList<Data_Component_ControlDevice *>
+Data_Scenario::listControlDevicesAttachedTo(const Data_Component_Conduit *conduit) const
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component_ControlDevice *> list;
+    for (Data_Component_ControlDevice *device : m_ControlDevices)
+        if (device->attachedToConduit() == conduit)
+            list.append(device);
     return list;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class Data_Component;
@@ -43,6 +44,9 @@ public:
     QList<Data_Component_Catchment *> listCatchments() const;
     QList<Data_Component_Conduit *> listConduits() const;
     QList<Data_Component_ControlDevice *> listControlDevices() const;
+    // The control devices holding the conduit, whatever their link ends at; in no set order.
+    QList<Data_Component_ControlDevice *>
+    listControlDevicesAttachedTo(const Data_Component_Conduit *conduit) const;
     QList<Data_Component_FlowGage *> listFlowGages() const;
     QList<Data_Component_FlowInput *> listFlowInputs() const;
     QList<Data_Component_Image *> listImages() const;
@@ -84,6 +88,9 @@ private:
     QHash<const Data_Component *, qsizetype> m_ComponentCount;
     // How many first occurrences of each are still to leave the list.
     mutable QHash<const Data_Component *, qsizetype> m_ComponentsToDrop;
+    // The control devices among them, so that a deletion finds those holding a conduit without a
+    // pass over every component.
+    QSet<Data_Component_ControlDevice *> m_ControlDevices;
 
     mutable QList<Data_Component *> m_LinkMapKey_Target;
     mutable QList<Data_Component_Link *> m_LinkMapValue_Link;
