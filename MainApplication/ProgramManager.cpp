@@ -4,6 +4,7 @@
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Catalog/Data_CustomNodeType.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_LandUseManager.h"
 #include "Data/Data_Layer.h"
@@ -81,21 +82,6 @@ void discardHalfReadProject()
     ProgramManager::setProgramState(ProgramState::NoProject);
 }
 
-Data_CustomNodeType customNodeType(const char *shortName, const char *hotkey,
-                                   Data_Catalog_Node_ManholeAndCatchbasin *nodeCatalog,
-                                   Data_Catalog_Conduit_Pipe *downstreamPipeCatalog,
-                                   const QPainterPath &linework)
-{
-    CALL_TRACE_GUARD();
-    Data_CustomNodeType type;
-    type.m_ShortName = QString::fromLatin1(shortName);
-    type.m_Hotkey = QString::fromLatin1(hotkey);
-    type.m_DefaultNodeCatalog = nodeCatalog;
-    type.m_DefaultDownstreamPipeCatalog = downstreamPipeCatalog;
-    type.m_Linework = linework;
-    return type;
-}
-
 void addDefaultCatalogsAndNodeTypes(Data_CatalogManager *catalogs)
 {
     CALL_TRACE_GUARD();
@@ -128,8 +114,8 @@ void addDefaultCatalogsAndNodeTypes(Data_CatalogManager *catalogs)
         {manhole, rectangularManhole, catchbasin, doubleCatchbasin, headwall, stub});
 
     QList<Data_CustomNodeType> &types = catalogs->m_ListCustomNodeTypes;
-    types.append(customNodeType("MH", "M", manhole, stormSewer, QPainterPath()));
-    types.append(customNodeType("CB", "C", catchbasin, stormSewer, QPainterPath()));
+    types.append(Data_CustomNodeType(QStringLiteral("MH"), QStringLiteral("M"), manhole, stormSewer));
+    types.append(Data_CustomNodeType(QStringLiteral("CB"), QStringLiteral("C"), catchbasin, stormSewer));
     // A double catchbasin shows the wall between its two boxes.
     if (doubleCatchbasin->m_Geometry == CatalogGeometry::Rectangular)
         for (Data_Catalog_Node_ManholeAndCatchbasin_Record &record : doubleCatchbasin->m_ListRecords) {
@@ -138,14 +124,16 @@ void addDefaultCatalogsAndNodeTypes(Data_CatalogManager *catalogs)
             divider.lineTo(-record.m_Dimension1 / 2.0, 0.0);
             record.m_Linework = divider;
         }
-    types.append(customNodeType("DCB", "D", doubleCatchbasin, stormSewer, QPainterPath()));
+    types.append(
+        Data_CustomNodeType(QStringLiteral("DCB"), QStringLiteral("D"), doubleCatchbasin, stormSewer));
     QPainterPath square;
     square.moveTo(-0.3, -0.3);
     square.lineTo(0.3, -0.3);
     square.lineTo(0.3, 0.3);
     square.lineTo(-0.3, 0.3);
     square.closeSubpath();
-    types.append(customNodeType("CBMH", "B", manhole, stormSewer, square));
+    types.append(
+        Data_CustomNodeType(QStringLiteral("CBMH"), QStringLiteral("B"), manhole, stormSewer, square));
     QPainterPath twoBoxes;
     twoBoxes.moveTo(-0.3, -0.6);
     twoBoxes.lineTo(0.3, -0.6);
@@ -154,9 +142,10 @@ void addDefaultCatalogsAndNodeTypes(Data_CatalogManager *catalogs)
     twoBoxes.closeSubpath();
     twoBoxes.moveTo(-0.3, 0.0);
     twoBoxes.lineTo(0.3, 0.0);
-    types.append(customNodeType("DCBMH", "E", manhole, stormSewer, twoBoxes));
-    types.append(customNodeType("HW", "H", headwall, stormSewer, QPainterPath()));
-    types.append(customNodeType("STUB", "T", stub, stormSewer, QPainterPath()));
+    types.append(
+        Data_CustomNodeType(QStringLiteral("DCBMH"), QStringLiteral("E"), manhole, stormSewer, twoBoxes));
+    types.append(Data_CustomNodeType(QStringLiteral("HW"), QStringLiteral("H"), headwall, stormSewer));
+    types.append(Data_CustomNodeType(QStringLiteral("STUB"), QStringLiteral("T"), stub, stormSewer));
 }
 
 } // namespace

@@ -59,19 +59,6 @@ upgradeEndCatalog(const QString &name, const Data_Catalog_Node_ManholeAndCatchba
     return catalog;
 }
 
-Data_CustomNodeType upgradeNodeType(const char *shortName, const char *hotkey, Data_Catalog *nodeCatalog,
-                                    Data_Catalog *pipeCatalog, const QPainterPath &linework = QPainterPath())
-{
-    CALL_TRACE_GUARD();
-    Data_CustomNodeType type;
-    type.m_ShortName = QString::fromLatin1(shortName);
-    type.m_Hotkey = QString::fromLatin1(hotkey);
-    type.m_DefaultNodeCatalog = nodeCatalog;
-    type.m_DefaultDownstreamPipeCatalog = pipeCatalog;
-    type.m_Linework = linework;
-    return type;
-}
-
 } // namespace
 
 void SaveLoadManager::updateOlderFileVersionOnRead_Catalogs(Data_Project *project)
@@ -145,12 +132,15 @@ void SaveLoadManager::updateOlderFileVersionOnRead_CustomNodeTypes(Data_CatalogM
     twoBoxes.moveTo(-0.3, 0.0);
     twoBoxes.lineTo(0.3, 0.0);
     manager->m_ListCustomNodeTypes.append(
-        {upgradeNodeType("MH", "M", manhole, pipe),
-         upgradeNodeType("CB", "C", MovedValue_v13_CatchbasinCatalogFromLayer, pipe),
-         upgradeNodeType("DCB", "D", MovedValue_v13_DoubleCatchbasinCatalogFromLayer, pipe),
-         upgradeNodeType("CBMH", "B", manhole, pipe, square),
-         upgradeNodeType("DCBMH", "H", manhole, pipe, twoBoxes), upgradeNodeType("HW", "W", headwall, pipe),
-         upgradeNodeType("STUB", "T", stub, pipe)});
+        {Data_CustomNodeType(QStringLiteral("MH"), QStringLiteral("M"), manhole, pipe),
+         Data_CustomNodeType(QStringLiteral("CB"), QStringLiteral("C"),
+                             MovedValue_v13_CatchbasinCatalogFromLayer, pipe),
+         Data_CustomNodeType(QStringLiteral("DCB"), QStringLiteral("D"),
+                             MovedValue_v13_DoubleCatchbasinCatalogFromLayer, pipe),
+         Data_CustomNodeType(QStringLiteral("CBMH"), QStringLiteral("B"), manhole, pipe, square),
+         Data_CustomNodeType(QStringLiteral("DCBMH"), QStringLiteral("H"), manhole, pipe, twoBoxes),
+         Data_CustomNodeType(QStringLiteral("HW"), QStringLiteral("W"), headwall, pipe),
+         Data_CustomNodeType(QStringLiteral("STUB"), QStringLiteral("T"), stub, pipe)});
 
     // A double catchbasin shows the wall between its two boxes.
     Data_Catalog_Node_ManholeAndCatchbasin *doubleCatchbasin =

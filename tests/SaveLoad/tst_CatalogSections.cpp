@@ -24,6 +24,7 @@
 #include "SaveLoad/ReadWrite_PointerDeclarations.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SaveLoad/SaveLoadState.h"
+#include "SectionReader.h"
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
 
@@ -105,27 +106,6 @@ Data_Catalog_Node_ManholeAndCatchbasin *editedNodeCatalog()
     catalog->addRecord(0, QStringLiteral("V-2"), 2.0, 3.0, 0.25, 1.2, 0.0, 0.3);
     return catalog;
 }
-
-// Reads bytes as a file of the given minor version would hold them.
-class SectionReader
-{
-public:
-    SectionReader(const QByteArray &bytes, int minor)
-    {
-        m_Buffer.setData(bytes);
-        m_Buffer.open(QIODevice::ReadOnly);
-        m_Operation = std::make_unique<FileOperation>(&m_Buffer, Mode::Read, nullptr);
-        s_FileVersion_Minor = minor;
-    }
-    qint64 bytesLeft() const
-    {
-        return Buffer::bytesLeft();
-    }
-
-private:
-    QBuffer m_Buffer;
-    std::unique_ptr<FileOperation> m_Operation;
-};
 
 template <typename Write> QByteArray writeSection(Write write)
 {

@@ -30,6 +30,7 @@
 #include "SaveLoad/ReadWrite_StormManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SaveLoad/SaveLoadState.h"
+#include "SectionReader.h"
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
 
@@ -161,27 +162,6 @@ std::unique_ptr<Data_Project> readProject(const QByteArray &bytes)
         return nullptr;
     return project;
 }
-
-// A read of one section's bytes as a file of the given minor version would hold them.
-class SectionReader
-{
-public:
-    SectionReader(const QByteArray &bytes, int minor)
-    {
-        m_Buffer.setData(bytes);
-        m_Buffer.open(QIODevice::ReadOnly);
-        m_Operation = std::make_unique<FileOperation>(&m_Buffer, Mode::Read, nullptr);
-        s_FileVersion_Minor = minor;
-    }
-    qint64 bytesLeft() const
-    {
-        return Buffer::bytesLeft();
-    }
-
-private:
-    QBuffer m_Buffer;
-    std::unique_ptr<FileOperation> m_Operation;
-};
 
 // The options' values of a file of the current version, each distinct from the defaults.
 struct OptionBytes

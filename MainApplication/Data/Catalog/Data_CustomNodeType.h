@@ -11,6 +11,11 @@ class Data_Catalog;
 class Data_CustomNodeType
 {
 public:
+    Data_CustomNodeType() = default;
+    Data_CustomNodeType(const QString &shortName, const QString &hotkey, Data_Catalog *defaultNodeCatalog,
+                        Data_Catalog *defaultDownstreamPipeCatalog,
+                        const QPainterPath &linework = QPainterPath());
+
     QString shortName() const
     {
         return m_ShortName;
