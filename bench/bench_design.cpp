@@ -15,8 +15,10 @@
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
@@ -42,6 +44,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 namespace {
@@ -117,6 +120,36 @@ BenchDesignTimes benchDesignEdit(Data_Component_Catchment *catchment, double are
     return times;
 }
 
+// FNV-1a over every value the design writes, in list order: a speed change must design the same.
+quint64 benchDesignChecksum(const Data_Scenario *scenario)
+{
+    quint64 hash = 14695981039346656037ull;
+    const auto add = [&hash](quint64 value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (value >> (8 * byte)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    const auto addDouble = [&add](double value) { add(std::bit_cast<quint64>(value)); };
+    for (const Data_Component_Conduit *conduit : scenario->listConduits()) {
+        add(quint64(conduit->catalogIndex()));
+        addDouble(conduit->invertUS());
+        addDouble(conduit->invertDS());
+    }
+    for (const Data_Component_Node *node : scenario->listNodes()) {
+        add(quint64(node->catalogIndex()));
+        addDouble(node->invert());
+        addDouble(node->top());
+    }
+    for (const Data_Component_StorageArea *storageArea : scenario->listStorageAreas())
+        addDouble(storageArea->fixedBottomElevation());
+    for (const Data_Component_ControlDevice *device : scenario->listControlDevices()) {
+        addDouble(device->invert_Stored());
+        addDouble(device->overflowElevation());
+    }
+    return hash;
+}
+
 // The debug lines of the storage search would dominate the figures; they go nowhere here.
 void benchDesignQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -156,9 +189,9 @@ int main(int argc, char *argv[])
     if (!only.isEmpty())
         cases.removeIf([&only](const BenchDesignCase &c) { return only != QLatin1String(c.name); });
 
-    std::printf("%-10s %8s %5s %7s %7s %6s %10s %10s %10s %11s %8s %9s\n", "network", "conduits", "depth",
+    std::printf("%-10s %8s %5s %7s %7s %6s %10s %10s %10s %11s %8s %9s  %s\n", "network", "conduits", "depth",
                 "outlets", "devices", "edits", "design ms", "results ms", "design+res", "autosave ms",
-                "file MB", "ns/cond");
+                "file MB", "ns/cond", "design checksum");
     for (const BenchDesignCase &benchCase : cases) {
         Data_Project *project = ProgramManager::createEmptyProject();
         auto *scenario = new Data_Scenario;
@@ -212,11 +245,12 @@ int main(int argc, char *argv[])
                 best.autosave = times.autosave;
         }
         const double fileMegabytes = double(QFileInfo(FileLocationManager::autosaveFilepath()).size()) / 1e6;
-        std::printf("%-10s %8lld %5d %7lld %7lld %6d %10.2f %10.2f %10.2f %11.2f %8.2f %9.0f\n",
+        std::printf("%-10s %8lld %5d %7lld %7lld %6d %10.2f %10.2f %10.2f %11.2f %8.2f %9.0f  %016llx\n",
                     benchCase.name, static_cast<long long>(network.conduits), network.depth,
                     static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices),
                     edits, best.design, best.results, best.design + best.results, best.autosave,
-                    fileMegabytes, (best.design + best.results) * 1e6 / double(network.conduits));
+                    fileMegabytes, (best.design + best.results) * 1e6 / double(network.conduits),
+                    static_cast<unsigned long long>(benchDesignChecksum(scenario)));
         std::fflush(stdout);
         CommandManager::reset();
         ResultsManager::reset();

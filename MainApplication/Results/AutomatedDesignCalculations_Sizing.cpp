@@ -137,10 +137,14 @@ void AutomatedDesignCalculations::assignNodeSizes()
                 widest = width;
         }
 
+        // The openings stay as they are while the records are tried; only the wall's radius changes.
+        Maybe<QList<Data_Component_Node::PipeOpening>> openings =
+            manholes->geometry() == CatalogGeometry::Circular
+                ? node->manholePipeOpenings()
+                : Maybe<QList<Data_Component_Node::PipeOpening>>();
         const qint64 last = manholes->numRecords() - 1;
         qint64 index = 0;
         for (; index < last; ++index) {
-            node->setCatalogIndex(index);
             bool fits = true;
             switch (manholes->geometry()) {
             case CatalogGeometry::Circular: {
@@ -148,7 +152,10 @@ void AutomatedDesignCalculations::assignNodeSizes()
                     fits = false;
                     break;
                 }
-                Maybe<double> separation = node->minManholeInnerSeparationBetweenPipes();
+                Maybe<double> separation = openings.hasValue()
+                                               ? Data_Component_Node::minInnerSeparationBetweenOpenings(
+                                                     openings.value(), manholes->ifCircular_Radius(index))
+                                               : Maybe<double>();
                 fits = !separation.hasValue() ||
                        manholes->minAllowableInnerSeparationBetweenPipes(index) <= separation.value();
                 break;

@@ -12,6 +12,7 @@
 
 #include <QDebug>
 
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -312,16 +313,45 @@ QLineF Data_Component_Conduit::lineDownstreamToUpstream() const
     return QLineF(positionDS(), positionUS());
 }
 
+const Data_Component_Conduit::PlanGeometry &Data_Component_Conduit::planGeometry() const
+{
+    CALL_TRACE_GUARD();
+    const QPointF us = positionUS();
+    const QPointF ds = positionDS();
+    // Bit for bit: a signed zero or a NaN changes an angle as much as any other difference.
+    const auto same = [](const QPointF &a, const QPointF &b) {
+        return std::bit_cast<quint64>(a.x()) == std::bit_cast<quint64>(b.x()) &&
+               std::bit_cast<quint64>(a.y()) == std::bit_cast<quint64>(b.y());
+    };
+    if (!m_PlanGeometry.known || !same(us, m_PlanGeometry.positionUS) ||
+        !same(ds, m_PlanGeometry.positionDS)) {
+        const QLineF line(us, ds);
+        m_PlanGeometry.positionUS = us;
+        m_PlanGeometry.positionDS = ds;
+        m_PlanGeometry.angleUSToDS = line.angle();
+        m_PlanGeometry.angleDSToUS = QLineF(ds, us).angle();
+        m_PlanGeometry.length = line.length();
+        m_PlanGeometry.known = true;
+    }
+    return m_PlanGeometry;
+}
+
 double Data_Component_Conduit::angle() const
 {
     CALL_TRACE_GUARD();
-    return lineUpstreamToDownstream().angle();
+    return planGeometry().angleUSToDS;
+}
+
+double Data_Component_Conduit::angleDownstreamToUpstream() const
+{
+    CALL_TRACE_GUARD();
+    return planGeometry().angleDSToUS;
 }
 
 double Data_Component_Conduit::lengthNominal() const
 {
     CALL_TRACE_GUARD();
-    return lineUpstreamToDownstream().length();
+    return planGeometry().length;
 }
 
 double Data_Component_Conduit::lengthActual() const

@@ -24,7 +24,8 @@ constexpr LockedElevationType Top = 4;    // outside top
 
 // A pipe of the storm sewer: a straight run from an upstream node to a downstream node, sized by
 // one record of a pipe catalog. Every elevation, length, slope and cover is derived on each call
-// from the stored fields, the end nodes and the catalog record; nothing derived is kept.
+// from the stored fields, the end nodes and the catalog record; only the plan angles and length are
+// kept, for the end positions they were worked out from.
 class Data_Component_Conduit : public Data_Component
 {
 public:
@@ -82,8 +83,9 @@ public:
     QPointF positionDS() const;
     QLineF lineUpstreamToDownstream() const;
     QLineF lineDownstreamToUpstream() const;
-    // Direction of flow as QLineF::angle counts it.
+    // Direction of flow as QLineF::angle counts it, and the opposite direction.
     double angle() const;
+    double angleDownstreamToUpstream() const;
     double lengthNominal() const;
     // Between the inner walls of the two nodes.
     double lengthActual() const;
@@ -159,6 +161,21 @@ private:
     double invertAtEnd(LockedElevationType type, double lockedElevation, double unlockedInvert) const;
     bool flag(int bit) const;
     void setFlag(int bit, bool set);
+
+    // The design asks for angles and lengths many times per conduit while the nodes stay put, and
+    // each costs an atan2 or a hypot: they are kept with the end positions they belong to, and
+    // worked out again when either end differs in any bit.
+    struct PlanGeometry
+    {
+        QPointF positionUS;
+        QPointF positionDS;
+        double angleUSToDS = 0.0;
+        double angleDSToUS = 0.0;
+        double length = 0.0;
+        bool known = false;
+    };
+    const PlanGeometry &planGeometry() const;
+    mutable PlanGeometry m_PlanGeometry;
 
     double m_UnlockedInvertUS;
     double m_UnlockedInvertDS;

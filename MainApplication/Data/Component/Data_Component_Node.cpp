@@ -1028,30 +1028,37 @@ double Data_Component_Node::automaticRotation() const
 Maybe<double> Data_Component_Node::minManholeInnerSeparationBetweenPipes() const
 {
     CALL_TRACE_GUARD();
-    if (numConduits() < 2 || !m_Catalog || m_Catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+    Maybe<QList<PipeOpening>> openings = manholePipeOpenings();
+    if (!openings.hasValue())
         return Maybe<double>();
-    const Data_Catalog_Node_ManholeAndCatchbasin *catalog =
-        Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog);
-    if (catalog->geometry() != CatalogGeometry::Circular)
-        return Maybe<double>();
+    return minInnerSeparationBetweenOpenings(
+        openings.value(),
+        Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog)->ifCircular_Radius(m_CatalogIndex));
+}
 
-    // Each pipe with the direction in which it leaves the node centre.
-    struct Opening
-    {
-        double angle;
-        double outerWidth;
-    };
-    QList<Opening> openings;
+Maybe<QList<Data_Component_Node::PipeOpening>> Data_Component_Node::manholePipeOpenings() const
+{
+    CALL_TRACE_GUARD();
+    if (numConduits() < 2 || !m_Catalog || m_Catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+        return Maybe<QList<PipeOpening>>();
+    if (Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog)->geometry() != CatalogGeometry::Circular)
+        return Maybe<QList<PipeOpening>>();
+    QList<PipeOpening> openings;
     for (const Data_Component_Conduit *conduit : listConduitsUS())
         if (!conduit->flag_Temporary())
-            openings.append({conduit->lineDownstreamToUpstream().angle(), conduit->outerWidth()});
+            openings.append({conduit->angleDownstreamToUpstream(), conduit->outerWidth()});
     for (const Data_Component_Conduit *conduit : listConduitsDS())
         if (!conduit->flag_Temporary())
-            openings.append({conduit->lineUpstreamToDownstream().angle(), conduit->outerWidth()});
+            openings.append({conduit->angle(), conduit->outerWidth()});
     std::stable_sort(openings.begin(), openings.end(),
-                     [](const Opening &a, const Opening &b) { return a.angle < b.angle; });
+                     [](const PipeOpening &a, const PipeOpening &b) { return a.angle < b.angle; });
+    return openings;
+}
 
-    const double radius = catalog->ifCircular_Radius(m_CatalogIndex);
+Maybe<double> Data_Component_Node::minInnerSeparationBetweenOpenings(const QList<PipeOpening> &openings,
+                                                                     double radius)
+{
+    CALL_TRACE_GUARD();
     NodeElevationExtreme smallest;
     for (qsizetype i = 0; i < openings.size(); ++i) {
         const qsizetype j = (i + 1) % openings.size();

@@ -150,6 +150,15 @@ public:
     double automaticRotation() const;
     // Smallest arc along a circular manhole's inner wall between two neighbouring pipe openings.
     Maybe<double> minManholeInnerSeparationBetweenPipes() const;
+    // The same in two steps, for trying one node's pipes against many records: the openings (none
+    // where the separation does not apply), then the arc on a wall of the given radius.
+    struct PipeOpening
+    {
+        double angle; // direction in which the pipe leaves the node centre
+        double outerWidth;
+    };
+    Maybe<QList<PipeOpening>> manholePipeOpenings() const;
+    static Maybe<double> minInnerSeparationBetweenOpenings(const QList<PipeOpening> &openings, double radius);
 
     // The conduits that end here and the links that leave here, in the order they were attached.
     QList<Data_Component *> m_ListAttachedComponents;
