@@ -13,6 +13,20 @@ extern CallTraceBlock *g_Block;
 class CallTraceGuard
 {
 public:
+    // Inlined always: the guard sits on every call, and a call to it would cost more than its work.
+    [[gnu::always_inline]] explicit CallTraceGuard(CallTraceTable::Site &site) noexcept
+    {
+        CallTraceBlock *block = CallTraceStack::g_Block;
+        if (!block)
+            return;
+        qint32 traceId = site.id;
+        if (traceId == CallTraceTable::Site::Unresolved) [[unlikely]]
+            traceId = CallTraceTable::resolve(site);
+        const quint32 depth = block->depth;
+        if (depth < CallTraceBlock::Capacity)
+            block->traceIds[depth] = traceId;
+        block->depth = depth + 1;
+    }
     explicit CallTraceGuard(qint32 traceId) noexcept
     {
         CallTraceBlock *block = CallTraceStack::g_Block;
@@ -23,7 +37,7 @@ public:
             block->traceIds[depth] = traceId;
         block->depth = depth + 1;
     }
-    ~CallTraceGuard()
+    [[gnu::always_inline]] ~CallTraceGuard()
     {
         CallTraceBlock *block = CallTraceStack::g_Block;
         // A guard entered before the block was attached must not wrap the depth.
@@ -36,14 +50,14 @@ public:
 
 // First statement of every traced function body.
 #define CALL_TRACE_GUARD()                                                                                   \
-    static const qint32 callTraceId_ = CallTraceTable::idFor(__FILE__, __LINE__);                            \
-    const CallTraceGuard callTraceGuard_(callTraceId_)
+    static constinit CallTraceTable::Site callTraceSite_{__FILE__, __LINE__};                                \
+    const CallTraceGuard callTraceGuard_(callTraceSite_)
 
 // Wraps the first member initialiser of a constructor that is traced while its members are
 // initialised; the guard lives until that initialiser is complete.
 #define CALL_TRACE_INIT(...)                                                                                 \
-    ((void)CallTraceGuard([] {                                                                               \
-         static const qint32 callTraceId_ = CallTraceTable::idFor(__FILE__, __LINE__);                       \
-         return callTraceId_;                                                                                \
+    ((void)CallTraceGuard([]() -> CallTraceTable::Site & {                                                   \
+         static constinit CallTraceTable::Site callTraceSite_{__FILE__, __LINE__};                           \
+         return callTraceSite_;                                                                              \
      }()),                                                                                                   \
      __VA_ARGS__)

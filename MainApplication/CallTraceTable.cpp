@@ -31,3 +31,9 @@ qint32 CallTraceTable::idFor(const char *file, int line)
     }();
     return ids.value(key(relativeSourcePath(file), line), -1);
 }
+
+qint32 CallTraceTable::resolve(Site &site)
+{
+    site.id = idFor(site.file, site.line);
+    return site.id;
+}

@@ -21,6 +21,9 @@ public:
     T value() const;
 
 private:
+    // Kept out of line, so that value() stays small enough to inline where it is read.
+    [[noreturn, gnu::cold, gnu::noinline]] void abortUnvalidatedAccess() const;
+
     T m_Value{};
     bool m_HasValue = false;
     bool m_Validated = false;
@@ -40,12 +43,17 @@ template <typename T> bool Maybe<T>::hasValue()
 template <typename T> T Maybe<T>::value() const
 {
     CALL_TRACE_GUARD();
-    if (!m_Validated) {
-        PopUpMessageManager::popup(QStringLiteral("ERROR"),
-                                   QStringLiteral("Maybe has not been validated before accessing."),
-                                   PopUpMessageManager::Critical, __FILE__, __LINE__);
-        qDebug() << "Maybe validated:" << m_Validated;
-        std::abort();
-    }
+    if (!m_Validated) [[unlikely]]
+        abortUnvalidatedAccess();
     return m_Value;
+}
+
+// No guard of its own: the trace shows the failed read as value() itself.
+template <typename T> void Maybe<T>::abortUnvalidatedAccess() const
+{
+    PopUpMessageManager::popup(QStringLiteral("ERROR"),
+                               QStringLiteral("Maybe has not been validated before accessing."),
+                               PopUpMessageManager::Critical, __FILE__, __LINE__);
+    qDebug() << "Maybe validated:" << m_Validated;
+    std::abort();
 }

@@ -106,12 +106,6 @@ QString Data_ProjectOptions::appendixNameForSWMTables()
     return s_AppendixNameForSWMTables;
 }
 
-UnitSystem Data_ProjectOptions::projectUnits_System()
-{
-    CALL_TRACE_GUARD();
-    return s_ProjectUnits_System;
-}
-
 FlowUnits Data_ProjectOptions::projectUnits_Flow()
 {
     CALL_TRACE_GUARD();
@@ -128,12 +122,6 @@ SlopeUnits Data_ProjectOptions::projectUnits_Slope()
 {
     CALL_TRACE_GUARD();
     return s_ProjectUnits_Slope_Conduit;
-}
-
-qint32 Data_ProjectOptions::precisionElevationCalculations()
-{
-    CALL_TRACE_GUARD();
-    return s_PrecisionElevationCalculations;
 }
 
 qint32 Data_ProjectOptions::precisionElevationPresentation()
@@ -164,12 +152,6 @@ qint32 Data_ProjectOptions::precisionSlopeProperties()
 {
     CALL_TRACE_GUARD();
     return s_PrecisionSlopeProperties;
-}
-
-double Data_ProjectOptions::slopeRoundingTolerance_LowerBound()
-{
-    CALL_TRACE_GUARD();
-    return s_SlopeRoundingTolerance_LowerBound;
 }
 
 double Data_ProjectOptions::slopeRoundingTolerance_UpperBound()
@@ -236,10 +218,4 @@ bool Data_ProjectOptions::requiredSWMStorage_UseHighestContributingTimeOfConcent
 {
     CALL_TRACE_GUARD();
     return s_RequiredSWMStorage_UseHighestContributingTimeOfConcentration;
-}
-
-quint16 Data_ProjectOptions::howToCalculateConduitLengthAndSlope()
-{
-    CALL_TRACE_GUARD();
-    return s_HowToCalculateConduitLengthAndSlope;
 }

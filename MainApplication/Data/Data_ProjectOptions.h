@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CallTraceGuard.h"
+
 #include "UnitsManager.h"
 
 #include <QString>
@@ -76,3 +78,28 @@ public:
     // 0 node centre to node centre, 1 inner wall to inner wall.
     static quint16 s_HowToCalculateConduitLengthAndSlope;
 };
+
+// Read by every length, slope and rounding of the design: inline.
+inline UnitSystem Data_ProjectOptions::projectUnits_System()
+{
+    CALL_TRACE_GUARD();
+    return s_ProjectUnits_System;
+}
+
+inline qint32 Data_ProjectOptions::precisionElevationCalculations()
+{
+    CALL_TRACE_GUARD();
+    return s_PrecisionElevationCalculations;
+}
+
+inline double Data_ProjectOptions::slopeRoundingTolerance_LowerBound()
+{
+    CALL_TRACE_GUARD();
+    return s_SlopeRoundingTolerance_LowerBound;
+}
+
+inline quint16 Data_ProjectOptions::howToCalculateConduitLengthAndSlope()
+{
+    CALL_TRACE_GUARD();
+    return s_HowToCalculateConduitLengthAndSlope;
+}

@@ -2,60 +2,6 @@
 
 #include "CallTraceGuard.h"
 
-#include <array>
-#include <cmath>
-
-namespace {
-
-// 10 to the power of decimals: exact powers from a table for the usual precisions (the same values
-// std::pow gives, it being exact there), which the design asks for many thousands of times.
-double roundingPowerOfTen(int decimals)
-{
-    static constexpr std::array<double, 16> powers{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    if (decimals >= 0 && decimals < int(powers.size()))
-        return powers[std::size_t(decimals)];
-    return std::pow(10.0, decimals);
-}
-
-} // namespace
-
-double roundFloat(double value, int decimals, int mode, Maybe<double> snapTolerance)
-{
-    CALL_TRACE_GUARD();
-    const double factor = roundingPowerOfTen(decimals);
-    if (snapTolerance.hasValue()) {
-        const double nearest = Round::floatNearest(value, decimals);
-        if (snapTolerance.value() > std::fabs(value - nearest))
-            return nearest;
-    }
-    const double scaled = value * factor;
-    if (mode == 0)
-        return std::ceil(scaled) / factor;
-    if (mode == 1)
-        return std::floor(scaled) / factor;
-    return 0.0;
-}
-
-double Round::floatUp(double value, int decimals, Maybe<double> snapTolerance)
-{
-    CALL_TRACE_GUARD();
-    return roundFloat(value, decimals, 0, snapTolerance);
-}
-
-double Round::floatDown(double value, int decimals, Maybe<double> snapTolerance)
-{
-    CALL_TRACE_GUARD();
-    return roundFloat(value, decimals, 1, snapTolerance);
-}
-
-double Round::floatNearest(double value, int decimals)
-{
-    CALL_TRACE_GUARD();
-    const double factor = roundingPowerOfTen(decimals);
-    return std::round(value * factor) / factor;
-}
-
 int Round::floatUpToInt(double value)
 {
     CALL_TRACE_GUARD();

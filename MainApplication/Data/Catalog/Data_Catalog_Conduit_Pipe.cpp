@@ -10,24 +10,6 @@ Data_Catalog_Conduit_Pipe::Data_Catalog_Conduit_Pipe()
     CALL_TRACE_GUARD();
 }
 
-CatalogType Data_Catalog_Conduit_Pipe::type() const
-{
-    CALL_TRACE_GUARD();
-    return CatalogType::Conduit_Pipe;
-}
-
-qint64 Data_Catalog_Conduit_Pipe::numRecords() const
-{
-    CALL_TRACE_GUARD();
-    return m_Records.size();
-}
-
-CatalogGeometry Data_Catalog_Conduit_Pipe::geometry() const
-{
-    CALL_TRACE_GUARD();
-    return m_Geometry;
-}
-
 void Data_Catalog_Conduit_Pipe::addRecord(qint64 materialIndex, const QString &nominalSize_PlanView,
                                           const QString &nominalSize_DesignSheet, double dimension1,
                                           double dimension2, double wallThickness, bool drawSchematically,
@@ -49,11 +31,9 @@ void Data_Catalog_Conduit_Pipe::addRecord(qint64 materialIndex, const QString &n
     m_Records.append(record);
 }
 
-const Data_Catalog_Conduit_Pipe_Record *Data_Catalog_Conduit_Pipe::record(qint64 index,
-                                                                          const char *accessor) const
+const Data_Catalog_Conduit_Pipe_Record *
+Data_Catalog_Conduit_Pipe::recordOutsideRecords(qint64 index, const char *accessor) const
 {
-    if (index >= 0 && index < m_Records.size())
-        return &m_Records.at(index);
     qDebug().noquote() << QStringLiteral(
                               "ERROR: Data_Catalog_Conduit_Pipe::%1: record index %2 is outside the "
                               "%3 records of pipe catalog \"%4\".")
@@ -84,11 +64,10 @@ const Data_Catalog_Conduit_Pipe_Material *Data_Catalog_Conduit_Pipe::material(qi
     return nullptr;
 }
 
-void Data_Catalog_Conduit_Pipe::checkGeometry(CatalogGeometry expected, const char *text) const
+void Data_Catalog_Conduit_Pipe::reportWrongGeometry(const char *text) const
 {
-    if (m_Geometry != expected)
-        PopUpMessageManager::popup(QStringLiteral("ERROR"), QString::fromLatin1(text),
-                                   PopUpMessageManager::Critical, __FILE__, __LINE__);
+    PopUpMessageManager::popup(QStringLiteral("ERROR"), QString::fromLatin1(text),
+                               PopUpMessageManager::Critical, __FILE__, __LINE__);
 }
 
 qint64 Data_Catalog_Conduit_Pipe::materialIndex(qint64 index) const
@@ -133,84 +112,9 @@ QString Data_Catalog_Conduit_Pipe::nominalSize_DesignSheet(qint64 index) const
     return found ? found->m_NominalSize_DesignSheet : QString();
 }
 
-double Data_Catalog_Conduit_Pipe::dimension1(qint64 index) const
-{
-    CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension1 : 0.0;
-}
-
-double Data_Catalog_Conduit_Pipe::dimension2(qint64 index) const
-{
-    CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension2 : 0.0;
-}
-
-double Data_Catalog_Conduit_Pipe::wallThickness(qint64 index) const
-{
-    CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_WallThickness : 0.0;
-}
-
 bool Data_Catalog_Conduit_Pipe::drawSchematically(qint64 index) const
 {
     CALL_TRACE_GUARD();
     const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
     return found ? found->m_DrawSchematically : false;
-}
-
-double Data_Catalog_Conduit_Pipe::lengthMax(qint64 index) const
-{
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_LengthMax : 0.0;
-}
-
-double Data_Catalog_Conduit_Pipe::slopeMin(qint64 index) const
-{
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_SlopeMin : 0.0;
-}
-
-double Data_Catalog_Conduit_Pipe::slopeMax(qint64 index) const
-{
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_SlopeMax : 0.0;
-}
-
-double Data_Catalog_Conduit_Pipe::coverMin(qint64 index) const
-{
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_CoverMin : 0.0;
-}
-
-double Data_Catalog_Conduit_Pipe::ifCircular_Diameter(qint64 index) const
-{
-    CALL_TRACE_GUARD();
-    checkGeometry(CatalogGeometry::Circular, "Checking diameter of a pipe that is not circular");
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension1 : 0.0;
-}
-
-double Data_Catalog_Conduit_Pipe::ifCircular_Radius(qint64 index) const
-{
-    CALL_TRACE_GUARD();
-    return 0.5 * ifCircular_Diameter(index);
-}
-
-double Data_Catalog_Conduit_Pipe::ifRectangular_Width(qint64 index) const
-{
-    CALL_TRACE_GUARD();
-    checkGeometry(CatalogGeometry::Rectangular, "Checking width of a pipe that is not rectangular");
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension1 : 0.0;
-}
-
-double Data_Catalog_Conduit_Pipe::ifRectangular_Height(qint64 index) const
-{
-    CALL_TRACE_GUARD();
-    checkGeometry(CatalogGeometry::Rectangular, "Checking height of a pipe that is not rectangular");
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension2 : 0.0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallTraceGuard.h"
 #include "Data/Catalog/Data_Catalog_Conduit.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe_Material.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe_Record.h"
@@ -53,6 +54,117 @@ public:
 private:
     // Null, after a debug line naming the accessor, when the index lies outside the list.
     const Data_Catalog_Conduit_Pipe_Record *record(qint64 index, const char *accessor) const;
+    const Data_Catalog_Conduit_Pipe_Record *recordOutsideRecords(qint64 index, const char *accessor) const;
     const Data_Catalog_Conduit_Pipe_Material *material(qint64 index, const char *accessor) const;
     void checkGeometry(CatalogGeometry expected, const char *text) const;
+    void reportWrongGeometry(const char *text) const;
 };
+
+// The sizes and slopes are read for every pipe many times in every design pass: inline.
+
+inline const Data_Catalog_Conduit_Pipe_Record *Data_Catalog_Conduit_Pipe::record(qint64 index,
+                                                                                 const char *accessor) const
+{
+    if (index >= 0 && index < m_Records.size())
+        return &m_Records.at(index);
+    return recordOutsideRecords(index, accessor);
+}
+
+inline void Data_Catalog_Conduit_Pipe::checkGeometry(CatalogGeometry expected, const char *text) const
+{
+    if (m_Geometry != expected)
+        reportWrongGeometry(text);
+}
+
+inline CatalogType Data_Catalog_Conduit_Pipe::type() const
+{
+    CALL_TRACE_GUARD();
+    return CatalogType::Conduit_Pipe;
+}
+
+inline qint64 Data_Catalog_Conduit_Pipe::numRecords() const
+{
+    CALL_TRACE_GUARD();
+    return m_Records.size();
+}
+
+inline CatalogGeometry Data_Catalog_Conduit_Pipe::geometry() const
+{
+    CALL_TRACE_GUARD();
+    return m_Geometry;
+}
+
+inline double Data_Catalog_Conduit_Pipe::dimension1(qint64 index) const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_Dimension1 : 0.0;
+}
+
+inline double Data_Catalog_Conduit_Pipe::dimension2(qint64 index) const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_Dimension2 : 0.0;
+}
+
+inline double Data_Catalog_Conduit_Pipe::wallThickness(qint64 index) const
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_WallThickness : 0.0;
+}
+
+inline double Data_Catalog_Conduit_Pipe::lengthMax(qint64 index) const
+{
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_LengthMax : 0.0;
+}
+
+inline double Data_Catalog_Conduit_Pipe::slopeMin(qint64 index) const
+{
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_SlopeMin : 0.0;
+}
+
+inline double Data_Catalog_Conduit_Pipe::slopeMax(qint64 index) const
+{
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_SlopeMax : 0.0;
+}
+
+inline double Data_Catalog_Conduit_Pipe::coverMin(qint64 index) const
+{
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_CoverMin : 0.0;
+}
+
+inline double Data_Catalog_Conduit_Pipe::ifCircular_Diameter(qint64 index) const
+{
+    CALL_TRACE_GUARD();
+    checkGeometry(CatalogGeometry::Circular, "Checking diameter of a pipe that is not circular");
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_Dimension1 : 0.0;
+}
+
+inline double Data_Catalog_Conduit_Pipe::ifCircular_Radius(qint64 index) const
+{
+    CALL_TRACE_GUARD();
+    return 0.5 * ifCircular_Diameter(index);
+}
+
+inline double Data_Catalog_Conduit_Pipe::ifRectangular_Width(qint64 index) const
+{
+    CALL_TRACE_GUARD();
+    checkGeometry(CatalogGeometry::Rectangular, "Checking width of a pipe that is not rectangular");
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_Dimension1 : 0.0;
+}
+
+inline double Data_Catalog_Conduit_Pipe::ifRectangular_Height(qint64 index) const
+{
+    CALL_TRACE_GUARD();
+    checkGeometry(CatalogGeometry::Rectangular, "Checking height of a pipe that is not rectangular");
+    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
+    return found ? found->m_Dimension2 : 0.0;
+}

@@ -35,12 +35,6 @@ ComponentID Data_Component::id() const
     return m_ComponentID;
 }
 
-quint16 Data_Component::componentType() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType;
-}
-
 QString Data_Component::name() const
 {
     CALL_TRACE_GUARD();
@@ -63,72 +57,6 @@ void Data_Component::setLayer(Data_Layer *layer)
 {
     CALL_TRACE_GUARD();
     m_Layer = layer;
-}
-
-bool Data_Component::isCatchment() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::Catchment;
-}
-
-bool Data_Component::isConduit() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::Conduit;
-}
-
-bool Data_Component::isControlDevice() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::ControlDevice;
-}
-
-bool Data_Component::isFlowGage() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::FlowGage;
-}
-
-bool Data_Component::isFlowInput() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::FlowInput;
-}
-
-bool Data_Component::isImage() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::Image;
-}
-
-bool Data_Component::isLink() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::Link;
-}
-
-bool Data_Component::isNode() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::Node;
-}
-
-bool Data_Component::isStorageArea() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::StorageArea;
-}
-
-bool Data_Component::isNodeLabel() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::NodeLabel;
-}
-
-bool Data_Component::isConduitLabel() const
-{
-    CALL_TRACE_GUARD();
-    return m_ComponentType == ComponentType::ConduitLabel;
 }
 
 Data_Component_Catchment *Data_Component::toCatchment()

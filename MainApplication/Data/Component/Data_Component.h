@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallTraceGuard.h"
 #include "ComponentID.h"
 
 #include <QString>
@@ -71,3 +72,76 @@ private:
     QString m_Name;
     Data_Layer *m_Layer;
 };
+
+// The kind tests run on every step of every network walk and of the design: inline.
+inline quint16 Data_Component::componentType() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType;
+}
+
+inline bool Data_Component::isCatchment() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::Catchment;
+}
+
+inline bool Data_Component::isConduit() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::Conduit;
+}
+
+inline bool Data_Component::isControlDevice() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::ControlDevice;
+}
+
+inline bool Data_Component::isFlowGage() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::FlowGage;
+}
+
+inline bool Data_Component::isFlowInput() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::FlowInput;
+}
+
+inline bool Data_Component::isImage() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::Image;
+}
+
+inline bool Data_Component::isLink() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::Link;
+}
+
+inline bool Data_Component::isNode() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::Node;
+}
+
+inline bool Data_Component::isStorageArea() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::StorageArea;
+}
+
+inline bool Data_Component::isNodeLabel() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::NodeLabel;
+}
+
+inline bool Data_Component::isConduitLabel() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentType == ComponentType::ConduitLabel;
+}

@@ -379,15 +379,20 @@ double Data_Component_Conduit::length3D() const
 const Data_Catalog_Conduit_Pipe *Data_Component_Conduit::pipeCatalog() const
 {
     CALL_TRACE_GUARD();
-    if (!m_Catalog) {
+    // Asked for by every size and slope read: the usual case stays short enough to inline.
+    if (m_Catalog && m_Catalog->type() == CatalogType::Conduit_Pipe)
+        return static_cast<const Data_Catalog_Conduit_Pipe *>(m_Catalog);
+    reportMissingPipeCatalog();
+    return nullptr;
+}
+
+void Data_Component_Conduit::reportMissingPipeCatalog() const
+{
+    CALL_TRACE_GUARD();
+    if (!m_Catalog)
         qDebug() << "ERROR: conduit" << name() << "has no pipe catalog";
-        return nullptr;
-    }
-    if (m_Catalog->type() != CatalogType::Conduit_Pipe) {
+    else
         qDebug() << "ERROR: wrong catalog type";
-        return nullptr;
-    }
-    return Data_Catalog::toCatalog_Conduit_Pipe(m_Catalog);
 }
 
 double Data_Component_Conduit::wallThickness() const
@@ -564,12 +569,18 @@ double Data_Component_Conduit::invertAtEnd(LockedElevationType type, double lock
 double Data_Component_Conduit::invertUS() const
 {
     CALL_TRACE_GUARD();
+    // Most ends are unlocked, and every check and design step reads the inverts.
+    if (m_LockedElevationTypeUS == LockedElevationTypes::None)
+        return m_UnlockedInvertUS;
     return invertAtEnd(m_LockedElevationTypeUS, m_LockedElevationUS, m_UnlockedInvertUS);
 }
 
 double Data_Component_Conduit::invertDS() const
 {
     CALL_TRACE_GUARD();
+    // Most ends are unlocked, and every check and design step reads the inverts.
+    if (m_LockedElevationTypeDS == LockedElevationTypes::None)
+        return m_UnlockedInvertDS;
     return invertAtEnd(m_LockedElevationTypeDS, m_LockedElevationDS, m_UnlockedInvertDS);
 }
 

@@ -156,6 +156,7 @@ public:
 private:
     // Null after a debug line when the conduit has no pipe catalog.
     const Data_Catalog_Conduit_Pipe *pipeCatalog() const;
+    void reportMissingPipeCatalog() const;
     QList<Data_Component_ControlDevice *> controlDevicesAt(const Data_Component_Node *node,
                                                            const Data_Scenario *scenario) const;
     double invertAtEnd(LockedElevationType type, double lockedElevation, double unlockedInvert) const;

@@ -150,12 +150,6 @@ Data_Component_Node::~Data_Component_Node()
     CALL_TRACE_GUARD();
 }
 
-QPointF Data_Component_Node::position() const
-{
-    CALL_TRACE_GUARD();
-    return m_Position;
-}
-
 void Data_Component_Node::setPosition(const QPointF &position)
 {
     CALL_TRACE_GUARD();

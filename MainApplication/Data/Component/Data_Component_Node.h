@@ -183,3 +183,10 @@ private:
     qint64 m_CatalogIndex;
     quint32 m_Flags;
 };
+
+// Read for every pipe end by every geometric question: inline.
+inline QPointF Data_Component_Node::position() const
+{
+    CALL_TRACE_GUARD();
+    return m_Position;
+}
