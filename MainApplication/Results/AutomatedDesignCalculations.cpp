@@ -50,6 +50,7 @@ QHash<const Data_Component_Node *, QList<Data_Component_Conduit *>>
     AutomatedDesignCalculations::s_SplitConduitsByHomeNode;
 QSet<const Data_Component_Node *> AutomatedDesignCalculations::s_NodesWithImplicitInvertLock;
 bool AutomatedDesignCalculations::s_WritingBack = false;
+AutomatedDesignCalculations::RunContext AutomatedDesignCalculations::s_RunContext;
 
 namespace {
 std::function<void()> &automatedDesignObserver()
@@ -68,6 +69,9 @@ void AutomatedDesignCalculations::setDesignObserver(const std::function<void()> 
 Data_Scenario *AutomatedDesignCalculations::currentScenario()
 {
     CALL_TRACE_GUARD();
+    // Neither the scenario nor the layer can change during a run, and every step of a pass asks.
+    if (s_RunContext.known)
+        return s_RunContext.scenario;
     Data_Project *project = ProgramManager::activeProject();
     return project ? project->currentScenario() : nullptr;
 }
@@ -75,6 +79,8 @@ Data_Scenario *AutomatedDesignCalculations::currentScenario()
 Data_LayerRules *AutomatedDesignCalculations::currentLayerRules()
 {
     CALL_TRACE_GUARD();
+    if (s_RunContext.known)
+        return s_RunContext.currentLayerRules;
     Data_Project *project = ProgramManager::activeProject();
     Data_Layer *layer = project ? project->currentLayer() : nullptr;
     return layer ? layer->rules() : nullptr;
@@ -83,8 +89,17 @@ Data_LayerRules *AutomatedDesignCalculations::currentLayerRules()
 bool AutomatedDesignCalculations::isAutomateDesignOnForLayerOf(Data_Component *component)
 {
     CALL_TRACE_GUARD();
-    if (Data_Layer *layer = component->layer())
-        return layer->rules()->option_AutomateDesign();
+    if (Data_Layer *layer = component->layer()) {
+        // Nearly every component of a drawing shares one layer: a run keeps the last answer.
+        if (s_RunContext.known && layer == s_RunContext.lastLayer)
+            return s_RunContext.lastLayerDesignOn;
+        const bool on = layer->rules()->option_AutomateDesign();
+        if (s_RunContext.known) {
+            s_RunContext.lastLayer = layer;
+            s_RunContext.lastLayerDesignOn = on;
+        }
+        return on;
+    }
     Data_LayerRules *rules = currentLayerRules();
     return rules && rules->option_AutomateDesign();
 }
@@ -126,6 +141,7 @@ void AutomatedDesignCalculations::updateDesign()
         primary->setLockedElevationTypeUS(LockedElevationTypes::Invert);
     }
 
+    s_RunContext = RunContext{scenario, rules, nullptr, false, true};
     setup();
     getAllSewerPaths_LockedInverts();
     conduitSizingLoop();
@@ -140,6 +156,7 @@ void AutomatedDesignCalculations::updateDesign()
     }
 
     writeBack();
+    s_RunContext = RunContext();
     // Shown only now, with the scenario back to its own components.
     if (s_IterationLimitReached)
         PopUpMessageManager::popup(QStringLiteral("Automated Design Warning"),
@@ -195,6 +212,7 @@ void AutomatedDesignCalculations::reset()
 {
     CALL_TRACE_GUARD();
     clearRunState();
+    s_RunContext = RunContext();
     s_ListStorageAreasWithNewBottoms.clear();
     s_ListNewStorageAreaBottoms.clear();
     s_ListControlDevicesWithNewInverts.clear();

@@ -14,6 +14,7 @@ class Data_Component_Conduit;
 class Data_Component_ControlDevice;
 class Data_Component_Node;
 class Data_Component_StorageArea;
+class Data_Layer;
 class Data_LayerRules;
 class Data_Scenario;
 class Result_Rational_Conduit;
@@ -229,6 +230,17 @@ public:
 
     // The current layer's rules, or null without a current layer.
     static Data_LayerRules *currentLayerRules();
+    // Known from the run's setup to its write-back, while the current scenario and the layers
+    // cannot change.
+    struct RunContext
+    {
+        Data_Scenario *scenario = nullptr;
+        Data_LayerRules *currentLayerRules = nullptr;
+        const Data_Layer *lastLayer = nullptr;
+        bool lastLayerDesignOn = false;
+        bool known = false;
+    };
+    static RunContext s_RunContext;
     static Data_Scenario *currentScenario();
     // A component's own layer decides; one without a layer follows the current layer.
     static bool isAutomateDesignOnForLayerOf(Data_Component *component);

@@ -376,7 +376,7 @@ double Data_Component_Conduit::length3D() const
     return std::sqrt(run * run + fall * fall);
 }
 
-const Data_Catalog_Conduit_Pipe *Data_Component_Conduit::pipeCatalog() const
+inline const Data_Catalog_Conduit_Pipe *Data_Component_Conduit::pipeCatalog() const
 {
     CALL_TRACE_GUARD();
     // Asked for by every size and slope read: the usual case stays short enough to inline.

@@ -1037,15 +1037,30 @@ Maybe<QList<Data_Component_Node::PipeOpening>> Data_Component_Node::manholePipeO
         return Maybe<QList<PipeOpening>>();
     if (Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog)->geometry() != CatalogGeometry::Circular)
         return Maybe<QList<PipeOpening>>();
+    // Entering pipes first, then leaving ones, each in attachment order; read in place, as the
+    // design asks again whenever a pipe of the node changes size.
     QList<PipeOpening> openings;
-    for (const Data_Component_Conduit *conduit : listConduitsUS())
-        if (!conduit->flag_Temporary())
-            openings.append({conduit->angleDownstreamToUpstream(), conduit->outerWidth()});
-    for (const Data_Component_Conduit *conduit : listConduitsDS())
-        if (!conduit->flag_Temporary())
-            openings.append({conduit->angle(), conduit->outerWidth()});
-    std::stable_sort(openings.begin(), openings.end(),
-                     [](const PipeOpening &a, const PipeOpening &b) { return a.angle < b.angle; });
+    openings.reserve(m_ListAttachedComponents.size());
+    nodeAnyAttachedConduit(
+        this, PathDirections::Upstream, [&openings](const Data_Component_Conduit *conduit) {
+            if (!conduit->flag_Temporary())
+                openings.append({conduit->angleDownstreamToUpstream(), conduit->outerWidth()});
+            return false;
+        });
+    nodeAnyAttachedConduit(this, PathDirections::Downstream,
+                           [&openings](const Data_Component_Conduit *conduit) {
+                               if (!conduit->flag_Temporary())
+                                   openings.append({conduit->angle(), conduit->outerWidth()});
+                               return false;
+                           });
+    // A stable insertion sort by angle: a node holds a handful of pipes.
+    for (qsizetype i = 1; i < openings.size(); ++i) {
+        const PipeOpening opening = openings.at(i);
+        qsizetype j = i;
+        for (; j > 0 && opening.angle < openings.at(j - 1).angle; --j)
+            openings[j] = openings.at(j - 1);
+        openings[j] = opening;
+    }
     return openings;
 }
 
