@@ -343,6 +343,36 @@ private Q_SLOTS:
         QVERIFY(qAbs(conduit->angle() - (360.0 - std::atan2(40.0, 30.0) * 180.0 / std::numbers::pi)) < 1e-9);
     }
 
+    void lengthAndAnglesFollowTheEnds()
+    {
+        NetworkFixture network;
+        Data_Component_Node *upstream = network.node(QPointF(0, 0));
+        Data_Component_Node *downstream = network.node(QPointF(30, 40));
+        Data_Component_Conduit *conduit =
+            network.conduit(upstream, downstream, network.circularPipe(0.3, 0.05));
+        QCOMPARE(conduit->lengthNominal(), 50.0);
+        const double towards = 360.0 - std::atan2(40.0, 30.0) * 180.0 / std::numbers::pi;
+        QVERIFY(qAbs(conduit->angle() - towards) < 1e-9);
+        QVERIFY(qAbs(conduit->angleDownstreamToUpstream() - (towards - 180.0)) < 1e-9);
+
+        // Asked again after each move, the answers are those of the new ends.
+        downstream->setPosition(QPointF(0, 10));
+        QCOMPARE(conduit->lengthNominal(), 10.0);
+        QCOMPARE(conduit->angle(), 270.0); // straight down the page, y growing downwards
+        QCOMPARE(conduit->angleDownstreamToUpstream(), 90.0);
+        upstream->setPosition(QPointF(-24, 10));
+        QCOMPARE(conduit->lengthNominal(), 24.0);
+        QCOMPARE(conduit->angle(), 0.0);
+        QCOMPARE(conduit->angleDownstreamToUpstream(), 180.0);
+
+        // A new end node, not only a moved one.
+        Data_Component_Node *elsewhere = network.node(QPointF(-24, 17));
+        conduit->m_NodeDS = elsewhere;
+        QCOMPARE(conduit->lengthNominal(), 7.0);
+        QCOMPARE(conduit->angle(), 270.0);
+        conduit->m_NodeDS = downstream;
+    }
+
     void lengthsWithoutNodeCatalogsOrWithRectangularNodes()
     {
         NetworkFixture network;
