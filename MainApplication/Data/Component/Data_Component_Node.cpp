@@ -12,6 +12,7 @@
 #include "Formulas/Collisions.h"
 #include "Formulas/Geometry.h"
 #include "General/Compare.h"
+#include "General/Rounding.h"
 #include "Plan/Component/Plan_Component_Node.h"
 
 #include <QDebug>
@@ -657,7 +658,7 @@ double Data_Component_Node::crossSectionalArea() const
 double Data_Component_Node::elevationTolerance() const
 {
     CALL_TRACE_GUARD();
-    return 0.5 / std::pow(10.0, Data_ProjectOptions::precisionElevationCalculations());
+    return 0.5 / RoundingSupport::roundingPowerOfTen(Data_ProjectOptions::precisionElevationCalculations());
 }
 
 double Data_Component_Node::deflectionAngleOfConduit(const Data_Component_Conduit *conduit) const
