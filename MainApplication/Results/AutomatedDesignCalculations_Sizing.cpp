@@ -233,8 +233,10 @@ void AutomatedDesignCalculations::calculateResults()
         }
         if (s_RecomputeAllResultsPerConduit)
             ResultsManager::updateResults();
+        // The drawing and both lists stay the same through the run: what flows into each conduit is
+        // gathered at the first pass and kept in its result, which the run owns.
         ResultsManager::calculate_RationalConduitResults(scenario, record, &s_ListConduits,
-                                                         &s_ListConduitResults, conduit, result);
+                                                         &s_ListConduitResults, conduit, result, true);
         if (conduit->flag_CatalogIndexLocked() || !isEnlargementNeeded(i))
             continue;
         // A pipe on its last record stays there and does not keep the loop going.

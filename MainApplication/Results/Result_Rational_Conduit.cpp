@@ -1,11 +1,14 @@
 #include "Results/Result_Rational_Conduit.h"
 
 #include "CallTraceGuard.h"
+#include "Results/Result_Rational_ConduitInflows.h"
 
 Result_Rational_Conduit::Result_Rational_Conduit(Data_Component_Conduit *conduit) : m_Conduit(conduit)
 {
     CALL_TRACE_GUARD();
 }
+
+Result_Rational_Conduit::~Result_Rational_Conduit() = default;
 
 Data_Component_Conduit *Result_Rational_Conduit::conduit() const
 {

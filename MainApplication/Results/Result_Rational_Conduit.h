@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
+
 class Data_Component_Conduit;
+class Result_Rational_ConduitInflows;
 
 // The design-sheet flows of one conduit in internal units (ha, minutes, m3/s, m/s). It has no
 // setters: ResultsManager::calculate_RationalConduitResults writes the members all at once. It owns
-// nothing.
+// only what that function keeps in it for a caller that recomputes it on an unchanged drawing.
 class Result_Rational_Conduit
 {
 public:
     explicit Result_Rational_Conduit(Data_Component_Conduit *conduit);
+    ~Result_Rational_Conduit();
 
     Data_Component_Conduit *conduit() const;
     double cumAxR() const;
@@ -29,4 +33,6 @@ public:
     double m_FlowRatio = 0.0;
     double m_VelocityFull = 0.0;
     double m_VelocityActual = 0.0;
+    // Null until kept.
+    std::unique_ptr<Result_Rational_ConduitInflows> m_Inflows;
 };

@@ -22,6 +22,7 @@
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/IssueManager.h"
 #include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_Rational_ConduitInflows.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
 #include "Timeseries/Timeseries.h"
@@ -254,130 +255,14 @@ void resultsManagerNoCapacity(double &flowFull, double &velocityFull, double &fl
     timeInSection = 0.0;
 }
 
-} // namespace
-
-void ResultsManager::updateResults()
+// Parts A to C of the conduit results: what flows into the conduit, with the sums over its
+// catchments and flow inputs taken in the order gathered and the upstream conduits' results found in
+// the caller's lists.
+void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
+                                 const QList<Data_Component_Conduit *> *conduits,
+                                 const QList<Result_Rational_Conduit *> *results,
+                                 Data_Component_Conduit *conduit, Result_Rational_ConduitInflows &inflows)
 {
-    CALL_TRACE_GUARD();
-    if (resultsManagerUpdateObserver())
-        resultsManagerUpdateObserver()();
-    // While errors are pending the last results stand; nothing raises the flag yet.
-    if (IssueManager::checkForErrors() != 0) {
-        IssueManager::updateAllIssues();
-        return;
-    }
-    resultsManagerDeleteAll();
-    resultsManagerTrimCoefficientTables();
-    calculate_RationalStorageAndPeakFlows();
-    if (Data_Project *project = ProgramManager::activeProject())
-        for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
-            calculate_RationalDesignSheetFlows(scenario);
-    IssueManager::updateAllIssues();
-}
-
-void ResultsManager::reset()
-{
-    CALL_TRACE_GUARD();
-    resultsManagerDeleteAll();
-    resultsManagerForgetDesignLayout();
-    s_ResultsManagerDesignScenario = nullptr;
-}
-
-QList<Result_Rational_Conduit *> ResultsManager::listConduitResults()
-{
-    CALL_TRACE_GUARD();
-    return s_ResultsManagerConduitResults;
-}
-
-Result_Rational_Conduit *ResultsManager::getResult_Rational_Conduit(const Data_Component_Conduit *conduit)
-{
-    CALL_TRACE_GUARD();
-    const auto found = s_ResultsManagerConduitIndex.constFind(conduit);
-    return found == s_ResultsManagerConduitIndex.constEnd()
-               ? nullptr
-               : s_ResultsManagerConduitResults.at(found.value());
-}
-
-Result_ScenarioRationalStorageAndPeakFlows *
-ResultsManager::getResult_RationalStorageAndPeakFlows(const Data_Scenario *scenario)
-{
-    CALL_TRACE_GUARD();
-    if (!s_ResultsManagerStaleScenarios.isEmpty())
-        if (Data_Scenario *stale = s_ResultsManagerStaleScenarios.take(scenario)) {
-            if (stale == s_ResultsManagerDesignScenario)
-                resultsManagerCalculateDesignStorage(stale);
-            else
-                calculate_RationalStorageAndPeakFlows(stale);
-        }
-    return s_ResultsManagerScenarioIndex.value(scenario, nullptr);
-}
-
-double ResultsManager::getResult_Rational_CatchmentPeakFlow(const Data_Component_Catchment *catchment)
-{
-    CALL_TRACE_GUARD();
-    const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
-    return resultsManagerCatchmentPeakFlow(catchment, record, resultsManagerCoefficientTable(record));
-}
-
-double ResultsManager::getResult_Rational_DesignSheetPeakFlowToFlowGage(const Data_Component_FlowGage *gage)
-{
-    CALL_TRACE_GUARD();
-    qDebug() << "To come back and fix node/conduit calcs";
-    double flow = 0.0;
-    for (Data_Component *gaged : gage->gagedComponents()) {
-        if (gaged->isCatchment()) {
-            flow += getResult_Rational_CatchmentPeakFlow(gaged->toCatchment());
-        } else if (gaged->isNode()) {
-            for (const Data_Component_Conduit *conduit : gaged->toNode()->listConduitsUS())
-                if (const Result_Rational_Conduit *result = getResult_Rational_Conduit(conduit))
-                    flow += result->flowActual();
-        }
-    }
-    return flow;
-}
-
-double ResultsManager::getResult_Rational_UnmitigatedPeakFlowToFlowGage(const Data_Scenario *scenario,
-                                                                        Data_Component_FlowGage *gage)
-{
-    CALL_TRACE_GUARD();
-    double flow = 0.0;
-    for (const Data_Component_Catchment *catchment :
-         DataWalker::listCatchments_ToFlowGage(scenario, gage, true))
-        flow += getResult_Rational_CatchmentPeakFlow(catchment);
-    return flow;
-}
-
-void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
-{
-    CALL_TRACE_GUARD();
-    const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
-    const QList<Data_Component_Conduit *> walk =
-        DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario);
-    // Sized once for the whole walk rather than grown conduit by conduit.
-    s_ResultsManagerConduits.reserve(s_ResultsManagerConduits.size() + walk.size());
-    s_ResultsManagerConduitResults.reserve(s_ResultsManagerConduitResults.size() + walk.size());
-    s_ResultsManagerConduitIndex.reserve(s_ResultsManagerConduitIndex.size() + walk.size());
-    for (Data_Component_Conduit *conduit : walk) {
-        if (conduit->flag_Temporary())
-            continue;
-        auto *result = new Result_Rational_Conduit(conduit);
-        if (!s_ResultsManagerConduitIndex.contains(conduit))
-            s_ResultsManagerConduitIndex.insert(conduit, s_ResultsManagerConduits.size());
-        s_ResultsManagerConduits.append(conduit);
-        s_ResultsManagerConduitResults.append(result);
-        calculate_RationalConduitResults(scenario, record, &s_ResultsManagerConduits,
-                                         &s_ResultsManagerConduitResults, conduit, result);
-    }
-}
-
-void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
-                                                      const Data_Storm_IDFRecord *record,
-                                                      const QList<Data_Component_Conduit *> *conduits,
-                                                      const QList<Result_Rational_Conduit *> *results,
-                                                      Data_Component_Conduit *conduit,
-                                                      Result_Rational_Conduit *result)
-{
-    CALL_TRACE_GUARD();
     // The four gathered collections; each answers "already holds it" without scanning a long list.
     ResultsManagerGathered<Data_Component_Conduit> upstreamConduits;
     ResultsManagerGathered<Data_Component_Catchment> catchments;
@@ -502,7 +387,6 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
             upstreamConduits.append(lateralConduits.first());
     }
 
-    // D. Sums.
     double sumAR = 0.0;
     double timeMax = 0.0;
     double constantFlow = 0.0;
@@ -514,25 +398,44 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     }
     for (const Data_Component_FlowInput *flowInput : flowInputs.list)
         constantFlow += flowInput->flow();
+    inflows.m_CatchmentsAxR = sumAR;
+    inflows.m_CatchmentsTimeMax = timeMax;
+    inflows.m_FlowInputsFlow = constantFlow;
     for (const Data_Component_Conduit *upstream : upstreamConduits.list) {
         // The manager's own list has its index already.
         const qsizetype index = conduits == &s_ResultsManagerConduits
                                     ? s_ResultsManagerConduitIndex.value(upstream, -1)
                                     : resultsManagerConduitLookup().indexOf(conduits, upstream);
         const Result_Rational_Conduit *upstreamResult = index >= 0 ? results->value(index, nullptr) : nullptr;
-        if (!upstreamResult)
-            continue;
+        if (upstreamResult)
+            inflows.m_UpstreamResults.append(upstreamResult);
+    }
+    for (const Data_Component_ControlDevice *device : devices.list)
+        inflows.m_Devices.append(device);
+}
+
+// Parts D to G: the numbers, from what flows in.
+void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
+                                           Data_Component_Conduit *conduit,
+                                           const Result_Rational_ConduitInflows &inflows,
+                                           Result_Rational_Conduit *result)
+{
+    // D. Sums.
+    double sumAR = inflows.m_CatchmentsAxR;
+    double timeMax = inflows.m_CatchmentsTimeMax;
+    double constantFlow = inflows.m_FlowInputsFlow;
+    for (const Result_Rational_Conduit *upstreamResult : inflows.m_UpstreamResults) {
         sumAR += upstreamResult->cumAxR();
         timeMax = std::max(timeMax, upstreamResult->timeTotal());
         constantFlow += upstreamResult->cumConstantFlow();
     }
-    if (!devices.list.isEmpty()) {
+    if (!inflows.m_Devices.isEmpty()) {
         const Result_ScenarioRationalStorageAndPeakFlows *scenarioResult =
-            getResult_RationalStorageAndPeakFlows(scenario);
+            ResultsManager::getResult_RationalStorageAndPeakFlows(scenario);
         Data_StormManager *storms = resultsManagerStormManager();
         if (scenarioResult && storms) {
             const int event = int(storms->minorSystemEvent_ControlledFlows_IdfIndex());
-            for (const Data_Component_ControlDevice *device : devices.list)
+            for (const Data_Component_ControlDevice *device : inflows.m_Devices)
                 constantFlow += scenarioResult->peakDischargeFromControlDevice(event, device);
         }
     }
@@ -597,6 +500,143 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
     result->m_FlowRatio = flowRatio;
     result->m_VelocityFull = velocityFull;
     result->m_VelocityActual = velocityActual;
+}
+
+} // namespace
+
+void ResultsManager::updateResults()
+{
+    CALL_TRACE_GUARD();
+    if (resultsManagerUpdateObserver())
+        resultsManagerUpdateObserver()();
+    // While errors are pending the last results stand; nothing raises the flag yet.
+    if (IssueManager::checkForErrors() != 0) {
+        IssueManager::updateAllIssues();
+        return;
+    }
+    resultsManagerDeleteAll();
+    resultsManagerTrimCoefficientTables();
+    calculate_RationalStorageAndPeakFlows();
+    if (Data_Project *project = ProgramManager::activeProject())
+        for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
+            calculate_RationalDesignSheetFlows(scenario);
+    IssueManager::updateAllIssues();
+}
+
+void ResultsManager::reset()
+{
+    CALL_TRACE_GUARD();
+    resultsManagerDeleteAll();
+    resultsManagerForgetDesignLayout();
+    s_ResultsManagerDesignScenario = nullptr;
+}
+
+QList<Result_Rational_Conduit *> ResultsManager::listConduitResults()
+{
+    CALL_TRACE_GUARD();
+    return s_ResultsManagerConduitResults;
+}
+
+Result_Rational_Conduit *ResultsManager::getResult_Rational_Conduit(const Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    const auto found = s_ResultsManagerConduitIndex.constFind(conduit);
+    return found == s_ResultsManagerConduitIndex.constEnd()
+               ? nullptr
+               : s_ResultsManagerConduitResults.at(found.value());
+}
+
+Result_ScenarioRationalStorageAndPeakFlows *
+ResultsManager::getResult_RationalStorageAndPeakFlows(const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    if (!s_ResultsManagerStaleScenarios.isEmpty())
+        if (Data_Scenario *stale = s_ResultsManagerStaleScenarios.take(scenario)) {
+            if (stale == s_ResultsManagerDesignScenario)
+                resultsManagerCalculateDesignStorage(stale);
+            else
+                calculate_RationalStorageAndPeakFlows(stale);
+        }
+    return s_ResultsManagerScenarioIndex.value(scenario, nullptr);
+}
+
+double ResultsManager::getResult_Rational_CatchmentPeakFlow(const Data_Component_Catchment *catchment)
+{
+    CALL_TRACE_GUARD();
+    const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
+    return resultsManagerCatchmentPeakFlow(catchment, record, resultsManagerCoefficientTable(record));
+}
+
+double ResultsManager::getResult_Rational_DesignSheetPeakFlowToFlowGage(const Data_Component_FlowGage *gage)
+{
+    CALL_TRACE_GUARD();
+    qDebug() << "To come back and fix node/conduit calcs";
+    double flow = 0.0;
+    for (Data_Component *gaged : gage->gagedComponents()) {
+        if (gaged->isCatchment()) {
+            flow += getResult_Rational_CatchmentPeakFlow(gaged->toCatchment());
+        } else if (gaged->isNode()) {
+            for (const Data_Component_Conduit *conduit : gaged->toNode()->listConduitsUS())
+                if (const Result_Rational_Conduit *result = getResult_Rational_Conduit(conduit))
+                    flow += result->flowActual();
+        }
+    }
+    return flow;
+}
+
+double ResultsManager::getResult_Rational_UnmitigatedPeakFlowToFlowGage(const Data_Scenario *scenario,
+                                                                        Data_Component_FlowGage *gage)
+{
+    CALL_TRACE_GUARD();
+    double flow = 0.0;
+    for (const Data_Component_Catchment *catchment :
+         DataWalker::listCatchments_ToFlowGage(scenario, gage, true))
+        flow += getResult_Rational_CatchmentPeakFlow(catchment);
+    return flow;
+}
+
+void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
+    const QList<Data_Component_Conduit *> walk =
+        DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario);
+    // Sized once for the whole walk rather than grown conduit by conduit.
+    s_ResultsManagerConduits.reserve(s_ResultsManagerConduits.size() + walk.size());
+    s_ResultsManagerConduitResults.reserve(s_ResultsManagerConduitResults.size() + walk.size());
+    s_ResultsManagerConduitIndex.reserve(s_ResultsManagerConduitIndex.size() + walk.size());
+    for (Data_Component_Conduit *conduit : walk) {
+        if (conduit->flag_Temporary())
+            continue;
+        auto *result = new Result_Rational_Conduit(conduit);
+        if (!s_ResultsManagerConduitIndex.contains(conduit))
+            s_ResultsManagerConduitIndex.insert(conduit, s_ResultsManagerConduits.size());
+        s_ResultsManagerConduits.append(conduit);
+        s_ResultsManagerConduitResults.append(result);
+        calculate_RationalConduitResults(scenario, record, &s_ResultsManagerConduits,
+                                         &s_ResultsManagerConduitResults, conduit, result);
+    }
+}
+
+void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
+                                                      const Data_Storm_IDFRecord *record,
+                                                      const QList<Data_Component_Conduit *> *conduits,
+                                                      const QList<Result_Rational_Conduit *> *results,
+                                                      Data_Component_Conduit *conduit,
+                                                      Result_Rational_Conduit *result, bool keepInflows)
+{
+    CALL_TRACE_GUARD();
+    if (!keepInflows) {
+        Result_Rational_ConduitInflows inflows;
+        resultsManagerGatherInflows(scenario, record, conduits, results, conduit, inflows);
+        resultsManagerCalculateConduitResults(scenario, record, conduit, inflows, result);
+        return;
+    }
+    if (!result->m_Inflows) {
+        result->m_Inflows = std::make_unique<Result_Rational_ConduitInflows>();
+        resultsManagerGatherInflows(scenario, record, conduits, results, conduit, *result->m_Inflows);
+    }
+    resultsManagerCalculateConduitResults(scenario, record, conduit, *result->m_Inflows, result);
 }
 
 void ResultsManager::setUpdateObserver(const std::function<void()> &observer)
