@@ -307,7 +307,8 @@ private:
     // The largest inner height among the pipes that feed the conduit through its upstream node (it
     // being that node's primary pipe, without a device deciding) and through its lateral nodes.
     static Maybe<double> largestFeedingInnerHeight(qsizetype index);
-    static bool isEnlargementNeeded(qsizetype index);
+    // flowRatioMax: the current layer's largest flow ratio.
+    static bool isEnlargementNeeded(qsizetype index, double flowRatioMax);
 
     // Per home node, the conduits split off it; the nodes whose invert the run locked.
     static QHash<const Data_Component_Node *, QList<Data_Component_Conduit *>> s_SplitConduitsByHomeNode;

@@ -181,11 +181,11 @@ void AutomatedDesignCalculations::setRecomputeAllResultsPerConduit(bool set)
     s_RecomputeAllResultsPerConduit = set;
 }
 
-bool AutomatedDesignCalculations::isEnlargementNeeded(qsizetype index)
+bool AutomatedDesignCalculations::isEnlargementNeeded(qsizetype index, double flowRatioMax)
 {
     CALL_TRACE_GUARD();
     const Data_Component_Conduit *conduit = s_ListConduits[index];
-    if (s_ListConduitResults[index]->flowRatio() > currentLayerRules()->conduit_FlowRatioMax())
+    if (s_ListConduitResults[index]->flowRatio() > flowRatioMax)
         return true;
     // A pipe fed through its upstream node or its laterals is never smaller than what feeds it,
     // with the tolerance of the starting size, so that a pipe that started large enough is not
@@ -205,6 +205,7 @@ void AutomatedDesignCalculations::calculateResults()
     // node sizes and elevations that the pass set and the sizes of the storage groups' pipes, so
     // they are recomputed (when next read, and for that event alone) after those change and at no
     // other time.
+    const Data_LayerRules *rules = nullptr;
     const bool hasDevices = !s_ListControlDevices.isEmpty();
     const bool readsStorage = hasDevices && !s_RecomputeAllResultsPerConduit;
     if (readsStorage) {
@@ -233,11 +234,16 @@ void AutomatedDesignCalculations::calculateResults()
         }
         if (s_RecomputeAllResultsPerConduit)
             ResultsManager::updateResults();
-        // The drawing and both lists stay the same through the run: what flows into each conduit is
-        // gathered at the first pass and kept in its result, which the run owns.
+        // The drawing, the catalogs and both lists stay the same through the run: what flows into
+        // each conduit is gathered at the first pass and kept in its result, which the run owns.
         ResultsManager::calculate_RationalConduitResults(scenario, record, &s_ListConduits,
                                                          &s_ListConduitResults, conduit, result, true);
-        if (conduit->flag_CatalogIndexLocked() || !isEnlargementNeeded(i))
+        if (conduit->flag_CatalogIndexLocked())
+            continue;
+        // The layer rules stay the same through the run; read when first needed.
+        if (!rules)
+            rules = currentLayerRules();
+        if (!isEnlargementNeeded(i, rules->conduit_FlowRatioMax()))
             continue;
         // A pipe on its last record stays there and does not keep the loop going.
         if (conduit->catalogIndex() < catalog->numRecords() - 1) {

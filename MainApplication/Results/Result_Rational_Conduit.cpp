@@ -1,7 +1,7 @@
 #include "Results/Result_Rational_Conduit.h"
 
 #include "CallTraceGuard.h"
-#include "Results/Result_Rational_ConduitInflows.h"
+#include "Results/Result_Rational_ConduitCache.h"
 
 Result_Rational_Conduit::Result_Rational_Conduit(Data_Component_Conduit *conduit) : m_Conduit(conduit)
 {

@@ -3,7 +3,7 @@
 #include <memory>
 
 class Data_Component_Conduit;
-class Result_Rational_ConduitInflows;
+class Result_Rational_ConduitCache;
 
 // The design-sheet flows of one conduit in internal units (ha, minutes, m3/s, m/s). It has no
 // setters: ResultsManager::calculate_RationalConduitResults writes the members all at once. It owns
@@ -34,5 +34,5 @@ public:
     double m_VelocityFull = 0.0;
     double m_VelocityActual = 0.0;
     // Null until kept.
-    std::unique_ptr<Result_Rational_ConduitInflows> m_Inflows;
+    std::unique_ptr<Result_Rational_ConduitCache> m_Cache;
 };

@@ -22,7 +22,7 @@
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/IssueManager.h"
 #include "Results/Result_Rational_Conduit.h"
-#include "Results/Result_Rational_ConduitInflows.h"
+#include "Results/Result_Rational_ConduitCache.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
 #include "Timeseries/Timeseries.h"
@@ -34,6 +34,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -255,13 +256,13 @@ void resultsManagerNoCapacity(double &flowFull, double &velocityFull, double &fl
     timeInSection = 0.0;
 }
 
-// Parts A to C of the conduit results: what flows into the conduit, with the sums over its
-// catchments and flow inputs taken in the order gathered and the upstream conduits' results found in
-// the caller's lists.
+// Parts A to C of the conduit results: what flows into the conduit, into the cache, with the sums
+// over its catchments and flow inputs taken in the order gathered and the upstream conduits'
+// results found in the caller's lists.
 void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
                                  const QList<Data_Component_Conduit *> *conduits,
                                  const QList<Result_Rational_Conduit *> *results,
-                                 Data_Component_Conduit *conduit, Result_Rational_ConduitInflows &inflows)
+                                 Data_Component_Conduit *conduit, Result_Rational_ConduitCache &cache)
 {
     // The four gathered collections; each answers "already holds it" without scanning a long list.
     ResultsManagerGathered<Data_Component_Conduit> upstreamConduits;
@@ -398,9 +399,9 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
     }
     for (const Data_Component_FlowInput *flowInput : flowInputs.list)
         constantFlow += flowInput->flow();
-    inflows.m_CatchmentsAxR = sumAR;
-    inflows.m_CatchmentsTimeMax = timeMax;
-    inflows.m_FlowInputsFlow = constantFlow;
+    cache.m_CatchmentsAxR = sumAR;
+    cache.m_CatchmentsTimeMax = timeMax;
+    cache.m_FlowInputsFlow = constantFlow;
     for (const Data_Component_Conduit *upstream : upstreamConduits.list) {
         // The manager's own list has its index already.
         const qsizetype index = conduits == &s_ResultsManagerConduits
@@ -408,42 +409,55 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
                                     : resultsManagerConduitLookup().indexOf(conduits, upstream);
         const Result_Rational_Conduit *upstreamResult = index >= 0 ? results->value(index, nullptr) : nullptr;
         if (upstreamResult)
-            inflows.m_UpstreamResults.append(upstreamResult);
+            cache.m_UpstreamResults.append(upstreamResult);
     }
     for (const Data_Component_ControlDevice *device : devices.list)
-        inflows.m_Devices.append(device);
+        cache.m_Devices.append(device);
 }
 
-// Parts D to G: the numbers, from what flows in.
+bool resultsManagerSameBits(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+// Parts D to G: the numbers, from what flows in. Each number the cache holds for the same inputs is
+// taken from it, and each one worked out is kept in it.
 void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
                                            Data_Component_Conduit *conduit,
-                                           const Result_Rational_ConduitInflows &inflows,
+                                           Result_Rational_ConduitCache &cache,
                                            Result_Rational_Conduit *result)
 {
     // D. Sums.
-    double sumAR = inflows.m_CatchmentsAxR;
-    double timeMax = inflows.m_CatchmentsTimeMax;
-    double constantFlow = inflows.m_FlowInputsFlow;
-    for (const Result_Rational_Conduit *upstreamResult : inflows.m_UpstreamResults) {
+    double sumAR = cache.m_CatchmentsAxR;
+    double timeMax = cache.m_CatchmentsTimeMax;
+    double constantFlow = cache.m_FlowInputsFlow;
+    for (const Result_Rational_Conduit *upstreamResult : cache.m_UpstreamResults) {
         sumAR += upstreamResult->cumAxR();
         timeMax = std::max(timeMax, upstreamResult->timeTotal());
         constantFlow += upstreamResult->cumConstantFlow();
     }
-    if (!inflows.m_Devices.isEmpty()) {
+    if (!cache.m_Devices.isEmpty()) {
         const Result_ScenarioRationalStorageAndPeakFlows *scenarioResult =
             ResultsManager::getResult_RationalStorageAndPeakFlows(scenario);
         Data_StormManager *storms = resultsManagerStormManager();
         if (scenarioResult && storms) {
             const int event = int(storms->minorSystemEvent_ControlledFlows_IdfIndex());
-            for (const Data_Component_ControlDevice *device : inflows.m_Devices)
+            for (const Data_Component_ControlDevice *device : cache.m_Devices)
                 constantFlow += scenarioResult->peakDischargeFromControlDevice(event, device);
         }
     }
 
     // E. Design flow.
     double peak = 0.0;
-    if (timeMax > 0.0 && record)
-        peak = Rational::peakFlow(sumAR, Rational::intensity(*record, timeMax));
+    if (timeMax > 0.0 && record) {
+        if (cache.m_IntensityRecord != record ||
+            !resultsManagerSameBits(cache.m_IntensityDuration, timeMax)) {
+            cache.m_IntensityRecord = record;
+            cache.m_IntensityDuration = timeMax;
+            cache.m_Intensity = Rational::intensity(*record, timeMax);
+        }
+        peak = Rational::peakFlow(sumAR, cache.m_Intensity);
+    }
     const double flowActual = peak + constantFlow;
 
     // F. Capacity and velocities; NaN slopes are taken as flat as zero ones.
@@ -459,32 +473,66 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
         qDebug() << "ERROR: Results not available for non-pipe conduits.";
         resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
     } else {
-        const CatalogGeometry geometry = Data_Catalog::toCatalog_Conduit_Pipe(catalog)->geometry();
-        const double roughness = conduit->roughness();
-        if (geometry != CatalogGeometry::Circular && geometry != CatalogGeometry::Rectangular) {
-            qDebug() << "ERROR: Full flow/velocity results not available for this pipe geometry.";
-            resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
-        } else if (!(roughness > 0.0)) {
-            // A size outside the catalog reads as no roughness: Manning's equation would divide by it.
-            qDebug() << "ERROR: Results not available for a conduit without a valid catalog size.";
-            resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
-        } else {
-            const bool circular = geometry == CatalogGeometry::Circular;
-            const double width = conduit->innerWidth();
-            const double height = conduit->innerHeight();
-            if (circular) {
-                flowFull = Rational::CircularPipe::FullFlow::flow(height, slope, roughness);
-                velocityFull = Rational::CircularPipe::FullFlow::velocity(height, slope, roughness);
+        const qint64 index = conduit->catalogIndex();
+        if (cache.m_SizeCatalog != catalog || cache.m_SizeIndex != index) {
+            // A size the results cannot use is not kept, so that its messages come every time.
+            cache.m_SizeCatalog = nullptr;
+            const CatalogGeometry geometry = Data_Catalog::toCatalog_Conduit_Pipe(catalog)->geometry();
+            const double roughness = conduit->roughness();
+            if (geometry != CatalogGeometry::Circular && geometry != CatalogGeometry::Rectangular) {
+                qDebug() << "ERROR: Full flow/velocity results not available for this pipe geometry.";
+                resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
+            } else if (!(roughness > 0.0)) {
+                // A size outside the catalog reads as no roughness: Manning's equation would divide by
+                // it.
+                qDebug() << "ERROR: Results not available for a conduit without a valid catalog size.";
+                resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
             } else {
-                flowFull = Rational::RectangularPipe::FullFlow::flow(width, height, slope, roughness);
-                velocityFull = Rational::RectangularPipe::FullFlow::velocity(width, height, slope, roughness);
+                cache.m_SizeCatalog = catalog;
+                cache.m_SizeIndex = index;
+                cache.m_Circular = geometry == CatalogGeometry::Circular;
+                cache.m_Roughness = roughness;
+                cache.m_InnerWidth = conduit->innerWidth();
+                cache.m_InnerHeight = conduit->innerHeight();
+                cache.m_HasFullFlow = false;
             }
+        }
+        if (cache.m_SizeCatalog) {
+            const bool circular = cache.m_Circular;
+            const double roughness = cache.m_Roughness;
+            const double width = cache.m_InnerWidth;
+            const double height = cache.m_InnerHeight;
+            if (!cache.m_HasFullFlow || !resultsManagerSameBits(cache.m_FullFlowSlope, slope)) {
+                if (circular) {
+                    cache.m_FlowFull = Rational::CircularPipe::FullFlow::flow(height, slope, roughness);
+                    cache.m_VelocityFull =
+                        Rational::CircularPipe::FullFlow::velocity(height, slope, roughness);
+                } else {
+                    cache.m_FlowFull =
+                        Rational::RectangularPipe::FullFlow::flow(width, height, slope, roughness);
+                    cache.m_VelocityFull =
+                        Rational::RectangularPipe::FullFlow::velocity(width, height, slope, roughness);
+                }
+                cache.m_HasFullFlow = true;
+                cache.m_FullFlowSlope = slope;
+                cache.m_HasPartialFlow = false;
+            }
+            flowFull = cache.m_FlowFull;
+            velocityFull = cache.m_VelocityFull;
             if (flowActual != 0.0 && velocityFull != 0.0) {
-                flowRatio = flowActual / flowFull;
-                velocityActual =
-                    circular ? Rational::CircularPipe::PartialFlow::velocityFromTable(velocityFull, flowRatio)
-                             : Rational::RectangularPipe::PartialFlow::velocityFromActualFlow(
-                                   width, height, slope, roughness, flowFull, flowActual);
+                if (!cache.m_HasPartialFlow ||
+                    !resultsManagerSameBits(cache.m_PartialFlowActual, flowActual)) {
+                    cache.m_FlowRatio = flowActual / flowFull;
+                    cache.m_VelocityActual =
+                        circular ? Rational::CircularPipe::PartialFlow::velocityFromTable(velocityFull,
+                                                                                          cache.m_FlowRatio)
+                                 : Rational::RectangularPipe::PartialFlow::velocityFromActualFlow(
+                                       width, height, slope, roughness, flowFull, flowActual);
+                    cache.m_HasPartialFlow = true;
+                    cache.m_PartialFlowActual = flowActual;
+                }
+                flowRatio = cache.m_FlowRatio;
+                velocityActual = cache.m_VelocityActual;
                 if (velocityActual != 0.0)
                     timeInSection = conduit->length() / velocityActual / 60.0;
             }
@@ -623,20 +671,20 @@ void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
                                                       const QList<Data_Component_Conduit *> *conduits,
                                                       const QList<Result_Rational_Conduit *> *results,
                                                       Data_Component_Conduit *conduit,
-                                                      Result_Rational_Conduit *result, bool keepInflows)
+                                                      Result_Rational_Conduit *result, bool keepCache)
 {
     CALL_TRACE_GUARD();
-    if (!keepInflows) {
-        Result_Rational_ConduitInflows inflows;
-        resultsManagerGatherInflows(scenario, record, conduits, results, conduit, inflows);
-        resultsManagerCalculateConduitResults(scenario, record, conduit, inflows, result);
+    if (!keepCache) {
+        Result_Rational_ConduitCache cache;
+        resultsManagerGatherInflows(scenario, record, conduits, results, conduit, cache);
+        resultsManagerCalculateConduitResults(scenario, record, conduit, cache, result);
         return;
     }
-    if (!result->m_Inflows) {
-        result->m_Inflows = std::make_unique<Result_Rational_ConduitInflows>();
-        resultsManagerGatherInflows(scenario, record, conduits, results, conduit, *result->m_Inflows);
+    if (!result->m_Cache) {
+        result->m_Cache = std::make_unique<Result_Rational_ConduitCache>();
+        resultsManagerGatherInflows(scenario, record, conduits, results, conduit, *result->m_Cache);
     }
-    resultsManagerCalculateConduitResults(scenario, record, conduit, *result->m_Inflows, result);
+    resultsManagerCalculateConduitResults(scenario, record, conduit, *result->m_Cache, result);
 }
 
 void ResultsManager::setUpdateObserver(const std::function<void()> &observer)

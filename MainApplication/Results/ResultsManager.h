@@ -39,15 +39,17 @@ double getResult_Rational_UnmitigatedPeakFlowToFlowGage(const Data_Scenario *sce
 void calculate_RationalDesignSheetFlows(Data_Scenario *scenario);
 // Fills result for conduit. The two lists are parallel and the caller's: the results of the
 // conduits upstream must already stand in results at the index of their conduit in conduits.
-// With keepInflows, what flows into the conduit (its upstream conduits' results, catchments, flow
-// inputs and control devices) is gathered at the first call for result and kept in it, and later
-// calls for it work out only the numbers: for a caller whose drawing and lists stay the same
-// between those calls, as the automated design's do through a run.
+// With keepCache, the result keeps what the numbers are worked out from: what flows into the
+// conduit (its upstream conduits' results, catchments, flow inputs and control devices), gathered at
+// the first call for result, and the last intermediate numbers with their inputs. Later calls for it
+// gather nothing and work out again only the numbers whose inputs changed, with the same values: for
+// a caller whose drawing, catalogs and lists stay the same between those calls, as the automated
+// design's do through a run.
 void calculate_RationalConduitResults(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
                                       const QList<Data_Component_Conduit *> *conduits,
                                       const QList<Result_Rational_Conduit *> *results,
                                       Data_Component_Conduit *conduit, Result_Rational_Conduit *result,
-                                      bool keepInflows = false);
+                                      bool keepCache = false);
 
 void calculate_RationalStorageAndPeakFlows();
 // The same for one scenario, in place of its stored result (added when it has none).
