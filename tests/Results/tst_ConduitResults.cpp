@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -272,6 +274,73 @@ private Q_SLOTS:
                                                          &second);
         QCOMPARE(second.cumAxR(), 0.0);
         QCOMPARE(second.flowActual(), 0.0);
+    }
+
+    // Results that keep what they were worked out from, recomputed after the changes a design pass
+    // makes (sizes, inverts, a size outside the catalog), equal bit for bit results worked out
+    // afresh on the same lists.
+    void keptResultsFollowSizesAndInverts()
+    {
+        ResultsFixture f;
+        f.pipes.addRecord(0, QStringLiteral("750mm"), QString(), 0.75, 0.0, 0.06, false, 120.0, 0.004, 0.05,
+                          1.2);
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        auto *b = net.node("B", {100, 0});
+        auto *p1 = f.pipe(net, "P1", a, b, 102.0, 101.0);
+        auto *p2 = f.pipe(net, "P2", b, net.node("C", {200, 0}), 101.0, 100.0);
+        f.catchment(net, "K", 2.0, 0.5, 10.0, a);
+        f.catchment(net, "L", 1.0, 0.6, 5.0, b);
+        Data_Component_FlowInput *input = net.flowInput("F");
+        input->setFlow(0.01);
+        net.link(input, b);
+
+        const QList<Data_Component_Conduit *> conduits{p1, p2};
+        Result_Rational_Conduit kept1(p1);
+        Result_Rational_Conduit kept2(p2);
+        const QList<Result_Rational_Conduit *> kept{&kept1, &kept2};
+        const auto bits = [](const Result_Rational_Conduit &r) {
+            return QList<double>{r.cumAxR(),     r.timeTotal(), r.cumConstantFlow(), r.flowFull(),
+                                 r.flowActual(), r.flowRatio(), r.velocityFull(),    r.velocityActual()};
+        };
+        const auto sameBits = [](const QList<double> &x, const QList<double> &y) {
+            return std::memcmp(x.constData(), y.constData(), sizeof(double) * 8) == 0;
+        };
+        QList<double> previous;
+        const QList<std::pair<const char *, std::function<void()>>> steps{
+            {"first", [] {}},
+            {"unchanged", [] {}},
+            {"upper grows", [&] { p1->setCatalogIndex(1); }},
+            {"lower steeper", [&] { p2->setInvertDS(99.5); }},
+            {"lower flat", [&] { p2->setInvertDS(101.0); }},
+            {"lower grows, upper lower",
+             [&] {
+                 p2->setCatalogIndex(1);
+                 p1->setInvertUS(101.8);
+             }},
+            {"upper outside the catalog", [&] { p1->setCatalogIndex(2); }},
+            {"upper back", [&] { p1->setCatalogIndex(1); }},
+        };
+        for (const auto &[name, change] : steps) {
+            change();
+            for (Result_Rational_Conduit *result : kept)
+                ResultsManager::calculate_RationalConduitResults(f.scenario, f.record, &conduits, &kept,
+                                                                 result->conduit(), result, true);
+            Result_Rational_Conduit fresh1(p1);
+            Result_Rational_Conduit fresh2(p2);
+            const QList<Result_Rational_Conduit *> fresh{&fresh1, &fresh2};
+            for (Result_Rational_Conduit *result : fresh)
+                ResultsManager::calculate_RationalConduitResults(f.scenario, f.record, &conduits, &fresh,
+                                                                 result->conduit(), result);
+            QVERIFY2(sameBits(bits(kept1), bits(fresh1)), name);
+            QVERIFY2(sameBits(bits(kept2), bits(fresh2)), name);
+            // Every step but the repeat moves the lower pipe's numbers.
+            if (!previous.isEmpty() && QByteArray(name) != "unchanged")
+                QVERIFY2(!sameBits(bits(fresh2), previous), name);
+            previous = bits(fresh2);
+        }
+        QCOMPARE(kept2.cumAxR(), 1.0 + 0.6);
+        QCOMPARE(kept2.cumConstantFlow(), 0.01);
     }
 
     // Closing the project takes its results and issues along: nothing points into a deleted
