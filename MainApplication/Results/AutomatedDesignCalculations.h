@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <functional>
+#include <span>
 
 class Data_Component;
 class Data_Component_Conduit;
@@ -113,8 +114,9 @@ public:
     static Maybe<double> getConduitLockedMatchInvertUS(const SewerPath &path);
     static void addConduitToNewInvertsEvaluatedList(Data_Component_Conduit *conduit, double invertUS,
                                                     double invertDS);
+    // numbers: the conduits' numbers in the run, or empty.
     static void assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(
-        const QList<Data_Component_Conduit *> &conduits, double invertDS);
+        std::span<Data_Component_Conduit *const> conduits, std::span<const qint32> numbers, double invertDS);
     static double assignConduitInvertsBasedOnFixedUpstreamInvertAndSlopeMovingDownstream(
         const QList<Data_Component_Conduit *> &conduits, double invertUS);
     static double distanceAlongConduitToNode(Data_Component_Conduit *conduit, Data_Component_Node *node);
@@ -122,8 +124,12 @@ public:
                                                  Data_Component_Node *lateralNode, bool usePass);
     // Both return true when every conduit the path designs is settled in the pass afterwards. The
     // first settledComponents components of the path are known to be settled and are not read.
-    static bool calculateInverts_FreeDS_FreeUS(const SewerPath &path, qsizetype settledComponents = 0);
-    static bool calculateInverts_LockedDS_FreeUS(const SewerPath &path, qsizetype settledComponents = 0);
+    // planned: the path's conduits when the run found them already.
+    struct PathConduits;
+    static bool calculateInverts_FreeDS_FreeUS(const SewerPath &path, qsizetype settledComponents = 0,
+                                               const PathConduits *planned = nullptr);
+    static bool calculateInverts_LockedDS_FreeUS(const SewerPath &path, qsizetype settledComponents = 0,
+                                                 const PathConduits *planned = nullptr);
     static void calculateInverts_FreeDS_LockedUS(const SewerPath &path);
     static void assignConduitInverts();
     static void processLockedLockedPathGroup();
@@ -214,7 +220,8 @@ public:
     static QList<Data_Component_Conduit *> s_ListConduitsWithNewInverts;
     static QList<double> s_ListNewInvertsUS;
     static QList<double> s_ListNewInvertsDS;
-    static QHash<const Data_Component_Conduit *, qsizetype> s_IndexOfConduitWithNewInverts;
+    // Parallel to s_ListConduitsWithNewInverts: the conduits' numbers in the run.
+    static QList<qint32> s_ListNumbersWithNewInverts;
     static QList<SewerPath> s_LockedLockedPathGroup;
     static QList<Data_Component_Node *> s_ListNodesWithTemporaryInvertLock;
     static QList<Data_Component_Conduit *> s_ListConduitsWithTemporaryInvertLockUS;
@@ -248,10 +255,15 @@ public:
     // ---- Invert pass --------------------------------------------------------------------------
 
     static bool isEvaluated(const Data_Component_Conduit *conduit);
+    // Where the conduit of that run number stands in the pass's list, or -1.
+    static qsizetype evaluatedIndex(qint32 number);
+    static void addNumberedConduitToNewInvertsEvaluatedList(qint32 number, Data_Component_Conduit *conduit,
+                                                            double invertUS, double invertDS);
     static void clearNewInvertsEvaluatedList();
     // Drops the entries appended since the list had that size.
     static void truncateNewInvertsEvaluatedList(qsizetype size);
-    static void removeFromNewInvertsEvaluatedList(const QSet<const Data_Component_Conduit *> &conduits);
+    // marked: per run number, whether the conduit goes.
+    static void removeFromNewInvertsEvaluatedList(const QList<bool> &marked);
     static void lockNodeInvertForPass(Data_Component_Node *node);
     static void lockConduitInvertUSForPass(Data_Component_Conduit *conduit, double invert);
     // Clears the locks the pass set and gives back the stored locked elevations it replaced.
@@ -259,16 +271,86 @@ public:
     static bool areLateralsAccounted();
     // Most downstream first.
     static QList<Data_Component_Conduit *> conduitsOfPath(const SewerPath &path);
-    // The conduits of a path from the first one the pass has not settled on, and the settled conduit
-    // just below them (null when there is none). dropFirstConduit leaves the path's first conduit
-    // out; settledComponents as above.
-    struct UnsettledConduits
+
+    // ---- Invert pass: what a run finds once ---------------------------------------------------
+
+    // The conduits of a path, most downstream first, with their numbers in the run and their places
+    // in the path.
+    struct PathConduits
     {
         QList<Data_Component_Conduit *> conduits;
-        Data_Component_Conduit *below = nullptr;
+        QList<qint32> numbers;
+        QList<qint32> positions;
+        // The first conduit comes again further up (a path closing a loop).
+        bool firstRepeats = false;
     };
-    static UnsettledConduits unsettledConduitsOfPath(const SewerPath &path, qsizetype settledComponents,
-                                                     bool dropFirstConduit);
+    static PathConduits pathConduits(const SewerPath &path);
+    // The same without every occurrence of the first conduit.
+    static PathConduits withoutFirstConduit(const PathConduits &conduits);
+    // One of the run's path lists with the conduits of each path and the leading components each
+    // path shares with the one before it. It holds the list it was found from: a list changed or
+    // replaced since no longer shares its data, and is found again.
+    struct PathListPlan
+    {
+        QList<SewerPath> paths;
+        QList<PathConduits> conduits;
+        QList<qsizetype> sharedWithPrevious;
+    };
+    static void planPathList(PathListPlan &plan, const QList<SewerPath> &paths);
+    static bool isPlanFor(const PathListPlan &plan, const QList<SewerPath> &paths);
+    // Finds the plans again when a path list changed, and starts the pass's per conduit values.
+    static void prepareInvertPass();
+    static PathListPlan s_PlanFreeDS_FreeUS;
+    static PathListPlan s_PlanLockedDS_FreeUS;
+    static PathListPlan s_PlanLateralAndSecondary;
+    // Every conduit of the planned paths (and any other the pass lists) numbered densely.
+    static QHash<const Data_Component_Conduit *, qint32> s_RunConduitNumbers;
+    // -1 for a conduit the run has not numbered.
+    static qint32 conduitNumber(const Data_Component_Conduit *conduit);
+    static qint32 numberConduit(Data_Component_Conduit *conduit);
+    // Per run number, where the conduit stands in the pass's evaluated list, or -1.
+    static QList<qsizetype> s_EvaluatedIndexes;
+
+    // Values of a conduit that no step of the invert pass changes (the sizes and the drawing), read
+    // once per pass per numbered conduit; a number of -1 reads the conduit itself.
+    struct PassConduitValues
+    {
+        quint64 pass = 0;
+        quint8 known = 0;
+        double innerHeight = 0.0;
+        double length = 0.0;
+        double slopeMin = 0.0;
+        double minDropDS = 0.0;
+        bool lateral = false;
+    };
+    static QList<PassConduitValues> s_PassConduitValues;
+    // Counts the passes; 0 outside a pass, where nothing is kept.
+    static quint64 s_InvertPassNumber;
+    static quint64 s_LastInvertPassNumber;
+    static bool s_PassLateralsAccounted;
+    static PassConduitValues &passValues(qint32 number);
+    static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
+    static double passLength(qint32 number, const Data_Component_Conduit *conduit);
+    static double passDesignSlope(qint32 number, const Data_Component_Conduit *conduit);
+    // The minimum drop at the conduit's downstream node, 0 without a node.
+    static double passMinDropDS(qint32 number, const Data_Component_Conduit *conduit);
+    static bool passIsLateralConduit(qint32 number, const Data_Component_Conduit *conduit);
+    static double upstreamInvertMatchingObverts(qint32 upstreamNumber, Data_Component_Conduit *upstream,
+                                                qint32 downstreamNumber, Data_Component_Conduit *downstream,
+                                                bool usePass);
+
+    // The conduits of a path from the first one the pass has not settled on (conduits from index
+    // from on), and the settled conduit just below them (index below, -1 when there is none). The
+    // conduits before first are left out; settledComponents as above.
+    struct UnsettledConduits
+    {
+        qsizetype from = 0;
+        qsizetype below = -1;
+    };
+    static UnsettledConduits unsettledConduitsOfPath(const PathConduits &conduits, qsizetype first,
+                                                     qsizetype settledComponents);
+    // Designs the conduits from index from on upwards from invertDS and lists them in the pass.
+    static void addDesignedConduits(const PathConduits &conduits, qsizetype from, double invertDS);
     // The leading components a path shares with the path designed before it in the same list: all of
     // them are settled when that path settled every conduit it designs. Compared by address alone,
     // so that a list of paths from one outlet costs no more than its new parts in every pass.

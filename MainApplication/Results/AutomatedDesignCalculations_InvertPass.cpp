@@ -11,7 +11,7 @@
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsWithNewInverts;
 QList<double> AutomatedDesignCalculations::s_ListNewInvertsUS;
 QList<double> AutomatedDesignCalculations::s_ListNewInvertsDS;
-QHash<const Data_Component_Conduit *, qsizetype> AutomatedDesignCalculations::s_IndexOfConduitWithNewInverts;
+QList<qint32> AutomatedDesignCalculations::s_ListNumbersWithNewInverts;
 QList<SewerPath> AutomatedDesignCalculations::s_LockedLockedPathGroup;
 QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodesWithTemporaryInvertLock;
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsWithTemporaryInvertLockUS;
@@ -33,6 +33,7 @@ void AutomatedDesignCalculations::assignConduitInverts()
 
     syncSplitNodeSizes();
     updateMinCoverConduits();
+    prepareInvertPass();
 
     s_LockedLockedPathGroup = s_ListSewerPaths_LockedDS_LockedUS;
 
@@ -66,14 +67,16 @@ void AutomatedDesignCalculations::assignConduitInverts()
     }
 
     // Each path skips the components it shares with the one before it, once that one is settled.
-    const SewerPath *settled = nullptr;
-    for (const SewerPath &path : s_ListSewerPaths_LockedDS_FreeUS)
-        settled =
-            calculateInverts_LockedDS_FreeUS(path, sharedLeadingComponents(path, settled)) ? &path : nullptr;
-    settled = nullptr;
-    for (const SewerPath &path : s_ListSewerPaths_FreeDS_FreeUS)
-        settled =
-            calculateInverts_FreeDS_FreeUS(path, sharedLeadingComponents(path, settled)) ? &path : nullptr;
+    bool settled = false;
+    const PathListPlan &lockedDS = s_PlanLockedDS_FreeUS;
+    for (qsizetype p = 0; p < lockedDS.paths.size(); ++p)
+        settled = calculateInverts_LockedDS_FreeUS(
+            lockedDS.paths[p], settled ? lockedDS.sharedWithPrevious[p] : 0, &lockedDS.conduits[p]);
+    settled = false;
+    const PathListPlan &free = s_PlanFreeDS_FreeUS;
+    for (qsizetype p = 0; p < free.paths.size(); ++p)
+        settled = calculateInverts_FreeDS_FreeUS(free.paths[p], settled ? free.sharedWithPrevious[p] : 0,
+                                                 &free.conduits[p]);
     processLateralAndSecondaryPaths();
 
     clearPassLocks();
@@ -82,6 +85,7 @@ void AutomatedDesignCalculations::assignConduitInverts()
         s_ListConduitsWithNewInverts[i]->setInvertUS(s_ListNewInvertsUS[i]);
         s_ListConduitsWithNewInverts[i]->setInvertDS(s_ListNewInvertsDS[i]);
     }
+    s_InvertPassNumber = 0;
 }
 
 void AutomatedDesignCalculations::saveConduitsOutsideDesign()
@@ -305,16 +309,20 @@ void AutomatedDesignCalculations::processLockedLockedPathGroup()
 void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
 {
     CALL_TRACE_GUARD();
-    QList<SewerPath> working = s_ListSewerPaths_LateralAndSecondary;
+    const PathListPlan &plan = s_PlanLateralAndSecondary;
 
     // What the other classes found for the lateral conduits in this pass is discarded.
-    QSet<const Data_Component_Conduit *> lateralPathConduits;
-    for (const SewerPath &path : s_ListSewerPaths_LateralAndSecondary)
-        if (path.numComponents() > 0 && path.isFirstDownstreamComponentALateralNode())
-            for (const Data_Component *component : path)
-                if (component->isConduit())
-                    lateralPathConduits.insert(static_cast<const Data_Component_Conduit *>(component));
+    QList<bool> lateralPathConduits(s_EvaluatedIndexes.size(), false);
+    for (qsizetype p = 0; p < plan.paths.size(); ++p)
+        if (plan.paths[p].numComponents() > 0 && plan.paths[p].isFirstDownstreamComponentALateralNode())
+            for (const qint32 number : plan.conduits[p].numbers)
+                lateralPathConduits[number] = true;
     removeFromNewInvertsEvaluatedList(lateralPathConduits);
+
+    // The paths still to design, by their place in the plan.
+    QList<qsizetype> working(plan.paths.size());
+    for (qsizetype p = 0; p < working.size(); ++p)
+        working[p] = p;
 
     const Data_Scenario *scenario = currentScenario();
     const qsizetype pathCount = working.size();
@@ -322,39 +330,56 @@ void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
     for (qsizetype cycle = 0; cycle < maxCycles && !working.isEmpty(); ++cycle) {
         s_LockedLockedPathGroup.clear();
         QList<SewerPath> lockedUS;
-        QList<SewerPath> lockedDS;
-        QList<SewerPath> deferred;
+        // A path locked downstream: its place in the plan, or in the shortened paths when it ends
+        // below a diverging node.
+        struct LockedDSPath
+        {
+            qsizetype planned;
+            qsizetype shortened;
+        };
+        QList<LockedDSPath> lockedDS;
+        QList<SewerPath> shortenedPaths;
+        QList<qsizetype> deferred;
 
-        for (SewerPath path : working) {
-            if (path.numComponents() == 0)
+        for (const qsizetype p : std::as_const(working)) {
+            const SewerPath &plannedPath = plan.paths[p];
+            const PathConduits &conduits = plan.conduits[p];
+            if (plannedPath.numComponents() == 0)
                 continue;
-            if (path.isFirstDownstreamComponentALateralNode()) {
+            const SewerPath *path = &plannedPath;
+            qsizetype shortened = -1;
+            if (plannedPath.isFirstDownstreamComponentALateralNode()) {
                 // The lateral's crown meets the main's crown at the connection.
-                Data_Component_Node *lateralNode = path[0]->toNode();
+                Data_Component_Node *lateralNode = plannedPath[0]->toNode();
                 Data_Component_Conduit *mainConduit = scenario->getMainConduitFromLateralNode(lateralNode);
                 const bool lockedByUser =
                     lateralNode->flag_InvertLocked() && !s_NodesWithTemporaryInvertLock.contains(lateralNode);
-                if (mainConduit && !lockedByUser && path.numComponents() > 1 && path[1]->isConduit()) {
+                if (mainConduit && !lockedByUser && plannedPath.numComponents() > 1 &&
+                    plannedPath[1]->isConduit()) {
                     const double crown = mainConduitObvertAtLateralNode(mainConduit, lateralNode, true);
-                    lateralNode->setInvert(roundElevationUp(crown - path[1]->toConduit()->innerHeight()));
+                    lateralNode->setInvert(
+                        roundElevationUp(crown - passInnerHeight(conduits.numbers[0], conduits.conduits[0])));
                     if (!s_NodesWithTemporaryInvertLock.contains(lateralNode))
                         lockNodeInvertForPass(lateralNode);
                 }
-            } else if (path.isLastUpstreamComponentADivergingNodeOnASecondaryPath()) {
-                const qint64 count = path.numComponents();
-                Data_Component_Node *node = path.lastUpstreamComponent()->toNode();
-                Data_Component_Conduit *secondary = path[qint32(count - 2)]->toConduit();
+            } else if (plannedPath.isLastUpstreamComponentADivergingNodeOnASecondaryPath()) {
+                const qint64 count = plannedPath.numComponents();
+                Data_Component_Node *node = plannedPath.lastUpstreamComponent()->toNode();
+                Data_Component_Conduit *secondary = plannedPath[qint32(count - 2)]->toConduit();
                 Data_Component_Conduit *primary = node->primaryDownstreamConduit();
                 if (!isEvaluated(primary)) {
-                    deferred.append(path);
+                    deferred.append(p);
                     continue;
                 }
-                path.truncate(count - 2);
+                shortened = shortenedPaths.size();
+                shortenedPaths.append(plannedPath);
+                shortenedPaths.last().truncate(count - 2);
+                path = &shortenedPaths.last();
                 // A secondary branch never starts below the crown of the primary conduit.
                 const double crown = roundElevationUp(primary->obvertUS());
-                if (sewerPathCondition_InvertLocked(path.firstDownstreamComponent())) {
+                if (sewerPathCondition_InvertLocked(path->firstDownstreamComponent())) {
                     const qsizetype passSize = s_ListConduitsWithNewInverts.size();
-                    calculateInverts_LockedDS_FreeUS(path);
+                    calculateInverts_LockedDS_FreeUS(*path);
                     if (secondary->invertUS() > crown)
                         continue;
                     truncateNewInvertsEvaluatedList(passSize);
@@ -362,24 +387,38 @@ void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
                 lockConduitInvertUSForPass(secondary, crown);
             }
 
-            const bool lockedAtDS = sewerPathCondition_InvertLocked(path.firstDownstreamComponent());
-            const bool lockedAtUS = sewerPathCondition_InvertLocked(path.lastUpstreamComponent());
+            const bool lockedAtDS = sewerPathCondition_InvertLocked(path->firstDownstreamComponent());
+            const bool lockedAtUS = sewerPathCondition_InvertLocked(path->lastUpstreamComponent());
             if (lockedAtDS && lockedAtUS)
-                s_LockedLockedPathGroup.append(path);
+                s_LockedLockedPathGroup.append(*path);
             else if (lockedAtDS)
-                lockedDS.append(path);
+                lockedDS.append({p, shortened});
             else if (lockedAtUS)
-                lockedUS.append(path);
+                lockedUS.append(*path);
         }
 
         for (const SewerPath &path : lockedUS)
             calculateInverts_FreeDS_LockedUS(path);
         processLockedLockedPathGroup();
-        const SewerPath *settled = nullptr;
-        for (const SewerPath &path : lockedDS)
-            settled = calculateInverts_LockedDS_FreeUS(path, sharedLeadingComponents(path, settled))
-                          ? &path
-                          : nullptr;
+        bool settled = false;
+        const LockedDSPath *previous = nullptr;
+        for (const LockedDSPath &entry : std::as_const(lockedDS)) {
+            const bool whole = entry.shortened < 0;
+            const SewerPath &path = whole ? plan.paths[entry.planned] : shortenedPaths[entry.shortened];
+            qsizetype shared = 0;
+            if (settled) {
+                // Paths next to each other in the plan share what the plan found.
+                if (whole && previous->shortened < 0 && previous->planned + 1 == entry.planned)
+                    shared = plan.sharedWithPrevious[entry.planned];
+                else
+                    shared = sharedLeadingComponents(path, previous->shortened < 0
+                                                               ? &plan.paths[previous->planned]
+                                                               : &shortenedPaths[previous->shortened]);
+            }
+            settled = calculateInverts_LockedDS_FreeUS(path, shared,
+                                                       whole ? &plan.conduits[entry.planned] : nullptr);
+            previous = &entry;
+        }
         working = deferred;
     }
 }

@@ -15,27 +15,229 @@
 #include <algorithm>
 #include <memory>
 
+// ---- Run plan --------------------------------------------------------------------------------
+
+AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanFreeDS_FreeUS;
+AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanLockedDS_FreeUS;
+AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanLateralAndSecondary;
+QHash<const Data_Component_Conduit *, qint32> AutomatedDesignCalculations::s_RunConduitNumbers;
+QList<qsizetype> AutomatedDesignCalculations::s_EvaluatedIndexes;
+QList<AutomatedDesignCalculations::PassConduitValues> AutomatedDesignCalculations::s_PassConduitValues;
+quint64 AutomatedDesignCalculations::s_InvertPassNumber = 0;
+quint64 AutomatedDesignCalculations::s_LastInvertPassNumber = 0;
+bool AutomatedDesignCalculations::s_PassLateralsAccounted = true;
+
+qint32 AutomatedDesignCalculations::conduitNumber(const Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    return s_RunConduitNumbers.value(conduit, -1);
+}
+
+qint32 AutomatedDesignCalculations::numberConduit(Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    const auto found = s_RunConduitNumbers.constFind(conduit);
+    if (found != s_RunConduitNumbers.constEnd())
+        return found.value();
+    const qint32 number = qint32(s_EvaluatedIndexes.size());
+    s_RunConduitNumbers.insert(conduit, number);
+    s_EvaluatedIndexes.append(-1);
+    s_PassConduitValues.append(PassConduitValues());
+    return number;
+}
+
+AutomatedDesignCalculations::PathConduits AutomatedDesignCalculations::pathConduits(const SewerPath &path)
+{
+    CALL_TRACE_GUARD();
+    PathConduits result;
+    qint32 position = 0;
+    for (Data_Component *component : path) {
+        if (component->isConduit()) {
+            Data_Component_Conduit *conduit = component->toConduit();
+            result.firstRepeats =
+                result.firstRepeats || (!result.conduits.isEmpty() && conduit == result.conduits.first());
+            result.conduits.append(conduit);
+            result.numbers.append(numberConduit(conduit));
+            result.positions.append(position);
+        }
+        ++position;
+    }
+    return result;
+}
+
+AutomatedDesignCalculations::PathConduits
+AutomatedDesignCalculations::withoutFirstConduit(const PathConduits &conduits)
+{
+    CALL_TRACE_GUARD();
+    PathConduits result;
+    for (qsizetype k = 0; k < conduits.conduits.size(); ++k) {
+        if (conduits.conduits[k] == conduits.conduits.first())
+            continue;
+        result.conduits.append(conduits.conduits[k]);
+        result.numbers.append(conduits.numbers[k]);
+        result.positions.append(conduits.positions[k]);
+    }
+    return result;
+}
+
+void AutomatedDesignCalculations::planPathList(PathListPlan &plan, const QList<SewerPath> &paths)
+{
+    CALL_TRACE_GUARD();
+    plan.paths = paths;
+    plan.conduits.clear();
+    plan.sharedWithPrevious.clear();
+    plan.conduits.reserve(paths.size());
+    plan.sharedWithPrevious.reserve(paths.size());
+    for (qsizetype p = 0; p < paths.size(); ++p) {
+        plan.conduits.append(pathConduits(paths[p]));
+        plan.sharedWithPrevious.append(sharedLeadingComponents(paths[p], p > 0 ? &paths[p - 1] : nullptr));
+    }
+}
+
+bool AutomatedDesignCalculations::isPlanFor(const PathListPlan &plan, const QList<SewerPath> &paths)
+{
+    CALL_TRACE_GUARD();
+    return plan.paths.size() == paths.size() && plan.paths.constData() == paths.constData();
+}
+
+void AutomatedDesignCalculations::prepareInvertPass()
+{
+    CALL_TRACE_GUARD();
+    if (!isPlanFor(s_PlanFreeDS_FreeUS, s_ListSewerPaths_FreeDS_FreeUS) ||
+        !isPlanFor(s_PlanLockedDS_FreeUS, s_ListSewerPaths_LockedDS_FreeUS) ||
+        !isPlanFor(s_PlanLateralAndSecondary, s_ListSewerPaths_LateralAndSecondary)) {
+        clearNewInvertsEvaluatedList();
+        s_RunConduitNumbers.clear();
+        s_EvaluatedIndexes.clear();
+        s_PassConduitValues.clear();
+        planPathList(s_PlanFreeDS_FreeUS, s_ListSewerPaths_FreeDS_FreeUS);
+        planPathList(s_PlanLockedDS_FreeUS, s_ListSewerPaths_LockedDS_FreeUS);
+        planPathList(s_PlanLateralAndSecondary, s_ListSewerPaths_LateralAndSecondary);
+    }
+    s_InvertPassNumber = ++s_LastInvertPassNumber;
+    s_PassLateralsAccounted = areLateralsAccounted();
+}
+
+// ---- Values of a conduit in the pass ----------------------------------------------------------
+
+namespace {
+constexpr quint8 k_InvertPassInnerHeight = 1;
+constexpr quint8 k_InvertPassLength = 2;
+constexpr quint8 k_InvertPassSlopeMin = 4;
+constexpr quint8 k_InvertPassMinDropDS = 8;
+constexpr quint8 k_InvertPassLateral = 16;
+} // namespace
+
+AutomatedDesignCalculations::PassConduitValues &AutomatedDesignCalculations::passValues(qint32 number)
+{
+    PassConduitValues &values = s_PassConduitValues[number];
+    if (values.pass != s_InvertPassNumber) {
+        values.pass = s_InvertPassNumber;
+        values.known = 0;
+    }
+    return values;
+}
+
+double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0)
+        return conduit->innerHeight();
+    PassConduitValues &values = passValues(number);
+    if (!(values.known & k_InvertPassInnerHeight)) {
+        values.innerHeight = conduit->innerHeight();
+        values.known |= k_InvertPassInnerHeight;
+    }
+    return values.innerHeight;
+}
+
+double AutomatedDesignCalculations::passLength(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0)
+        return conduit->length();
+    PassConduitValues &values = passValues(number);
+    if (!(values.known & k_InvertPassLength)) {
+        values.length = conduit->length();
+        values.known |= k_InvertPassLength;
+    }
+    return values.length;
+}
+
+double AutomatedDesignCalculations::passDesignSlope(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (conduit->flag_SlopeLocked())
+        return conduit->targetSlope();
+    if (number < 0 || s_InvertPassNumber == 0)
+        return conduit->slopeMin();
+    PassConduitValues &values = passValues(number);
+    if (!(values.known & k_InvertPassSlopeMin)) {
+        values.slopeMin = conduit->slopeMin();
+        values.known |= k_InvertPassSlopeMin;
+    }
+    return values.slopeMin;
+}
+
+double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0) {
+        const Data_Component_Node *node = conduit->nodeDS();
+        return node ? node->minDropForConduit(conduit) : 0.0;
+    }
+    PassConduitValues &values = passValues(number);
+    if (!(values.known & k_InvertPassMinDropDS)) {
+        const Data_Component_Node *node = conduit->nodeDS();
+        values.minDropDS = node ? node->minDropForConduit(conduit) : 0.0;
+        values.known |= k_InvertPassMinDropDS;
+    }
+    return values.minDropDS;
+}
+
+bool AutomatedDesignCalculations::passIsLateralConduit(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0)
+        return conduit->isLateralConduit();
+    PassConduitValues &values = passValues(number);
+    if (!(values.known & k_InvertPassLateral)) {
+        values.lateral = conduit->isLateralConduit();
+        values.known |= k_InvertPassLateral;
+    }
+    return values.lateral;
+}
+
 // ---- Pass list --------------------------------------------------------------------------------
 
 bool AutomatedDesignCalculations::isEvaluated(const Data_Component_Conduit *conduit)
 {
     CALL_TRACE_GUARD();
-    return s_IndexOfConduitWithNewInverts.contains(conduit);
+    return evaluatedIndex(conduitNumber(conduit)) >= 0;
+}
+
+qsizetype AutomatedDesignCalculations::evaluatedIndex(qint32 number)
+{
+    return number < 0 ? -1 : s_EvaluatedIndexes[number];
 }
 
 void AutomatedDesignCalculations::addConduitToNewInvertsEvaluatedList(Data_Component_Conduit *conduit,
                                                                       double invertUS, double invertDS)
 {
     CALL_TRACE_GUARD();
-    const auto found = s_IndexOfConduitWithNewInverts.constFind(conduit);
-    if (found != s_IndexOfConduitWithNewInverts.constEnd()) {
-        const qsizetype index = found.value();
+    addNumberedConduitToNewInvertsEvaluatedList(numberConduit(conduit), conduit, invertUS, invertDS);
+}
+
+void AutomatedDesignCalculations::addNumberedConduitToNewInvertsEvaluatedList(qint32 number,
+                                                                              Data_Component_Conduit *conduit,
+                                                                              double invertUS,
+                                                                              double invertDS)
+{
+    CALL_TRACE_GUARD();
+    const qsizetype index = s_EvaluatedIndexes[number];
+    if (index >= 0) {
         s_ListNewInvertsUS[index] = std::min(s_ListNewInvertsUS[index], invertUS);
         s_ListNewInvertsDS[index] = std::min(s_ListNewInvertsDS[index], invertDS);
         return;
     }
-    s_IndexOfConduitWithNewInverts.insert(conduit, s_ListConduitsWithNewInverts.size());
+    s_EvaluatedIndexes[number] = s_ListConduitsWithNewInverts.size();
     s_ListConduitsWithNewInverts.append(conduit);
+    s_ListNumbersWithNewInverts.append(number);
     s_ListNewInvertsUS.append(invertUS);
     s_ListNewInvertsDS.append(invertDS);
 }
@@ -44,43 +246,45 @@ void AutomatedDesignCalculations::clearNewInvertsEvaluatedList()
 {
     CALL_TRACE_GUARD();
     s_ListConduitsWithNewInverts.clear();
+    s_ListNumbersWithNewInverts.clear();
     s_ListNewInvertsUS.clear();
     s_ListNewInvertsDS.clear();
-    s_IndexOfConduitWithNewInverts.clear();
+    s_EvaluatedIndexes.fill(-1);
 }
 
 void AutomatedDesignCalculations::truncateNewInvertsEvaluatedList(qsizetype size)
 {
     CALL_TRACE_GUARD();
-    for (qsizetype i = size; i < s_ListConduitsWithNewInverts.size(); ++i)
-        s_IndexOfConduitWithNewInverts.remove(s_ListConduitsWithNewInverts[i]);
+    for (qsizetype i = size; i < s_ListNumbersWithNewInverts.size(); ++i)
+        s_EvaluatedIndexes[s_ListNumbersWithNewInverts[i]] = -1;
     s_ListConduitsWithNewInverts.resize(size);
+    s_ListNumbersWithNewInverts.resize(size);
     s_ListNewInvertsUS.resize(size);
     s_ListNewInvertsDS.resize(size);
 }
 
-void AutomatedDesignCalculations::removeFromNewInvertsEvaluatedList(
-    const QSet<const Data_Component_Conduit *> &conduits)
+void AutomatedDesignCalculations::removeFromNewInvertsEvaluatedList(const QList<bool> &marked)
 {
     CALL_TRACE_GUARD();
-    if (conduits.isEmpty())
-        return;
-    // One compaction for the whole set keeps the remaining entries in their order.
+    // One compaction for all of them keeps the remaining entries in their order.
     qsizetype kept = 0;
     for (qsizetype i = 0; i < s_ListConduitsWithNewInverts.size(); ++i) {
-        if (conduits.contains(s_ListConduitsWithNewInverts[i]))
+        const qint32 number = s_ListNumbersWithNewInverts[i];
+        if (marked[number]) {
+            s_EvaluatedIndexes[number] = -1;
             continue;
+        }
         s_ListConduitsWithNewInverts[kept] = s_ListConduitsWithNewInverts[i];
+        s_ListNumbersWithNewInverts[kept] = number;
         s_ListNewInvertsUS[kept] = s_ListNewInvertsUS[i];
         s_ListNewInvertsDS[kept] = s_ListNewInvertsDS[i];
+        s_EvaluatedIndexes[number] = kept;
         ++kept;
     }
     s_ListConduitsWithNewInverts.resize(kept);
+    s_ListNumbersWithNewInverts.resize(kept);
     s_ListNewInvertsUS.resize(kept);
     s_ListNewInvertsDS.resize(kept);
-    s_IndexOfConduitWithNewInverts.clear();
-    for (qsizetype i = 0; i < kept; ++i)
-        s_IndexOfConduitWithNewInverts.insert(s_ListConduitsWithNewInverts[i], i);
 }
 
 // ---- Helpers ----------------------------------------------------------------------------------
@@ -103,35 +307,20 @@ QList<Data_Component_Conduit *> AutomatedDesignCalculations::conduitsOfPath(cons
 }
 
 AutomatedDesignCalculations::UnsettledConduits
-AutomatedDesignCalculations::unsettledConduitsOfPath(const SewerPath &path, qsizetype settledComponents,
-                                                     bool dropFirstConduit)
+AutomatedDesignCalculations::unsettledConduitsOfPath(const PathConduits &conduits, qsizetype first,
+                                                     qsizetype settledComponents)
 {
     CALL_TRACE_GUARD();
     UnsettledConduits result;
-    const auto first = path.begin();
-    const auto settledEnd = first + std::min<qsizetype>(settledComponents, path.numComponents());
-    // The first conduit of the path, when it is left out: never the one below the others.
-    const Data_Component *dropped = nullptr;
-    if (dropFirstConduit)
-        for (auto it = first; it != path.end() && !dropped; ++it)
-            if ((*it)->isConduit())
-                dropped = *it;
-    for (auto it = settledEnd; it != first;) {
-        --it;
-        if (*it != dropped && (*it)->isConduit()) {
-            result.below = (*it)->toConduit();
-            break;
-        }
-    }
-    for (auto it = settledEnd; it != path.end(); ++it) {
-        if (*it == dropped || !(*it)->isConduit())
-            continue;
-        Data_Component_Conduit *conduit = (*it)->toConduit();
-        if (result.conduits.isEmpty() && isEvaluated(conduit))
-            result.below = conduit;
-        else
-            result.conduits.append(conduit);
-    }
+    const qsizetype count = conduits.conduits.size();
+    qsizetype k = first;
+    while (k < count && conduits.positions[k] < settledComponents)
+        ++k;
+    if (k > first)
+        result.below = k - 1;
+    for (; k < count && evaluatedIndex(conduits.numbers[k]) >= 0; ++k)
+        result.below = k;
+    result.from = k;
     return result;
 }
 
@@ -157,16 +346,28 @@ double AutomatedDesignCalculations::calculateUpstreamConduitInvertBasedOnMatchin
     Data_Component_Conduit *upstream, Data_Component_Conduit *downstream, bool usePass)
 {
     CALL_TRACE_GUARD();
+    return upstreamInvertMatchingObverts(conduitNumber(upstream), upstream, conduitNumber(downstream),
+                                         downstream, usePass);
+}
+
+double AutomatedDesignCalculations::upstreamInvertMatchingObverts(qint32 upstreamNumber,
+                                                                  Data_Component_Conduit *upstream,
+                                                                  qint32 downstreamNumber,
+                                                                  Data_Component_Conduit *downstream,
+                                                                  bool usePass)
+{
+    CALL_TRACE_GUARD();
     double invertDownstream = downstream->invertUS();
     if (usePass) {
-        const auto found = s_IndexOfConduitWithNewInverts.constFind(downstream);
-        if (found != s_IndexOfConduitWithNewInverts.constEnd())
-            invertDownstream = s_ListNewInvertsUS[found.value()];
+        const qsizetype index = evaluatedIndex(downstreamNumber);
+        if (index >= 0)
+            invertDownstream = s_ListNewInvertsUS[index];
     }
-    double invert = invertDownstream + downstream->innerHeight() - upstream->innerHeight();
+    double invert = invertDownstream + passInnerHeight(downstreamNumber, downstream) -
+                    passInnerHeight(upstreamNumber, upstream);
     const Data_Component_Node *node = upstream->nodeDS();
     if (node && node->isDropBelowMinForConduit(invert - invertDownstream, upstream))
-        invert = invertDownstream + node->minDropForConduit(upstream);
+        invert = invertDownstream + passMinDropDS(upstreamNumber, upstream);
     return roundElevationUp(invert);
 }
 
@@ -251,34 +452,38 @@ Maybe<double> AutomatedDesignCalculations::getConduitLockedMatchInvertUS(const S
 // ---- Inverts along a path from one fixed end --------------------------------------------------
 
 void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(
-    const QList<Data_Component_Conduit *> &conduits, double invertDS)
+    std::span<Data_Component_Conduit *const> conduits, std::span<const qint32> numbers, double invertDS)
 {
     CALL_TRACE_GUARD();
     const double toleranceLower = Data_ProjectOptions::slopeRoundingTolerance_LowerBound();
-    const bool lateralsAccounted = areLateralsAccounted();
+    const bool lateralsAccounted = s_InvertPassNumber != 0 ? s_PassLateralsAccounted : areLateralsAccounted();
     const Data_Scenario *scenario = currentScenario();
-    const Data_Component_Conduit *previous = nullptr;
+    double previousInnerHeight = 0.0;
     double previousInvertUS = 0.0;
-    for (qsizetype k = 0; k < conduits.size(); ++k) {
+    for (qsizetype k = 0; k < qsizetype(conduits.size()); ++k) {
         Data_Component_Conduit *conduit = conduits[k];
+        const qint32 number = numbers.empty() ? -1 : numbers[k];
         Data_Component_Node *node = conduit->nodeDS();
+        const bool lateral = lateralsAccounted && passIsLateralConduit(number, conduit);
+        const bool lockedDS = lateral && conduit->isInvertDSLocked();
         Data_Component_Conduit *mainConduit = nullptr;
-        if (lateralsAccounted && conduit->isLateralConduit() && !conduit->isInvertDSLocked())
+        if (lateral && !lockedDS)
             mainConduit = scenario->getMainConduitFromLateralNode(node);
+        const double innerHeight = passInnerHeight(number, conduit);
 
         double ds = 0.0;
-        if (lateralsAccounted && conduit->isLateralConduit() && conduit->isInvertDSLocked()) {
+        if (lockedDS) {
             ds = conduit->invertDS();
         } else if (mainConduit) {
             // A smaller lateral meets the main's crown with its own crown, a larger one meets it
             // with the main's invert.
             const double crown = mainConduitObvertAtLateralNode(mainConduit, node, false);
-            ds = roundElevationNearest(crown - std::min(mainConduit->innerHeight(), conduit->innerHeight()));
+            ds = roundElevationNearest(crown - std::min(mainConduit->innerHeight(), innerHeight));
         } else if (k == 0) {
             ds = invertDS;
         } else {
-            ds = previousInvertUS + previous->innerHeight() - conduit->innerHeight();
-            const double minDrop = node ? node->minDropForConduit(conduit) : 0.0;
+            ds = previousInvertUS + previousInnerHeight - innerHeight;
+            const double minDrop = passMinDropDS(number, conduit);
             if (ds - previousInvertUS < minDrop)
                 ds = previousInvertUS + minDrop;
             ds = roundElevationUp(ds);
@@ -288,11 +493,12 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
         if (conduit->isInvertUSLocked())
             us = conduit->invertUS();
         else
-            us = roundElevationUp(conduit->length() * (designSlope(conduit) - toleranceLower) + ds);
+            us = roundElevationUp(
+                passLength(number, conduit) * (passDesignSlope(number, conduit) - toleranceLower) + ds);
 
         conduit->setInvertUS(us);
         conduit->setInvertDS(ds);
-        previous = conduit;
+        previousInnerHeight = innerHeight;
         previousInvertUS = us;
     }
 }
@@ -355,10 +561,10 @@ double AutomatedDesignCalculations::mainConduitObvertAtLateralNode(Data_Componen
     CALL_TRACE_GUARD();
     const double distance = distanceAlongConduitToNode(mainConduit, lateralNode);
     if (usePass) {
-        const auto found = s_IndexOfConduitWithNewInverts.constFind(mainConduit);
-        if (found != s_IndexOfConduitWithNewInverts.constEnd()) {
-            mainConduit->setInvertUS(s_ListNewInvertsUS[found.value()]);
-            mainConduit->setInvertDS(s_ListNewInvertsDS[found.value()]);
+        const qsizetype index = evaluatedIndex(conduitNumber(mainConduit));
+        if (index >= 0) {
+            mainConduit->setInvertUS(s_ListNewInvertsUS[index]);
+            mainConduit->setInvertDS(s_ListNewInvertsDS[index]);
         }
     }
     return mainConduit->obvertUS() - distance * mainConduit->slope();
@@ -367,27 +573,34 @@ double AutomatedDesignCalculations::mainConduitObvertAtLateralNode(Data_Componen
 // ---- Paths with at most one lock --------------------------------------------------------------
 
 bool AutomatedDesignCalculations::calculateInverts_FreeDS_FreeUS(const SewerPath &path,
-                                                                 qsizetype settledComponents)
+                                                                 qsizetype settledComponents,
+                                                                 const PathConduits *planned)
 {
     CALL_TRACE_GUARD();
     if (path.numComponents() == 0 || !path.firstDownstreamComponent()->isNode())
         return false;
     const Data_Component_Node *outlet = path.firstDownstreamComponent()->toNode();
 
-    const UnsettledConduits unsettled = unsettledConduitsOfPath(path, settledComponents, false);
-    if (unsettled.conduits.isEmpty())
+    PathConduits found;
+    if (!planned)
+        found = pathConduits(path);
+    const PathConduits &conduits = planned ? *planned : found;
+    const UnsettledConduits unsettled = unsettledConduitsOfPath(conduits, 0, settledComponents);
+    const qsizetype count = conduits.conduits.size() - unsettled.from;
+    if (count == 0)
         return true;
     double start = 0.0;
-    if (unsettled.below) {
-        start = calculateUpstreamConduitInvertBasedOnMatchingObverts(unsettled.conduits.first(),
-                                                                     unsettled.below, false);
+    if (unsettled.below >= 0) {
+        start = upstreamInvertMatchingObverts(
+            conduits.numbers[unsettled.from], conduits.conduits[unsettled.from],
+            conduits.numbers[unsettled.below], conduits.conduits[unsettled.below], false);
     } else {
         bool anyEvaluated = false;
         for (const Data_Component_Conduit *entering : outlet->listConduitsUS()) {
-            const auto found = s_IndexOfConduitWithNewInverts.constFind(entering);
-            if (found == s_IndexOfConduitWithNewInverts.constEnd())
+            const qsizetype index = evaluatedIndex(conduitNumber(entering));
+            if (index < 0)
                 continue;
-            const double invert = s_ListNewInvertsDS[found.value()];
+            const double invert = s_ListNewInvertsDS[index];
             start = anyEvaluated ? std::min(start, invert) : invert;
             anyEvaluated = true;
         }
@@ -396,27 +609,42 @@ bool AutomatedDesignCalculations::calculateInverts_FreeDS_FreeUS(const SewerPath
             start = outlet->minDropOfFirstDropRecord();
     }
 
-    assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(unsettled.conduits, start);
-    for (Data_Component_Conduit *conduit : unsettled.conduits)
-        addConduitToNewInvertsEvaluatedList(conduit, conduit->invertUS(), conduit->invertDS());
+    addDesignedConduits(conduits, unsettled.from, start);
     return true;
 }
 
 bool AutomatedDesignCalculations::calculateInverts_LockedDS_FreeUS(const SewerPath &path,
-                                                                   qsizetype settledComponents)
+                                                                   qsizetype settledComponents,
+                                                                   const PathConduits *planned)
 {
     CALL_TRACE_GUARD();
     if (path.numComponents() == 0)
         return false;
-    const UnsettledConduits unsettled = unsettledConduitsOfPath(
-        path, settledComponents, path.invertLockTypeDS() == InvertLockTypes::ConduitUpstream);
-    if (unsettled.conduits.isEmpty())
+    PathConduits found;
+    if (!planned)
+        found = pathConduits(path);
+    const PathConduits *conduits = planned ? planned : &found;
+    // The path's first conduit is left out when its upstream end holds the lock.
+    qsizetype first = 0;
+    PathConduits filtered;
+    if (path.invertLockTypeDS() == InvertLockTypes::ConduitUpstream && !conduits->conduits.isEmpty()) {
+        if (conduits->firstRepeats) {
+            filtered = withoutFirstConduit(*conduits);
+            conduits = &filtered;
+        } else {
+            first = 1;
+        }
+    }
+    const UnsettledConduits unsettled = unsettledConduitsOfPath(*conduits, first, settledComponents);
+    const qsizetype count = conduits->conduits.size() - unsettled.from;
+    if (count == 0)
         return true;
 
     double start = 0.0;
-    if (unsettled.below) {
-        start = calculateUpstreamConduitInvertBasedOnMatchingObverts(unsettled.conduits.first(),
-                                                                     unsettled.below, true);
+    if (unsettled.below >= 0) {
+        start = upstreamInvertMatchingObverts(
+            conduits->numbers[unsettled.from], conduits->conduits[unsettled.from],
+            conduits->numbers[unsettled.below], conduits->conduits[unsettled.below], true);
     } else {
         Maybe<double> match = getConduitLockedMatchInvertDS(path);
         if (!match.hasValue())
@@ -424,10 +652,22 @@ bool AutomatedDesignCalculations::calculateInverts_LockedDS_FreeUS(const SewerPa
         start = match.value();
     }
 
-    assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(unsettled.conduits, start);
-    for (Data_Component_Conduit *conduit : unsettled.conduits)
-        addConduitToNewInvertsEvaluatedList(conduit, conduit->invertUS(), conduit->invertDS());
+    addDesignedConduits(*conduits, unsettled.from, start);
     return true;
+}
+
+void AutomatedDesignCalculations::addDesignedConduits(const PathConduits &conduits, qsizetype from,
+                                                      double invertDS)
+{
+    CALL_TRACE_GUARD();
+    const std::span<Data_Component_Conduit *const> designed =
+        std::span(conduits.conduits.constData(), conduits.conduits.size()).subspan(from);
+    const std::span<const qint32> numbers =
+        std::span(conduits.numbers.constData(), conduits.numbers.size()).subspan(from);
+    assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(designed, numbers, invertDS);
+    for (qsizetype k = 0; k < qsizetype(designed.size()); ++k)
+        addNumberedConduitToNewInvertsEvaluatedList(numbers[k], designed[k], designed[k]->invertUS(),
+                                                    designed[k]->invertDS());
 }
 
 void AutomatedDesignCalculations::calculateInverts_FreeDS_LockedUS(const SewerPath &path)
@@ -531,7 +771,8 @@ void AutomatedDesignCalculations::assignConduitInvertsBetweenTwoFixedInverts(con
     if (available <= sums.lockedLow + sums.freeMin) {
         // Too little fall: the minimum (or target) slopes from the downstream lock; the issue
         // checks report what does not fit.
-        assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(conduits, invertDS);
+        assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(
+            std::span(conduits.constData(), conduits.size()), {}, invertDS);
         return;
     }
 

@@ -127,7 +127,7 @@ public:
         ADC::s_ListConduitsWithNewInverts.clear();
         ADC::s_ListNewInvertsUS.clear();
         ADC::s_ListNewInvertsDS.clear();
-        ADC::s_IndexOfConduitWithNewInverts.clear();
+        ADC::s_ListNumbersWithNewInverts.clear();
     }
 
     PopUpRecorder popUps;
