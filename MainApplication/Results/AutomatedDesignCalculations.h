@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 
+class Data_Catalog;
 class Data_Component;
 class Data_Component_Conduit;
 class Data_Component_ControlDevice;
@@ -311,24 +312,55 @@ public:
     // Per run number, where the conduit stands in the pass's evaluated list, or -1.
     static QList<qsizetype> s_EvaluatedIndexes;
 
-    // Values of a conduit that no step of the invert pass changes (the sizes and the drawing), read
-    // once per pass per numbered conduit; a number of -1 reads the conduit itself.
-    struct PassConduitValues
+    // Values of a numbered conduit that the invert pass reads again and again: its length and
+    // whether it is a lateral once per pass; its inner height and minimum slope once per size; the
+    // minimum drop at its downstream node once per run, the drawing deciding it (once per pass for
+    // the run's temporary conduits, whose far ends move). A number of -1 reads the conduit itself.
+    struct ConduitValues
     {
         quint64 pass = 0;
         quint8 known = 0;
-        double innerHeight = 0.0;
         double length = 0.0;
-        double slopeMin = 0.0;
-        double minDropDS = 0.0;
         bool lateral = false;
+        double temporaryMinDropDS = 0.0;
+
+        const Data_Catalog *sizeCatalog = nullptr;
+        qint64 sizeIndex = -1;
+        double innerHeight = 0.0;
+        double slopeMin = 0.0;
+
+        bool minDropKnown = false;
+        const Data_Component_Node *minDropNode = nullptr;
+        const Data_Catalog *minDropCatalog = nullptr;
+        double minDropDS = 0.0;
     };
-    static QList<PassConduitValues> s_PassConduitValues;
+    // The last elevation of each kind rounded up for a conduit, with what was rounded: the same
+    // value is not rounded again.
+    struct RoundedUp
+    {
+        bool known = false;
+        double value = 0.0;
+        double rounded = 0.0;
+    };
+    struct ConduitRoundings
+    {
+        RoundedUp invertDS;
+        RoundedUp invertUS;
+        RoundedUp matchingObverts;
+    };
+    static QList<ConduitValues> s_ConduitValues;
+    static QList<ConduitRoundings> s_ConduitRoundings;
+    // The rounding the kept roundings were made with.
+    static qint32 s_RoundingsPrecision;
+    static int s_RoundingsUnitSystem;
+    static double roundElevationUpKept(RoundedUp &kept, double elevation);
     // Counts the passes; 0 outside a pass, where nothing is kept.
     static quint64 s_InvertPassNumber;
     static quint64 s_LastInvertPassNumber;
     static bool s_PassLateralsAccounted;
-    static PassConduitValues &passValues(qint32 number);
+    static ConduitValues &passValues(qint32 number);
+    // Forgets the plans and what they keep: at the start and end of every run.
+    static void dropInvertPassPlan();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
     static double passLength(qint32 number, const Data_Component_Conduit *conduit);
     static double passDesignSlope(qint32 number, const Data_Component_Conduit *conduit);

@@ -13,6 +13,7 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 
 // ---- Run plan --------------------------------------------------------------------------------
@@ -22,7 +23,10 @@ AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanLoc
 AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanLateralAndSecondary;
 QHash<const Data_Component_Conduit *, qint32> AutomatedDesignCalculations::s_RunConduitNumbers;
 QList<qsizetype> AutomatedDesignCalculations::s_EvaluatedIndexes;
-QList<AutomatedDesignCalculations::PassConduitValues> AutomatedDesignCalculations::s_PassConduitValues;
+QList<AutomatedDesignCalculations::ConduitValues> AutomatedDesignCalculations::s_ConduitValues;
+QList<AutomatedDesignCalculations::ConduitRoundings> AutomatedDesignCalculations::s_ConduitRoundings;
+qint32 AutomatedDesignCalculations::s_RoundingsPrecision = 0;
+int AutomatedDesignCalculations::s_RoundingsUnitSystem = 0;
 quint64 AutomatedDesignCalculations::s_InvertPassNumber = 0;
 quint64 AutomatedDesignCalculations::s_LastInvertPassNumber = 0;
 bool AutomatedDesignCalculations::s_PassLateralsAccounted = true;
@@ -42,7 +46,8 @@ qint32 AutomatedDesignCalculations::numberConduit(Data_Component_Conduit *condui
     const qint32 number = qint32(s_EvaluatedIndexes.size());
     s_RunConduitNumbers.insert(conduit, number);
     s_EvaluatedIndexes.append(-1);
-    s_PassConduitValues.append(PassConduitValues());
+    s_ConduitValues.append(ConduitValues());
+    s_ConduitRoundings.append(ConduitRoundings());
     return number;
 }
 
@@ -106,31 +111,57 @@ void AutomatedDesignCalculations::prepareInvertPass()
     if (!isPlanFor(s_PlanFreeDS_FreeUS, s_ListSewerPaths_FreeDS_FreeUS) ||
         !isPlanFor(s_PlanLockedDS_FreeUS, s_ListSewerPaths_LockedDS_FreeUS) ||
         !isPlanFor(s_PlanLateralAndSecondary, s_ListSewerPaths_LateralAndSecondary)) {
-        clearNewInvertsEvaluatedList();
-        s_RunConduitNumbers.clear();
-        s_EvaluatedIndexes.clear();
-        s_PassConduitValues.clear();
+        dropInvertPassPlan();
         planPathList(s_PlanFreeDS_FreeUS, s_ListSewerPaths_FreeDS_FreeUS);
         planPathList(s_PlanLockedDS_FreeUS, s_ListSewerPaths_LockedDS_FreeUS);
         planPathList(s_PlanLateralAndSecondary, s_ListSewerPaths_LateralAndSecondary);
     }
     s_InvertPassNumber = ++s_LastInvertPassNumber;
     s_PassLateralsAccounted = areLateralsAccounted();
+    const qint32 precision = Data_ProjectOptions::precisionElevationCalculations();
+    const int unitSystem = Data_ProjectOptions::projectUnits_System();
+    if (precision != s_RoundingsPrecision || unitSystem != s_RoundingsUnitSystem) {
+        s_RoundingsPrecision = precision;
+        s_RoundingsUnitSystem = unitSystem;
+        s_ConduitRoundings.fill(ConduitRoundings());
+    }
+}
+
+void AutomatedDesignCalculations::dropInvertPassPlan()
+{
+    CALL_TRACE_GUARD();
+    clearNewInvertsEvaluatedList();
+    s_PlanFreeDS_FreeUS = PathListPlan();
+    s_PlanLockedDS_FreeUS = PathListPlan();
+    s_PlanLateralAndSecondary = PathListPlan();
+    s_RunConduitNumbers.clear();
+    s_EvaluatedIndexes.clear();
+    s_ConduitValues.clear();
+    s_ConduitRoundings.clear();
+}
+
+double AutomatedDesignCalculations::roundElevationUpKept(RoundedUp &kept, double elevation)
+{
+    // Compared bit for bit, so that -0 is rounded as itself.
+    if (!kept.known || std::bit_cast<quint64>(kept.value) != std::bit_cast<quint64>(elevation)) {
+        kept.known = true;
+        kept.value = elevation;
+        kept.rounded = roundElevationUp(elevation);
+    }
+    return kept.rounded;
 }
 
 // ---- Values of a conduit in the pass ----------------------------------------------------------
 
 namespace {
-constexpr quint8 k_InvertPassInnerHeight = 1;
-constexpr quint8 k_InvertPassLength = 2;
-constexpr quint8 k_InvertPassSlopeMin = 4;
-constexpr quint8 k_InvertPassMinDropDS = 8;
-constexpr quint8 k_InvertPassLateral = 16;
+constexpr quint8 k_InvertPassLength = 1;
+constexpr quint8 k_InvertPassLateral = 2;
+constexpr quint8 k_InvertPassTemporaryMinDropDS = 4;
 } // namespace
 
-AutomatedDesignCalculations::PassConduitValues &AutomatedDesignCalculations::passValues(qint32 number)
+AutomatedDesignCalculations::ConduitValues &AutomatedDesignCalculations::passValues(qint32 number)
 {
-    PassConduitValues &values = s_PassConduitValues[number];
+    ConduitValues &values = s_ConduitValues[number];
     if (values.pass != s_InvertPassNumber) {
         values.pass = s_InvertPassNumber;
         values.known = 0;
@@ -142,10 +173,14 @@ double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Co
 {
     if (number < 0 || s_InvertPassNumber == 0)
         return conduit->innerHeight();
-    PassConduitValues &values = passValues(number);
-    if (!(values.known & k_InvertPassInnerHeight)) {
+    ConduitValues &values = s_ConduitValues[number];
+    const Data_Catalog *catalog = conduit->catalog();
+    const qint64 index = conduit->catalogIndex();
+    if (values.sizeCatalog != catalog || values.sizeIndex != index) {
+        values.sizeCatalog = catalog;
+        values.sizeIndex = index;
         values.innerHeight = conduit->innerHeight();
-        values.known |= k_InvertPassInnerHeight;
+        values.slopeMin = conduit->slopeMin();
     }
     return values.innerHeight;
 }
@@ -154,7 +189,7 @@ double AutomatedDesignCalculations::passLength(qint32 number, const Data_Compone
 {
     if (number < 0 || s_InvertPassNumber == 0)
         return conduit->length();
-    PassConduitValues &values = passValues(number);
+    ConduitValues &values = passValues(number);
     if (!(values.known & k_InvertPassLength)) {
         values.length = conduit->length();
         values.known |= k_InvertPassLength;
@@ -168,25 +203,31 @@ double AutomatedDesignCalculations::passDesignSlope(qint32 number, const Data_Co
         return conduit->targetSlope();
     if (number < 0 || s_InvertPassNumber == 0)
         return conduit->slopeMin();
-    PassConduitValues &values = passValues(number);
-    if (!(values.known & k_InvertPassSlopeMin)) {
-        values.slopeMin = conduit->slopeMin();
-        values.known |= k_InvertPassSlopeMin;
-    }
-    return values.slopeMin;
+    // The minimum slope is read with the inner height, per size.
+    passInnerHeight(number, conduit);
+    return s_ConduitValues[number].slopeMin;
 }
 
 double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Component_Conduit *conduit)
 {
-    if (number < 0 || s_InvertPassNumber == 0) {
-        const Data_Component_Node *node = conduit->nodeDS();
+    const Data_Component_Node *node = conduit->nodeDS();
+    if (number < 0 || s_InvertPassNumber == 0)
         return node ? node->minDropForConduit(conduit) : 0.0;
+    if (conduit->flag_Temporary()) {
+        ConduitValues &values = passValues(number);
+        if (!(values.known & k_InvertPassTemporaryMinDropDS)) {
+            values.temporaryMinDropDS = node ? node->minDropForConduit(conduit) : 0.0;
+            values.known |= k_InvertPassTemporaryMinDropDS;
+        }
+        return values.temporaryMinDropDS;
     }
-    PassConduitValues &values = passValues(number);
-    if (!(values.known & k_InvertPassMinDropDS)) {
-        const Data_Component_Node *node = conduit->nodeDS();
+    ConduitValues &values = s_ConduitValues[number];
+    const Data_Catalog *catalog = node ? node->catalog() : nullptr;
+    if (!values.minDropKnown || values.minDropNode != node || values.minDropCatalog != catalog) {
+        values.minDropKnown = true;
+        values.minDropNode = node;
+        values.minDropCatalog = catalog;
         values.minDropDS = node ? node->minDropForConduit(conduit) : 0.0;
-        values.known |= k_InvertPassMinDropDS;
     }
     return values.minDropDS;
 }
@@ -195,7 +236,7 @@ bool AutomatedDesignCalculations::passIsLateralConduit(qint32 number, const Data
 {
     if (number < 0 || s_InvertPassNumber == 0)
         return conduit->isLateralConduit();
-    PassConduitValues &values = passValues(number);
+    ConduitValues &values = passValues(number);
     if (!(values.known & k_InvertPassLateral)) {
         values.lateral = conduit->isLateralConduit();
         values.known |= k_InvertPassLateral;
@@ -368,6 +409,8 @@ double AutomatedDesignCalculations::upstreamInvertMatchingObverts(qint32 upstrea
     const Data_Component_Node *node = upstream->nodeDS();
     if (node && node->isDropBelowMinForConduit(invert - invertDownstream, upstream))
         invert = invertDownstream + passMinDropDS(upstreamNumber, upstream);
+    if (upstreamNumber >= 0 && s_InvertPassNumber != 0)
+        return roundElevationUpKept(s_ConduitRoundings[upstreamNumber].matchingObverts, invert);
     return roundElevationUp(invert);
 }
 
@@ -470,6 +513,8 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
         if (lateral && !lockedDS)
             mainConduit = scenario->getMainConduitFromLateralNode(node);
         const double innerHeight = passInnerHeight(number, conduit);
+        ConduitRoundings *kept =
+            number >= 0 && s_InvertPassNumber != 0 ? &s_ConduitRoundings[number] : nullptr;
 
         double ds = 0.0;
         if (lockedDS) {
@@ -486,15 +531,17 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
             const double minDrop = passMinDropDS(number, conduit);
             if (ds - previousInvertUS < minDrop)
                 ds = previousInvertUS + minDrop;
-            ds = roundElevationUp(ds);
+            ds = kept ? roundElevationUpKept(kept->invertDS, ds) : roundElevationUp(ds);
         }
 
         double us = 0.0;
-        if (conduit->isInvertUSLocked())
+        if (conduit->isInvertUSLocked()) {
             us = conduit->invertUS();
-        else
-            us = roundElevationUp(
-                passLength(number, conduit) * (passDesignSlope(number, conduit) - toleranceLower) + ds);
+        } else {
+            const double unrounded =
+                passLength(number, conduit) * (passDesignSlope(number, conduit) - toleranceLower) + ds;
+            us = kept ? roundElevationUpKept(kept->invertUS, unrounded) : roundElevationUp(unrounded);
+        }
 
         conduit->setInvertUS(us);
         conduit->setInvertDS(ds);

@@ -108,6 +108,8 @@ void AutomatedDesignCalculations::syncSplitNodeSizes()
 void AutomatedDesignCalculations::mergeSplitNodes()
 {
     CALL_TRACE_GUARD();
+    // The run ends: what the invert pass kept for it goes.
+    dropInvertPassPlan();
     reattachSplitConduits(true);
     QList<Data_Component *> splitNodes;
     for (const SplitNode &record : std::as_const(s_ListSplitNodes))
@@ -252,6 +254,7 @@ void AutomatedDesignCalculations::removeMinCoverConduits()
 void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
 {
     CALL_TRACE_GUARD();
+    dropInvertPassPlan();
     Data_Scenario *scenario = currentScenario();
     Data_LayerRules *rules = currentLayerRules();
     for (Data_Component_Node *end : DataWalker::listNodes_DownstreamEnd(scenario, true)) {
