@@ -318,11 +318,16 @@ public:
     // the run's temporary conduits, whose far ends move). A number of -1 reads the conduit itself.
     struct ConduitValues
     {
+        // The run's own temporary conduits: what their far ends decide is read per pass.
+        bool temporary = false;
         quint64 pass = 0;
         quint8 known = 0;
         double length = 0.0;
         bool lateral = false;
         double temporaryMinDropDS = 0.0;
+        // The plan length, which only the drawing decides, once per run.
+        bool planLengthKnown = false;
+        double planLength = 0.0;
 
         const Data_Catalog *sizeCatalog = nullptr;
         qint64 sizeIndex = -1;
@@ -342,11 +347,21 @@ public:
         double value = 0.0;
         double rounded = 0.0;
     };
+    // The last invert found for a conduit from the crown of the one below, with what it came from.
+    struct MatchedObverts
+    {
+        bool known = false;
+        const Data_Component_Node *node = nullptr;
+        double invertDownstream = 0.0;
+        double innerHeightDownstream = 0.0;
+        double innerHeightUpstream = 0.0;
+        double invert = 0.0;
+    };
     struct ConduitRoundings
     {
         RoundedUp invertDS;
         RoundedUp invertUS;
-        RoundedUp matchingObverts;
+        MatchedObverts matchingObverts;
     };
     static QList<ConduitValues> s_ConduitValues;
     static QList<ConduitRoundings> s_ConduitRoundings;
@@ -358,6 +373,7 @@ public:
     static quint64 s_InvertPassNumber;
     static quint64 s_LastInvertPassNumber;
     static bool s_PassLateralsAccounted;
+    static bool s_PassUsesPlanLength;
     static ConduitValues &passValues(qint32 number);
     // Forgets the plans and what they keep: at the start and end of every run.
     static void dropInvertPassPlan();

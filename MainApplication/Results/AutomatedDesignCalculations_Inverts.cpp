@@ -30,6 +30,7 @@ int AutomatedDesignCalculations::s_RoundingsUnitSystem = 0;
 quint64 AutomatedDesignCalculations::s_InvertPassNumber = 0;
 quint64 AutomatedDesignCalculations::s_LastInvertPassNumber = 0;
 bool AutomatedDesignCalculations::s_PassLateralsAccounted = true;
+bool AutomatedDesignCalculations::s_PassUsesPlanLength = false;
 
 qint32 AutomatedDesignCalculations::conduitNumber(const Data_Component_Conduit *conduit)
 {
@@ -47,6 +48,7 @@ qint32 AutomatedDesignCalculations::numberConduit(Data_Component_Conduit *condui
     s_RunConduitNumbers.insert(conduit, number);
     s_EvaluatedIndexes.append(-1);
     s_ConduitValues.append(ConduitValues());
+    s_ConduitValues.last().temporary = conduit->flag_Temporary();
     s_ConduitRoundings.append(ConduitRoundings());
     return number;
 }
@@ -118,6 +120,7 @@ void AutomatedDesignCalculations::prepareInvertPass()
     }
     s_InvertPassNumber = ++s_LastInvertPassNumber;
     s_PassLateralsAccounted = areLateralsAccounted();
+    s_PassUsesPlanLength = Data_ProjectOptions::howToCalculateConduitLengthAndSlope() == 0;
     const qint32 precision = Data_ProjectOptions::precisionElevationCalculations();
     const int unitSystem = Data_ProjectOptions::projectUnits_System();
     if (precision != s_RoundingsPrecision || unitSystem != s_RoundingsUnitSystem) {
@@ -157,6 +160,7 @@ namespace {
 constexpr quint8 k_InvertPassLength = 1;
 constexpr quint8 k_InvertPassLateral = 2;
 constexpr quint8 k_InvertPassTemporaryMinDropDS = 4;
+constexpr quint8 k_InvertPassSizeChecked = 8;
 } // namespace
 
 AutomatedDesignCalculations::ConduitValues &AutomatedDesignCalculations::passValues(qint32 number)
@@ -173,7 +177,11 @@ double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Co
 {
     if (number < 0 || s_InvertPassNumber == 0)
         return conduit->innerHeight();
-    ConduitValues &values = s_ConduitValues[number];
+    // The pass changes no size: checked once per pass.
+    ConduitValues &values = passValues(number);
+    if (values.known & k_InvertPassSizeChecked)
+        return values.innerHeight;
+    values.known |= k_InvertPassSizeChecked;
     const Data_Catalog *catalog = conduit->catalog();
     const qint64 index = conduit->catalogIndex();
     if (values.sizeCatalog != catalog || values.sizeIndex != index) {
@@ -190,6 +198,13 @@ double AutomatedDesignCalculations::passLength(qint32 number, const Data_Compone
     if (number < 0 || s_InvertPassNumber == 0)
         return conduit->length();
     ConduitValues &values = passValues(number);
+    if (s_PassUsesPlanLength && !values.temporary) {
+        if (!values.planLengthKnown) {
+            values.planLength = conduit->length();
+            values.planLengthKnown = true;
+        }
+        return values.planLength;
+    }
     if (!(values.known & k_InvertPassLength)) {
         values.length = conduit->length();
         values.known |= k_InvertPassLength;
@@ -213,7 +228,7 @@ double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Comp
     const Data_Component_Node *node = conduit->nodeDS();
     if (number < 0 || s_InvertPassNumber == 0)
         return node ? node->minDropForConduit(conduit) : 0.0;
-    if (conduit->flag_Temporary()) {
+    if (s_ConduitValues[number].temporary) {
         ConduitValues &values = passValues(number);
         if (!(values.known & k_InvertPassTemporaryMinDropDS)) {
             values.temporaryMinDropDS = node ? node->minDropForConduit(conduit) : 0.0;
@@ -404,14 +419,28 @@ double AutomatedDesignCalculations::upstreamInvertMatchingObverts(qint32 upstrea
         if (index >= 0)
             invertDownstream = s_ListNewInvertsUS[index];
     }
-    double invert = invertDownstream + passInnerHeight(downstreamNumber, downstream) -
-                    passInnerHeight(upstreamNumber, upstream);
+    const double innerHeightDownstream = passInnerHeight(downstreamNumber, downstream);
+    const double innerHeightUpstream = passInnerHeight(upstreamNumber, upstream);
     const Data_Component_Node *node = upstream->nodeDS();
+    // The same crown, sizes and node give the same invert; the drop the node asks of a temporary
+    // conduit may change from pass to pass.
+    MatchedObverts *kept = nullptr;
+    if (upstreamNumber >= 0 && s_InvertPassNumber != 0 && !s_ConduitValues[upstreamNumber].temporary) {
+        kept = &s_ConduitRoundings[upstreamNumber].matchingObverts;
+        if (kept->known && kept->node == node &&
+            std::bit_cast<quint64>(kept->invertDownstream) == std::bit_cast<quint64>(invertDownstream) &&
+            std::bit_cast<quint64>(kept->innerHeightDownstream) ==
+                std::bit_cast<quint64>(innerHeightDownstream) &&
+            std::bit_cast<quint64>(kept->innerHeightUpstream) == std::bit_cast<quint64>(innerHeightUpstream))
+            return kept->invert;
+    }
+    double invert = invertDownstream + innerHeightDownstream - innerHeightUpstream;
     if (node && node->isDropBelowMinForConduit(invert - invertDownstream, upstream))
         invert = invertDownstream + passMinDropDS(upstreamNumber, upstream);
-    if (upstreamNumber >= 0 && s_InvertPassNumber != 0)
-        return roundElevationUpKept(s_ConduitRoundings[upstreamNumber].matchingObverts, invert);
-    return roundElevationUp(invert);
+    invert = roundElevationUp(invert);
+    if (kept)
+        *kept = {true, node, invertDownstream, innerHeightDownstream, innerHeightUpstream, invert};
+    return invert;
 }
 
 double AutomatedDesignCalculations::calculateDownstreamConduitInvertBasedOnMatchingObverts(
