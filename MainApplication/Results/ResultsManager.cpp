@@ -63,6 +63,11 @@ QHash<const Data_Component *, QList<qsizetype>> s_ResultsManagerDesignGroupsOfUn
 QHash<const Data_Component_ControlDevice *, qsizetype> s_ResultsManagerDesignGroupOfOutflow;
 QList<bool> s_ResultsManagerDesignGroupsResized;
 const Result_ScenarioRationalStorageAndPeakFlows *s_ResultsManagerDesignResult = nullptr;
+// Per group of the layout, its storage volumes by level. Within the design's reads of one pass only
+// pipe sizes change, so a group's volumes stand until one of its units is resized or the reads end.
+QList<QHash<double, double>> s_ResultsManagerDesignVolumes;
+
+void resultsManagerForgetDesignEvent();
 
 void resultsManagerForgetDesignLayout()
 {
@@ -74,6 +79,8 @@ void resultsManagerForgetDesignLayout()
     s_ResultsManagerDesignGroupOfOutflow.clear();
     s_ResultsManagerDesignGroupsResized.clear();
     s_ResultsManagerDesignResult = nullptr;
+    s_ResultsManagerDesignVolumes.clear();
+    resultsManagerForgetDesignEvent();
 }
 
 void resultsManagerCalculateDesignStorage(Data_Scenario *scenario);
@@ -847,6 +854,26 @@ struct ResultsManagerStormEvent
     }
 };
 
+// What the design's storm event gives on the design's layout of groups, kept with the layout: the
+// intensity table of its record, and the peak flows and adjusted runoff coefficients of the groups'
+// catchments in the order of the layout's lists. They follow from the record and the catchments
+// alone, which a design run leaves as they are.
+struct ResultsManagerDesignEvent
+{
+    const Data_Storm_IDFRecord *record = nullptr;
+    QSharedPointer<ResultsManagerIntensityTable> intensities;
+    bool catchmentsKnown = false;
+    QList<double> groupCatchmentFlows;
+    QList<double> groupCatchmentCoefficients;
+};
+
+ResultsManagerDesignEvent s_ResultsManagerDesignEvent;
+
+void resultsManagerForgetDesignEvent()
+{
+    s_ResultsManagerDesignEvent = ResultsManagerDesignEvent();
+}
+
 // The working values of one group for one event while its high water level is searched.
 struct ResultsManagerGroupEvent
 {
@@ -1069,7 +1096,18 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         if (!events[e].record || !isWorkedOut(e))
             continue;
         events[e].coefficients = resultsManagerCoefficientTable(events[e].record);
-        events[e].intensities = QSharedPointer<ResultsManagerIntensityTable>::create(events[e].record);
+        if (design) {
+            // The design's one event keeps its table through the run.
+            if (s_ResultsManagerDesignEvent.record != events[e].record) {
+                resultsManagerForgetDesignEvent();
+                s_ResultsManagerDesignEvent.record = events[e].record;
+                s_ResultsManagerDesignEvent.intensities =
+                    QSharedPointer<ResultsManagerIntensityTable>::create(events[e].record);
+            }
+            events[e].intensities = s_ResultsManagerDesignEvent.intensities;
+        } else {
+            events[e].intensities = QSharedPointer<ResultsManagerIntensityTable>::create(events[e].record);
+        }
         if (chicago)
             events[e].hyetograph = resultsManagerChicagoHyetograph(storms, events[e].record);
     }
@@ -1111,10 +1149,13 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
             for (const Data_Component_FlowInput *flowInput : group->m_ListConstantFlowInputs)
                 groupFlowInputs.append(flowInput);
         }
-        const QSet<const Data_Component_Catchment *> groupCatchmentSet(groupCatchments.cbegin(),
-                                                                       groupCatchments.cend());
-        const QSet<const Data_Component_FlowInput *> groupFlowInputSet(groupFlowInputs.cbegin(),
-                                                                       groupFlowInputs.cend());
+        // Only for the scenario's other catchments and flow inputs, which the design does not read.
+        const QSet<const Data_Component_Catchment *> groupCatchmentSet =
+            design ? QSet<const Data_Component_Catchment *>()
+                   : QSet<const Data_Component_Catchment *>(groupCatchments.cbegin(), groupCatchments.cend());
+        const QSet<const Data_Component_FlowInput *> groupFlowInputSet =
+            design ? QSet<const Data_Component_FlowInput *>()
+                   : QSet<const Data_Component_FlowInput *>(groupFlowInputs.cbegin(), groupFlowInputs.cend());
         // One pass over the components finds both kinds, in the order of their own lists.
         QList<const Data_Component_Catchment *> uncontrolledCatchments;
         QList<const Data_Component_FlowInput *> uncontrolledFlowInputs;
@@ -1147,7 +1188,19 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
             event.groupCatchmentCoefficients.clear();
             event.groupCatchmentCoefficients.reserve(event.record ? groupCatchments.size() : 0);
         }
-        for (const Data_Component_Catchment *catchment : std::as_const(groupCatchments)) {
+        // The design works out one event, whose catchment values it keeps from its first result on.
+        const bool keptCatchments = design && s_ResultsManagerDesignEvent.catchmentsKnown &&
+                                    designEvent >= 0 && designEvent < n &&
+                                    events.at(designEvent).record == s_ResultsManagerDesignEvent.record;
+        if (keptCatchments) {
+            ResultsManagerStormEvent &event = events[designEvent];
+            event.groupCatchmentFlows = s_ResultsManagerDesignEvent.groupCatchmentFlows;
+            event.groupCatchmentCoefficients = s_ResultsManagerDesignEvent.groupCatchmentCoefficients;
+            for (const double q : std::as_const(event.groupCatchmentFlows))
+                all[designEvent] += q;
+        }
+        for (const Data_Component_Catchment *catchment :
+             keptCatchments ? QList<const Data_Component_Catchment *>() : groupCatchments) {
             for (int e = 0; e < n; ++e) {
                 if (!isWorkedOut(e))
                     continue;
@@ -1163,6 +1216,14 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
                 }
                 all[e] += event.groupCatchmentFlows.last();
             }
+        }
+        if (design && !keptCatchments && designEvent >= 0 && designEvent < n &&
+            events.at(designEvent).record &&
+            events.at(designEvent).record == s_ResultsManagerDesignEvent.record) {
+            s_ResultsManagerDesignEvent.catchmentsKnown = true;
+            s_ResultsManagerDesignEvent.groupCatchmentFlows = events.at(designEvent).groupCatchmentFlows;
+            s_ResultsManagerDesignEvent.groupCatchmentCoefficients =
+                events.at(designEvent).groupCatchmentCoefficients;
         }
         for (const Data_Component_FlowInput *flowInput : std::as_const(uncontrolledFlowInputs)) {
             const double q = flowInput->flow();
@@ -1180,8 +1241,14 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
 
         if (!result->hasMitigatedFlows())
             continue;
-        // The storage of a group at a level is the same for every event.
-        QList<QHash<double, double>> volumes(groups.size());
+        // The storage of a group at a level is the same for every event; the design's stands as
+        // long as its group keeps its sizes.
+        QList<QHash<double, double>> ownVolumes;
+        if (design && s_ResultsManagerDesignVolumes.size() != groups.size())
+            s_ResultsManagerDesignVolumes = QList<QHash<double, double>>(groups.size());
+        if (!design)
+            ownVolumes.resize(groups.size());
+        QList<QHash<double, double>> &volumes = design ? s_ResultsManagerDesignVolumes : ownVolumes;
         for (int e = 0; e < n; ++e) {
             qsizetype firstCatchmentFlow = 0;
             for (qsizetype g = 0; g < groups.size(); ++g) {
@@ -1247,8 +1314,10 @@ void ResultsManager::invalidateRationalStorageAndPeakFlows(Data_Scenario *scenar
     CALL_TRACE_GUARD();
     s_ResultsManagerStaleScenarios.insert(scenario, scenario);
     // Nothing says which groups moved: the design's next result works out every one.
-    if (scenario == s_ResultsManagerDesignScenario)
+    if (scenario == s_ResultsManagerDesignScenario) {
         s_ResultsManagerDesignResult = nullptr;
+        s_ResultsManagerDesignVolumes.clear();
+    }
 }
 
 void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Conduit *conduit)
@@ -1260,8 +1329,11 @@ void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Condu
     const auto holders = s_ResultsManagerDesignGroupsOfUnit.constFind(conduit);
     if (holders == s_ResultsManagerDesignGroupsOfUnit.constEnd())
         return;
-    for (qsizetype g : holders.value())
+    for (qsizetype g : holders.value()) {
         s_ResultsManagerDesignGroupsResized[g] = true;
+        if (g < s_ResultsManagerDesignVolumes.size())
+            s_ResultsManagerDesignVolumes[g].clear();
+    }
     s_ResultsManagerStaleScenarios.insert(s_ResultsManagerDesignScenario, s_ResultsManagerDesignScenario);
 }
 
