@@ -102,20 +102,24 @@ double Result_StorageGroup::calculateStorageVolume(double elevation) const
 {
     CALL_TRACE_GUARD();
     double volume = 0.0;
-    for (Data_Component *unit : m_ListNodesConduitsAndStorageAreas) {
-        if (unit->isNode()) {
-            volume += Storage::storageProvided_Node(unit->toNode(), elevation);
-        } else if (unit->isConduit()) {
-            volume += Storage::storageProvided_Conduit(unit->toConduit(), elevation);
-        } else if (unit->isStorageArea()) {
-            volume += unit->toStorageArea()->volumeAtElevation(elevation);
-        } else {
-            PopUpMessageManager::popup(QStringLiteral("ERROR"),
-                                       QStringLiteral("Wrong component type in storage calcs."),
-                                       PopUpMessageManager::Critical, __FILE__, __LINE__);
-        }
-    }
+    for (Data_Component *unit : m_ListNodesConduitsAndStorageAreas)
+        volume += calculateStorageVolumeOfUnit(unit, elevation);
     return volume;
+}
+
+double Result_StorageGroup::calculateStorageVolumeOfUnit(Data_Component *unit, double elevation) const
+{
+    CALL_TRACE_GUARD();
+    if (unit->isNode())
+        return Storage::storageProvided_Node(unit->toNode(), elevation);
+    if (unit->isConduit())
+        return Storage::storageProvided_Conduit(unit->toConduit(), elevation);
+    if (unit->isStorageArea())
+        return unit->toStorageArea()->volumeAtElevation(elevation);
+    PopUpMessageManager::popup(QStringLiteral("ERROR"),
+                               QStringLiteral("Wrong component type in storage calcs."),
+                               PopUpMessageManager::Critical, __FILE__, __LINE__);
+    return 0.0;
 }
 
 void Result_StorageGroup::calculateLowestOutflowControlInvertAndOverflowElevation(

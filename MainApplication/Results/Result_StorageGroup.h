@@ -37,7 +37,9 @@ public:
     double result_DischargeFromOutflowControl(const Data_Component_ControlDevice *device, int event,
                                               bool *found) const;
     double calculateControlledDischarge(double elevation) const;
+    // The sum, in the order of the list, of what each unit stores below the elevation.
     double calculateStorageVolume(double elevation) const;
+    double calculateStorageVolumeOfUnit(Data_Component *unit, double elevation) const;
     // The lowest invert and the lowest overflow elevation of the outflow controls; 0 and 0 without
     // outflow controls. The scenario is not needed: the devices know their own elevations.
     void calculateLowestOutflowControlInvertAndOverflowElevation(const Data_Scenario *scenario,

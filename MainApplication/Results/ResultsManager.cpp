@@ -36,8 +36,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -63,9 +65,45 @@ QHash<const Data_Component *, QList<qsizetype>> s_ResultsManagerDesignGroupsOfUn
 QHash<const Data_Component_ControlDevice *, qsizetype> s_ResultsManagerDesignGroupOfOutflow;
 QList<bool> s_ResultsManagerDesignGroupsResized;
 const Result_ScenarioRationalStorageAndPeakFlows *s_ResultsManagerDesignResult = nullptr;
-// Per group of the layout, its storage volumes by level. Within the design's reads of one pass only
-// pipe sizes change, so a group's volumes stand until one of its units is resized or the reads end.
-QList<QHash<double, double>> s_ResultsManagerDesignVolumes;
+// Per group of the layout, what each of its units stores at each level tried. Within the design's
+// reads of one pass only pipe sizes change: a resized unit's storage is worked out again when next
+// asked for, the other units' stand until the reads end.
+struct ResultsManagerDesignGroupVolumes
+{
+    struct Level
+    {
+        QList<double> volumes;
+        // The unit's version each volume was worked out at.
+        QList<quint32> versions;
+    };
+    QList<quint32> unitVersions;
+    QHash<double, Level> levels;
+
+    double volume(const Result_StorageGroup *group, double level)
+    {
+        const QList<Data_Component *> &units = group->m_ListNodesConduitsAndStorageAreas;
+        if (unitVersions.size() != units.size())
+            unitVersions = QList<quint32>(units.size(), 0);
+        Level &kept = levels[level];
+        if (kept.volumes.size() != units.size()) {
+            kept.volumes = QList<double>(units.size(), 0.0);
+            kept.versions = QList<quint32>(units.size(), std::numeric_limits<quint32>::max());
+        }
+        // Added up in the order of the list, as the group's own sum does.
+        double volume = 0.0;
+        for (qsizetype u = 0; u < units.size(); ++u) {
+            if (kept.versions.at(u) != unitVersions.at(u)) {
+                kept.volumes[u] = group->calculateStorageVolumeOfUnit(units.at(u), level);
+                kept.versions[u] = unitVersions.at(u);
+            }
+            volume += kept.volumes.at(u);
+        }
+        return volume;
+    }
+};
+QList<ResultsManagerDesignGroupVolumes> s_ResultsManagerDesignVolumes;
+// Where each unit stands in the layout: its group and its index in the group's list.
+QHash<const Data_Component *, QList<std::pair<qsizetype, qsizetype>>> s_ResultsManagerDesignUnitPlaces;
 
 void resultsManagerForgetDesignEvent();
 
@@ -80,6 +118,7 @@ void resultsManagerForgetDesignLayout()
     s_ResultsManagerDesignGroupsResized.clear();
     s_ResultsManagerDesignResult = nullptr;
     s_ResultsManagerDesignVolumes.clear();
+    s_ResultsManagerDesignUnitPlaces.clear();
     resultsManagerForgetDesignEvent();
 }
 
@@ -879,7 +918,9 @@ struct ResultsManagerGroupEvent
 {
     Result_StorageGroup *group = nullptr;
     ResultsManagerStormEvent *event = nullptr;
+    // One of the two: the volumes by level of this calculation, or the design's.
     QHash<double, double> *volumes = nullptr;
+    ResultsManagerDesignGroupVolumes *designVolumes = nullptr;
     double qConst = 0.0;
     double area = 0.0;
     double c = 0.0;
@@ -902,6 +943,10 @@ struct ResultsManagerGroupEvent
             required = 0.0;
         } else {
             calculateRequired();
+        }
+        if (designVolumes) {
+            provided = designVolumes->volume(group, level);
+            return !(required > provided);
         }
         const auto known = volumes->constFind(level);
         if (known != volumes->constEnd()) {
@@ -946,13 +991,15 @@ struct ResultsManagerGroupEvent
 void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlows *scenarioResult,
                                        Result_StorageGroup *group, int eventIndex,
                                        ResultsManagerStormEvent &event, qsizetype firstCatchmentFlow,
-                                       QHash<double, double> &volumes, int increment)
+                                       QHash<double, double> *volumes,
+                                       ResultsManagerDesignGroupVolumes *designVolumes, int increment)
 {
     ResultsManagerGroupEvent work;
     work.group = group;
     work.event = &event;
     work.increment = increment;
-    work.volumes = &volumes;
+    work.volumes = volumes;
+    work.designVolumes = designVolumes;
 
     // Inflow.
     double qCatchments = 0.0;
@@ -1241,14 +1288,10 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
 
         if (!result->hasMitigatedFlows())
             continue;
-        // The storage of a group at a level is the same for every event; the design's stands as
-        // long as its group keeps its sizes.
-        QList<QHash<double, double>> ownVolumes;
+        // The storage of a group at a level is the same for every event.
+        QList<QHash<double, double>> volumes(design ? 0 : groups.size());
         if (design && s_ResultsManagerDesignVolumes.size() != groups.size())
-            s_ResultsManagerDesignVolumes = QList<QHash<double, double>>(groups.size());
-        if (!design)
-            ownVolumes.resize(groups.size());
-        QList<QHash<double, double>> &volumes = design ? s_ResultsManagerDesignVolumes : ownVolumes;
+            s_ResultsManagerDesignVolumes = QList<ResultsManagerDesignGroupVolumes>(groups.size());
         for (int e = 0; e < n; ++e) {
             qsizetype firstCatchmentFlow = 0;
             for (qsizetype g = 0; g < groups.size(); ++g) {
@@ -1256,7 +1299,9 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
                     resultsManagerKeepGroupEvent(previousGroups.at(g), groups.at(g), e);
                 else if (isWorkedOut(e))
                     resultsManagerCalculateGroupEvent(result, groups.at(g), e, events[e], firstCatchmentFlow,
-                                                      volumes[g], increment);
+                                                      design ? nullptr : &volumes[g],
+                                                      design ? &s_ResultsManagerDesignVolumes[g] : nullptr,
+                                                      increment);
                 else
                     resultsManagerSkipGroupEvent(groups.at(g));
                 firstCatchmentFlow += groups.at(g)->m_ListCatchments.size();
@@ -1278,10 +1323,12 @@ void resultsManagerCalculateDesignStorage(Data_Scenario *scenario)
         s_ResultsManagerDesignGroupsScenario = scenario;
         for (qsizetype g = 0; g < s_ResultsManagerDesignGroups.size(); ++g) {
             const Result_StorageGroup *group = s_ResultsManagerDesignGroups.at(g);
-            for (const Data_Component *unit : group->m_ListNodesConduitsAndStorageAreas) {
+            for (qsizetype u = 0; u < group->m_ListNodesConduitsAndStorageAreas.size(); ++u) {
+                const Data_Component *unit = group->m_ListNodesConduitsAndStorageAreas.at(u);
                 QList<qsizetype> &holders = s_ResultsManagerDesignGroupsOfUnit[unit];
                 if (!holders.contains(g))
                     holders.append(g);
+                s_ResultsManagerDesignUnitPlaces[unit].append({g, u});
             }
             for (const Data_Component_ControlDevice *device : group->m_ListOutflowControls)
                 if (!s_ResultsManagerDesignGroupOfOutflow.contains(device))
@@ -1329,11 +1376,12 @@ void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Condu
     const auto holders = s_ResultsManagerDesignGroupsOfUnit.constFind(conduit);
     if (holders == s_ResultsManagerDesignGroupsOfUnit.constEnd())
         return;
-    for (qsizetype g : holders.value()) {
+    for (qsizetype g : holders.value())
         s_ResultsManagerDesignGroupsResized[g] = true;
-        if (g < s_ResultsManagerDesignVolumes.size())
-            s_ResultsManagerDesignVolumes[g].clear();
-    }
+    for (const auto &[g, u] : s_ResultsManagerDesignUnitPlaces.value(conduit))
+        if (g < s_ResultsManagerDesignVolumes.size() &&
+            u < s_ResultsManagerDesignVolumes[g].unitVersions.size())
+            ++s_ResultsManagerDesignVolumes[g].unitVersions[u];
     s_ResultsManagerStaleScenarios.insert(s_ResultsManagerDesignScenario, s_ResultsManagerDesignScenario);
 }
 
