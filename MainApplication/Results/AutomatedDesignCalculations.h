@@ -375,11 +375,12 @@ public:
     static bool s_PassLateralsAccounted;
     static bool s_PassUsesPlanLength;
     static ConduitValues &passValues(qint32 number);
+    // The length, inner height, minimum slope and lateral flag of a numbered conduit in the pass.
+    static const ConduitValues &passConduitValues(qint32 number, const Data_Component_Conduit *conduit);
     // Forgets the plans and what they keep: at the start and end of every run.
     static void dropInvertPassPlan();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
     static double passLength(qint32 number, const Data_Component_Conduit *conduit);
-    static double passDesignSlope(qint32 number, const Data_Component_Conduit *conduit);
     // The minimum drop at the conduit's downstream node, 0 without a node.
     static double passMinDropDS(qint32 number, const Data_Component_Conduit *conduit);
     static bool passIsLateralConduit(qint32 number, const Data_Component_Conduit *conduit);

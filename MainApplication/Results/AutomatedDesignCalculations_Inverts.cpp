@@ -198,29 +198,32 @@ double AutomatedDesignCalculations::passLength(qint32 number, const Data_Compone
     if (number < 0 || s_InvertPassNumber == 0)
         return conduit->length();
     ConduitValues &values = passValues(number);
-    if (s_PassUsesPlanLength && !values.temporary) {
-        if (!values.planLengthKnown) {
-            values.planLength = conduit->length();
-            values.planLengthKnown = true;
-        }
-        return values.planLength;
-    }
     if (!(values.known & k_InvertPassLength)) {
-        values.length = conduit->length();
+        if (s_PassUsesPlanLength && !values.temporary) {
+            if (!values.planLengthKnown) {
+                values.planLength = conduit->length();
+                values.planLengthKnown = true;
+            }
+            values.length = values.planLength;
+        } else {
+            values.length = conduit->length();
+        }
         values.known |= k_InvertPassLength;
     }
     return values.length;
 }
 
-double AutomatedDesignCalculations::passDesignSlope(qint32 number, const Data_Component_Conduit *conduit)
+const AutomatedDesignCalculations::ConduitValues &
+AutomatedDesignCalculations::passConduitValues(qint32 number, const Data_Component_Conduit *conduit)
 {
-    if (conduit->flag_SlopeLocked())
-        return conduit->targetSlope();
-    if (number < 0 || s_InvertPassNumber == 0)
-        return conduit->slopeMin();
-    // The minimum slope is read with the inner height, per size.
-    passInnerHeight(number, conduit);
-    return s_ConduitValues[number].slopeMin;
+    ConduitValues &values = passValues(number);
+    constexpr quint8 all = k_InvertPassSizeChecked | k_InvertPassLength | k_InvertPassLateral;
+    if ((values.known & all) != all) {
+        passInnerHeight(number, conduit);
+        passLength(number, conduit);
+        passIsLateralConduit(number, conduit);
+    }
+    return values;
 }
 
 double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Component_Conduit *conduit)
@@ -535,15 +538,25 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
     for (qsizetype k = 0; k < qsizetype(conduits.size()); ++k) {
         Data_Component_Conduit *conduit = conduits[k];
         const qint32 number = numbers.empty() ? -1 : numbers[k];
+        ConduitRoundings *kept = nullptr;
+        ConduitValues read;
+        const ConduitValues *values = &read;
+        if (number >= 0 && s_InvertPassNumber != 0) {
+            kept = &s_ConduitRoundings[number];
+            values = &passConduitValues(number, conduit);
+        } else {
+            read.innerHeight = conduit->innerHeight();
+            read.slopeMin = conduit->slopeMin();
+            read.length = conduit->length();
+            read.lateral = conduit->isLateralConduit();
+        }
         Data_Component_Node *node = conduit->nodeDS();
-        const bool lateral = lateralsAccounted && passIsLateralConduit(number, conduit);
+        const bool lateral = lateralsAccounted && values->lateral;
         const bool lockedDS = lateral && conduit->isInvertDSLocked();
         Data_Component_Conduit *mainConduit = nullptr;
         if (lateral && !lockedDS)
             mainConduit = scenario->getMainConduitFromLateralNode(node);
-        const double innerHeight = passInnerHeight(number, conduit);
-        ConduitRoundings *kept =
-            number >= 0 && s_InvertPassNumber != 0 ? &s_ConduitRoundings[number] : nullptr;
+        const double innerHeight = values->innerHeight;
 
         double ds = 0.0;
         if (lockedDS) {
@@ -567,8 +580,8 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
         if (conduit->isInvertUSLocked()) {
             us = conduit->invertUS();
         } else {
-            const double unrounded =
-                passLength(number, conduit) * (passDesignSlope(number, conduit) - toleranceLower) + ds;
+            const double slope = conduit->flag_SlopeLocked() ? conduit->targetSlope() : values->slopeMin;
+            const double unrounded = values->length * (slope - toleranceLower) + ds;
             us = kept ? roundElevationUpKept(kept->invertUS, unrounded) : roundElevationUp(unrounded);
         }
 
