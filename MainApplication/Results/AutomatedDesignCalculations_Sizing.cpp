@@ -54,13 +54,17 @@ QList<Data_Component_Conduit *> AutomatedDesignCalculations::feedingConduits(Dat
 Maybe<double> AutomatedDesignCalculations::largestFeedingInnerHeight(qsizetype index)
 {
     CALL_TRACE_GUARD();
-    Maybe<double> largest;
+    // A plain value while looking: this runs for every conduit of every pass.
+    bool found = false;
+    double largest = 0.0;
     for (const Data_Component_Conduit *feeding : std::as_const(s_ListConduitFeeders[index])) {
         const double height = feeding->innerHeight();
-        if (!largest.hasValue() || height > largest.value())
+        if (!found || height > largest) {
             largest = height;
+            found = true;
+        }
     }
-    return largest;
+    return found ? Maybe<double>(largest) : Maybe<double>();
 }
 
 void AutomatedDesignCalculations::assignStartingConduitSize(qsizetype index)

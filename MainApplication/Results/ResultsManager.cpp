@@ -477,10 +477,11 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
     double sumAR = cache.m_CatchmentsAxR;
     double timeMax = cache.m_CatchmentsTimeMax;
     double constantFlow = cache.m_FlowInputsFlow;
+    // Read in place: every conduit of every design pass adds up its upstream results.
     for (const Result_Rational_Conduit *upstreamResult : cache.m_UpstreamResults) {
-        sumAR += upstreamResult->cumAxR();
-        timeMax = std::max(timeMax, upstreamResult->timeTotal());
-        constantFlow += upstreamResult->cumConstantFlow();
+        sumAR += upstreamResult->m_CumAxR;
+        timeMax = std::max(timeMax, upstreamResult->m_TimeTotal);
+        constantFlow += upstreamResult->m_CumConstantFlow;
     }
     if (!cache.m_Devices.isEmpty()) {
         const Result_ScenarioRationalStorageAndPeakFlows *scenarioResult =
@@ -904,6 +905,17 @@ struct ResultsManagerDesignEvent
     bool catchmentsKnown = false;
     QList<double> groupCatchmentFlows;
     QList<double> groupCatchmentCoefficients;
+    // Per group of the layout, the sums over its catchments and constant flow inputs.
+    struct GroupInflow
+    {
+        bool known = false;
+        double qCatchments = 0.0;
+        double area = 0.0;
+        double sumAC = 0.0;
+        double timeMax = 0.0;
+        double qFlowInputs = 0.0;
+    };
+    QList<GroupInflow> groupInflows;
 };
 
 ResultsManagerDesignEvent s_ResultsManagerDesignEvent;
@@ -992,7 +1004,8 @@ void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlow
                                        Result_StorageGroup *group, int eventIndex,
                                        ResultsManagerStormEvent &event, qsizetype firstCatchmentFlow,
                                        QHash<double, double> *volumes,
-                                       ResultsManagerDesignGroupVolumes *designVolumes, int increment)
+                                       ResultsManagerDesignGroupVolumes *designVolumes,
+                                       ResultsManagerDesignEvent::GroupInflow *designInflow, int increment)
 {
     ResultsManagerGroupEvent work;
     work.group = group;
@@ -1001,21 +1014,34 @@ void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlow
     work.volumes = volumes;
     work.designVolumes = designVolumes;
 
-    // Inflow.
+    // Inflow; the design keeps the sums that follow from the catchments and flow inputs alone.
     double qCatchments = 0.0;
     double sumAC = 0.0;
-    for (qsizetype i = 0; i < group->m_ListCatchments.size(); ++i) {
-        const Data_Component_Catchment *catchment = group->m_ListCatchments.at(i);
-        qCatchments += event.groupCatchmentFlows.at(firstCatchmentFlow + i);
-        work.area += catchment->area();
-        sumAC +=
-            catchment->area() * (event.record ? event.groupCatchmentCoefficients.at(firstCatchmentFlow + i)
+    if (designInflow && designInflow->known) {
+        qCatchments = designInflow->qCatchments;
+        work.area = designInflow->area;
+        sumAC = designInflow->sumAC;
+        work.timeMax = designInflow->timeMax;
+    } else {
+        for (qsizetype i = 0; i < group->m_ListCatchments.size(); ++i) {
+            const Data_Component_Catchment *catchment = group->m_ListCatchments.at(i);
+            qCatchments += event.groupCatchmentFlows.at(firstCatchmentFlow + i);
+            work.area += catchment->area();
+            sumAC += catchment->area() * (event.record
+                                              ? event.groupCatchmentCoefficients.at(firstCatchmentFlow + i)
                                               : event.adjustedCoefficient(catchment));
-        work.timeMax = std::max(work.timeMax, catchment->timeOfConcentration());
+            work.timeMax = std::max(work.timeMax, catchment->timeOfConcentration());
+        }
     }
     work.c = work.area != 0.0 ? sumAC / work.area : 0.0;
-    for (const Data_Component_FlowInput *flowInput : group->m_ListConstantFlowInputs)
-        work.qConst += flowInput->flow();
+    if (designInflow && designInflow->known) {
+        work.qConst = designInflow->qFlowInputs;
+    } else {
+        for (const Data_Component_FlowInput *flowInput : group->m_ListConstantFlowInputs)
+            work.qConst += flowInput->flow();
+        if (designInflow)
+            *designInflow = {true, qCatchments, work.area, sumAC, work.timeMax, work.qConst};
+    }
     for (const Data_Component_ControlDevice *inflow : group->m_ListInflowControls)
         work.qConst += scenarioResult->peakDischargeFromControlDevice(eventIndex, inflow);
     work.qUnmitigated = work.qConst + qCatchments;
@@ -1188,9 +1214,13 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
             s_ResultsManagerDesignGroupsResized.fill(false);
         }
 
+        // The design works out one event, whose catchment values it keeps from its first result on.
+        const bool keptCatchments = design && s_ResultsManagerDesignEvent.catchmentsKnown &&
+                                    designEvent >= 0 && designEvent < n &&
+                                    events.at(designEvent).record == s_ResultsManagerDesignEvent.record;
         QList<const Data_Component_Catchment *> groupCatchments;
         QList<const Data_Component_FlowInput *> groupFlowInputs;
-        for (const Result_StorageGroup *group : groups) {
+        for (const Result_StorageGroup *group : keptCatchments ? QList<Result_StorageGroup *>() : groups) {
             for (const Data_Component_Catchment *catchment : group->m_ListCatchments)
                 groupCatchments.append(catchment);
             for (const Data_Component_FlowInput *flowInput : group->m_ListConstantFlowInputs)
@@ -1235,10 +1265,6 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
             event.groupCatchmentCoefficients.clear();
             event.groupCatchmentCoefficients.reserve(event.record ? groupCatchments.size() : 0);
         }
-        // The design works out one event, whose catchment values it keeps from its first result on.
-        const bool keptCatchments = design && s_ResultsManagerDesignEvent.catchmentsKnown &&
-                                    designEvent >= 0 && designEvent < n &&
-                                    events.at(designEvent).record == s_ResultsManagerDesignEvent.record;
         if (keptCatchments) {
             ResultsManagerStormEvent &event = events[designEvent];
             event.groupCatchmentFlows = s_ResultsManagerDesignEvent.groupCatchmentFlows;
@@ -1246,8 +1272,7 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
             for (const double q : std::as_const(event.groupCatchmentFlows))
                 all[designEvent] += q;
         }
-        for (const Data_Component_Catchment *catchment :
-             keptCatchments ? QList<const Data_Component_Catchment *>() : groupCatchments) {
+        for (const Data_Component_Catchment *catchment : std::as_const(groupCatchments)) {
             for (int e = 0; e < n; ++e) {
                 if (!isWorkedOut(e))
                     continue;
@@ -1292,16 +1317,19 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         QList<QHash<double, double>> volumes(design ? 0 : groups.size());
         if (design && s_ResultsManagerDesignVolumes.size() != groups.size())
             s_ResultsManagerDesignVolumes = QList<ResultsManagerDesignGroupVolumes>(groups.size());
+        if (keptCatchments && s_ResultsManagerDesignEvent.groupInflows.size() != groups.size())
+            s_ResultsManagerDesignEvent.groupInflows =
+                QList<ResultsManagerDesignEvent::GroupInflow>(groups.size());
         for (int e = 0; e < n; ++e) {
             qsizetype firstCatchmentFlow = 0;
             for (qsizetype g = 0; g < groups.size(); ++g) {
                 if (!workedOutAgain.at(g))
                     resultsManagerKeepGroupEvent(previousGroups.at(g), groups.at(g), e);
                 else if (isWorkedOut(e))
-                    resultsManagerCalculateGroupEvent(result, groups.at(g), e, events[e], firstCatchmentFlow,
-                                                      design ? nullptr : &volumes[g],
-                                                      design ? &s_ResultsManagerDesignVolumes[g] : nullptr,
-                                                      increment);
+                    resultsManagerCalculateGroupEvent(
+                        result, groups.at(g), e, events[e], firstCatchmentFlow,
+                        design ? nullptr : &volumes[g], design ? &s_ResultsManagerDesignVolumes[g] : nullptr,
+                        keptCatchments ? &s_ResultsManagerDesignEvent.groupInflows[g] : nullptr, increment);
                 else
                     resultsManagerSkipGroupEvent(groups.at(g));
                 firstCatchmentFlow += groups.at(g)->m_ListCatchments.size();
