@@ -352,6 +352,7 @@ public:
     {
         bool known = false;
         const Data_Component_Node *node = nullptr;
+        const Data_Catalog *nodeCatalog = nullptr;
         double invertDownstream = 0.0;
         double innerHeightDownstream = 0.0;
         double innerHeightUpstream = 0.0;

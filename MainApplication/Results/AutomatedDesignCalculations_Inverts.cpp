@@ -425,12 +425,13 @@ double AutomatedDesignCalculations::upstreamInvertMatchingObverts(qint32 upstrea
     const double innerHeightDownstream = passInnerHeight(downstreamNumber, downstream);
     const double innerHeightUpstream = passInnerHeight(upstreamNumber, upstream);
     const Data_Component_Node *node = upstream->nodeDS();
+    const Data_Catalog *nodeCatalog = node ? node->catalog() : nullptr;
     // The same crown, sizes and node give the same invert; the drop the node asks of a temporary
     // conduit may change from pass to pass.
     MatchedObverts *kept = nullptr;
     if (upstreamNumber >= 0 && s_InvertPassNumber != 0 && !s_ConduitValues[upstreamNumber].temporary) {
         kept = &s_ConduitRoundings[upstreamNumber].matchingObverts;
-        if (kept->known && kept->node == node &&
+        if (kept->known && kept->node == node && kept->nodeCatalog == nodeCatalog &&
             std::bit_cast<quint64>(kept->invertDownstream) == std::bit_cast<quint64>(invertDownstream) &&
             std::bit_cast<quint64>(kept->innerHeightDownstream) ==
                 std::bit_cast<quint64>(innerHeightDownstream) &&
@@ -442,7 +443,8 @@ double AutomatedDesignCalculations::upstreamInvertMatchingObverts(qint32 upstrea
         invert = invertDownstream + passMinDropDS(upstreamNumber, upstream);
     invert = roundElevationUp(invert);
     if (kept)
-        *kept = {true, node, invertDownstream, innerHeightDownstream, innerHeightUpstream, invert};
+        *kept = {true,  node, nodeCatalog, invertDownstream, innerHeightDownstream, innerHeightUpstream,
+                 invert};
     return invert;
 }
 
