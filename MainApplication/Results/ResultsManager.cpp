@@ -905,7 +905,21 @@ struct ResultsManagerDesignEvent
     bool catchmentsKnown = false;
     QList<double> groupCatchmentFlows;
     QList<double> groupCatchmentCoefficients;
-    // Per group of the layout, the sums over its catchments and constant flow inputs.
+    // What the critical-storm-duration methods required, with the inputs it followed from.
+    struct RequiredStorage
+    {
+        int method = -1;
+        double qConst = 0.0;
+        double area = 0.0;
+        double c = 0.0;
+        double inletTime = 0.0;
+        int increment = 0;
+        double qControlled = 0.0;
+        double required = 0.0;
+        int criticalDuration = 0;
+    };
+    // Per group of the layout, the sums over its catchments and constant flow inputs, and the
+    // storage required by controlled discharge.
     struct GroupInflow
     {
         bool known = false;
@@ -914,6 +928,7 @@ struct ResultsManagerDesignEvent
         double sumAC = 0.0;
         double timeMax = 0.0;
         double qFlowInputs = 0.0;
+        QHash<double, RequiredStorage> required;
     };
     QList<GroupInflow> groupInflows;
 };
@@ -933,6 +948,8 @@ struct ResultsManagerGroupEvent
     // One of the two: the volumes by level of this calculation, or the design's.
     QHash<double, double> *volumes = nullptr;
     ResultsManagerDesignGroupVolumes *designVolumes = nullptr;
+    // The design's kept values of the group, or null.
+    ResultsManagerDesignEvent::GroupInflow *designInflow = nullptr;
     double qConst = 0.0;
     double area = 0.0;
     double c = 0.0;
@@ -970,6 +987,33 @@ struct ResultsManagerGroupEvent
         return !(required > provided);
     }
 
+    // The design's group keeps what was required for each controlled discharge, for the same
+    // other inputs: the search over the storm durations gives the same result for them.
+    bool takeKeptRequired(int method, double inletTime)
+    {
+        if (!designInflow)
+            return false;
+        const auto kept = designInflow->required.constFind(qControlled);
+        if (kept == designInflow->required.constEnd())
+            return false;
+        const ResultsManagerDesignEvent::RequiredStorage &known = kept.value();
+        if (known.method != method || known.increment != increment ||
+            !resultsManagerSameBits(known.qControlled, qControlled) ||
+            !resultsManagerSameBits(known.qConst, qConst) || !resultsManagerSameBits(known.area, area) ||
+            !resultsManagerSameBits(known.c, c) || !resultsManagerSameBits(known.inletTime, inletTime))
+            return false;
+        required = known.required;
+        criticalDuration = known.criticalDuration;
+        return true;
+    }
+
+    void keepRequired(int method, double inletTime)
+    {
+        if (designInflow)
+            designInflow->required.insert(qControlled, {method, qConst, area, c, inletTime, increment,
+                                                        qControlled, required, criticalDuration});
+    }
+
     void calculateRequired()
     {
         switch (Data_ProjectOptions::requiredSWMStorage_CalculationMethod()) {
@@ -978,13 +1022,21 @@ struct ResultsManagerGroupEvent
                 Data_ProjectOptions::requiredSWMStorage_UseHighestContributingTimeOfConcentration()
                     ? timeMax
                     : double(Data_ProjectOptions::requiredSWMStorage_TimeOfConcentration());
+            if (takeKeptRequired(0, inletTime))
+                break;
             required = resultsManagerMethodA(qConst, area, c, event->intensities->reader(), inletTime,
                                              increment, qControlled, &criticalDuration);
+            // An inlet time that cannot start the search says so every time.
+            if (inletTime >= 0.0 && std::isfinite(inletTime))
+                keepRequired(0, inletTime);
             break;
         }
         case 1:
+            if (takeKeptRequired(1, 0.0))
+                break;
             required = resultsManagerMethodB(qConst, area, c, event->intensities->reader(), increment,
                                              qControlled, &criticalDuration);
+            keepRequired(1, 0.0);
             break;
         case 2:
             required =
@@ -1013,6 +1065,7 @@ void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlow
     work.increment = increment;
     work.volumes = volumes;
     work.designVolumes = designVolumes;
+    work.designInflow = designInflow;
 
     // Inflow; the design keeps the sums that follow from the catchments and flow inputs alone.
     double qCatchments = 0.0;
@@ -1040,7 +1093,7 @@ void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlow
         for (const Data_Component_FlowInput *flowInput : group->m_ListConstantFlowInputs)
             work.qConst += flowInput->flow();
         if (designInflow)
-            *designInflow = {true, qCatchments, work.area, sumAC, work.timeMax, work.qConst};
+            *designInflow = {true, qCatchments, work.area, sumAC, work.timeMax, work.qConst, {}};
     }
     for (const Data_Component_ControlDevice *inflow : group->m_ListInflowControls)
         work.qConst += scenarioResult->peakDischargeFromControlDevice(eventIndex, inflow);
