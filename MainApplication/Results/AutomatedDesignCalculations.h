@@ -462,12 +462,25 @@ private:
     static QList<qint64> s_NodeSizingIndexes;
     // Parallel to s_ListNodes, found at the first pass of a run: the pipes that give each node its
     // elevations.
+    // Each pipe end keeps the sizes of the record it last had: only the record changes in a run.
+    struct NodeElevationPipe
+    {
+        Data_Component_Conduit *conduit = nullptr;
+        const Data_Catalog *catalog = nullptr;
+        qint64 catalogIndex = -1;
+        double innerHeight = 0.0;
+        double wallThickness = 0.0;
+        double minCover = 0.0;
+    };
     struct NodeElevationPipes
     {
-        QList<Data_Component_Conduit *> entering;
-        QList<Data_Component_Conduit *> leaving;
-        QList<Data_Component_Conduit *> splitOff;
+        QList<NodeElevationPipe> entering;
+        QList<NodeElevationPipe> leaving;
+        QList<NodeElevationPipe> splitOff;
     };
+    // The top the pipe end asks of its node: its outer top plus its minimum cover, added in the
+    // order the conduit adds them.
+    static double nodeElevationPipeTop(NodeElevationPipe &pipe, bool downstreamEnd);
     static QList<NodeElevationPipes> s_NodeElevationPipes;
     // The storage areas and control devices of the scenario in its order, found at the first pass.
     static QList<Data_Component *> s_RelativeCandidates;

@@ -9,6 +9,8 @@
 #include "Data/Data_Scenario.h"
 #include "DataWalker.h"
 
+#include <span>
+
 namespace {
 
 // A storage area whose bottom is the user's own.
@@ -48,62 +50,86 @@ QHash<const Data_Component_StorageArea *, qsizetype>
 QHash<const Data_Component_ControlDevice *, qsizetype>
     AutomatedDesignCalculations::s_IndexOfControlDeviceWithNewInvert;
 
+double AutomatedDesignCalculations::nodeElevationPipeTop(NodeElevationPipe &pipe, bool downstreamEnd)
+{
+    CALL_TRACE_GUARD();
+    Data_Component_Conduit *conduit = pipe.conduit;
+    if (pipe.catalog != conduit->catalog() || pipe.catalogIndex != conduit->catalogIndex()) {
+        pipe.catalog = conduit->catalog();
+        pipe.catalogIndex = conduit->catalogIndex();
+        pipe.innerHeight = conduit->innerHeight();
+        pipe.wallThickness = conduit->wallThickness();
+        // The cover locks are the user's and hold for the run.
+        pipe.minCover = downstreamEnd ? conduit->minCoverDS() : conduit->minCoverUS();
+    }
+    const double invert = downstreamEnd ? conduit->invertDS() : conduit->invertUS();
+    return invert + pipe.innerHeight + pipe.wallThickness + pipe.minCover;
+}
+
 void AutomatedDesignCalculations::assignNodeElevations()
 {
     CALL_TRACE_GUARD();
     // The network's shape holds for the run: each node's pipes are gathered at its first pass.
     if (s_NodeElevationPipes.size() != s_ListNodes.size()) {
         s_NodeElevationPipes.clear();
-        for (const Data_Component_Node *node : std::as_const(s_ListNodes)) {
-            NodeElevationPipes pipes{node->listConduitsUS(), node->listConduitsDS(),
-                                     s_SplitConduitsByHomeNode.value(node)};
-            pipes.entering.removeIf(
-                [](const Data_Component_Conduit *conduit) { return conduit->flag_Temporary(); });
-            pipes.leaving.removeIf(
-                [](const Data_Component_Conduit *conduit) { return conduit->flag_Temporary(); });
-            s_NodeElevationPipes.append(pipes);
-        }
+        const auto pipesOf = [](const QList<Data_Component_Conduit *> &conduits, bool temporaryToo) {
+            QList<NodeElevationPipe> pipes;
+            for (Data_Component_Conduit *conduit : conduits)
+                if (temporaryToo || !conduit->flag_Temporary())
+                    pipes.append(NodeElevationPipe{conduit});
+            return pipes;
+        };
+        for (const Data_Component_Node *node : std::as_const(s_ListNodes))
+            s_NodeElevationPipes.append(NodeElevationPipes{
+                pipesOf(node->listConduitsUS(), false), pipesOf(node->listConduitsDS(), false),
+                pipesOf(s_SplitConduitsByHomeNode.value(node), true)});
     }
+    // Detached once here, not at every node: the pipes' kept sizes are written in place.
+    NodeElevationPipes *allPipes = s_NodeElevationPipes.data();
     for (qsizetype n = 0; n < s_ListNodes.size(); ++n) {
         Data_Component_Node *node = s_ListNodes[n];
         if (!isAutomateDesignOnForLayerOf(node))
             continue;
-        const QList<Data_Component_Conduit *> &entering = s_NodeElevationPipes[n].entering;
-        const QList<Data_Component_Conduit *> &leaving = s_NodeElevationPipes[n].leaving;
-        const QList<Data_Component_Conduit *> &splitOff = s_NodeElevationPipes[n].splitOff;
+        const std::span<NodeElevationPipe> entering(allPipes[n].entering.data(), allPipes[n].entering.size());
+        const std::span<NodeElevationPipe> leaving(allPipes[n].leaving.data(), allPipes[n].leaving.size());
+        const std::span<NodeElevationPipe> splitOff(allPipes[n].splitOff.data(), allPipes[n].splitOff.size());
 
         if (!node->flag_InvertLocked() || s_NodesWithImplicitInvertLock.contains(node)) {
-            Maybe<double> lowest;
-            const auto take = [&lowest](double invert) {
-                if (!lowest.hasValue() || invert < lowest.value())
+            bool found = false;
+            double lowest = 0.0;
+            const auto take = [&found, &lowest](double invert) {
+                if (!found || invert < lowest)
                     lowest = invert;
+                found = true;
             };
-            for (Data_Component_Conduit *conduit : std::as_const(entering))
-                take(conduit->invertDS());
-            for (Data_Component_Conduit *conduit : std::as_const(leaving))
-                take(conduit->invertUS());
-            for (Data_Component_Conduit *conduit : splitOff)
-                take(conduit->invertUS());
-            double invert = lowest.hasValue() ? lowest.value() : 0.0;
+            for (const NodeElevationPipe &pipe : entering)
+                take(pipe.conduit->invertDS());
+            for (const NodeElevationPipe &pipe : leaving)
+                take(pipe.conduit->invertUS());
+            for (const NodeElevationPipe &pipe : splitOff)
+                take(pipe.conduit->invertUS());
+            double invert = found ? lowest : 0.0;
             // An outlet sits one drop below its lowest pipe.
-            if (lowest.hasValue() && leaving.isEmpty())
+            if (found && leaving.empty())
                 invert -= node->minDropOfFirstDropRecord();
             node->setInvert(invert);
         }
 
         if (!node->flag_TopLocked()) {
-            Maybe<double> highest;
-            const auto take = [&highest](double top) {
-                if (!highest.hasValue() || top > highest.value())
+            bool found = false;
+            double highest = 0.0;
+            const auto take = [&found, &highest](double top) {
+                if (!found || top > highest)
                     highest = top;
+                found = true;
             };
-            for (Data_Component_Conduit *conduit : std::as_const(entering))
-                take(conduit->topDS() + conduit->minCoverDS());
-            for (Data_Component_Conduit *conduit : std::as_const(leaving))
-                take(conduit->topUS() + conduit->minCoverUS());
-            for (Data_Component_Conduit *conduit : splitOff)
-                take(conduit->topUS() + conduit->minCoverUS());
-            node->setTop(roundElevationUp(highest.hasValue() ? highest.value() : node->invert() + 1.0));
+            for (NodeElevationPipe &pipe : entering)
+                take(nodeElevationPipeTop(pipe, true));
+            for (NodeElevationPipe &pipe : leaving)
+                take(nodeElevationPipeTop(pipe, false));
+            for (NodeElevationPipe &pipe : splitOff)
+                take(nodeElevationPipeTop(pipe, false));
+            node->setTop(roundElevationUp(found ? highest : node->invert() + 1.0));
         }
     }
 }
