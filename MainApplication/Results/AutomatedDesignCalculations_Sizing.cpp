@@ -118,15 +118,17 @@ void AutomatedDesignCalculations::assignNodeSizes()
             node->setCatalogIndex(0);
             continue;
         }
-        const QList<Data_Component_Conduit *> &pipes = s_NodeSizingPipes[n];
-        QList<qint64> &pipeIndexes = s_NodeSizingPipeIndexes[n];
-        bool unchanged = s_NodeSizingIndexes[n] >= 0;
+        // Read through const references: a non-const index would check for sharing at every node.
+        const QList<Data_Component_Conduit *> &pipes = std::as_const(s_NodeSizingPipes)[n];
+        const QList<qint64> &keptIndexes = std::as_const(s_NodeSizingPipeIndexes)[n];
+        bool unchanged = std::as_const(s_NodeSizingIndexes)[n] >= 0;
         for (qsizetype p = 0; unchanged && p < pipes.size(); ++p)
-            unchanged = pipes[p]->catalogIndex() == pipeIndexes[p];
+            unchanged = pipes[p]->catalogIndex() == keptIndexes[p];
         if (unchanged) {
-            node->setCatalogIndex(s_NodeSizingIndexes[n]);
+            node->setCatalogIndex(std::as_const(s_NodeSizingIndexes)[n]);
             continue;
         }
+        QList<qint64> &pipeIndexes = s_NodeSizingPipeIndexes[n];
         pipeIndexes.clear();
         for (const Data_Component_Conduit *pipe : pipes)
             pipeIndexes.append(pipe->catalogIndex());

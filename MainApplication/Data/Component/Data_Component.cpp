@@ -47,12 +47,6 @@ void Data_Component::setName(const QString &name)
     m_Name = name;
 }
 
-Data_Layer *Data_Component::layer() const
-{
-    CALL_TRACE_GUARD();
-    return m_Layer;
-}
-
 void Data_Component::setLayer(Data_Layer *layer)
 {
     CALL_TRACE_GUARD();

@@ -145,3 +145,10 @@ inline bool Data_Component::isConduitLabel() const
     CALL_TRACE_GUARD();
     return m_ComponentType == ComponentType::ConduitLabel;
 }
+
+// Asked for every component whose design rules are looked up: inline.
+inline Data_Layer *Data_Component::layer() const
+{
+    CALL_TRACE_GUARD();
+    return m_Layer;
+}

@@ -132,11 +132,6 @@ void Data_Component_Conduit::setTargetSlope(double slope)
     m_TargetSlope = slope;
 }
 
-double Data_Component_Conduit::targetSlope() const
-{
-    return m_TargetSlope;
-}
-
 void Data_Component_Conduit::setLockedMinCoverUS(double cover)
 {
     m_LockedMinCoverUS = cover;
@@ -163,34 +158,10 @@ void Data_Component_Conduit::setCatalog(Data_Catalog *catalog)
     m_Catalog = catalog;
 }
 
-Data_Catalog *Data_Component_Conduit::catalog() const
-{
-    CALL_TRACE_GUARD();
-    return m_Catalog;
-}
-
 void Data_Component_Conduit::setCatalogIndex(qint64 index)
 {
     CALL_TRACE_GUARD();
     m_CatalogIndex = index;
-}
-
-qint64 Data_Component_Conduit::catalogIndex() const
-{
-    CALL_TRACE_GUARD();
-    return m_CatalogIndex;
-}
-
-Data_Component_Node *Data_Component_Conduit::nodeUS() const
-{
-    CALL_TRACE_GUARD();
-    return m_NodeUS;
-}
-
-Data_Component_Node *Data_Component_Conduit::nodeDS() const
-{
-    CALL_TRACE_GUARD();
-    return m_NodeDS;
 }
 
 Data_Component_Node *Data_Component_Conduit::node(PathDirection direction) const
@@ -208,11 +179,6 @@ QList<Data_Component_Node *> Data_Component_Conduit::nodes() const
 Data_Component_ConduitLabel *Data_Component_Conduit::conduitLabel() const
 {
     return m_ConduitLabel;
-}
-
-bool Data_Component_Conduit::flag(int bit) const
-{
-    return (m_Flags >> bit) & 1u;
 }
 
 void Data_Component_Conduit::setFlag(int bit, bool set)
@@ -316,8 +282,9 @@ QLineF Data_Component_Conduit::lineDownstreamToUpstream() const
 const Data_Component_Conduit::PlanGeometry &Data_Component_Conduit::planGeometry() const
 {
     CALL_TRACE_GUARD();
-    const QPointF us = positionUS();
-    const QPointF ds = positionDS();
+    // As positionUS() and positionDS() give them, read here directly: this runs on every length.
+    const QPointF us = m_NodeUS ? m_NodeUS->position() : QPointF();
+    const QPointF ds = m_NodeDS ? m_NodeDS->position() : QPointF();
     // Bit for bit: a signed zero or a NaN changes an angle as much as any other difference.
     const auto same = [](const QPointF &a, const QPointF &b) {
         return std::bit_cast<quint64>(a.x()) == std::bit_cast<quint64>(b.x()) &&

@@ -191,3 +191,38 @@ private:
     qint64 m_CatalogIndex;
     quint32 m_Flags;
 };
+
+// Read for every conduit in every design pass: inline.
+inline double Data_Component_Conduit::targetSlope() const
+{
+    return m_TargetSlope;
+}
+
+inline Data_Catalog *Data_Component_Conduit::catalog() const
+{
+    CALL_TRACE_GUARD();
+    return m_Catalog;
+}
+
+inline qint64 Data_Component_Conduit::catalogIndex() const
+{
+    CALL_TRACE_GUARD();
+    return m_CatalogIndex;
+}
+
+inline Data_Component_Node *Data_Component_Conduit::nodeUS() const
+{
+    CALL_TRACE_GUARD();
+    return m_NodeUS;
+}
+
+inline Data_Component_Node *Data_Component_Conduit::nodeDS() const
+{
+    CALL_TRACE_GUARD();
+    return m_NodeDS;
+}
+
+inline bool Data_Component_Conduit::flag(int bit) const
+{
+    return (m_Flags >> bit) & 1u;
+}

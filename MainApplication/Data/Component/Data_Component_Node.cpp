@@ -157,22 +157,10 @@ void Data_Component_Node::setPosition(const QPointF &position)
     m_Position = position;
 }
 
-double Data_Component_Node::invert() const
-{
-    CALL_TRACE_GUARD();
-    return m_Invert;
-}
-
 void Data_Component_Node::setInvert(double invert)
 {
     CALL_TRACE_GUARD();
     m_Invert = invert;
-}
-
-double Data_Component_Node::top() const
-{
-    CALL_TRACE_GUARD();
-    return m_Top;
 }
 
 void Data_Component_Node::setTop(double top)
@@ -193,22 +181,10 @@ void Data_Component_Node::setRotation(double rotation)
     m_Rotation = rotation;
 }
 
-Data_Catalog *Data_Component_Node::catalog() const
-{
-    CALL_TRACE_GUARD();
-    return m_Catalog;
-}
-
 void Data_Component_Node::setCatalog(Data_Catalog *catalog)
 {
     CALL_TRACE_GUARD();
     m_Catalog = catalog;
-}
-
-qint64 Data_Component_Node::catalogIndex() const
-{
-    CALL_TRACE_GUARD();
-    return m_CatalogIndex;
 }
 
 void Data_Component_Node::setCatalogIndex(qint64 index)
@@ -246,11 +222,6 @@ bool Data_Component_Node::isLateral() const
 {
     CALL_TRACE_GUARD();
     return m_NodeCategory == NodeCategories::Lateral;
-}
-
-bool Data_Component_Node::flag(int bit) const
-{
-    return (m_Flags >> bit) & 1u;
 }
 
 void Data_Component_Node::setFlag(int bit, bool set)
@@ -1069,13 +1040,16 @@ Maybe<double> Data_Component_Node::minInnerSeparationBetweenOpenings(const QList
                                                                      double radius)
 {
     CALL_TRACE_GUARD();
+    // Each opening's half angle once: every opening borders two gaps.
+    QVarLengthArray<double, 8> halfAngles;
+    for (const PipeOpening &opening : openings)
+        halfAngles.append(halfOpeningAngleOfPipe(opening.outerWidth, radius));
     NodeElevationExtreme smallest;
     for (qsizetype i = 0; i < openings.size(); ++i) {
         const qsizetype j = (i + 1) % openings.size();
         const double angleJ = openings.at(j).angle + (j == 0 ? 360.0 : 0.0);
         const double arc = (angleJ - openings.at(i).angle) * std::numbers::pi / 180.0;
-        smallest.offerLower(radius * (arc - halfOpeningAngleOfPipe(openings.at(i).outerWidth, radius) -
-                                      halfOpeningAngleOfPipe(openings.at(j).outerWidth, radius)));
+        smallest.offerLower(radius * (arc - halfAngles[i] - halfAngles[j]));
     }
     return smallest.result();
 }

@@ -190,3 +190,33 @@ inline QPointF Data_Component_Node::position() const
     CALL_TRACE_GUARD();
     return m_Position;
 }
+
+// Read for every node in every design pass: inline.
+inline double Data_Component_Node::invert() const
+{
+    CALL_TRACE_GUARD();
+    return m_Invert;
+}
+
+inline double Data_Component_Node::top() const
+{
+    CALL_TRACE_GUARD();
+    return m_Top;
+}
+
+inline Data_Catalog *Data_Component_Node::catalog() const
+{
+    CALL_TRACE_GUARD();
+    return m_Catalog;
+}
+
+inline qint64 Data_Component_Node::catalogIndex() const
+{
+    CALL_TRACE_GUARD();
+    return m_CatalogIndex;
+}
+
+inline bool Data_Component_Node::flag(int bit) const
+{
+    return (m_Flags >> bit) & 1u;
+}
