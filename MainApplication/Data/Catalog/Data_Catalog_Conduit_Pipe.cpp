@@ -73,8 +73,7 @@ void Data_Catalog_Conduit_Pipe::reportWrongGeometry(const char *text) const
 qint64 Data_Catalog_Conduit_Pipe::materialIndex(qint64 index) const
 {
     CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_MaterialIndex : 0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_MaterialIndex);
 }
 
 QString Data_Catalog_Conduit_Pipe::materialNameFull(qint64 index) const
@@ -101,20 +100,17 @@ double Data_Catalog_Conduit_Pipe::roughness(qint64 index) const
 QString Data_Catalog_Conduit_Pipe::nominalSize_PlanView(qint64 index) const
 {
     CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_NominalSize_PlanView : QString();
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_NominalSize_PlanView);
 }
 
 QString Data_Catalog_Conduit_Pipe::nominalSize_DesignSheet(qint64 index) const
 {
     CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_NominalSize_DesignSheet : QString();
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_NominalSize_DesignSheet);
 }
 
 bool Data_Catalog_Conduit_Pipe::drawSchematically(qint64 index) const
 {
     CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_DrawSchematically : false;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_DrawSchematically);
 }

@@ -55,6 +55,14 @@ private:
     // Null, after a debug line naming the accessor, when the index lies outside the list.
     const Data_Catalog_Conduit_Pipe_Record *record(qint64 index, const char *accessor) const;
     const Data_Catalog_Conduit_Pipe_Record *recordOutsideRecords(qint64 index, const char *accessor) const;
+    // One field of a record, or its empty value (0, false, an empty text) outside the records.
+    template <typename Field>
+    Field recordField(qint64 index, const char *accessor,
+                      Field Data_Catalog_Conduit_Pipe_Record::*field) const
+    {
+        const Data_Catalog_Conduit_Pipe_Record *found = record(index, accessor);
+        return found ? found->*field : Field();
+    }
     const Data_Catalog_Conduit_Pipe_Material *material(qint64 index, const char *accessor) const;
     void checkGeometry(CatalogGeometry expected, const char *text) const;
     void reportWrongGeometry(const char *text) const;
@@ -97,54 +105,46 @@ inline CatalogGeometry Data_Catalog_Conduit_Pipe::geometry() const
 inline double Data_Catalog_Conduit_Pipe::dimension1(qint64 index) const
 {
     CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension1 : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_Dimension1);
 }
 
 inline double Data_Catalog_Conduit_Pipe::dimension2(qint64 index) const
 {
     CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension2 : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_Dimension2);
 }
 
 inline double Data_Catalog_Conduit_Pipe::wallThickness(qint64 index) const
 {
     CALL_TRACE_GUARD();
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_WallThickness : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_WallThickness);
 }
 
 inline double Data_Catalog_Conduit_Pipe::lengthMax(qint64 index) const
 {
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_LengthMax : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_LengthMax);
 }
 
 inline double Data_Catalog_Conduit_Pipe::slopeMin(qint64 index) const
 {
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_SlopeMin : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_SlopeMin);
 }
 
 inline double Data_Catalog_Conduit_Pipe::slopeMax(qint64 index) const
 {
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_SlopeMax : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_SlopeMax);
 }
 
 inline double Data_Catalog_Conduit_Pipe::coverMin(qint64 index) const
 {
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_CoverMin : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_CoverMin);
 }
 
 inline double Data_Catalog_Conduit_Pipe::ifCircular_Diameter(qint64 index) const
 {
     CALL_TRACE_GUARD();
     checkGeometry(CatalogGeometry::Circular, "Checking diameter of a pipe that is not circular");
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension1 : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_Dimension1);
 }
 
 inline double Data_Catalog_Conduit_Pipe::ifCircular_Radius(qint64 index) const
@@ -157,14 +157,12 @@ inline double Data_Catalog_Conduit_Pipe::ifRectangular_Width(qint64 index) const
 {
     CALL_TRACE_GUARD();
     checkGeometry(CatalogGeometry::Rectangular, "Checking width of a pipe that is not rectangular");
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension1 : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_Dimension1);
 }
 
 inline double Data_Catalog_Conduit_Pipe::ifRectangular_Height(qint64 index) const
 {
     CALL_TRACE_GUARD();
     checkGeometry(CatalogGeometry::Rectangular, "Checking height of a pipe that is not rectangular");
-    const Data_Catalog_Conduit_Pipe_Record *found = record(index, __func__);
-    return found ? found->m_Dimension2 : 0.0;
+    return recordField(index, __func__, &Data_Catalog_Conduit_Pipe_Record::m_Dimension2);
 }
