@@ -13,12 +13,6 @@ void ComponentPathBase::addComponent(Data_Component *component)
     ++m_ComponentCount[component];
 }
 
-qint64 ComponentPathBase::numComponents() const
-{
-    CALL_TRACE_GUARD();
-    return m_ListComponents.size();
-}
-
 qint64 ComponentPathBase::numNodes() const
 {
     CALL_TRACE_GUARD();
@@ -124,30 +118,6 @@ bool ComponentPathBase::contains(const Data_Component *component) const
     return m_ComponentCount.contains(component);
 }
 
-Data_Component *ComponentPathBase::firstDownstreamComponent() const
-{
-    CALL_TRACE_GUARD();
-    return m_ListComponents.first();
-}
-
-Data_Component *ComponentPathBase::lastUpstreamComponent() const
-{
-    CALL_TRACE_GUARD();
-    return m_ListComponents.last();
-}
-
-ComponentPathBase::const_iterator ComponentPathBase::begin() const
-{
-    CALL_TRACE_GUARD();
-    return m_ListComponents.cbegin();
-}
-
-ComponentPathBase::const_iterator ComponentPathBase::end() const
-{
-    CALL_TRACE_GUARD();
-    return m_ListComponents.cend();
-}
-
 ComponentPathBase::const_reverse_iterator ComponentPathBase::rbegin() const
 {
     CALL_TRACE_GUARD();
@@ -158,12 +128,6 @@ ComponentPathBase::const_reverse_iterator ComponentPathBase::rend() const
 {
     CALL_TRACE_GUARD();
     return m_ListComponents.crend();
-}
-
-Data_Component *ComponentPathBase::operator[](qint32 index) const
-{
-    CALL_TRACE_GUARD();
-    return m_ListComponents.at(index);
 }
 
 void ComponentPathBase::truncate(qint64 index)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CallTraceGuard.h"
+
 #include <QHash>
 #include <QList>
 
@@ -69,3 +71,40 @@ protected:
     // How many times each component is in the list, so that contains needs no search.
     QHash<const Data_Component *, qsizetype> m_ComponentCount;
 };
+
+// The design walks its paths in every pass: the plain reads are inline.
+inline qint64 ComponentPathBase::numComponents() const
+{
+    CALL_TRACE_GUARD();
+    return m_ListComponents.size();
+}
+
+inline Data_Component *ComponentPathBase::firstDownstreamComponent() const
+{
+    CALL_TRACE_GUARD();
+    return m_ListComponents.first();
+}
+
+inline Data_Component *ComponentPathBase::lastUpstreamComponent() const
+{
+    CALL_TRACE_GUARD();
+    return m_ListComponents.last();
+}
+
+inline ComponentPathBase::const_iterator ComponentPathBase::begin() const
+{
+    CALL_TRACE_GUARD();
+    return m_ListComponents.cbegin();
+}
+
+inline ComponentPathBase::const_iterator ComponentPathBase::end() const
+{
+    CALL_TRACE_GUARD();
+    return m_ListComponents.cend();
+}
+
+inline Data_Component *ComponentPathBase::operator[](qint32 index) const
+{
+    CALL_TRACE_GUARD();
+    return m_ListComponents.at(index);
+}

@@ -312,19 +312,22 @@ public:
     // Per run number, where the conduit stands in the pass's evaluated list, or -1.
     static QList<qsizetype> s_EvaluatedIndexes;
 
-    // Values of a numbered conduit that the invert pass reads again and again: its length and
-    // whether it is a lateral once per pass; its inner height and minimum slope once per size; the
-    // minimum drop at its downstream node once per run, the drawing deciding it (once per pass for
-    // the run's temporary conduits, whose far ends move). A number of -1 reads the conduit itself.
+    // Values of a numbered conduit that the invert pass reads again and again. Found when the run
+    // numbers it, the drawing deciding them: whether it is a lateral and the main conduit of its
+    // lateral node. Its inner height and minimum slope once per size; its length once per pass,
+    // or once per run when the plan length is used; the minimum drop at its downstream node once
+    // per run, the drawing deciding it (once per pass for the run's temporary conduits, whose far
+    // ends move). A number of -1 reads the conduit itself.
     struct ConduitValues
     {
         // The run's own temporary conduits: what their far ends decide is read per pass.
         bool temporary = false;
-        quint64 pass = 0;
-        quint8 known = 0;
-        double length = 0.0;
         bool lateral = false;
-        double temporaryMinDropDS = 0.0;
+        Data_Component_Conduit *mainConduit = nullptr;
+        qint32 mainNumber = -1;
+
+        quint64 lengthPass = 0;
+        double length = 0.0;
         // The plan length, which only the drawing decides, once per run.
         bool planLengthKnown = false;
         double planLength = 0.0;
@@ -337,6 +340,7 @@ public:
         bool minDropKnown = false;
         const Data_Component_Node *minDropNode = nullptr;
         const Data_Catalog *minDropCatalog = nullptr;
+        quint64 minDropPass = 0;
         double minDropDS = 0.0;
     };
     // The last elevation of each kind rounded up for a conduit, with what was rounded: the same
@@ -375,16 +379,14 @@ public:
     static quint64 s_LastInvertPassNumber;
     static bool s_PassLateralsAccounted;
     static bool s_PassUsesPlanLength;
-    static ConduitValues &passValues(qint32 number);
-    // The length, inner height, minimum slope and lateral flag of a numbered conduit in the pass.
-    static const ConduitValues &passConduitValues(qint32 number, const Data_Component_Conduit *conduit);
+    // The values of a numbered conduit with its inner height and minimum slope for its record.
+    static const ConduitValues &sizedValues(qint32 number, const Data_Component_Conduit *conduit);
     // Forgets the plans and what they keep: at the start and end of every run.
     static void dropInvertPassPlan();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
     static double passLength(qint32 number, const Data_Component_Conduit *conduit);
     // The minimum drop at the conduit's downstream node, 0 without a node.
     static double passMinDropDS(qint32 number, const Data_Component_Conduit *conduit);
-    static bool passIsLateralConduit(qint32 number, const Data_Component_Conduit *conduit);
     static double upstreamInvertMatchingObverts(qint32 upstreamNumber, Data_Component_Conduit *upstream,
                                                 qint32 downstreamNumber, Data_Component_Conduit *downstream,
                                                 bool usePass);

@@ -47,9 +47,18 @@ qint32 AutomatedDesignCalculations::numberConduit(Data_Component_Conduit *condui
     const qint32 number = qint32(s_EvaluatedIndexes.size());
     s_RunConduitNumbers.insert(conduit, number);
     s_EvaluatedIndexes.append(-1);
-    s_ConduitValues.append(ConduitValues());
-    s_ConduitValues.last().temporary = conduit->flag_Temporary();
+    ConduitValues values;
+    values.temporary = conduit->flag_Temporary();
+    values.lateral = conduit->isLateralConduit();
+    if (values.lateral) {
+        const Data_Scenario *scenario = currentScenario();
+        values.mainConduit = scenario ? scenario->getMainConduitFromLateralNode(conduit->nodeDS()) : nullptr;
+    }
+    s_ConduitValues.append(values);
     s_ConduitRoundings.append(ConduitRoundings());
+    // The main conduit is numbered too, so that the pass finds it by number.
+    if (values.mainConduit)
+        s_ConduitValues[number].mainNumber = numberConduit(values.mainConduit);
     return number;
 }
 
@@ -156,32 +165,10 @@ double AutomatedDesignCalculations::roundElevationUpKept(RoundedUp &kept, double
 
 // ---- Values of a conduit in the pass ----------------------------------------------------------
 
-namespace {
-constexpr quint8 k_InvertPassLength = 1;
-constexpr quint8 k_InvertPassLateral = 2;
-constexpr quint8 k_InvertPassTemporaryMinDropDS = 4;
-constexpr quint8 k_InvertPassSizeChecked = 8;
-} // namespace
-
-AutomatedDesignCalculations::ConduitValues &AutomatedDesignCalculations::passValues(qint32 number)
+const AutomatedDesignCalculations::ConduitValues &
+AutomatedDesignCalculations::sizedValues(qint32 number, const Data_Component_Conduit *conduit)
 {
     ConduitValues &values = s_ConduitValues[number];
-    if (values.pass != s_InvertPassNumber) {
-        values.pass = s_InvertPassNumber;
-        values.known = 0;
-    }
-    return values;
-}
-
-double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Component_Conduit *conduit)
-{
-    if (number < 0 || s_InvertPassNumber == 0)
-        return conduit->innerHeight();
-    // The pass changes no size: checked once per pass.
-    ConduitValues &values = passValues(number);
-    if (values.known & k_InvertPassSizeChecked)
-        return values.innerHeight;
-    values.known |= k_InvertPassSizeChecked;
     const Data_Catalog *catalog = conduit->catalog();
     const qint64 index = conduit->catalogIndex();
     if (values.sizeCatalog != catalog || values.sizeIndex != index) {
@@ -190,40 +177,34 @@ double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Co
         values.innerHeight = conduit->innerHeight();
         values.slopeMin = conduit->slopeMin();
     }
-    return values.innerHeight;
+    return values;
+}
+
+double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0)
+        return conduit->innerHeight();
+    return sizedValues(number, conduit).innerHeight;
 }
 
 double AutomatedDesignCalculations::passLength(qint32 number, const Data_Component_Conduit *conduit)
 {
     if (number < 0 || s_InvertPassNumber == 0)
         return conduit->length();
-    ConduitValues &values = passValues(number);
-    if (!(values.known & k_InvertPassLength)) {
-        if (s_PassUsesPlanLength && !values.temporary) {
-            if (!values.planLengthKnown) {
-                values.planLength = conduit->length();
-                values.planLengthKnown = true;
-            }
-            values.length = values.planLength;
-        } else {
-            values.length = conduit->length();
+    ConduitValues &values = s_ConduitValues[number];
+    if (s_PassUsesPlanLength && !values.temporary) {
+        if (!values.planLengthKnown) {
+            values.planLength = conduit->length();
+            values.planLengthKnown = true;
         }
-        values.known |= k_InvertPassLength;
+        return values.planLength;
+    }
+    // The actual length follows the node sizes, which the pass does not change.
+    if (values.lengthPass != s_InvertPassNumber) {
+        values.lengthPass = s_InvertPassNumber;
+        values.length = conduit->length();
     }
     return values.length;
-}
-
-const AutomatedDesignCalculations::ConduitValues &
-AutomatedDesignCalculations::passConduitValues(qint32 number, const Data_Component_Conduit *conduit)
-{
-    ConduitValues &values = passValues(number);
-    constexpr quint8 all = k_InvertPassSizeChecked | k_InvertPassLength | k_InvertPassLateral;
-    if ((values.known & all) != all) {
-        passInnerHeight(number, conduit);
-        passLength(number, conduit);
-        passIsLateralConduit(number, conduit);
-    }
-    return values;
 }
 
 double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Component_Conduit *conduit)
@@ -231,15 +212,14 @@ double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Comp
     const Data_Component_Node *node = conduit->nodeDS();
     if (number < 0 || s_InvertPassNumber == 0)
         return node ? node->minDropForConduit(conduit) : 0.0;
-    if (s_ConduitValues[number].temporary) {
-        ConduitValues &values = passValues(number);
-        if (!(values.known & k_InvertPassTemporaryMinDropDS)) {
-            values.temporaryMinDropDS = node ? node->minDropForConduit(conduit) : 0.0;
-            values.known |= k_InvertPassTemporaryMinDropDS;
-        }
-        return values.temporaryMinDropDS;
-    }
     ConduitValues &values = s_ConduitValues[number];
+    if (values.temporary) {
+        if (values.minDropPass != s_InvertPassNumber) {
+            values.minDropPass = s_InvertPassNumber;
+            values.minDropDS = node ? node->minDropForConduit(conduit) : 0.0;
+        }
+        return values.minDropDS;
+    }
     const Data_Catalog *catalog = node ? node->catalog() : nullptr;
     if (!values.minDropKnown || values.minDropNode != node || values.minDropCatalog != catalog) {
         values.minDropKnown = true;
@@ -248,18 +228,6 @@ double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Comp
         values.minDropDS = node ? node->minDropForConduit(conduit) : 0.0;
     }
     return values.minDropDS;
-}
-
-bool AutomatedDesignCalculations::passIsLateralConduit(qint32 number, const Data_Component_Conduit *conduit)
-{
-    if (number < 0 || s_InvertPassNumber == 0)
-        return conduit->isLateralConduit();
-    ConduitValues &values = passValues(number);
-    if (!(values.known & k_InvertPassLateral)) {
-        values.lateral = conduit->isLateralConduit();
-        values.known |= k_InvertPassLateral;
-    }
-    return values.lateral;
 }
 
 // ---- Pass list --------------------------------------------------------------------------------
@@ -533,32 +501,44 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
 {
     CALL_TRACE_GUARD();
     const double toleranceLower = Data_ProjectOptions::slopeRoundingTolerance_LowerBound();
+    const bool inPass = !numbers.empty() && s_InvertPassNumber != 0;
     const bool lateralsAccounted = s_InvertPassNumber != 0 ? s_PassLateralsAccounted : areLateralsAccounted();
     const Data_Scenario *scenario = currentScenario();
     double previousInnerHeight = 0.0;
     double previousInvertUS = 0.0;
     for (qsizetype k = 0; k < qsizetype(conduits.size()); ++k) {
         Data_Component_Conduit *conduit = conduits[k];
-        const qint32 number = numbers.empty() ? -1 : numbers[k];
-        ConduitRoundings *kept = nullptr;
-        ConduitValues read;
-        const ConduitValues *values = &read;
-        if (number >= 0 && s_InvertPassNumber != 0) {
-            kept = &s_ConduitRoundings[number];
-            values = &passConduitValues(number, conduit);
-        } else {
-            read.innerHeight = conduit->innerHeight();
-            read.slopeMin = conduit->slopeMin();
-            read.length = conduit->length();
-            read.lateral = conduit->isLateralConduit();
-        }
         Data_Component_Node *node = conduit->nodeDS();
-        const bool lateral = lateralsAccounted && values->lateral;
+        qint32 number = -1;
+        ConduitRoundings *kept = nullptr;
+        double innerHeight = 0.0;
+        double slopeMin = 0.0;
+        bool lateral = false;
+        // Numbered conduits read what the run keeps for them.
+        const ConduitValues *values = nullptr;
+        if (inPass) {
+            number = numbers[k];
+            kept = &s_ConduitRoundings[number];
+            values = &sizedValues(number, conduit);
+            innerHeight = values->innerHeight;
+            slopeMin = values->slopeMin;
+            lateral = lateralsAccounted && values->lateral;
+        } else {
+            innerHeight = conduit->innerHeight();
+            slopeMin = conduit->slopeMin();
+            lateral = lateralsAccounted && conduit->isLateralConduit();
+        }
         const bool lockedDS = lateral && conduit->isInvertDSLocked();
         Data_Component_Conduit *mainConduit = nullptr;
-        if (lateral && !lockedDS)
-            mainConduit = scenario->getMainConduitFromLateralNode(node);
-        const double innerHeight = values->innerHeight;
+        qint32 mainNumber = -1;
+        if (lateral && !lockedDS) {
+            if (values) {
+                mainConduit = values->mainConduit;
+                mainNumber = values->mainNumber;
+            } else {
+                mainConduit = scenario->getMainConduitFromLateralNode(node);
+            }
+        }
 
         double ds = 0.0;
         if (lockedDS) {
@@ -567,7 +547,8 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
             // A smaller lateral meets the main's crown with its own crown, a larger one meets it
             // with the main's invert.
             const double crown = mainConduitObvertAtLateralNode(mainConduit, node, false);
-            ds = roundElevationNearest(crown - std::min(mainConduit->innerHeight(), innerHeight));
+            ds = roundElevationNearest(crown -
+                                       std::min(passInnerHeight(mainNumber, mainConduit), innerHeight));
         } else if (k == 0) {
             ds = invertDS;
         } else {
@@ -582,8 +563,8 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
         if (conduit->isInvertUSLocked()) {
             us = conduit->invertUS();
         } else {
-            const double slope = conduit->flag_SlopeLocked() ? conduit->targetSlope() : values->slopeMin;
-            const double unrounded = values->length * (slope - toleranceLower) + ds;
+            const double slope = conduit->flag_SlopeLocked() ? conduit->targetSlope() : slopeMin;
+            const double unrounded = passLength(number, conduit) * (slope - toleranceLower) + ds;
             us = kept ? roundElevationUpKept(kept->invertUS, unrounded) : roundElevationUp(unrounded);
         }
 

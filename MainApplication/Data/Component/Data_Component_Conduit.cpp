@@ -17,16 +17,6 @@
 
 namespace {
 
-enum ConduitFlagBit
-{
-    ConduitFlag_SlopeLocked = 0,
-    ConduitFlag_CatalogLocked = 1,
-    ConduitFlag_CatalogIndexLocked = 2,
-    ConduitFlag_MinCoverUSLocked = 3,
-    ConduitFlag_MinCoverDSLocked = 4,
-    ConduitFlag_Temporary = 5,
-};
-
 // A value within this of a rounding step is taken as that step, so that an elevation such as
 // 99.70000000001 is not rounded a whole step away.
 const double k_ConduitRoundingSnap = 1e-6;
@@ -49,18 +39,6 @@ Data_Component_Conduit::Data_Component_Conduit()
 Data_Component_Conduit::~Data_Component_Conduit()
 {
     CALL_TRACE_GUARD();
-}
-
-void Data_Component_Conduit::setInvertUS(double invert)
-{
-    CALL_TRACE_GUARD();
-    m_UnlockedInvertUS = invert;
-}
-
-void Data_Component_Conduit::setInvertDS(double invert)
-{
-    CALL_TRACE_GUARD();
-    m_UnlockedInvertDS = invert;
 }
 
 double Data_Component_Conduit::unlockedInvertUS() const
@@ -103,33 +81,6 @@ void Data_Component_Conduit::setLockedElevationTypeUS(LockedElevationType type)
 void Data_Component_Conduit::setLockedElevationTypeDS(LockedElevationType type)
 {
     m_LockedElevationTypeDS = type;
-}
-
-LockedElevationType Data_Component_Conduit::lockedElevationTypeUS() const
-{
-    return m_LockedElevationTypeUS;
-}
-
-LockedElevationType Data_Component_Conduit::lockedElevationTypeDS() const
-{
-    return m_LockedElevationTypeDS;
-}
-
-bool Data_Component_Conduit::isInvertUSLocked() const
-{
-    CALL_TRACE_GUARD();
-    return m_LockedElevationTypeUS != LockedElevationTypes::None;
-}
-
-bool Data_Component_Conduit::isInvertDSLocked() const
-{
-    CALL_TRACE_GUARD();
-    return m_LockedElevationTypeDS != LockedElevationTypes::None;
-}
-
-void Data_Component_Conduit::setTargetSlope(double slope)
-{
-    m_TargetSlope = slope;
 }
 
 void Data_Component_Conduit::setLockedMinCoverUS(double cover)
@@ -181,78 +132,53 @@ Data_Component_ConduitLabel *Data_Component_Conduit::conduitLabel() const
     return m_ConduitLabel;
 }
 
-void Data_Component_Conduit::setFlag(int bit, bool set)
-{
-    if (set)
-        m_Flags |= 1u << bit;
-    else
-        m_Flags &= ~(1u << bit);
-}
-
-bool Data_Component_Conduit::flag_SlopeLocked() const
-{
-    CALL_TRACE_GUARD();
-    return flag(ConduitFlag_SlopeLocked);
-}
-
-void Data_Component_Conduit::setFlag_SlopeLocked(bool set)
-{
-    CALL_TRACE_GUARD();
-    setFlag(ConduitFlag_SlopeLocked, set);
-}
-
 bool Data_Component_Conduit::flag_CatalogLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(ConduitFlag_CatalogLocked);
+    return flag(k_FlagCatalogLocked);
 }
 
 void Data_Component_Conduit::setFlag_CatalogLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(ConduitFlag_CatalogLocked, set);
+    setFlag(k_FlagCatalogLocked, set);
 }
 
 bool Data_Component_Conduit::flag_CatalogIndexLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(ConduitFlag_CatalogIndexLocked);
+    return flag(k_FlagCatalogIndexLocked);
 }
 
 void Data_Component_Conduit::setFlag_CatalogIndexLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(ConduitFlag_CatalogIndexLocked, set);
+    setFlag(k_FlagCatalogIndexLocked, set);
 }
 
 bool Data_Component_Conduit::flag_MinCoverUSLocked() const
 {
-    return flag(ConduitFlag_MinCoverUSLocked);
+    return flag(k_FlagMinCoverUSLocked);
 }
 
 void Data_Component_Conduit::setFlag_MinCoverUSLocked(bool set)
 {
-    setFlag(ConduitFlag_MinCoverUSLocked, set);
+    setFlag(k_FlagMinCoverUSLocked, set);
 }
 
 bool Data_Component_Conduit::flag_MinCoverDSLocked() const
 {
-    return flag(ConduitFlag_MinCoverDSLocked);
+    return flag(k_FlagMinCoverDSLocked);
 }
 
 void Data_Component_Conduit::setFlag_MinCoverDSLocked(bool set)
 {
-    setFlag(ConduitFlag_MinCoverDSLocked, set);
-}
-
-bool Data_Component_Conduit::flag_Temporary() const
-{
-    return flag(ConduitFlag_Temporary);
+    setFlag(k_FlagMinCoverDSLocked, set);
 }
 
 void Data_Component_Conduit::setFlag_Temporary(bool set)
 {
-    setFlag(ConduitFlag_Temporary, set);
+    setFlag(k_FlagTemporary, set);
 }
 
 QPointF Data_Component_Conduit::positionUS() const
@@ -531,24 +457,6 @@ double Data_Component_Conduit::invertAtEnd(LockedElevationType type, double lock
     default:
         return 0.0;
     }
-}
-
-double Data_Component_Conduit::invertUS() const
-{
-    CALL_TRACE_GUARD();
-    // Most ends are unlocked, and every check and design step reads the inverts.
-    if (m_LockedElevationTypeUS == LockedElevationTypes::None)
-        return m_UnlockedInvertUS;
-    return invertAtEnd(m_LockedElevationTypeUS, m_LockedElevationUS, m_UnlockedInvertUS);
-}
-
-double Data_Component_Conduit::invertDS() const
-{
-    CALL_TRACE_GUARD();
-    // Most ends are unlocked, and every check and design step reads the inverts.
-    if (m_LockedElevationTypeDS == LockedElevationTypes::None)
-        return m_UnlockedInvertDS;
-    return invertAtEnd(m_LockedElevationTypeDS, m_LockedElevationDS, m_UnlockedInvertDS);
 }
 
 double Data_Component_Conduit::obvertUS() const

@@ -163,6 +163,13 @@ private:
     bool flag(int bit) const;
     void setFlag(int bit, bool set);
 
+    static constexpr int k_FlagSlopeLocked = 0;
+    static constexpr int k_FlagCatalogLocked = 1;
+    static constexpr int k_FlagCatalogIndexLocked = 2;
+    static constexpr int k_FlagMinCoverUSLocked = 3;
+    static constexpr int k_FlagMinCoverDSLocked = 4;
+    static constexpr int k_FlagTemporary = 5;
+
     // The design asks for angles and lengths many times per conduit while the nodes stay put, and
     // each costs an atan2 or a hypot: they are kept with the end positions they belong to, and
     // worked out again when either end differs in any bit.
@@ -192,7 +199,46 @@ private:
     quint32 m_Flags;
 };
 
-// Read for every conduit in every design pass: inline.
+// Read and set for every conduit in every design pass: inline.
+inline void Data_Component_Conduit::setInvertUS(double invert)
+{
+    CALL_TRACE_GUARD();
+    m_UnlockedInvertUS = invert;
+}
+
+inline void Data_Component_Conduit::setInvertDS(double invert)
+{
+    CALL_TRACE_GUARD();
+    m_UnlockedInvertDS = invert;
+}
+
+inline LockedElevationType Data_Component_Conduit::lockedElevationTypeUS() const
+{
+    return m_LockedElevationTypeUS;
+}
+
+inline LockedElevationType Data_Component_Conduit::lockedElevationTypeDS() const
+{
+    return m_LockedElevationTypeDS;
+}
+
+inline bool Data_Component_Conduit::isInvertUSLocked() const
+{
+    CALL_TRACE_GUARD();
+    return m_LockedElevationTypeUS != LockedElevationTypes::None;
+}
+
+inline bool Data_Component_Conduit::isInvertDSLocked() const
+{
+    CALL_TRACE_GUARD();
+    return m_LockedElevationTypeDS != LockedElevationTypes::None;
+}
+
+inline void Data_Component_Conduit::setTargetSlope(double slope)
+{
+    m_TargetSlope = slope;
+}
+
 inline double Data_Component_Conduit::targetSlope() const
 {
     return m_TargetSlope;
@@ -225,4 +271,46 @@ inline Data_Component_Node *Data_Component_Conduit::nodeDS() const
 inline bool Data_Component_Conduit::flag(int bit) const
 {
     return (m_Flags >> bit) & 1u;
+}
+
+inline void Data_Component_Conduit::setFlag(int bit, bool set)
+{
+    if (set)
+        m_Flags |= 1u << bit;
+    else
+        m_Flags &= ~(1u << bit);
+}
+
+inline bool Data_Component_Conduit::flag_SlopeLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(k_FlagSlopeLocked);
+}
+
+inline void Data_Component_Conduit::setFlag_SlopeLocked(bool set)
+{
+    CALL_TRACE_GUARD();
+    setFlag(k_FlagSlopeLocked, set);
+}
+
+inline bool Data_Component_Conduit::flag_Temporary() const
+{
+    return flag(k_FlagTemporary);
+}
+
+// Most ends are unlocked, and every check and design step reads the inverts.
+inline double Data_Component_Conduit::invertUS() const
+{
+    CALL_TRACE_GUARD();
+    if (m_LockedElevationTypeUS == LockedElevationTypes::None)
+        return m_UnlockedInvertUS;
+    return invertAtEnd(m_LockedElevationTypeUS, m_LockedElevationUS, m_UnlockedInvertUS);
+}
+
+inline double Data_Component_Conduit::invertDS() const
+{
+    CALL_TRACE_GUARD();
+    if (m_LockedElevationTypeDS == LockedElevationTypes::None)
+        return m_UnlockedInvertDS;
+    return invertAtEnd(m_LockedElevationTypeDS, m_LockedElevationDS, m_UnlockedInvertDS);
 }
