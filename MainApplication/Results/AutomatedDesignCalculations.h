@@ -263,7 +263,7 @@ public:
     static void clearNewInvertsEvaluatedList();
     // Drops the entries appended since the list had that size.
     static void truncateNewInvertsEvaluatedList(qsizetype size);
-    // marked: per run number, whether the conduit goes.
+    // marked: per run number, whether the conduit goes; numbers past its end stay.
     static void removeFromNewInvertsEvaluatedList(const QList<bool> &marked);
     static void lockNodeInvertForPass(Data_Component_Node *node);
     static void lockConduitInvertUSForPass(Data_Component_Conduit *conduit, double invert);
@@ -291,11 +291,25 @@ public:
     // One of the run's path lists with the conduits of each path and the leading components each
     // path shares with the one before it. It holds the list it was found from: a list changed or
     // replaced since no longer shares its data, and is found again.
+    // What the drawing decides about a path's ends: the lateral node it starts from (null for a
+    // path that does not start on one) with the main conduit there and that conduit's run number,
+    // and whether it ends on a diverging node along one of its secondary outlets.
+    struct PathEnds
+    {
+        Data_Component_Node *lateralNode = nullptr;
+        Data_Component_Conduit *mainConduit = nullptr;
+        qint32 mainNumber = -1;
+        bool divergingSecondary = false;
+    };
     struct PathListPlan
     {
         QList<SewerPath> paths;
         QList<PathConduits> conduits;
         QList<qsizetype> sharedWithPrevious;
+        QList<PathEnds> ends;
+        // Per run number (those given while planning), whether the conduit lies on a path that
+        // starts at a lateral node.
+        QList<bool> onLateralPath;
     };
     static void planPathList(PathListPlan &plan, const QList<SewerPath> &paths);
     static bool isPlanFor(const PathListPlan &plan, const QList<SewerPath> &paths);
@@ -304,6 +318,11 @@ public:
     static PathListPlan s_PlanFreeDS_FreeUS;
     static PathListPlan s_PlanLockedDS_FreeUS;
     static PathListPlan s_PlanLateralAndSecondary;
+    // The conduits held at their minimum slope, each once, in the order first listed, found again
+    // when the list they came from changes (the copy keeps that list's data shared, so a changed
+    // list no longer shares it).
+    static QList<Data_Component_Conduit *> s_HeldAtMinSlopeSource;
+    static QList<Data_Component_Conduit *> s_HeldAtMinSlopeOnce;
     // Every conduit of the planned paths (and any other the pass lists) numbered densely.
     static QHash<const Data_Component_Conduit *, qint32> s_RunConduitNumbers;
     // -1 for a conduit the run has not numbered.
@@ -384,6 +403,10 @@ public:
     // Forgets the plans and what they keep: at the start and end of every run.
     static void dropInvertPassPlan();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
+    // mainNumber: the main conduit's run number, or -1.
+    static double numberedMainConduitObvertAtLateralNode(qint32 mainNumber,
+                                                         Data_Component_Conduit *mainConduit,
+                                                         Data_Component_Node *lateralNode, bool usePass);
     static double passLength(qint32 number, const Data_Component_Conduit *conduit);
     // The minimum drop at the conduit's downstream node, 0 without a node.
     static double passMinDropDS(qint32 number, const Data_Component_Conduit *conduit);

@@ -41,12 +41,14 @@ void AutomatedDesignCalculations::assignConduitInverts()
     // and then take back the user's own target slope and lock.
     const Data_LayerRules *rules = currentLayerRules();
     const bool holdMinSlope = rules && rules->option_HoldMinSlopeOnLockedPaths();
+    // A conduit listed twice is held once: it ends with the values it had before either.
+    const QList<Data_Component_Conduit *> &held = s_HeldAtMinSlopeOnce;
     QList<double> savedTargetSlopes;
     QList<bool> savedSlopeLocks;
     if (holdMinSlope) {
-        savedTargetSlopes.reserve(s_ListConduitsHeldAtMinSlope.size());
-        savedSlopeLocks.reserve(s_ListConduitsHeldAtMinSlope.size());
-        for (Data_Component_Conduit *conduit : s_ListConduitsHeldAtMinSlope) {
+        savedTargetSlopes.reserve(held.size());
+        savedSlopeLocks.reserve(held.size());
+        for (Data_Component_Conduit *conduit : held) {
             savedTargetSlopes.append(conduit->targetSlope());
             savedSlopeLocks.append(conduit->flag_SlopeLocked());
             conduit->setFlag_SlopeLocked(true);
@@ -59,10 +61,9 @@ void AutomatedDesignCalculations::assignConduitInverts()
     processLockedLockedPathGroup();
 
     if (holdMinSlope) {
-        // Backwards, so that a conduit listed twice ends with the values saved first.
-        for (qsizetype i = s_ListConduitsHeldAtMinSlope.size() - 1; i >= 0; --i) {
-            s_ListConduitsHeldAtMinSlope[i]->setTargetSlope(savedTargetSlopes[i]);
-            s_ListConduitsHeldAtMinSlope[i]->setFlag_SlopeLocked(savedSlopeLocks[i]);
+        for (qsizetype i = held.size() - 1; i >= 0; --i) {
+            held[i]->setTargetSlope(savedTargetSlopes[i]);
+            held[i]->setFlag_SlopeLocked(savedSlopeLocks[i]);
         }
     }
 
@@ -312,19 +313,13 @@ void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
     const PathListPlan &plan = s_PlanLateralAndSecondary;
 
     // What the other classes found for the lateral conduits in this pass is discarded.
-    QList<bool> lateralPathConduits(s_EvaluatedIndexes.size(), false);
-    for (qsizetype p = 0; p < plan.paths.size(); ++p)
-        if (plan.paths[p].numComponents() > 0 && plan.paths[p].isFirstDownstreamComponentALateralNode())
-            for (const qint32 number : plan.conduits[p].numbers)
-                lateralPathConduits[number] = true;
-    removeFromNewInvertsEvaluatedList(lateralPathConduits);
+    removeFromNewInvertsEvaluatedList(plan.onLateralPath);
 
     // The paths still to design, by their place in the plan.
     QList<qsizetype> working(plan.paths.size());
     for (qsizetype p = 0; p < working.size(); ++p)
         working[p] = p;
 
-    const Data_Scenario *scenario = currentScenario();
     const qsizetype pathCount = working.size();
     const qsizetype maxCycles = pathCount * (pathCount + 1) / 2;
     for (qsizetype cycle = 0; cycle < maxCycles && !working.isEmpty(); ++cycle) {
@@ -344,25 +339,27 @@ void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
         for (const qsizetype p : std::as_const(working)) {
             const SewerPath &plannedPath = plan.paths[p];
             const PathConduits &conduits = plan.conduits[p];
+            const PathEnds &ends = plan.ends[p];
             if (plannedPath.numComponents() == 0)
                 continue;
             const SewerPath *path = &plannedPath;
             qsizetype shortened = -1;
-            if (plannedPath.isFirstDownstreamComponentALateralNode()) {
+            if (ends.lateralNode) {
                 // The lateral's crown meets the main's crown at the connection.
-                Data_Component_Node *lateralNode = plannedPath[0]->toNode();
-                Data_Component_Conduit *mainConduit = scenario->getMainConduitFromLateralNode(lateralNode);
+                Data_Component_Node *lateralNode = ends.lateralNode;
+                Data_Component_Conduit *mainConduit = ends.mainConduit;
                 const bool lockedByUser =
                     lateralNode->flag_InvertLocked() && !s_NodesWithTemporaryInvertLock.contains(lateralNode);
                 if (mainConduit && !lockedByUser && plannedPath.numComponents() > 1 &&
                     plannedPath[1]->isConduit()) {
-                    const double crown = mainConduitObvertAtLateralNode(mainConduit, lateralNode, true);
+                    const double crown = numberedMainConduitObvertAtLateralNode(ends.mainNumber, mainConduit,
+                                                                                lateralNode, true);
                     lateralNode->setInvert(
                         roundElevationUp(crown - passInnerHeight(conduits.numbers[0], conduits.conduits[0])));
                     if (!s_NodesWithTemporaryInvertLock.contains(lateralNode))
                         lockNodeInvertForPass(lateralNode);
                 }
-            } else if (plannedPath.isLastUpstreamComponentADivergingNodeOnASecondaryPath()) {
+            } else if (ends.divergingSecondary) {
                 const qint64 count = plannedPath.numComponents();
                 Data_Component_Node *node = plannedPath.lastUpstreamComponent()->toNode();
                 Data_Component_Conduit *secondary = plannedPath[qint32(count - 2)]->toConduit();

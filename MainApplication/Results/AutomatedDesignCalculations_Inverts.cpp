@@ -21,6 +21,8 @@
 AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanFreeDS_FreeUS;
 AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanLockedDS_FreeUS;
 AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanLateralAndSecondary;
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_HeldAtMinSlopeSource;
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_HeldAtMinSlopeOnce;
 QHash<const Data_Component_Conduit *, qint32> AutomatedDesignCalculations::s_RunConduitNumbers;
 QList<qsizetype> AutomatedDesignCalculations::s_EvaluatedIndexes;
 QList<AutomatedDesignCalculations::ConduitValues> AutomatedDesignCalculations::s_ConduitValues;
@@ -104,10 +106,32 @@ void AutomatedDesignCalculations::planPathList(PathListPlan &plan, const QList<S
     plan.sharedWithPrevious.clear();
     plan.conduits.reserve(paths.size());
     plan.sharedWithPrevious.reserve(paths.size());
+    plan.ends.clear();
+    plan.ends.reserve(paths.size());
+    const Data_Scenario *scenario = currentScenario();
     for (qsizetype p = 0; p < paths.size(); ++p) {
-        plan.conduits.append(pathConduits(paths[p]));
-        plan.sharedWithPrevious.append(sharedLeadingComponents(paths[p], p > 0 ? &paths[p - 1] : nullptr));
+        const SewerPath &path = paths[p];
+        plan.conduits.append(pathConduits(path));
+        plan.sharedWithPrevious.append(sharedLeadingComponents(path, p > 0 ? &paths[p - 1] : nullptr));
+        PathEnds ends;
+        if (path.numComponents() > 0) {
+            if (path.isFirstDownstreamComponentALateralNode()) {
+                ends.lateralNode = path[0]->toNode();
+                ends.mainConduit =
+                    scenario ? scenario->getMainConduitFromLateralNode(ends.lateralNode) : nullptr;
+                if (ends.mainConduit)
+                    ends.mainNumber = numberConduit(ends.mainConduit);
+            } else {
+                ends.divergingSecondary = path.isLastUpstreamComponentADivergingNodeOnASecondaryPath();
+            }
+        }
+        plan.ends.append(ends);
     }
+    plan.onLateralPath = QList<bool>(s_EvaluatedIndexes.size(), false);
+    for (qsizetype p = 0; p < paths.size(); ++p)
+        if (plan.ends[p].lateralNode)
+            for (const qint32 number : std::as_const(plan.conduits[p].numbers))
+                plan.onLateralPath[number] = true;
 }
 
 bool AutomatedDesignCalculations::isPlanFor(const PathListPlan &plan, const QList<SewerPath> &paths)
@@ -126,6 +150,17 @@ void AutomatedDesignCalculations::prepareInvertPass()
         planPathList(s_PlanFreeDS_FreeUS, s_ListSewerPaths_FreeDS_FreeUS);
         planPathList(s_PlanLockedDS_FreeUS, s_ListSewerPaths_LockedDS_FreeUS);
         planPathList(s_PlanLateralAndSecondary, s_ListSewerPaths_LateralAndSecondary);
+    }
+    if (s_HeldAtMinSlopeSource.constData() != s_ListConduitsHeldAtMinSlope.constData() ||
+        s_HeldAtMinSlopeSource.size() != s_ListConduitsHeldAtMinSlope.size()) {
+        s_HeldAtMinSlopeSource = s_ListConduitsHeldAtMinSlope;
+        s_HeldAtMinSlopeOnce.clear();
+        QSet<const Data_Component_Conduit *> listed;
+        for (Data_Component_Conduit *conduit : std::as_const(s_HeldAtMinSlopeSource))
+            if (!listed.contains(conduit)) {
+                listed.insert(conduit);
+                s_HeldAtMinSlopeOnce.append(conduit);
+            }
     }
     s_InvertPassNumber = ++s_LastInvertPassNumber;
     s_PassLateralsAccounted = areLateralsAccounted();
@@ -146,6 +181,8 @@ void AutomatedDesignCalculations::dropInvertPassPlan()
     s_PlanFreeDS_FreeUS = PathListPlan();
     s_PlanLockedDS_FreeUS = PathListPlan();
     s_PlanLateralAndSecondary = PathListPlan();
+    s_HeldAtMinSlopeSource.clear();
+    s_HeldAtMinSlopeOnce.clear();
     s_RunConduitNumbers.clear();
     s_EvaluatedIndexes.clear();
     s_ConduitValues.clear();
@@ -297,7 +334,7 @@ void AutomatedDesignCalculations::removeFromNewInvertsEvaluatedList(const QList<
     qsizetype kept = 0;
     for (qsizetype i = 0; i < s_ListConduitsWithNewInverts.size(); ++i) {
         const qint32 number = s_ListNumbersWithNewInverts[i];
-        if (marked[number]) {
+        if (number < marked.size() && marked[number]) {
             s_EvaluatedIndexes[number] = -1;
             continue;
         }
@@ -631,9 +668,17 @@ double AutomatedDesignCalculations::mainConduitObvertAtLateralNode(Data_Componen
                                                                    bool usePass)
 {
     CALL_TRACE_GUARD();
+    return numberedMainConduitObvertAtLateralNode(usePass ? conduitNumber(mainConduit) : -1, mainConduit,
+                                                  lateralNode, usePass);
+}
+
+double AutomatedDesignCalculations::numberedMainConduitObvertAtLateralNode(
+    qint32 mainNumber, Data_Component_Conduit *mainConduit, Data_Component_Node *lateralNode, bool usePass)
+{
+    CALL_TRACE_GUARD();
     const double distance = distanceAlongConduitToNode(mainConduit, lateralNode);
     if (usePass) {
-        const qsizetype index = evaluatedIndex(conduitNumber(mainConduit));
+        const qsizetype index = evaluatedIndex(mainNumber);
         if (index >= 0) {
             mainConduit->setInvertUS(s_ListNewInvertsUS[index]);
             mainConduit->setInvertDS(s_ListNewInvertsDS[index]);
