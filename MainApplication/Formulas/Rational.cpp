@@ -6,7 +6,9 @@
 #include "General/Rounding.h"
 #include "UnitsManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,6 +36,9 @@ const double k_MetresPerFoot = 0.3048;
 
 qint32 s_NumDepthRatios = 100;
 QList<double> s_FlowRatios;
+// The largest flow ratio up to each row: its first entry above a ratio is the table's first row
+// above it, and it never falls, so it can be searched by halves.
+QList<double> s_FlowRatiosRisingMax;
 QList<double> s_VelocityRatios;
 
 bool isImperial()
@@ -47,19 +52,61 @@ double effectiveRoughness(double roughness)
     return isImperial() ? roughness * k_RoughnessFactor_Imperial : roughness;
 }
 
+// The full flow and velocity from their factors, in the order of Manning's equation as written.
+double rationalFullFlow(double rootSlope, double diameterPower, double flowDivisor)
+{
+    return rootSlope * k_Pi * diameterPower / flowDivisor;
+}
+
+double rationalFullVelocity(double rootSlope, double radiusPower, double velocityDivisor)
+{
+    return rootSlope * radiusPower / velocityDivisor;
+}
+
 } // namespace
 
 double Rational::CircularPipe::FullFlow::flow(double diameter, double slope, double roughness)
 {
     CALL_TRACE_GUARD();
-    return std::pow(slope, 0.5) * k_Pi * std::pow(diameter, k_EightThirds) /
-           (effectiveRoughness(roughness) * k_FourToFiveThirds);
+    return rationalFullFlow(std::pow(slope, 0.5), std::pow(diameter, k_EightThirds),
+                            effectiveRoughness(roughness) * k_FourToFiveThirds);
 }
 
 double Rational::CircularPipe::FullFlow::velocity(double diameter, double slope, double roughness)
 {
     CALL_TRACE_GUARD();
-    return std::pow(slope, 0.5) * std::pow(diameter * 0.25, k_TwoThirds) / effectiveRoughness(roughness);
+    return rationalFullVelocity(std::pow(slope, 0.5), std::pow(diameter * 0.25, k_TwoThirds),
+                                effectiveRoughness(roughness));
+}
+
+Rational::CircularPipe::FullFlow::SizeTerms Rational::CircularPipe::FullFlow::sizeTerms(double diameter,
+                                                                                        double roughness)
+{
+    CALL_TRACE_GUARD();
+    SizeTerms terms;
+    terms.diameterPower = std::pow(diameter, k_EightThirds);
+    terms.flowDivisor = effectiveRoughness(roughness) * k_FourToFiveThirds;
+    terms.radiusPower = std::pow(diameter * 0.25, k_TwoThirds);
+    terms.velocityDivisor = effectiveRoughness(roughness);
+    return terms;
+}
+
+double Rational::CircularPipe::FullFlow::rootSlope(double slope)
+{
+    CALL_TRACE_GUARD();
+    return std::pow(slope, 0.5);
+}
+
+double Rational::CircularPipe::FullFlow::flow(const SizeTerms &terms, double rootSlope)
+{
+    CALL_TRACE_GUARD();
+    return rationalFullFlow(rootSlope, terms.diameterPower, terms.flowDivisor);
+}
+
+double Rational::CircularPipe::FullFlow::velocity(const SizeTerms &terms, double rootSlope)
+{
+    CALL_TRACE_GUARD();
+    return rationalFullVelocity(rootSlope, terms.radiusPower, terms.velocityDivisor);
 }
 
 double Rational::CircularPipe::PartialFlow::angle(double depthRatio)
@@ -108,13 +155,13 @@ double Rational::CircularPipe::PartialFlow::velocityFromTable(double fullVelocit
         return 0.0;
     if (flowRatio >= 1.0 || s_FlowRatios.isEmpty())
         return fullVelocity;
-    for (qsizetype k = 0; k < s_FlowRatios.size(); ++k) {
-        if (s_FlowRatios.at(k) > flowRatio) {
-            // Below the first row lies the empty pipe, whose velocity is 0.
-            return k == 0 ? 0.0 : fullVelocity * s_VelocityRatios.at(k - 1);
-        }
-    }
-    return fullVelocity;
+    const auto above =
+        std::upper_bound(s_FlowRatiosRisingMax.cbegin(), s_FlowRatiosRisingMax.cend(), flowRatio);
+    if (above == s_FlowRatiosRisingMax.cend())
+        return fullVelocity;
+    // Below the first row lies the empty pipe, whose velocity is 0.
+    const qsizetype k = above - s_FlowRatiosRisingMax.cbegin();
+    return k == 0 ? 0.0 : fullVelocity * s_VelocityRatios.at(k - 1);
 }
 
 double Rational::CircularPipe::NonDimensional::fullFlowConstant()
@@ -309,10 +356,16 @@ void Rational::init()
     if (count <= 1)
         return;
     s_FlowRatios.reserve(count - 1);
+    s_FlowRatiosRisingMax.reserve(count - 1);
     s_VelocityRatios.reserve(count - 1);
+    // A row that is not a number is above no ratio, as the comparison in the search finds.
+    double risingMax = -std::numeric_limits<double>::infinity();
     for (qint32 i = 1; i < count; ++i) {
         const double depthRatio = double(i) / double(count);
         s_FlowRatios.append(CircularPipe::NonDimensional::flowRatio(depthRatio) / k_FullFlowConstant);
+        if (s_FlowRatios.last() > risingMax)
+            risingMax = s_FlowRatios.last();
+        s_FlowRatiosRisingMax.append(risingMax);
         s_VelocityRatios.append(CircularPipe::NonDimensional::velocityRatio(depthRatio) /
                                 k_FullVelocityConstant);
     }
@@ -322,5 +375,6 @@ void Rational::reset()
 {
     CALL_TRACE_GUARD();
     s_FlowRatios.clear();
+    s_FlowRatiosRisingMax.clear();
     s_VelocityRatios.clear();
 }

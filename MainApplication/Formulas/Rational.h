@@ -15,6 +15,21 @@ namespace CircularPipe {
 namespace FullFlow {
 double flow(double diameter, double slope, double roughness);
 double velocity(double diameter, double slope, double roughness);
+
+// The factors of flow() and velocity() that follow from the size and roughness alone, for a caller
+// that works out many slopes of one size: with rootSlope(slope), flow(terms, root) and
+// velocity(terms, root) give flow() and velocity() bit for bit, for one power per slope.
+struct SizeTerms
+{
+    double diameterPower = 0.0;
+    double flowDivisor = 0.0;
+    double radiusPower = 0.0;
+    double velocityDivisor = 0.0;
+};
+SizeTerms sizeTerms(double diameter, double roughness);
+double rootSlope(double slope);
+double flow(const SizeTerms &terms, double rootSlope);
+double velocity(const SizeTerms &terms, double rootSlope);
 } // namespace FullFlow
 
 namespace PartialFlow {

@@ -455,10 +455,21 @@ private:
     static void classifySewerPath(const SewerPath &path);
     // Puts every split conduit on its home node (true) or back on its split node (false).
     static void reattachSplitConduits(bool toHomeNode);
+    // A pipe that feeds a conduit, with the inner height of the record it last had: only the
+    // record changes in a run. The height is kept while reading, through the list's const view,
+    // which does not check it for sharing at every conduit of every pass.
+    struct FeedingPipe
+    {
+        explicit FeedingPipe(const Data_Component_Conduit *pipe) : conduit(pipe) {}
+        const Data_Component_Conduit *conduit = nullptr;
+        mutable const Data_Catalog *catalog = nullptr;
+        mutable qint64 catalogIndex = -1;
+        mutable double innerHeight = 0.0;
+    };
     // The pipes that feed the conduit through its upstream node (it being that node's primary
     // pipe, without a device deciding) and through its lateral nodes; the network's shape does not
     // change during a run, so they are found once in setup.
-    static QList<Data_Component_Conduit *> feedingConduits(Data_Component_Conduit *conduit);
+    static QList<FeedingPipe> feedingConduits(Data_Component_Conduit *conduit);
     // Of the design conduit at index in s_ListConduits.
     static void assignStartingConduitSize(qsizetype index);
     // The largest inner height among the pipes that feed the conduit through its upstream node (it
@@ -478,7 +489,7 @@ private:
     static QSet<const Data_Component_Conduit *> s_StorageGroupConduits;
     static bool s_StorageGroupConduitsFound;
     // Parallel to s_ListConduits.
-    static QList<QList<Data_Component_Conduit *>> s_ListConduitFeeders;
+    static QList<QList<FeedingPipe>> s_ListConduitFeeders;
     // Parallel to s_ListNodes, found at the first sizing of a run: the node's own pipes, the
     // record indexes they had when the node was last sized and the node's record then. A node
     // whose pipes kept their sizes keeps its own.

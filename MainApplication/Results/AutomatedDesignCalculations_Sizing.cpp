@@ -13,6 +13,7 @@
 #include "General/Compare.h"
 #include "ProgramManager.h"
 #include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_Rational_ConduitCache.h"
 #include "Results/Result_StorageGroup.h"
 #include "Results/ResultsManager.h"
 
@@ -23,16 +24,17 @@
 bool AutomatedDesignCalculations::s_RecomputeAllResultsPerConduit = false;
 QSet<const Data_Component_Conduit *> AutomatedDesignCalculations::s_StorageGroupConduits;
 bool AutomatedDesignCalculations::s_StorageGroupConduitsFound = false;
-QList<QList<Data_Component_Conduit *>> AutomatedDesignCalculations::s_ListConduitFeeders;
+QList<QList<AutomatedDesignCalculations::FeedingPipe>> AutomatedDesignCalculations::s_ListConduitFeeders;
 QList<QList<Data_Component_Conduit *>> AutomatedDesignCalculations::s_NodeSizingPipes;
 QList<QList<qint64>> AutomatedDesignCalculations::s_NodeSizingPipeIndexes;
 QList<qint64> AutomatedDesignCalculations::s_NodeSizingIndexes;
 
-QList<Data_Component_Conduit *> AutomatedDesignCalculations::feedingConduits(Data_Component_Conduit *conduit)
+QList<AutomatedDesignCalculations::FeedingPipe>
+AutomatedDesignCalculations::feedingConduits(Data_Component_Conduit *conduit)
 {
     CALL_TRACE_GUARD();
     Data_Scenario *scenario = currentScenario();
-    QList<Data_Component_Conduit *> feeding;
+    QList<FeedingPipe> feeding;
     if (conduit->isPrimaryConduit()) {
         Data_Component_Node *node = conduit->nodeUS();
         // A device at the node decides what the conduits it controls pass on.
@@ -41,12 +43,12 @@ QList<Data_Component_Conduit *> AutomatedDesignCalculations::feedingConduits(Dat
         if (!controlled.contains(conduit))
             for (Data_Component_Conduit *entering : node->listConduitsUS())
                 if (!controlled.contains(entering))
-                    feeding.append(entering);
+                    feeding.append(FeedingPipe(entering));
     }
     for (Data_Component_Node *lateralNode : scenario->getLateralNodesFromMainConduit(conduit)) {
         const QList<Data_Component_Conduit *> entering = lateralNode->listConduitsUS();
         if (!entering.isEmpty())
-            feeding.append(entering.first());
+            feeding.append(FeedingPipe(entering.first()));
     }
     return feeding;
 }
@@ -57,8 +59,14 @@ Maybe<double> AutomatedDesignCalculations::largestFeedingInnerHeight(qsizetype i
     // A plain value while looking: this runs for every conduit of every pass.
     bool found = false;
     double largest = 0.0;
-    for (const Data_Component_Conduit *feeding : std::as_const(s_ListConduitFeeders[index])) {
-        const double height = feeding->innerHeight();
+    for (const FeedingPipe &feeding : std::as_const(s_ListConduitFeeders)[index]) {
+        const Data_Component_Conduit *pipe = feeding.conduit;
+        if (feeding.catalog != pipe->catalog() || feeding.catalogIndex != pipe->catalogIndex()) {
+            feeding.catalog = pipe->catalog();
+            feeding.catalogIndex = pipe->catalogIndex();
+            feeding.innerHeight = pipe->innerHeight();
+        }
+        const double height = feeding.innerHeight;
         if (!found || height > largest) {
             largest = height;
             found = true;
@@ -190,14 +198,23 @@ void AutomatedDesignCalculations::setRecomputeAllResultsPerConduit(bool set)
 bool AutomatedDesignCalculations::isEnlargementNeeded(qsizetype index, double flowRatioMax)
 {
     CALL_TRACE_GUARD();
-    const Data_Component_Conduit *conduit = s_ListConduits[index];
-    if (s_ListConduitResults[index]->flowRatio() > flowRatioMax)
+    const Result_Rational_Conduit *result = std::as_const(s_ListConduitResults)[index];
+    if (result->m_FlowRatio > flowRatioMax)
         return true;
     // A pipe fed through its upstream node or its laterals is never smaller than what feeds it,
     // with the tolerance of the starting size, so that a pipe that started large enough is not
     // enlarged for a difference the starting size ignored.
     Maybe<double> feeding = largestFeedingInnerHeight(index);
-    return feeding.hasValue() && Compare::Float::isGreaterThan(feeding.value(), conduit->innerHeight(), 1e-5);
+    if (!feeding.hasValue())
+        return false;
+    // The height the results just read for the pipe's size, while it keeps that size.
+    const Data_Component_Conduit *conduit = std::as_const(s_ListConduits)[index];
+    const Result_Rational_ConduitCache *kept = result->m_Cache.get();
+    const double height =
+        kept && kept->m_SizeCatalog == conduit->catalog() && kept->m_SizeIndex == conduit->catalogIndex()
+            ? kept->m_InnerHeight
+            : conduit->innerHeight();
+    return Compare::Float::isGreaterThan(feeding.value(), height, 1e-5);
 }
 
 void AutomatedDesignCalculations::calculateResults()
@@ -206,12 +223,14 @@ void AutomatedDesignCalculations::calculateResults()
     Data_Scenario *scenario = currentScenario();
     const Data_Storm_IDFRecord *record =
         ProgramManager::activeProject()->stormManager()->minorSystemEvent_UncontrolledFlows_IdfRecord();
+    // The layer rules stay the same through the run; read when first needed.
+    const Data_LayerRules *rules = nullptr;
+    double flowRatioMax = 0.0;
     // Of all the results, the evaluation reads only the discharges of the current scenario's
     // control devices for the controlled-flows event, from its storage results. These follow the
     // node sizes and elevations that the pass set and the sizes of the storage groups' pipes, so
     // they are recomputed (when next read, and for that event alone) after those change and at no
     // other time.
-    const Data_LayerRules *rules = nullptr;
     const bool hasDevices = !s_ListControlDevices.isEmpty();
     const bool readsStorage = hasDevices && !s_RecomputeAllResultsPerConduit;
     if (readsStorage) {
@@ -246,10 +265,11 @@ void AutomatedDesignCalculations::calculateResults()
                                                          &s_ListConduitResults, conduit, result, true);
         if (conduit->flag_CatalogIndexLocked())
             continue;
-        // The layer rules stay the same through the run; read when first needed.
-        if (!rules)
+        if (!rules) {
             rules = currentLayerRules();
-        if (!isEnlargementNeeded(i, rules->conduit_FlowRatioMax()))
+            flowRatioMax = rules->conduit_FlowRatioMax();
+        }
+        if (!isEnlargementNeeded(i, flowRatioMax))
             continue;
         // A pipe on its last record stays there and does not keep the loop going.
         if (conduit->catalogIndex() < catalog->numRecords() - 1) {

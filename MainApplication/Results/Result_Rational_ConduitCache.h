@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Formulas/Rational.h"
+#include "UnitsManager.h"
+
 #include <QVarLengthArray>
 
 #include <limits>
@@ -30,15 +33,26 @@ public:
 
     // The rainfall intensity for a duration.
     const Data_Storm_IDFRecord *m_IntensityRecord = nullptr;
+    UnitSystem m_IntensityUnits = UnitSystems::Metric;
     double m_IntensityDuration = std::numeric_limits<double>::quiet_NaN();
     double m_Intensity = 0.0;
+    // The peak flow for that intensity and a sum of runoff coefficient times area.
+    bool m_HasPeak = false;
+    double m_PeakAxR = 0.0;
+    double m_Peak = 0.0;
+    // The conduit's nominal length, part of the drawing.
+    bool m_HasLengthNominal = false;
+    double m_LengthNominal = 0.0;
     // The pipe's size, kept only when it is one that the results can use (null catalog otherwise).
     const Data_Catalog *m_SizeCatalog = nullptr;
     qint64 m_SizeIndex = -1;
+    UnitSystem m_SizeUnits = UnitSystems::Metric;
     bool m_Circular = false;
     double m_Roughness = 0.0;
     double m_InnerWidth = 0.0;
     double m_InnerHeight = 0.0;
+    // For a circular size: the factors of its full flow that do not follow from the slope.
+    Rational::CircularPipe::FullFlow::SizeTerms m_CircularTerms;
     // Full flow for that size and a slope.
     bool m_HasFullFlow = false;
     double m_FullFlowSlope = 0.0;

@@ -494,21 +494,37 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
         }
     }
 
-    // E. Design flow.
+    // E. Design flow; the unit system chooses the constants.
+    const UnitSystem units = Data_ProjectOptions::projectUnits_System();
     double peak = 0.0;
     if (timeMax > 0.0 && record) {
-        if (cache.m_IntensityRecord != record ||
+        if (cache.m_IntensityRecord != record || cache.m_IntensityUnits != units ||
             !resultsManagerSameBits(cache.m_IntensityDuration, timeMax)) {
             cache.m_IntensityRecord = record;
+            cache.m_IntensityUnits = units;
             cache.m_IntensityDuration = timeMax;
             cache.m_Intensity = Rational::intensity(*record, timeMax);
+            cache.m_HasPeak = false;
         }
-        peak = Rational::peakFlow(sumAR, cache.m_Intensity);
+        if (!cache.m_HasPeak || !resultsManagerSameBits(cache.m_PeakAxR, sumAR)) {
+            cache.m_Peak = Rational::peakFlow(sumAR, cache.m_Intensity);
+            cache.m_PeakAxR = sumAR;
+            cache.m_HasPeak = true;
+        }
+        peak = cache.m_Peak;
     }
     const double flowActual = peak + constantFlow;
 
-    // F. Capacity and velocities; NaN slopes are taken as flat as zero ones.
-    const double conduitSlope = conduit->slope();
+    // F. Capacity and velocities; NaN slopes are taken as flat as zero ones. A nominal length is
+    // the drawing's, read once; the slope over it is the conduit's own slopeNominal().
+    const bool nominalLength = Data_ProjectOptions::howToCalculateConduitLengthAndSlope() == 0;
+    if (nominalLength && !cache.m_HasLengthNominal) {
+        cache.m_LengthNominal = conduit->lengthNominal();
+        cache.m_HasLengthNominal = true;
+    }
+    const double conduitSlope = nominalLength
+                                    ? (conduit->invertUS() - conduit->invertDS()) / cache.m_LengthNominal
+                                    : conduit->slope();
     const double slope = conduitSlope > 1e-11 ? conduitSlope : 1e-11;
     double flowFull = 0.0;
     double velocityFull = 0.0;
@@ -521,7 +537,7 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
         resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
     } else {
         const qint64 index = conduit->catalogIndex();
-        if (cache.m_SizeCatalog != catalog || cache.m_SizeIndex != index) {
+        if (cache.m_SizeCatalog != catalog || cache.m_SizeIndex != index || cache.m_SizeUnits != units) {
             // A size the results cannot use is not kept, so that its messages come every time.
             cache.m_SizeCatalog = nullptr;
             const CatalogGeometry geometry = Data_Catalog::toCatalog_Conduit_Pipe(catalog)->geometry();
@@ -537,10 +553,14 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
             } else {
                 cache.m_SizeCatalog = catalog;
                 cache.m_SizeIndex = index;
+                cache.m_SizeUnits = units;
                 cache.m_Circular = geometry == CatalogGeometry::Circular;
                 cache.m_Roughness = roughness;
                 cache.m_InnerWidth = conduit->innerWidth();
                 cache.m_InnerHeight = conduit->innerHeight();
+                if (cache.m_Circular)
+                    cache.m_CircularTerms =
+                        Rational::CircularPipe::FullFlow::sizeTerms(cache.m_InnerHeight, roughness);
                 cache.m_HasFullFlow = false;
             }
         }
@@ -551,9 +571,10 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
             const double height = cache.m_InnerHeight;
             if (!cache.m_HasFullFlow || !resultsManagerSameBits(cache.m_FullFlowSlope, slope)) {
                 if (circular) {
-                    cache.m_FlowFull = Rational::CircularPipe::FullFlow::flow(height, slope, roughness);
+                    const double root = Rational::CircularPipe::FullFlow::rootSlope(slope);
+                    cache.m_FlowFull = Rational::CircularPipe::FullFlow::flow(cache.m_CircularTerms, root);
                     cache.m_VelocityFull =
-                        Rational::CircularPipe::FullFlow::velocity(height, slope, roughness);
+                        Rational::CircularPipe::FullFlow::velocity(cache.m_CircularTerms, root);
                 } else {
                     cache.m_FlowFull =
                         Rational::RectangularPipe::FullFlow::flow(width, height, slope, roughness);
@@ -581,7 +602,8 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
                 flowRatio = cache.m_FlowRatio;
                 velocityActual = cache.m_VelocityActual;
                 if (velocityActual != 0.0)
-                    timeInSection = conduit->length() / velocityActual / 60.0;
+                    timeInSection =
+                        (nominalLength ? cache.m_LengthNominal : conduit->length()) / velocityActual / 60.0;
             }
         }
     }

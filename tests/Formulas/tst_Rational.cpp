@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -160,6 +161,37 @@ private Q_SLOTS:
                  qPrintable(QString::number(got, 'g', 17)));
     }
 
+    // Across every row of the table, and just below each, the velocity is that of the last row
+    // whose q/Q does not exceed the ratio, read from the table as it stands: the rows from
+    // d/D = 0.82 on lie above 1 and fall again, so none of them is ever the answer below full flow.
+    void velocityFromTableAtEveryRow()
+    {
+        const QList<double> &q = flowRatios_CircularPipe();
+        const QList<double> &v = velocityRatios_CircularPipe();
+        const double fullVelocity = 1.7;
+        const auto lastRowNotAbove = [&](double ratio) {
+            qsizetype last = -1;
+            for (qsizetype k = 0; k < q.size(); ++k)
+                if (q.at(k) <= ratio)
+                    last = k;
+            return last;
+        };
+        for (qsizetype row = 0; row < q.size(); ++row) {
+            for (const double ratio : {q.at(row), std::nextafter(q.at(row), 0.0)}) {
+                if (ratio >= 1.0)
+                    continue;
+                const qsizetype last = lastRowNotAbove(ratio);
+                const double expected = last < 0 ? 0.0 : fullVelocity * v.at(last);
+                QCOMPARE(CircularPipe::PartialFlow::velocityFromTable(fullVelocity, ratio), expected);
+            }
+        }
+        // Row 81 is the first above 1: just below 1 the answer is row 80, d/D = 0.81.
+        QCOMPARE(CircularPipe::PartialFlow::velocityFromTable(fullVelocity, std::nextafter(1.0, 0.0)),
+                 fullVelocity * v.at(80));
+        // A ratio that is not a number exceeds no row and reads as full.
+        QCOMPARE(CircularPipe::PartialFlow::velocityFromTable(fullVelocity, std::nan("")), fullVelocity);
+    }
+
     void velocityFromTableBeforeInit()
     {
         Rational::reset();
@@ -219,6 +251,32 @@ private Q_SLOTS:
                 relativelyClose(FullFlow::velocity(D, S, n), 3.0526943307080763 / 0.999945206928843, 1e-14));
             QVERIFY(relativelyClose(PartialFlow::flow(D, S, n, 0.94 * D) / full, 1.075679, 5e-7));
         }
+    }
+
+    // The factors of one size stand in for the full flow and velocity at any slope, bit for bit,
+    // in both unit systems.
+    void fullFlowFromSizeTerms()
+    {
+        using namespace CircularPipe::FullFlow;
+        const auto bits = [](double x) { return std::bit_cast<quint64>(x); };
+        for (const UnitSystem system : {UnitSystems::Metric, UnitSystems::Imperial}) {
+            const ProjectUnits units(system);
+            for (const double diameter : {0.2, 0.25, 0.375, 0.45, 0.675, 1.2, 3.0}) {
+                for (const double roughness : {0.011, 0.013, 0.024}) {
+                    const SizeTerms terms = sizeTerms(diameter, roughness);
+                    for (const double slope : {1e-11, 0.0005, 0.0031, 0.01, 0.0625, 0.2}) {
+                        const double root = rootSlope(slope);
+                        QCOMPARE(bits(flow(terms, root)), bits(flow(diameter, slope, roughness)));
+                        QCOMPARE(bits(velocity(terms, root)), bits(velocity(diameter, slope, roughness)));
+                    }
+                }
+            }
+        }
+        // D = 1 m, S = 0.01, n = 0.013 by hand: Q = 2.39758052 m3/s, V = Q / (pi/4).
+        const ProjectUnits metric(UnitSystems::Metric);
+        const SizeTerms terms = sizeTerms(1.0, 0.013);
+        QVERIFY(relativelyClose(flow(terms, rootSlope(0.01)), 2.3975805207519256, 1e-14));
+        QVERIFY(relativelyClose(velocity(terms, rootSlope(0.01)), 2.3975805207519256 / (pi / 4), 1e-14));
     }
 
     void rectangularSection_data()

@@ -1,6 +1,7 @@
 // Design-sheet flows of conduits: what reaches a conduit (upstream conduits, walked links,
 // laterals, control devices) and the flows, capacities and velocities worked from it. Expected
 // values are hand calculations.
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
@@ -295,6 +296,10 @@ private Q_SLOTS:
         input->setFlow(0.01);
         net.link(input, b);
 
+        Data_Catalog_Node_ManholeAndCatchbasin manholes;
+        manholes.m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC")});
+        manholes.addRecord(0, QStringLiteral("1200"), 1.2, 1.2, 0.1, 0.5, 0.5, 5.0);
+
         const QList<Data_Component_Conduit *> conduits{p1, p2};
         Result_Rational_Conduit kept1(p1);
         Result_Rational_Conduit kept2(p2);
@@ -320,6 +325,17 @@ private Q_SLOTS:
              }},
             {"upper outside the catalog", [&] { p1->setCatalogIndex(2); }},
             {"upper back", [&] { p1->setCatalogIndex(1); }},
+            {"imperial", [] { Data_ProjectOptions::s_ProjectUnits_System = UnitSystems::Imperial; }},
+            {"metric", [] { Data_ProjectOptions::s_ProjectUnits_System = UnitSystems::Metric; }},
+            {"lengths between walls",
+             [&] {
+                 // A 1.2 m manhole at B shortens both pipes by its radius.
+                 b->setCatalog(&manholes);
+                 b->setCatalogIndex(0);
+                 Data_ProjectOptions::s_HowToCalculateConduitLengthAndSlope = 1;
+             }},
+            {"lengths between centres",
+             [] { Data_ProjectOptions::s_HowToCalculateConduitLengthAndSlope = 0; }},
         };
         for (const auto &[name, change] : steps) {
             change();
