@@ -35,10 +35,14 @@ using ComponentSet = QSet<const Data_Component *>;
 template <typename T> class WaitingList
 {
 public:
+    // Uncounted, the list cannot answer contains: for callers that never ask.
+    explicit WaitingList(bool counted = true) : m_Counted(counted) {}
+
     void append(T *item)
     {
         m_Items.append(item);
-        ++m_Waiting[item];
+        if (m_Counted)
+            ++m_Waiting[item];
     }
     bool isEmpty() const
     {
@@ -46,6 +50,7 @@ public:
     }
     bool contains(const T *item) const
     {
+        Q_ASSERT(m_Counted);
         return m_Waiting.value(item) > 0;
     }
     T *takeLast()
@@ -64,6 +69,8 @@ public:
 private:
     void release(const T *item)
     {
+        if (!m_Counted)
+            return;
         const auto waiting = m_Waiting.find(item);
         if (--waiting.value() == 0)
             m_Waiting.erase(waiting);
@@ -73,6 +80,7 @@ private:
     // Taken from the front up to here (first in first out use only).
     qsizetype m_Head = 0;
     QHash<const T *, qsizetype> m_Waiting;
+    bool m_Counted;
 };
 
 bool isWalkable(const Data_Component *component)
@@ -390,8 +398,12 @@ private:
 class ComponentWalk
 {
 public:
-    ComponentWalk(const Data_Scenario *scenario, PathDirection direction, bool includeLaterals)
-        : m_Scenario(scenario), m_Direction(direction), m_IncludeLaterals(includeLaterals)
+    // With stop set, the walk ends once a component listed after the first one satisfies it.
+    ComponentWalk(const Data_Scenario *scenario, PathDirection direction, bool includeLaterals,
+                  DataWalker::PathCondition stop = nullptr)
+        : m_Scenario(scenario), m_Direction(direction), m_IncludeLaterals(includeLaterals),
+          m_TrackLateralLoops(direction == PathDirections::Upstream && includeLaterals), m_Stop(stop),
+          m_ConduitStack(m_TrackLateralLoops)
     {
     }
 
@@ -407,37 +419,60 @@ public:
                 continue;
             }
             process(start);
-            while (true) {
+            while (!m_Stopped) {
                 if (!m_ConduitStack.isEmpty())
                     process(m_ConduitStack.takeLast());
-                else if (!m_LinkQueue.isEmpty())
-                    process(m_LinkQueue.takeFirst());
+                else if (m_LinkHead < m_LinkQueue.size())
+                    process(m_LinkQueue.at(m_LinkHead++));
                 else
                     break;
             }
+            if (m_Stopped)
+                break;
         }
         return m_Result;
     }
 
 private:
+    // Nothing more is listed once the walk has stopped; what is still under way unwinds.
     void list(Data_Component *component)
     {
+        if (m_Stopped)
+            return;
         m_Result.append(component);
-        m_Listed.insert(component);
+        if (m_Stop && m_Result.size() > 1 && m_Stop(component))
+            m_Stopped = true;
+    }
+
+    // Every node, conduit, storage area and control device walked is listed when it is walked, so
+    // the visited set answers for them; links are listed only when both their ends are walkable.
+    bool isListed(const Data_Component *component) const
+    {
+        return component->isLink() ? m_ListedLinks.contains(component) : m_Visited.contains(component);
     }
 
     // Marks the component visited; false when it already was.
     bool visitOnce(Data_Component *component)
     {
-        if (m_Visited.contains(component))
-            return false;
+        const qsizetype before = m_Visited.size();
         m_Visited.insert(component);
-        return true;
+        return m_Visited.size() != before;
     }
 
+    // A link taken from the queue has been walked, so one queued or walked before is not queued.
+    // Nor is one that could never be listed, whose walk would change nothing: its far end is not
+    // walkable, or its near end is of a kind the walk never lists (a catchment's link).
     void queueLink(Data_Component_Link *link)
     {
-        if (!m_Visited.contains(link) && !m_LinkQueue.contains(link))
+        const bool upstream = m_Direction == PathDirections::Upstream;
+        const Data_Component *nearEnd = upstream ? link->target() : link->source();
+        const Data_Component *farEnd = upstream ? link->source() : link->target();
+        if (!nearEnd || !farEnd || !isWalkable(farEnd) ||
+            !(nearEnd->isConduit() || nearEnd->isLink() || isWalkable(nearEnd)))
+            return;
+        const qsizetype before = m_LinksSeen.size();
+        m_LinksSeen.insert(link);
+        if (m_LinksSeen.size() != before)
             m_LinkQueue.append(link);
     }
 
@@ -463,16 +498,32 @@ private:
         if (m_Direction == PathDirections::Downstream && m_IncludeLaterals && node->isLateral())
             if (Data_Component_Conduit *mainConduit = m_Scenario->getMainConduitFromLateralNode(node))
                 m_ConduitStack.append(mainConduit);
-        const QList<Data_Component_Conduit *> conduits = node->listConduits(m_Direction);
+        // The node's conduits in the direction and its links out, read in place in the order
+        // listConduits and listLinksDS give them: every step of a walk passes here.
+        QVarLengthArray<Data_Component_Conduit *, 8> conduits;
+        QVarLengthArray<Data_Component_Link *, 8> linksOut;
+        for (Data_Component *attached : std::as_const(node->m_ListAttachedComponents)) {
+            if (attached->isConduit()) {
+                Data_Component_Conduit *conduit = attached->toConduit();
+                if (m_Direction == PathDirections::Both ||
+                    (m_Direction == PathDirections::Upstream && conduit->m_NodeDS == node) ||
+                    (m_Direction == PathDirections::Downstream && conduit->m_NodeUS == node))
+                    conduits.append(conduit);
+            } else if (attached->isLink()) {
+                linksOut.append(attached->toLink());
+            }
+        }
         if (conduits.size() == 1)
             m_ConduitStack.append(conduits.first());
         else
             for (Data_Component_Conduit *conduit : conduits)
                 if (!m_Visited.contains(conduit))
                     m_ConduitStack.append(conduit);
-        for (Data_Component_Link *link : node->listLinksUS(m_Scenario))
+        // Held const: the list is shared with the scenario's table and must not be copied.
+        const QList<Data_Component_Link *> linksIn = node->listLinksUS(m_Scenario);
+        for (Data_Component_Link *link : linksIn)
             queueLink(link);
-        for (Data_Component_Link *link : node->listLinksDS())
+        for (Data_Component_Link *link : linksOut)
             queueLink(link);
     }
 
@@ -480,13 +531,13 @@ private:
     {
         m_Visited.insert(conduit);
         list(conduit);
-        if (m_Direction == PathDirections::Upstream && m_IncludeLaterals)
+        if (m_TrackLateralLoops)
             for (const Data_Component_Node *lateralNode :
                  m_Scenario->getLateralNodesFromMainConduit(conduit)) {
                 Data_Component_Conduit *lateralConduit = lateralConduitOf(lateralNode);
                 if (!lateralConduit)
                     continue;
-                if (m_Listed.contains(lateralConduit) || m_ConduitStack.contains(lateralConduit)) {
+                if (m_Visited.contains(lateralConduit) || m_ConduitStack.contains(lateralConduit)) {
                     reportLateralLoop(lateralConduit);
                     continue;
                 }
@@ -498,13 +549,14 @@ private:
 
     void processLink(Data_Component_Link *link)
     {
-        m_Visited.insert(link);
+        m_LinksSeen.insert(link);
         const bool upstream = m_Direction == PathDirections::Upstream;
         Data_Component *nearEnd = upstream ? link->target() : link->source();
         Data_Component *farEnd = upstream ? link->source() : link->target();
-        if (!nearEnd || !farEnd || !m_Listed.contains(nearEnd) || !isWalkable(farEnd))
+        if (!nearEnd || !farEnd || !isListed(nearEnd) || !isWalkable(farEnd))
             return;
         list(link);
+        m_ListedLinks.insert(link);
         process(farEnd);
     }
 
@@ -533,12 +585,20 @@ private:
     const Data_Scenario *m_Scenario;
     const PathDirection m_Direction;
     const bool m_IncludeLaterals;
+    // Only an upstream walk with laterals asks whether a conduit is waiting.
+    const bool m_TrackLateralLoops;
+    const DataWalker::PathCondition m_Stop;
+    bool m_Stopped = false;
     QList<Data_Component *> m_Result;
-    ComponentSet m_Listed;
-    // Nodes, conduits, storage areas, control devices and links already walked.
+    // Nodes, conduits, storage areas and control devices already walked.
     ComponentSet m_Visited;
+    // Links queued or walked, and those of them listed.
+    ComponentSet m_LinksSeen;
+    ComponentSet m_ListedLinks;
     WaitingList<Data_Component_Conduit> m_ConduitStack;
-    WaitingList<Data_Component_Link> m_LinkQueue;
+    // First in first out, taken from the front up to the head.
+    QList<Data_Component_Link *> m_LinkQueue;
+    qsizetype m_LinkHead = 0;
 };
 
 // ---- Shortest paths -----------------------------------------------------------------------------
@@ -645,7 +705,14 @@ QList<Data_Component_Node *> DataWalker::listNodes_AtEnd(const Data_Scenario *sc
         if (!component->isNode())
             continue;
         Data_Component_Node *node = component->toNode();
-        if ((includeLaterals || !node->isLateral()) && node->listConduits(direction).isEmpty())
+        if (!includeLaterals && node->isLateral())
+            continue;
+        // Counted, not listed: this runs for every node after every edit.
+        const qint64 conduits = direction == PathDirections::Upstream     ? node->numConduitsUS()
+                                : direction == PathDirections::Downstream ? node->numConduitsDS()
+                                : direction == PathDirections::Both       ? node->numConduits()
+                                                                          : 0;
+        if (conduits == 0)
             ends.append(node);
     }
     return ends;
@@ -805,6 +872,17 @@ QList<Data_Component *> DataWalker::getWalkthroughList_StartingFromComponent(con
     if (!component)
         return {};
     return getWalkthroughList_StartingFromComponents(scenario, {component}, direction, includeLaterals);
+}
+
+QList<Data_Component *>
+DataWalker::getWalkthroughList_StartingFromComponentUntil(const Data_Scenario *scenario,
+                                                          Data_Component *component, PathDirection direction,
+                                                          bool includeLaterals, PathCondition stop)
+{
+    CALL_TRACE_GUARD();
+    if (!component)
+        return {};
+    return DataWalkerSupport::ComponentWalk(scenario, direction, includeLaterals, stop).run({component});
 }
 
 QList<Data_Component *> DataWalker::listComponents_UpstreamFromNodeOrConduit(const Data_Scenario *scenario,

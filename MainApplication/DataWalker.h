@@ -25,6 +25,9 @@ class Result_StorageGroup;
 // beside the lists, so every walk is linear in the part of the network it visits.
 namespace DataWalker {
 
+// Ends a path at a component after the start; null never ends one.
+using PathCondition = bool (*)(Data_Component *component);
+
 // ---- Basic moves ------------------------------------------------------------------------------
 
 // The links leaving a node, storage area or control device that lead to a node, a control device,
@@ -78,6 +81,13 @@ QList<Data_Component *> getWalkthroughList_StartingFromComponent(const Data_Scen
                                                                  Data_Component *component,
                                                                  PathDirection direction,
                                                                  bool includeLaterals);
+// The list above cut after the first component following the start at which stop holds: the
+// walk goes no further than that.
+QList<Data_Component *> getWalkthroughList_StartingFromComponentUntil(const Data_Scenario *scenario,
+                                                                      Data_Component *component,
+                                                                      PathDirection direction,
+                                                                      bool includeLaterals,
+                                                                      PathCondition stop);
 // The distinct catchments (type 1) or flow inputs (type 5) linked into the upstream walkthrough list
 // of a node or conduit; any other type gives nothing.
 QList<Data_Component *> listComponents_UpstreamFromNodeOrConduit(const Data_Scenario *scenario,
@@ -104,9 +114,6 @@ Maybe<QList<Data_Component *>> getShortestPathBetweenComponents(Data_Component_N
                                                                 QList<Data_Component *> chain);
 
 // ---- Paths by condition -----------------------------------------------------------------------
-
-// Ends a path at a component after the start; null never ends one.
-using PathCondition = bool (*)(Data_Component *component);
 
 // One path per branch leaving the start (a node or conduit), each ending where the condition holds
 // or the network ends. Steps through nodes and conduits only.

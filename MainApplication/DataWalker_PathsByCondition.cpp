@@ -10,20 +10,21 @@
 #include "PopUpMessageManager.h"
 
 #include <QDebug>
+#include <QVarLengthArray>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
-using PathsByConditionNext = std::function<QList<Data_Component *>(Data_Component *)>;
+// Where a search may go from a component, in the order it takes them; most components have one.
+using PathsByConditionNextList = QVarLengthArray<Data_Component *, 8>;
 
 // One first-order search. A component already on the current path ends it instead of being walked
 // again, so looped data cannot hang the search; such ends are flagged in loopEnded so that the
-// all-paths search does not restart from them.
-template <typename Path>
+// all-paths search does not restart from them. nextComponents(c, next) appends c's next components.
+template <typename Path, typename Next>
 QList<Path> pathsByConditionFirstOrder(Data_Component *start, DataWalker::PathCondition condition,
-                                       const PathsByConditionNext &nextComponents, bool keepBranchOrder,
+                                       const Next &nextComponents, bool keepBranchOrder,
                                        QList<bool> *loopEnded)
 {
     struct BranchRecord
@@ -34,15 +35,17 @@ QList<Path> pathsByConditionFirstOrder(Data_Component *start, DataWalker::PathCo
     QList<Path> result;
     Path current;
     QList<BranchRecord> branches;
+    PathsByConditionNextList next;
     Data_Component *c = start;
     while (true) {
         current.addComponent(c);
-        QList<Data_Component *> next = nextComponents(c);
+        next.clear();
+        nextComponents(c, next);
         bool closesLoop = false;
         for (qsizetype i = next.size() - 1; i >= 0; --i)
             if (current.contains(next.at(i))) {
                 qDebug() << "ERROR: closed loop in the network at" << next.at(i)->name();
-                next.removeAt(i);
+                next.remove(i);
                 closesLoop = true;
             }
         const bool ends = (c != start && condition && condition(c)) || next.isEmpty();
@@ -60,7 +63,7 @@ QList<Path> pathsByConditionFirstOrder(Data_Component *start, DataWalker::PathCo
             continue;
         }
         if (next.size() > 1) {
-            QList<Data_Component *> rest = next.mid(1);
+            QList<Data_Component *> rest(next.cbegin() + 1, next.cend());
             if (keepBranchOrder)
                 std::reverse(rest.begin(), rest.end());
             branches.append({qint32(current.numComponents() - 1), rest});
@@ -69,29 +72,38 @@ QList<Path> pathsByConditionFirstOrder(Data_Component *start, DataWalker::PathCo
     }
 }
 
-QList<Data_Component *> pathsByConditionNextFirstGeneration(Data_Component *c, PathDirection direction)
+// A conduit's node in the direction; a node's conduits in the direction, read in place in the order
+// listConduits gives them.
+void pathsByConditionNextFirstGeneration(Data_Component *c, PathDirection direction,
+                                         PathsByConditionNextList &next)
 {
-    QList<Data_Component *> next;
     if (c->isConduit()) {
         if (Data_Component_Node *node = c->toConduit()->node(direction))
             next.append(node);
     } else if (c->isNode()) {
-        for (Data_Component_Conduit *conduit : c->toNode()->listConduits(direction))
-            next.append(conduit);
+        const Data_Component_Node *node = c->toNode();
+        for (Data_Component *attached : node->m_ListAttachedComponents) {
+            if (!attached->isConduit())
+                continue;
+            const Data_Component_Conduit *conduit = attached->toConduit();
+            if (direction == PathDirections::Both ||
+                (direction == PathDirections::Upstream && conduit->m_NodeDS == node) ||
+                (direction == PathDirections::Downstream && conduit->m_NodeUS == node))
+                next.append(attached);
+        }
     }
-    return next;
 }
 
-QList<Data_Component *> pathsByConditionNextNew(const Data_Scenario *scenario, Data_Component *c)
+void pathsByConditionNextNew(const Data_Scenario *scenario, Data_Component *c, PathsByConditionNextList &next)
 {
-    QList<Data_Component *> next;
+    QList<Data_Component *> found;
     QList<Data_Component *> visited;
     DataWalker::getFirstUpstreamComponentsOfGivenType(scenario, c,
                                                       {ComponentType::Conduit, ComponentType::Node,
                                                        ComponentType::StorageArea,
                                                        ComponentType::ControlDevice},
-                                                      next, visited, true);
-    return next;
+                                                      found, visited, true);
+    next.append(found.cbegin(), found.size());
 }
 
 // Whether e, or a component searched from before on the chain of searches that led to the search
@@ -116,8 +128,10 @@ QList<SewerPath> DataWalker::getFirstOrderPathsFromComponentBasedOnCondition(Dat
     CALL_TRACE_GUARD();
     return pathsByConditionFirstOrder<SewerPath>(
         start, condition,
-        [direction](Data_Component *c) { return pathsByConditionNextFirstGeneration(c, direction); }, false,
-        nullptr);
+        [direction](Data_Component *c, PathsByConditionNextList &next) {
+            pathsByConditionNextFirstGeneration(c, direction, next);
+        },
+        false, nullptr);
 }
 
 QList<SewerPath> DataWalker::getAllPathsFromComponentBasedOnCondition(Data_Component *start,
@@ -125,8 +139,8 @@ QList<SewerPath> DataWalker::getAllPathsFromComponentBasedOnCondition(Data_Compo
                                                                       PathCondition condition)
 {
     CALL_TRACE_GUARD();
-    const PathsByConditionNext next = [direction](Data_Component *c) {
-        return pathsByConditionNextFirstGeneration(c, direction);
+    const auto next = [direction](Data_Component *c, PathsByConditionNextList &found) {
+        pathsByConditionNextFirstGeneration(c, direction, found);
     };
     QList<SewerPath> result;
     // Every search made, with the index of the search that pushed it.
@@ -161,7 +175,10 @@ QList<ComponentPath> DataWalker::getFirstOrderPathsFromComponentBasedOnCondition
 {
     CALL_TRACE_GUARD();
     return pathsByConditionFirstOrder<ComponentPath>(
-        start, condition, [scenario](Data_Component *c) { return pathsByConditionNextNew(scenario, c); },
+        start, condition,
+        [scenario](Data_Component *c, PathsByConditionNextList &next) {
+            pathsByConditionNextNew(scenario, c, next);
+        },
         true, nullptr);
 }
 
@@ -170,8 +187,8 @@ QList<ComponentPath> DataWalker::getAllPathsFromComponentBasedOnCondition_NEW(co
                                                                               PathCondition condition)
 {
     CALL_TRACE_GUARD();
-    const PathsByConditionNext next = [scenario](Data_Component *c) {
-        return pathsByConditionNextNew(scenario, c);
+    const auto next = [scenario](Data_Component *c, PathsByConditionNextList &found) {
+        pathsByConditionNextNew(scenario, c, found);
     };
     QList<ComponentPath> result;
     QList<QPair<Data_Component *, qsizetype>> searches;

@@ -296,11 +296,13 @@ void AutomatedDesignCalculations::writeBack()
         conduit->setCatalogIndex(s_ListConduitCatalogIndexes_Saved[i]);
         conduit->setInvertUS(s_ListConduitInvertsUS_Saved[i]);
         conduit->setInvertDS(s_ListConduitInvertsDS_Saved[i]);
-        if (!conduit->flag_CatalogIndexLocked())
+        // A command for the value the component holds again pushes nothing: skipping it saves the
+        // id lookup for everything the design left as it was.
+        if (!conduit->flag_CatalogIndexLocked() && !(conduit->catalogIndex() == designedIndex))
             CommandManager::Data::Conduit::catalogIndex(conduit->id(), designedIndex);
-        if (!conduit->isInvertUSLocked())
+        if (!conduit->isInvertUSLocked() && !(conduit->invertUS() == designedInvertUS))
             CommandManager::Data::Conduit::invertUS(conduit->id(), designedInvertUS);
-        if (!conduit->isInvertDSLocked())
+        if (!conduit->isInvertDSLocked() && !(conduit->invertDS() == designedInvertDS))
             CommandManager::Data::Conduit::invertDS(conduit->id(), designedInvertDS);
     }
 
@@ -322,9 +324,12 @@ void AutomatedDesignCalculations::writeBack()
         node->setInvert(s_ListNodeInverts_Saved[i]);
         node->setTop(s_ListNodeTops_Saved[i]);
         node->setCatalogIndex(s_ListNodeCatalogIndexes_Saved[i]);
-        CommandManager::Data::Node::invert(node->id(), designedInvert);
-        CommandManager::Data::Node::top(node->id(), designedTop);
-        CommandManager::Data::Node::catalogIndex(node->id(), designedIndex);
+        if (!(node->invert() == designedInvert))
+            CommandManager::Data::Node::invert(node->id(), designedInvert);
+        if (!(node->top() == designedTop))
+            CommandManager::Data::Node::top(node->id(), designedTop);
+        if (!(node->catalogIndex() == designedIndex))
+            CommandManager::Data::Node::catalogIndex(node->id(), designedIndex);
     }
 
     for (qsizetype i = 0; i < s_ListStorageAreasWithNewBottoms.size(); ++i)

@@ -80,6 +80,8 @@ public:
     // ---- Network preparation ------------------------------------------------------------------
 
     static bool sewerPathCondition_InvertLocked(Data_Component *component);
+    // Where a lateral path's extension downstream ends: past the pipes, or at a locked one.
+    static bool sewerPathCondition_EndsExtension(Data_Component *component);
     static void splitDivergingNodes();
     static void syncSplitNodeSizes();
     static void mergeSplitNodes();

@@ -20,6 +20,12 @@ bool AutomatedDesignCalculations::sewerPathCondition_InvertLocked(Data_Component
     return conduit->isInvertUSLocked() || conduit->isInvertDSLocked();
 }
 
+bool AutomatedDesignCalculations::sewerPathCondition_EndsExtension(Data_Component *component)
+{
+    CALL_TRACE_GUARD();
+    return (!component->isNode() && !component->isConduit()) || sewerPathCondition_InvertLocked(component);
+}
+
 void AutomatedDesignCalculations::setImplicitNodeInvertLocks()
 {
     CALL_TRACE_GUARD();
@@ -276,17 +282,18 @@ void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
             s_ListSewerPaths_LateralAndSecondary.append(found);
             if (rules->option_BackwardsCompatibility_DontAccountForLateralsInAutomatedDesign())
                 continue;
+            // The path goes on downstream to the first locked node or conduit, or to where the walk
+            // leaves the pipes; the walk stops there too.
+            const QList<Data_Component *> below = DataWalker::getWalkthroughList_StartingFromComponentUntil(
+                scenario, downstreamEnd, PathDirections::Downstream, true,
+                &AutomatedDesignCalculations::sewerPathCondition_EndsExtension);
             SewerPath extended = found;
-            const QList<Data_Component *> below = DataWalker::getWalkthroughList_StartingFromComponent(
-                scenario, downstreamEnd, PathDirections::Downstream, true);
             for (qsizetype i = 1; i < below.size(); ++i) {
                 Data_Component *component = below[i];
                 if (!component->isNode() && !component->isConduit())
                     break;
                 extended.addComponentAtDownstreamEnd(component);
-                if (component->isNode() ? component->toNode()->flag_InvertLocked()
-                                        : component->toConduit()->isInvertUSLocked() ||
-                                              component->toConduit()->isInvertDSLocked())
+                if (sewerPathCondition_InvertLocked(component))
                     break;
             }
             if (rules->option_HoldMinSlopeOnLockedPaths() && found.numComponents() > 1 &&

@@ -30,6 +30,18 @@ void drawLinkedNetwork(NetworkFixture &net)
     net.link(net.catchment("CM"), m);
 }
 
+// The names at which the cut walk below stops; a plain function reads them.
+QStringList &walkStopNames()
+{
+    static QStringList names;
+    return names;
+}
+
+bool walkStopsAt(Data_Component *component)
+{
+    return walkStopNames().contains(component->name());
+}
+
 } // namespace
 
 class tst_DataWalker_Lists : public QObject
@@ -119,6 +131,56 @@ private Q_SLOTS:
                       &scenario, startComponents.first(), direction, includeLaterals)),
                   "expected");
         QVERIFY(recorder.messages.isEmpty());
+    }
+
+    // The cut walk is the full walk up to the first component after the start at which the stop
+    // holds.
+    void walkthroughUntil_data()
+    {
+        QTest::addColumn<NetworkDrawing>("network");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QStringList>("stops");
+        QTest::addColumn<QStringList>("expected");
+
+        const NetworkDrawing example = drawExampleNetwork;
+        const NetworkDrawing linked = drawLinkedNetwork;
+        const int up = PathDirections::Upstream;
+        const int down = PathDirections::Downstream;
+        QTest::newRow("at a lateral node")
+            << example << QStringLiteral("E") << down << walkNames("L O") << walkNames("E C4 L");
+        QTest::newRow("the start does not stop it")
+            << example << QStringLiteral("O") << up << walkNames("O C3") << walkNames("O C2 B C3");
+        QTest::newRow("at a link") << linked << QStringLiteral("M") << down << walkNames("N>V Q")
+                                   << walkNames("M C1 N N>V");
+        QTest::newRow("never") << linked << QStringLiteral("M") << down << walkNames("CB")
+                               << walkNames("M C1 N N>V V V>Q Q");
+        QTest::newRow("at the last") << linked << QStringLiteral("N") << up << walkNames("P")
+                                     << walkNames("N C1 M S>N S P>S P");
+    }
+
+    void walkthroughUntil()
+    {
+        QFETCH(NetworkDrawing, network);
+        QFETCH(QString, start);
+        QFETCH(int, direction);
+        QFETCH(QStringList, stops);
+        Data_Scenario scenario;
+        NetworkFixture net(&scenario);
+        network(net);
+        Data_Component *startComponent = componentNamed(scenario, start);
+        QVERIFY(startComponent);
+
+        PopUpRecorder recorder;
+        walkStopNames() = stops;
+        const QList<Data_Component *> walked = DataWalker::getWalkthroughList_StartingFromComponentUntil(
+            &scenario, startComponent, direction, true, &walkStopsAt);
+        walkStopNames().clear();
+        QTEST(walkNames(walked), "expected");
+        QVERIFY(recorder.messages.isEmpty());
+        QVERIFY(DataWalker::getWalkthroughList_StartingFromComponentUntil(&scenario, nullptr, direction, true,
+                                                                          &walkStopsAt)
+                    .isEmpty());
     }
 
     void startsThatCannotBeWalked()
