@@ -412,6 +412,8 @@ public:
     static double passLength(qint32 number, const Data_Component_Conduit *conduit);
     // The minimum drop at the conduit's downstream node, 0 without a node.
     static double passMinDropDS(qint32 number, const Data_Component_Conduit *conduit);
+    // Whether the drop at the conduit's downstream node (which it must have) is below the minimum.
+    static bool passIsDropBelowMinDS(qint32 number, const Data_Component_Conduit *conduit, double drop);
     static double upstreamInvertMatchingObverts(qint32 upstreamNumber, Data_Component_Conduit *upstream,
                                                 qint32 downstreamNumber, Data_Component_Conduit *downstream,
                                                 bool usePass);
@@ -436,8 +438,12 @@ public:
     static double designSlope(const Data_Component_Conduit *conduit);
     static bool upstreamEndIsLateralLockedDS(const SewerPath &path);
 
-    // Beside s_ListNodesWithTemporaryInvertLock, for the membership tests.
-    static QSet<const Data_Component_Node *> s_NodesWithTemporaryInvertLock;
+    // Beside s_ListNodesWithTemporaryInvertLock, for the membership tests: the stamp of the pass
+    // that locked each node. The stamps only grow, so the entries stay from pass to pass and a
+    // new pass needs no clearing.
+    static QHash<const Data_Component_Node *, quint64> s_NodeTemporaryInvertLockStamps;
+    static quint64 s_TemporaryInvertLockStamp;
+    static bool isNodeInvertLockedForPass(const Data_Component_Node *node);
     // Parallel to s_ListConduitsWithTemporaryInvertLockUS.
     static QList<double> s_ListConduitsWithTemporaryInvertLockUS_SavedElevations;
 

@@ -15,7 +15,8 @@ QList<qint32> AutomatedDesignCalculations::s_ListNumbersWithNewInverts;
 QList<SewerPath> AutomatedDesignCalculations::s_LockedLockedPathGroup;
 QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodesWithTemporaryInvertLock;
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsWithTemporaryInvertLockUS;
-QSet<const Data_Component_Node *> AutomatedDesignCalculations::s_NodesWithTemporaryInvertLock;
+QHash<const Data_Component_Node *, quint64> AutomatedDesignCalculations::s_NodeTemporaryInvertLockStamps;
+quint64 AutomatedDesignCalculations::s_TemporaryInvertLockStamp = 0;
 QList<double> AutomatedDesignCalculations::s_ListConduitsWithTemporaryInvertLockUS_SavedElevations;
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsOutsideDesign;
 QList<double> AutomatedDesignCalculations::s_ListConduitsOutsideDesignInvertsUS_Saved;
@@ -27,7 +28,7 @@ void AutomatedDesignCalculations::assignConduitInverts()
     clearNewInvertsEvaluatedList();
     s_LockedLockedPathGroup.clear();
     s_ListNodesWithTemporaryInvertLock.clear();
-    s_NodesWithTemporaryInvertLock.clear();
+    ++s_TemporaryInvertLockStamp;
     s_ListConduitsWithTemporaryInvertLockUS.clear();
     s_ListConduitsWithTemporaryInvertLockUS_SavedElevations.clear();
 
@@ -349,14 +350,14 @@ void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
                 Data_Component_Node *lateralNode = ends.lateralNode;
                 Data_Component_Conduit *mainConduit = ends.mainConduit;
                 const bool lockedByUser =
-                    lateralNode->flag_InvertLocked() && !s_NodesWithTemporaryInvertLock.contains(lateralNode);
+                    lateralNode->flag_InvertLocked() && !isNodeInvertLockedForPass(lateralNode);
                 if (mainConduit && !lockedByUser && plannedPath.numComponents() > 1 &&
                     plannedPath[1]->isConduit()) {
                     const double crown = numberedMainConduitObvertAtLateralNode(ends.mainNumber, mainConduit,
                                                                                 lateralNode, true);
                     lateralNode->setInvert(
                         roundElevationUp(crown - passInnerHeight(conduits.numbers[0], conduits.conduits[0])));
-                    if (!s_NodesWithTemporaryInvertLock.contains(lateralNode))
+                    if (!isNodeInvertLockedForPass(lateralNode))
                         lockNodeInvertForPass(lateralNode);
                 }
             } else if (ends.divergingSecondary) {

@@ -9,6 +9,8 @@
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
 #include "Formulas/Geometry.h"
+#include "General/Compare.h"
+#include "General/Rounding.h"
 
 #include <QDebug>
 
@@ -183,6 +185,7 @@ void AutomatedDesignCalculations::dropInvertPassPlan()
     s_PlanLateralAndSecondary = PathListPlan();
     s_HeldAtMinSlopeSource.clear();
     s_HeldAtMinSlopeOnce.clear();
+    s_NodeTemporaryInvertLockStamps.clear();
     s_RunConduitNumbers.clear();
     s_EvaluatedIndexes.clear();
     s_ConduitValues.clear();
@@ -265,6 +268,20 @@ double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Comp
         values.minDropDS = node ? node->minDropForConduit(conduit) : 0.0;
     }
     return values.minDropDS;
+}
+
+bool AutomatedDesignCalculations::passIsDropBelowMinDS(qint32 number, const Data_Component_Conduit *conduit,
+                                                       double drop)
+{
+    const Data_Component_Node *node = conduit->nodeDS();
+    const Data_Catalog *catalog = node->catalog();
+    if (number < 0 || s_InvertPassNumber == 0 || !catalog ||
+        catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+        return node->isDropBelowMinForConduit(drop, conduit);
+    // As the node compares it, at half a rounding step, with the drop the run keeps.
+    const double tolerance =
+        0.5 / RoundingSupport::roundingPowerOfTen(Data_ProjectOptions::precisionElevationCalculations());
+    return Compare::Float::isLessThan(drop, passMinDropDS(number, conduit), tolerance);
 }
 
 // ---- Pass list --------------------------------------------------------------------------------
@@ -377,12 +394,15 @@ AutomatedDesignCalculations::unsettledConduitsOfPath(const PathConduits &conduit
     CALL_TRACE_GUARD();
     UnsettledConduits result;
     const qsizetype count = conduits.conduits.size();
+    const qint32 *positions = conduits.positions.constData();
+    const qint32 *numbers = conduits.numbers.constData();
+    const qsizetype *indexes = s_EvaluatedIndexes.constData();
     qsizetype k = first;
-    while (k < count && conduits.positions[k] < settledComponents)
+    while (k < count && positions[k] < settledComponents)
         ++k;
     if (k > first)
         result.below = k - 1;
-    for (; k < count && evaluatedIndex(conduits.numbers[k]) >= 0; ++k)
+    for (; k < count && indexes[numbers[k]] >= 0; ++k)
         result.below = k;
     result.from = k;
     return result;
@@ -444,7 +464,7 @@ double AutomatedDesignCalculations::upstreamInvertMatchingObverts(qint32 upstrea
             return kept->invert;
     }
     double invert = invertDownstream + innerHeightDownstream - innerHeightUpstream;
-    if (node && node->isDropBelowMinForConduit(invert - invertDownstream, upstream))
+    if (node && passIsDropBelowMinDS(upstreamNumber, upstream, invert - invertDownstream))
         invert = invertDownstream + passMinDropDS(upstreamNumber, upstream);
     invert = roundElevationUp(invert);
     if (kept)
@@ -782,9 +802,38 @@ void AutomatedDesignCalculations::addDesignedConduits(const PathConduits &condui
     const std::span<const qint32> numbers =
         std::span(conduits.numbers.constData(), conduits.numbers.size()).subspan(from);
     assignConduitInvertsBasedOnFixedDownstreamInvertAndSlopeMovingUpstream(designed, numbers, invertDS);
-    for (qsizetype k = 0; k < qsizetype(designed.size()); ++k)
-        addNumberedConduitToNewInvertsEvaluatedList(numbers[k], designed[k], designed[k]->invertUS(),
-                                                    designed[k]->invertDS());
+
+    // Listed as one conduit after the other would be, with the new entries appended in one step:
+    // the first time a conduit comes it takes its inverts, every other time the lower ones.
+    qsizetype *indexes = s_EvaluatedIndexes.data();
+    const qsizetype listed = s_ListConduitsWithNewInverts.size();
+    qsizetype size = listed;
+    for (const qint32 number : numbers)
+        if (indexes[number] < 0)
+            indexes[number] = size++;
+    s_ListConduitsWithNewInverts.resize(size);
+    s_ListNumbersWithNewInverts.resize(size);
+    s_ListNewInvertsUS.resize(size);
+    s_ListNewInvertsDS.resize(size);
+    Data_Component_Conduit **conduitsListed = s_ListConduitsWithNewInverts.data();
+    qint32 *numbersListed = s_ListNumbersWithNewInverts.data();
+    double *invertsUS = s_ListNewInvertsUS.data();
+    double *invertsDS = s_ListNewInvertsDS.data();
+    for (qsizetype k = 0; k < qsizetype(designed.size()); ++k) {
+        Data_Component_Conduit *conduit = designed[k];
+        const qsizetype index = indexes[numbers[k]];
+        const double invertUS = conduit->invertUS();
+        const double invertDS = conduit->invertDS();
+        if (index >= listed && !conduitsListed[index]) {
+            conduitsListed[index] = conduit;
+            numbersListed[index] = numbers[k];
+            invertsUS[index] = invertUS;
+            invertsDS[index] = invertDS;
+        } else {
+            invertsUS[index] = std::min(invertsUS[index], invertUS);
+            invertsDS[index] = std::min(invertsDS[index], invertDS);
+        }
+    }
 }
 
 void AutomatedDesignCalculations::calculateInverts_FreeDS_LockedUS(const SewerPath &path)
@@ -808,7 +857,7 @@ void AutomatedDesignCalculations::calculateInverts_FreeDS_LockedUS(const SewerPa
     const double invert =
         assignConduitInvertsBasedOnFixedUpstreamInvertAndSlopeMovingDownstream(conduits, match.value()) -
         outlet->minDropOfFirstDropRecord();
-    if (s_NodesWithTemporaryInvertLock.contains(outlet)) {
+    if (isNodeInvertLockedForPass(outlet)) {
         if (invert < outlet->invert())
             outlet->setInvert(invert);
     } else {
@@ -819,11 +868,18 @@ void AutomatedDesignCalculations::calculateInverts_FreeDS_LockedUS(const SewerPa
     s_LockedLockedPathGroup.append(path);
 }
 
+bool AutomatedDesignCalculations::isNodeInvertLockedForPass(const Data_Component_Node *node)
+{
+    CALL_TRACE_GUARD();
+    const auto found = s_NodeTemporaryInvertLockStamps.constFind(node);
+    return found != s_NodeTemporaryInvertLockStamps.constEnd() && found.value() == s_TemporaryInvertLockStamp;
+}
+
 void AutomatedDesignCalculations::lockNodeInvertForPass(Data_Component_Node *node)
 {
     CALL_TRACE_GUARD();
     s_ListNodesWithTemporaryInvertLock.append(node);
-    s_NodesWithTemporaryInvertLock.insert(node);
+    s_NodeTemporaryInvertLockStamps.insert(node, s_TemporaryInvertLockStamp);
     node->setFlag_InvertLocked(true);
 }
 
