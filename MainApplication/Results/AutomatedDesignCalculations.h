@@ -400,8 +400,6 @@ public:
     static quint64 s_LastInvertPassNumber;
     static bool s_PassLateralsAccounted;
     static bool s_PassUsesPlanLength;
-    // The values of a numbered conduit with its inner height and minimum slope for its record.
-    static const ConduitValues &sizedValues(qint32 number, const Data_Component_Conduit *conduit);
     // Forgets the plans and what they keep: at the start and end of every run.
     static void dropInvertPassPlan();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);

@@ -205,10 +205,13 @@ double AutomatedDesignCalculations::roundElevationUpKept(RoundedUp &kept, double
 
 // ---- Values of a conduit in the pass ----------------------------------------------------------
 
-const AutomatedDesignCalculations::ConduitValues &
-AutomatedDesignCalculations::sizedValues(qint32 number, const Data_Component_Conduit *conduit)
+// Read in every step of the pass's innermost loop, from the run's table: inline.
+namespace {
+using InvertPassValues = AutomatedDesignCalculations::ConduitValues;
+
+inline const InvertPassValues &invertPassSizedValues(InvertPassValues &values,
+                                                     const Data_Component_Conduit *conduit)
 {
-    ConduitValues &values = s_ConduitValues[number];
     const Data_Catalog *catalog = conduit->catalog();
     const qint64 index = conduit->catalogIndex();
     if (values.sizeCatalog != catalog || values.sizeIndex != index) {
@@ -220,19 +223,9 @@ AutomatedDesignCalculations::sizedValues(qint32 number, const Data_Component_Con
     return values;
 }
 
-double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Component_Conduit *conduit)
+inline double invertPassLength(InvertPassValues &values, const Data_Component_Conduit *conduit)
 {
-    if (number < 0 || s_InvertPassNumber == 0)
-        return conduit->innerHeight();
-    return sizedValues(number, conduit).innerHeight;
-}
-
-double AutomatedDesignCalculations::passLength(qint32 number, const Data_Component_Conduit *conduit)
-{
-    if (number < 0 || s_InvertPassNumber == 0)
-        return conduit->length();
-    ConduitValues &values = s_ConduitValues[number];
-    if (s_PassUsesPlanLength && !values.temporary) {
+    if (AutomatedDesignCalculations::s_PassUsesPlanLength && !values.temporary) {
         if (!values.planLengthKnown) {
             values.planLength = conduit->length();
             values.planLengthKnown = true;
@@ -240,22 +233,19 @@ double AutomatedDesignCalculations::passLength(qint32 number, const Data_Compone
         return values.planLength;
     }
     // The actual length follows the node sizes, which the pass does not change.
-    if (values.lengthPass != s_InvertPassNumber) {
-        values.lengthPass = s_InvertPassNumber;
+    if (values.lengthPass != AutomatedDesignCalculations::s_InvertPassNumber) {
+        values.lengthPass = AutomatedDesignCalculations::s_InvertPassNumber;
         values.length = conduit->length();
     }
     return values.length;
 }
 
-double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Component_Conduit *conduit)
+inline double invertPassMinDropDS(InvertPassValues &values, const Data_Component_Conduit *conduit)
 {
     const Data_Component_Node *node = conduit->nodeDS();
-    if (number < 0 || s_InvertPassNumber == 0)
-        return node ? node->minDropForConduit(conduit) : 0.0;
-    ConduitValues &values = s_ConduitValues[number];
     if (values.temporary) {
-        if (values.minDropPass != s_InvertPassNumber) {
-            values.minDropPass = s_InvertPassNumber;
+        if (values.minDropPass != AutomatedDesignCalculations::s_InvertPassNumber) {
+            values.minDropPass = AutomatedDesignCalculations::s_InvertPassNumber;
             values.minDropDS = node ? node->minDropForConduit(conduit) : 0.0;
         }
         return values.minDropDS;
@@ -268,6 +258,30 @@ double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Comp
         values.minDropDS = node ? node->minDropForConduit(conduit) : 0.0;
     }
     return values.minDropDS;
+}
+} // namespace
+
+double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0)
+        return conduit->innerHeight();
+    return invertPassSizedValues(s_ConduitValues[number], conduit).innerHeight;
+}
+
+double AutomatedDesignCalculations::passLength(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0)
+        return conduit->length();
+    return invertPassLength(s_ConduitValues[number], conduit);
+}
+
+double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0) {
+        const Data_Component_Node *node = conduit->nodeDS();
+        return node ? node->minDropForConduit(conduit) : 0.0;
+    }
+    return invertPassMinDropDS(s_ConduitValues[number], conduit);
 }
 
 bool AutomatedDesignCalculations::passIsDropBelowMinDS(qint32 number, const Data_Component_Conduit *conduit,
@@ -349,17 +363,25 @@ void AutomatedDesignCalculations::removeFromNewInvertsEvaluatedList(const QList<
     CALL_TRACE_GUARD();
     // One compaction for all of them keeps the remaining entries in their order.
     qsizetype kept = 0;
-    for (qsizetype i = 0; i < s_ListConduitsWithNewInverts.size(); ++i) {
-        const qint32 number = s_ListNumbersWithNewInverts[i];
-        if (number < marked.size() && marked[number]) {
-            s_EvaluatedIndexes[number] = -1;
+    const qsizetype count = s_ListConduitsWithNewInverts.size();
+    Data_Component_Conduit **conduits = s_ListConduitsWithNewInverts.data();
+    qint32 *numbers = s_ListNumbersWithNewInverts.data();
+    double *invertsUS = s_ListNewInvertsUS.data();
+    double *invertsDS = s_ListNewInvertsDS.data();
+    qsizetype *indexes = s_EvaluatedIndexes.data();
+    const bool *marks = marked.constData();
+    const qsizetype markCount = marked.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qint32 number = numbers[i];
+        if (number < markCount && marks[number]) {
+            indexes[number] = -1;
             continue;
         }
-        s_ListConduitsWithNewInverts[kept] = s_ListConduitsWithNewInverts[i];
-        s_ListNumbersWithNewInverts[kept] = number;
-        s_ListNewInvertsUS[kept] = s_ListNewInvertsUS[i];
-        s_ListNewInvertsDS[kept] = s_ListNewInvertsDS[i];
-        s_EvaluatedIndexes[number] = kept;
+        conduits[kept] = conduits[i];
+        numbers[kept] = number;
+        invertsUS[kept] = invertsUS[i];
+        invertsDS[kept] = invertsDS[i];
+        indexes[number] = kept;
         ++kept;
     }
     s_ListConduitsWithNewInverts.resize(kept);
@@ -561,6 +583,9 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
     const bool inPass = !numbers.empty() && s_InvertPassNumber != 0;
     const bool lateralsAccounted = s_InvertPassNumber != 0 ? s_PassLateralsAccounted : areLateralsAccounted();
     const Data_Scenario *scenario = currentScenario();
+    // Numbered conduits read what the run keeps for them; nothing in the loop numbers a conduit.
+    ConduitValues *valuesTable = inPass ? s_ConduitValues.data() : nullptr;
+    ConduitRoundings *roundingsTable = inPass ? s_ConduitRoundings.data() : nullptr;
     double previousInnerHeight = 0.0;
     double previousInvertUS = 0.0;
     for (qsizetype k = 0; k < qsizetype(conduits.size()); ++k) {
@@ -571,12 +596,12 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
         double innerHeight = 0.0;
         double slopeMin = 0.0;
         bool lateral = false;
-        // Numbered conduits read what the run keeps for them.
-        const ConduitValues *values = nullptr;
+        ConduitValues *values = nullptr;
         if (inPass) {
             number = numbers[k];
-            kept = &s_ConduitRoundings[number];
-            values = &sizedValues(number, conduit);
+            kept = &roundingsTable[number];
+            values = &valuesTable[number];
+            invertPassSizedValues(*values, conduit);
             innerHeight = values->innerHeight;
             slopeMin = values->slopeMin;
             lateral = lateralsAccounted && values->lateral;
@@ -603,14 +628,15 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
         } else if (mainConduit) {
             // A smaller lateral meets the main's crown with its own crown, a larger one meets it
             // with the main's invert.
-            const double crown = mainConduitObvertAtLateralNode(mainConduit, node, false);
+            const double crown = numberedMainConduitObvertAtLateralNode(mainNumber, mainConduit, node, false);
             ds = roundElevationNearest(crown -
                                        std::min(passInnerHeight(mainNumber, mainConduit), innerHeight));
         } else if (k == 0) {
             ds = invertDS;
         } else {
             ds = previousInvertUS + previousInnerHeight - innerHeight;
-            const double minDrop = passMinDropDS(number, conduit);
+            const double minDrop =
+                values ? invertPassMinDropDS(*values, conduit) : passMinDropDS(-1, conduit);
             if (ds - previousInvertUS < minDrop)
                 ds = previousInvertUS + minDrop;
             ds = kept ? roundElevationUpKept(kept->invertDS, ds) : roundElevationUp(ds);
@@ -621,7 +647,8 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
             us = conduit->invertUS();
         } else {
             const double slope = conduit->flag_SlopeLocked() ? conduit->targetSlope() : slopeMin;
-            const double unrounded = passLength(number, conduit) * (slope - toleranceLower) + ds;
+            const double length = values ? invertPassLength(*values, conduit) : passLength(-1, conduit);
+            const double unrounded = length * (slope - toleranceLower) + ds;
             us = kept ? roundElevationUpKept(kept->invertUS, unrounded) : roundElevationUp(unrounded);
         }
 
@@ -700,11 +727,13 @@ double AutomatedDesignCalculations::numberedMainConduitObvertAtLateralNode(
     if (usePass) {
         const qsizetype index = evaluatedIndex(mainNumber);
         if (index >= 0) {
-            mainConduit->setInvertUS(s_ListNewInvertsUS[index]);
-            mainConduit->setInvertDS(s_ListNewInvertsDS[index]);
+            mainConduit->setInvertUS(std::as_const(s_ListNewInvertsUS)[index]);
+            mainConduit->setInvertDS(std::as_const(s_ListNewInvertsDS)[index]);
         }
     }
-    return mainConduit->obvertUS() - distance * mainConduit->slope();
+    // Its crown as obvertUS() gives it, with the inner height the run keeps.
+    return mainConduit->invertUS() + passInnerHeight(mainNumber, mainConduit) -
+           distance * mainConduit->slope();
 }
 
 // ---- Paths with at most one lock --------------------------------------------------------------
