@@ -409,6 +409,8 @@ public:
 
     QList<Data_Component *> run(const QList<Data_Component *> &startComponents)
     {
+        // Most walks list a few dozen components: room for them at once.
+        m_Result.reserve(64);
         for (Data_Component *start : startComponents) {
             if (!start)
                 continue;

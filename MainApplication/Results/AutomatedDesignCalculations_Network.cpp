@@ -23,7 +23,12 @@ bool AutomatedDesignCalculations::sewerPathCondition_InvertLocked(Data_Component
 bool AutomatedDesignCalculations::sewerPathCondition_EndsExtension(Data_Component *component)
 {
     CALL_TRACE_GUARD();
-    return (!component->isNode() && !component->isConduit()) || sewerPathCondition_InvertLocked(component);
+    if (component->isNode())
+        return component->toNode()->flag_InvertLocked();
+    if (!component->isConduit())
+        return true;
+    const Data_Component_Conduit *conduit = component->toConduit();
+    return conduit->isInvertUSLocked() || conduit->isInvertDSLocked();
 }
 
 void AutomatedDesignCalculations::setImplicitNodeInvertLocks()
@@ -287,15 +292,13 @@ void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
             const QList<Data_Component *> below = DataWalker::getWalkthroughList_StartingFromComponentUntil(
                 scenario, downstreamEnd, PathDirections::Downstream, true,
                 &AutomatedDesignCalculations::sewerPathCondition_EndsExtension);
+            // Before its last component the walk met only unlocked nodes and conduits; the last one
+            // belongs to the path when it is a node or conduit, locked or not.
             SewerPath extended = found;
-            for (qsizetype i = 1; i < below.size(); ++i) {
-                Data_Component *component = below[i];
-                if (!component->isNode() && !component->isConduit())
-                    break;
-                extended.addComponentAtDownstreamEnd(component);
-                if (sewerPathCondition_InvertLocked(component))
-                    break;
-            }
+            for (qsizetype i = 1; i + 1 < below.size(); ++i)
+                extended.addComponentAtDownstreamEnd(below[i]);
+            if (below.size() > 1 && (below.last()->isNode() || below.last()->isConduit()))
+                extended.addComponentAtDownstreamEnd(below.last());
             if (rules->option_HoldMinSlopeOnLockedPaths() && found.numComponents() > 1 &&
                 !found[1]->toConduit()->isInvertDSLocked())
                 for (Data_Component *component : found)
