@@ -223,6 +223,44 @@ ResultsManagerCoefficientTables &resultsManagerCoefficientTables()
     return tables;
 }
 
+// The full-flow factors of circular sizes by diameter, roughness and unit system. They are a pure
+// function of the three and a network has few sizes, so the table outlives the recalculations and
+// is emptied with the coefficient tables when it has grown large.
+struct ResultsManagerSizeTermsKey
+{
+    quint64 diameter = 0;
+    quint64 roughness = 0;
+    UnitSystem units = UnitSystems::Metric;
+
+    bool operator==(const ResultsManagerSizeTermsKey &other) const = default;
+};
+
+size_t qHash(const ResultsManagerSizeTermsKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.diameter, key.roughness, key.units);
+}
+
+QHash<ResultsManagerSizeTermsKey, Rational::CircularPipe::FullFlow::SizeTerms> &resultsManagerSizeTermsTable()
+{
+    static QHash<ResultsManagerSizeTermsKey, Rational::CircularPipe::FullFlow::SizeTerms> table;
+    return table;
+}
+
+Rational::CircularPipe::FullFlow::SizeTerms resultsManagerCircularSizeTerms(double diameter, double roughness,
+                                                                            UnitSystem units)
+{
+    auto &table = resultsManagerSizeTermsTable();
+    const ResultsManagerSizeTermsKey key{std::bit_cast<quint64>(diameter), std::bit_cast<quint64>(roughness),
+                                         units};
+    const auto found = table.constFind(key);
+    if (found != table.constEnd())
+        return found.value();
+    const Rational::CircularPipe::FullFlow::SizeTerms terms =
+        Rational::CircularPipe::FullFlow::sizeTerms(diameter, roughness);
+    table.insert(key, terms);
+    return terms;
+}
+
 void resultsManagerTrimCoefficientTables()
 {
     ResultsManagerCoefficientTables &tables = resultsManagerCoefficientTables();
@@ -230,6 +268,8 @@ void resultsManagerTrimCoefficientTables()
         tables.byEquation.clear();
         tables.entries = 0;
     }
+    if (resultsManagerSizeTermsTable().size() > 100000)
+        resultsManagerSizeTermsTable().clear();
 }
 
 // The table of the record's adjustment equation; null without a record.
@@ -560,7 +600,7 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
                 cache.m_InnerHeight = conduit->innerHeight();
                 if (cache.m_Circular)
                     cache.m_CircularTerms =
-                        Rational::CircularPipe::FullFlow::sizeTerms(cache.m_InnerHeight, roughness);
+                        resultsManagerCircularSizeTerms(cache.m_InnerHeight, roughness, units);
                 cache.m_HasFullFlow = false;
             }
         }

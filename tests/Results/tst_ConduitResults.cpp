@@ -13,6 +13,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -350,6 +351,10 @@ private Q_SLOTS:
                                                                  result->conduit(), result);
             QVERIFY2(sameBits(bits(kept1), bits(fresh1)), name);
             QVERIFY2(sameBits(bits(kept2), bits(fresh2)), name);
+            // Manning's equation in the step's own units and lengths, whatever was worked out before.
+            const double expectedFull = Rational::CircularPipe::FullFlow::flow(
+                p2->innerHeight(), std::max(p2->slope(), 1e-11), p2->roughness());
+            QVERIFY2(kept2.flowFull() == expectedFull, name);
             // Every step but the repeat moves the lower pipe's numbers.
             if (!previous.isEmpty() && QByteArray(name) != "unchanged")
                 QVERIFY2(!sameBits(bits(fresh2), previous), name);
