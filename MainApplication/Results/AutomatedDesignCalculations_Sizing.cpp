@@ -248,14 +248,20 @@ void AutomatedDesignCalculations::calculateResults()
         ResultsManager::beginDesignStorageReads(scenario, sameDrawing);
     }
 
+    // The catalog last found to be a pipe catalog: most conduits share a few catalogs, whose kind
+    // is fixed with the object.
+    const Data_Catalog *pipeCatalog = nullptr;
     for (qsizetype i = 0; i < s_ListConduits.size(); ++i) {
-        Data_Component_Conduit *conduit = s_ListConduits[i];
-        Result_Rational_Conduit *result = s_ListConduitResults[i];
+        Data_Component_Conduit *conduit = std::as_const(s_ListConduits)[i];
+        Result_Rational_Conduit *result = std::as_const(s_ListConduitResults)[i];
         Data_Catalog *catalog = conduit->catalog();
-        if (!catalog || catalog->type() != CatalogType::Conduit_Pipe) {
-            qDebug().noquote() << QStringLiteral(
-                "ERROR: Non-circular conduit geometries not yet supported. Program might now crash.");
-            break;
+        if (!catalog || catalog != pipeCatalog) {
+            if (!catalog || catalog->type() != CatalogType::Conduit_Pipe) {
+                qDebug().noquote() << QStringLiteral(
+                    "ERROR: Non-circular conduit geometries not yet supported. Program might now crash.");
+                break;
+            }
+            pipeCatalog = catalog;
         }
         if (s_RecomputeAllResultsPerConduit)
             ResultsManager::updateResults();

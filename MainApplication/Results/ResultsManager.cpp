@@ -571,8 +571,9 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
     double flowRatio = 0.0;
     double velocityActual = 0.0;
     double timeInSection = 0.0;
+    // A catalog the cache holds a size of is a pipe catalog, a kind fixed with the object.
     Data_Catalog *catalog = conduit->catalog();
-    if (!catalog || catalog->type() != CatalogType::Conduit_Pipe) {
+    if (!catalog || (catalog != cache.m_SizeCatalog && catalog->type() != CatalogType::Conduit_Pipe)) {
         qDebug() << "ERROR: Results not available for non-pipe conduits.";
         resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
     } else {
