@@ -268,6 +268,10 @@ void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
     dropInvertPassPlan();
     Data_Scenario *scenario = currentScenario();
     Data_LayerRules *rules = currentLayerRules();
+    // The walk below a lateral node, kept for the next path that starts there: the paths found from
+    // one end mostly share their downstream end, and nothing here changes the network.
+    Data_Component *walkedFrom = nullptr;
+    QList<Data_Component *> below;
     for (Data_Component_Node *end : DataWalker::listNodes_DownstreamEnd(scenario, true)) {
         const QList<SewerPath> paths = DataWalker::getAllPathsFromComponentBasedOnCondition(
             end, PathDirections::Upstream, &AutomatedDesignCalculations::sewerPathCondition_InvertLocked);
@@ -289,9 +293,12 @@ void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
                 continue;
             // The path goes on downstream to the first locked node or conduit, or to where the walk
             // leaves the pipes; the walk stops there too.
-            const QList<Data_Component *> below = DataWalker::getWalkthroughList_StartingFromComponentUntil(
-                scenario, downstreamEnd, PathDirections::Downstream, true,
-                &AutomatedDesignCalculations::sewerPathCondition_EndsExtension);
+            if (downstreamEnd != walkedFrom) {
+                below = DataWalker::getWalkthroughList_StartingFromComponentUntil(
+                    scenario, downstreamEnd, PathDirections::Downstream, true,
+                    &AutomatedDesignCalculations::sewerPathCondition_EndsExtension);
+                walkedFrom = downstreamEnd;
+            }
             // Before its last component the walk met only unlocked nodes and conduits; the last one
             // belongs to the path when it is a node or conduit, locked or not.
             SewerPath extended = found;
