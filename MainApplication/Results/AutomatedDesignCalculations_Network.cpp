@@ -8,6 +8,7 @@
 #include "DataWalker.h"
 
 #include <QPointF>
+#include <QVarLengthArray>
 
 #include <algorithm>
 
@@ -57,7 +58,12 @@ void AutomatedDesignCalculations::splitDivergingNodes()
     s_ListSplitNodes.clear();
     s_SplitConduitsByHomeNode.clear();
     for (Data_Component_Node *node : scenario->listNodes()) {
-        const QList<Data_Component_Conduit *> leaving = node->listConduitsDS();
+        // The leaving conduits in the order listConduitsDS gives them, gathered without a list per
+        // node: nearly every node has one, and only a node with more is split.
+        QVarLengthArray<Data_Component_Conduit *, 4> leaving;
+        for (Data_Component *attached : std::as_const(node->m_ListAttachedComponents))
+            if (attached->isConduit() && attached->toConduit()->m_NodeUS == node)
+                leaving.append(attached->toConduit());
         for (qsizetype i = 1; i < leaving.size(); ++i) {
             Data_Component_Conduit *conduit = leaving[i];
             auto *split = new Data_Component_Node;
