@@ -72,38 +72,38 @@ protected:
     QHash<const Data_Component *, qsizetype> m_ComponentCount;
 };
 
-// The design walks its paths in every pass: the plain reads are inline.
-inline qint64 ComponentPathBase::numComponents() const
+// The design walks its paths in every pass: the plain reads are always inline.
+[[gnu::always_inline]] inline qint64 ComponentPathBase::numComponents() const
 {
     CALL_TRACE_GUARD();
     return m_ListComponents.size();
 }
 
-inline Data_Component *ComponentPathBase::firstDownstreamComponent() const
+[[gnu::always_inline]] inline Data_Component *ComponentPathBase::firstDownstreamComponent() const
 {
     CALL_TRACE_GUARD();
     return m_ListComponents.first();
 }
 
-inline Data_Component *ComponentPathBase::lastUpstreamComponent() const
+[[gnu::always_inline]] inline Data_Component *ComponentPathBase::lastUpstreamComponent() const
 {
     CALL_TRACE_GUARD();
     return m_ListComponents.last();
 }
 
-inline ComponentPathBase::const_iterator ComponentPathBase::begin() const
+[[gnu::always_inline]] inline ComponentPathBase::const_iterator ComponentPathBase::begin() const
 {
     CALL_TRACE_GUARD();
     return m_ListComponents.cbegin();
 }
 
-inline ComponentPathBase::const_iterator ComponentPathBase::end() const
+[[gnu::always_inline]] inline ComponentPathBase::const_iterator ComponentPathBase::end() const
 {
     CALL_TRACE_GUARD();
     return m_ListComponents.cend();
 }
 
-inline Data_Component *ComponentPathBase::operator[](qint32 index) const
+[[gnu::always_inline]] inline Data_Component *ComponentPathBase::operator[](qint32 index) const
 {
     CALL_TRACE_GUARD();
     return m_ListComponents.at(index);

@@ -394,7 +394,6 @@ public:
     // The rounding the kept roundings were made with.
     static qint32 s_RoundingsPrecision;
     static int s_RoundingsUnitSystem;
-    static double roundElevationUpKept(RoundedUp &kept, double elevation);
     // Counts the passes; 0 outside a pass, where nothing is kept.
     static quint64 s_InvertPassNumber;
     static quint64 s_LastInvertPassNumber;

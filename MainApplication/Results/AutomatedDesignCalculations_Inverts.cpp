@@ -192,22 +192,22 @@ void AutomatedDesignCalculations::dropInvertPassPlan()
     s_ConduitRoundings.clear();
 }
 
-double AutomatedDesignCalculations::roundElevationUpKept(RoundedUp &kept, double elevation)
-{
-    // Compared bit for bit, so that -0 is rounded as itself.
-    if (!kept.known || std::bit_cast<quint64>(kept.value) != std::bit_cast<quint64>(elevation)) {
-        kept.known = true;
-        kept.value = elevation;
-        kept.rounded = roundElevationUp(elevation);
-    }
-    return kept.rounded;
-}
-
 // ---- Values of a conduit in the pass ----------------------------------------------------------
 
 // Read in every step of the pass's innermost loop, from the run's table: inline.
 namespace {
 using InvertPassValues = AutomatedDesignCalculations::ConduitValues;
+
+inline double invertPassRoundUpKept(AutomatedDesignCalculations::RoundedUp &kept, double elevation)
+{
+    // Compared bit for bit, so that -0 is rounded as itself.
+    if (!kept.known || std::bit_cast<quint64>(kept.value) != std::bit_cast<quint64>(elevation)) {
+        kept.known = true;
+        kept.value = elevation;
+        kept.rounded = AutomatedDesignCalculations::roundElevationUp(elevation);
+    }
+    return kept.rounded;
+}
 
 inline const InvertPassValues &invertPassSizedValues(InvertPassValues &values,
                                                      const Data_Component_Conduit *conduit)
@@ -639,7 +639,7 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
                 values ? invertPassMinDropDS(*values, conduit) : passMinDropDS(-1, conduit);
             if (ds - previousInvertUS < minDrop)
                 ds = previousInvertUS + minDrop;
-            ds = kept ? roundElevationUpKept(kept->invertDS, ds) : roundElevationUp(ds);
+            ds = kept ? invertPassRoundUpKept(kept->invertDS, ds) : roundElevationUp(ds);
         }
 
         double us = 0.0;
@@ -649,7 +649,7 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
             const double slope = conduit->flag_SlopeLocked() ? conduit->targetSlope() : slopeMin;
             const double length = values ? invertPassLength(*values, conduit) : passLength(-1, conduit);
             const double unrounded = length * (slope - toleranceLower) + ds;
-            us = kept ? roundElevationUpKept(kept->invertUS, unrounded) : roundElevationUp(unrounded);
+            us = kept ? invertPassRoundUpKept(kept->invertUS, unrounded) : roundElevationUp(unrounded);
         }
 
         conduit->setInvertUS(us);

@@ -199,14 +199,14 @@ private:
     quint32 m_Flags;
 };
 
-// Read and set for every conduit in every design pass: inline.
-inline void Data_Component_Conduit::setInvertUS(double invert)
+// Read and set for every conduit in every design pass: inline, the busiest ones always.
+[[gnu::always_inline]] inline void Data_Component_Conduit::setInvertUS(double invert)
 {
     CALL_TRACE_GUARD();
     m_UnlockedInvertUS = invert;
 }
 
-inline void Data_Component_Conduit::setInvertDS(double invert)
+[[gnu::always_inline]] inline void Data_Component_Conduit::setInvertDS(double invert)
 {
     CALL_TRACE_GUARD();
     m_UnlockedInvertDS = invert;
@@ -222,13 +222,13 @@ inline LockedElevationType Data_Component_Conduit::lockedElevationTypeDS() const
     return m_LockedElevationTypeDS;
 }
 
-inline bool Data_Component_Conduit::isInvertUSLocked() const
+[[gnu::always_inline]] inline bool Data_Component_Conduit::isInvertUSLocked() const
 {
     CALL_TRACE_GUARD();
     return m_LockedElevationTypeUS != LockedElevationTypes::None;
 }
 
-inline bool Data_Component_Conduit::isInvertDSLocked() const
+[[gnu::always_inline]] inline bool Data_Component_Conduit::isInvertDSLocked() const
 {
     CALL_TRACE_GUARD();
     return m_LockedElevationTypeDS != LockedElevationTypes::None;
@@ -244,25 +244,25 @@ inline double Data_Component_Conduit::targetSlope() const
     return m_TargetSlope;
 }
 
-inline Data_Catalog *Data_Component_Conduit::catalog() const
+[[gnu::always_inline]] inline Data_Catalog *Data_Component_Conduit::catalog() const
 {
     CALL_TRACE_GUARD();
     return m_Catalog;
 }
 
-inline qint64 Data_Component_Conduit::catalogIndex() const
+[[gnu::always_inline]] inline qint64 Data_Component_Conduit::catalogIndex() const
 {
     CALL_TRACE_GUARD();
     return m_CatalogIndex;
 }
 
-inline Data_Component_Node *Data_Component_Conduit::nodeUS() const
+[[gnu::always_inline]] inline Data_Component_Node *Data_Component_Conduit::nodeUS() const
 {
     CALL_TRACE_GUARD();
     return m_NodeUS;
 }
 
-inline Data_Component_Node *Data_Component_Conduit::nodeDS() const
+[[gnu::always_inline]] inline Data_Component_Node *Data_Component_Conduit::nodeDS() const
 {
     CALL_TRACE_GUARD();
     return m_NodeDS;
@@ -281,13 +281,13 @@ inline void Data_Component_Conduit::setFlag(int bit, bool set)
         m_Flags &= ~(1u << bit);
 }
 
-inline bool Data_Component_Conduit::flag_SlopeLocked() const
+[[gnu::always_inline]] inline bool Data_Component_Conduit::flag_SlopeLocked() const
 {
     CALL_TRACE_GUARD();
     return flag(k_FlagSlopeLocked);
 }
 
-inline void Data_Component_Conduit::setFlag_SlopeLocked(bool set)
+[[gnu::always_inline]] inline void Data_Component_Conduit::setFlag_SlopeLocked(bool set)
 {
     CALL_TRACE_GUARD();
     setFlag(k_FlagSlopeLocked, set);
@@ -299,7 +299,7 @@ inline bool Data_Component_Conduit::flag_Temporary() const
 }
 
 // Most ends are unlocked, and every check and design step reads the inverts.
-inline double Data_Component_Conduit::invertUS() const
+[[gnu::always_inline]] inline double Data_Component_Conduit::invertUS() const
 {
     CALL_TRACE_GUARD();
     if (m_LockedElevationTypeUS == LockedElevationTypes::None)
@@ -307,7 +307,7 @@ inline double Data_Component_Conduit::invertUS() const
     return invertAtEnd(m_LockedElevationTypeUS, m_LockedElevationUS, m_UnlockedInvertUS);
 }
 
-inline double Data_Component_Conduit::invertDS() const
+[[gnu::always_inline]] inline double Data_Component_Conduit::invertDS() const
 {
     CALL_TRACE_GUARD();
     if (m_LockedElevationTypeDS == LockedElevationTypes::None)
