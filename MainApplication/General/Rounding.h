@@ -23,13 +23,13 @@ int floatToNearestInt(double value);
 
 } // namespace Round
 
-// Every elevation the design sets is rounded, many thousands of times per edit: inline.
+// Every elevation the design sets is rounded, many thousands of times per edit: always inline.
 
 namespace RoundingSupport {
 
 // 10 to the power of decimals: exact powers from a table for the usual precisions (the same values
 // std::pow gives, it being exact there), which the design asks for many thousands of times.
-inline double roundingPowerOfTen(int decimals)
+[[gnu::always_inline]] inline double roundingPowerOfTen(int decimals)
 {
     static constexpr std::array<double, 16> powers{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
@@ -40,7 +40,8 @@ inline double roundingPowerOfTen(int decimals)
 
 } // namespace RoundingSupport
 
-inline double roundFloat(double value, int decimals, int mode, Maybe<double> snapTolerance)
+[[gnu::always_inline]] inline double roundFloat(double value, int decimals, int mode,
+                                                Maybe<double> snapTolerance)
 {
     CALL_TRACE_GUARD();
     const double factor = RoundingSupport::roundingPowerOfTen(decimals);
@@ -57,19 +58,19 @@ inline double roundFloat(double value, int decimals, int mode, Maybe<double> sna
     return 0.0;
 }
 
-inline double Round::floatUp(double value, int decimals, Maybe<double> snapTolerance)
+[[gnu::always_inline]] inline double Round::floatUp(double value, int decimals, Maybe<double> snapTolerance)
 {
     CALL_TRACE_GUARD();
     return roundFloat(value, decimals, 0, snapTolerance);
 }
 
-inline double Round::floatDown(double value, int decimals, Maybe<double> snapTolerance)
+[[gnu::always_inline]] inline double Round::floatDown(double value, int decimals, Maybe<double> snapTolerance)
 {
     CALL_TRACE_GUARD();
     return roundFloat(value, decimals, 1, snapTolerance);
 }
 
-inline double Round::floatNearest(double value, int decimals)
+[[gnu::always_inline]] inline double Round::floatNearest(double value, int decimals)
 {
     CALL_TRACE_GUARD();
     const double factor = RoundingSupport::roundingPowerOfTen(decimals);

@@ -287,7 +287,9 @@ public:
         // The first conduit comes again further up (a path closing a loop).
         bool firstRepeats = false;
     };
-    static PathConduits pathConduits(const SewerPath &path);
+    // previous: the conduits of a path whose first shared components are this path's too.
+    static PathConduits pathConduits(const SewerPath &path, const PathConduits *previous = nullptr,
+                                     qsizetype shared = 0);
     // The same without every occurrence of the first conduit.
     static PathConduits withoutFirstConduit(const PathConduits &conduits);
     // One of the run's path lists with the conduits of each path and the leading components each

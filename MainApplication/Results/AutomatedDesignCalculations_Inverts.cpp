@@ -66,12 +66,26 @@ qint32 AutomatedDesignCalculations::numberConduit(Data_Component_Conduit *condui
     return number;
 }
 
-AutomatedDesignCalculations::PathConduits AutomatedDesignCalculations::pathConduits(const SewerPath &path)
+AutomatedDesignCalculations::PathConduits
+AutomatedDesignCalculations::pathConduits(const SewerPath &path, const PathConduits *previous,
+                                          qsizetype shared)
 {
     CALL_TRACE_GUARD();
     PathConduits result;
     qint32 position = 0;
-    for (Data_Component *component : path) {
+    if (previous) {
+        qsizetype count = 0;
+        while (count < previous->conduits.size() && previous->positions[count] < shared)
+            ++count;
+        result.conduits = previous->conduits.first(count);
+        result.numbers = previous->numbers.first(count);
+        result.positions = previous->positions.first(count);
+        result.firstRepeats = count > 0 && std::find(result.conduits.cbegin() + 1, result.conduits.cend(),
+                                                     result.conduits.first()) != result.conduits.cend();
+        position = qint32(shared);
+    }
+    for (auto it = path.begin() + position; it != path.end(); ++it) {
+        Data_Component *component = *it;
         if (component->isConduit()) {
             Data_Component_Conduit *conduit = component->toConduit();
             result.firstRepeats =
@@ -113,8 +127,12 @@ void AutomatedDesignCalculations::planPathList(PathListPlan &plan, const QList<S
     const Data_Scenario *scenario = currentScenario();
     for (qsizetype p = 0; p < paths.size(); ++p) {
         const SewerPath &path = paths[p];
-        plan.conduits.append(pathConduits(path));
-        plan.sharedWithPrevious.append(sharedLeadingComponents(path, p > 0 ? &paths[p - 1] : nullptr));
+        // The components shared with the path before have their conduits from its plan.
+        const qsizetype shared = sharedLeadingComponents(path, p > 0 ? &paths[p - 1] : nullptr);
+        PathConduits conduits =
+            pathConduits(path, p > 0 ? &std::as_const(plan.conduits)[p - 1] : nullptr, shared);
+        plan.conduits.append(std::move(conduits));
+        plan.sharedWithPrevious.append(shared);
         PathEnds ends;
         if (path.numComponents() > 0) {
             if (path.isFirstDownstreamComponentALateralNode()) {
