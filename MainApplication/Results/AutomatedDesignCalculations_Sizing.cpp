@@ -9,7 +9,6 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Storm/Data_StormManager.h"
-#include "DataWalker.h"
 #include "General/Compare.h"
 #include "ProgramManager.h"
 #include "Results/Result_Rational_Conduit.h"
@@ -234,18 +233,16 @@ void AutomatedDesignCalculations::calculateResults()
     const bool hasDevices = !s_ListControlDevices.isEmpty();
     const bool readsStorage = hasDevices && !s_RecomputeAllResultsPerConduit;
     if (readsStorage) {
-        // The passes of a run share one drawing: its storage groups are found once.
+        // The passes of a run share one drawing: its storage groups are found once, by the reads.
         const bool sameDrawing = s_StorageGroupConduitsFound;
+        ResultsManager::beginDesignStorageReads(scenario, sameDrawing);
         if (!s_StorageGroupConduitsFound) {
-            const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(scenario);
-            for (const Result_StorageGroup *group : groups)
+            for (const Result_StorageGroup *group : ResultsManager::designStorageGroups())
                 for (Data_Component *unit : group->m_ListNodesConduitsAndStorageAreas)
                     if (unit->isConduit())
                         s_StorageGroupConduits.insert(unit->toConduit());
-            qDeleteAll(groups);
             s_StorageGroupConduitsFound = true;
         }
-        ResultsManager::beginDesignStorageReads(scenario, sameDrawing);
     }
 
     // The catalog last found to be a pipe catalog: most conduits share a few catalogs, whose kind

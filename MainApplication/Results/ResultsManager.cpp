@@ -1454,13 +1454,10 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
     }
 }
 
-void resultsManagerCalculateDesignStorage(Data_Scenario *scenario)
+// Which components form each group follows from the drawing alone, which the sizing leaves as it
+// is: found once while the drawing stays the same.
+void resultsManagerFindDesignLayout(Data_Scenario *scenario)
 {
-    Data_Project *project = ProgramManager::activeProject();
-    if (!project)
-        return;
-    // Which components form each group follows from the drawing alone, which the sizing leaves
-    // as it is.
     if (!s_ResultsManagerDesignGroupsFound) {
         s_ResultsManagerDesignGroups = DataWalker::getStorageGroups(scenario);
         s_ResultsManagerDesignGroupsFound = true;
@@ -1480,6 +1477,14 @@ void resultsManagerCalculateDesignStorage(Data_Scenario *scenario)
         }
         s_ResultsManagerDesignGroupsResized = QList<bool>(s_ResultsManagerDesignGroups.size(), true);
     }
+}
+
+void resultsManagerCalculateDesignStorage(Data_Scenario *scenario)
+{
+    Data_Project *project = ProgramManager::activeProject();
+    if (!project)
+        return;
+    resultsManagerFindDesignLayout(scenario);
     resultsManagerCalculateStorageAndPeakFlows(project, {scenario}, &s_ResultsManagerDesignGroups);
 }
 
@@ -1537,6 +1542,14 @@ void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario, bool sameD
         resultsManagerForgetDesignLayout();
     s_ResultsManagerDesignScenario = scenario;
     invalidateRationalStorageAndPeakFlows(scenario);
+}
+
+const QList<Result_StorageGroup *> &ResultsManager::designStorageGroups()
+{
+    CALL_TRACE_GUARD();
+    if (s_ResultsManagerDesignScenario)
+        resultsManagerFindDesignLayout(s_ResultsManagerDesignScenario);
+    return s_ResultsManagerDesignGroups;
 }
 
 void ResultsManager::endDesignStorageReads()

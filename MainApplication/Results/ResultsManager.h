@@ -12,6 +12,7 @@ class Data_Scenario;
 class Data_Storm_IDFRecord;
 class Result_Rational_Conduit;
 class Result_ScenarioRationalStorageAndPeakFlows;
+class Result_StorageGroup;
 class Timeseries;
 
 // Holds every rational-method result of the open project and rebuilds all of them, from nothing,
@@ -64,6 +65,9 @@ void invalidateRationalStorageAndPeakFlows(Data_Scenario *scenario);
 // be recomputed in full when next asked for.
 void beginDesignStorageReads(Data_Scenario *scenario, bool sameDrawing);
 void endDesignStorageReads();
+// Between them: the storage groups the reads work on, found now if not yet, so that the design
+// need not walk the drawing for them a second time.
+const QList<Result_StorageGroup *> &designStorageGroups();
 // Between them: the conduit was resized, so the storage groups holding it, and the groups they
 // discharge into, are worked out again when next asked for; the others keep their values.
 void invalidateDesignStorageOfResized(const Data_Component_Conduit *conduit);
