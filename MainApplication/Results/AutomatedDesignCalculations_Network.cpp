@@ -7,10 +7,57 @@
 #include "Data/Data_Scenario.h"
 #include "DataWalker.h"
 
+#include <QHash>
 #include <QPointF>
 #include <QVarLengthArray>
 
 #include <algorithm>
+
+namespace {
+
+// What the downstream walk from a lateral node lists after it, cut where a lateral path's extension
+// ends, worked out without the walk when the walk runs along one line: each node it lists hands it
+// one conduit (its main conduit or its one leaving conduit), so it lists conduit, node, conduit ...
+// up to a locked one, a node it walked before or a node with nothing below; what it takes up after
+// that, links only, never extends the path. False when a node hands it more than one conduit: the
+// walk itself must then say. The nodes of this walk carry the stamp walk.
+bool networkExtensionAlongOneLine(const Data_Scenario *scenario, Data_Component_Node *start,
+                                  QHash<const Data_Component_Node *, qsizetype> &stamps, qsizetype walk,
+                                  QList<Data_Component *> &extension)
+{
+    stamps[start] = walk;
+    Data_Component_Node *node = start;
+    while (true) {
+        Data_Component_Conduit *mainConduit =
+            node->isLateral() ? scenario->getMainConduitFromLateralNode(node) : nullptr;
+        Data_Component_Conduit *next = mainConduit;
+        for (Data_Component *attached : std::as_const(node->m_ListAttachedComponents)) {
+            if (!attached->isConduit() || attached->toConduit()->m_NodeUS != node)
+                continue;
+            if (next)
+                return false;
+            next = attached->toConduit();
+        }
+        if (!next)
+            return true;
+        extension.append(next);
+        if (next->isInvertUSLocked() || next->isInvertDSLocked())
+            return true;
+        Data_Component_Node *below = next->m_NodeDS;
+        if (!below)
+            return true;
+        qsizetype &stamp = stamps[below];
+        if (stamp == walk)
+            return true;
+        stamp = walk;
+        extension.append(below);
+        if (below->flag_InvertLocked())
+            return true;
+        node = below;
+    }
+}
+
+} // namespace
 
 bool AutomatedDesignCalculations::sewerPathCondition_InvertLocked(Data_Component *component)
 {
@@ -274,10 +321,13 @@ void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
     dropInvertPassPlan();
     Data_Scenario *scenario = currentScenario();
     Data_LayerRules *rules = currentLayerRules();
-    // The walk below a lateral node, kept for the next path that starts there: the paths found from
-    // one end mostly share their downstream end, and nothing here changes the network.
-    Data_Component *walkedFrom = nullptr;
-    QList<Data_Component *> below;
+    // What a lateral path takes on below its lateral node, kept for the next path that starts there:
+    // the paths found from one end mostly share their downstream end, and nothing here changes the
+    // network.
+    Data_Component *extendedFrom = nullptr;
+    QList<Data_Component *> extension;
+    QHash<const Data_Component_Node *, qsizetype> walkStamps;
+    qsizetype walks = 0;
     for (Data_Component_Node *end : DataWalker::listNodes_DownstreamEnd(scenario, true)) {
         const QList<SewerPath> paths = DataWalker::getAllPathsFromComponentBasedOnCondition(
             end, PathDirections::Upstream, &AutomatedDesignCalculations::sewerPathCondition_InvertLocked);
@@ -297,21 +347,29 @@ void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
             s_ListSewerPaths_LateralAndSecondary.append(found);
             if (rules->option_BackwardsCompatibility_DontAccountForLateralsInAutomatedDesign())
                 continue;
-            // The path goes on downstream to the first locked node or conduit, or to where the walk
-            // leaves the pipes; the walk stops there too.
-            if (downstreamEnd != walkedFrom) {
-                below = DataWalker::getWalkthroughList_StartingFromComponentUntil(
-                    scenario, downstreamEnd, PathDirections::Downstream, true,
-                    &AutomatedDesignCalculations::sewerPathCondition_EndsExtension);
-                walkedFrom = downstreamEnd;
+            // The path goes on downstream, the way the walk from its lateral node goes, to the first
+            // locked node or conduit or to where the walk leaves the pipes.
+            if (downstreamEnd != extendedFrom) {
+                extension.clear();
+                if (!networkExtensionAlongOneLine(scenario, downstreamEnd->toNode(), walkStamps, ++walks,
+                                                  extension)) {
+                    extension.clear();
+                    // The walk stops there too. Before its last component it met only unlocked nodes
+                    // and conduits; the last one belongs to the path when it is a node or conduit.
+                    const QList<Data_Component *> below =
+                        DataWalker::getWalkthroughList_StartingFromComponentUntil(
+                            scenario, downstreamEnd, PathDirections::Downstream, true,
+                            &AutomatedDesignCalculations::sewerPathCondition_EndsExtension);
+                    for (qsizetype i = 1; i + 1 < below.size(); ++i)
+                        extension.append(below[i]);
+                    if (below.size() > 1 && (below.last()->isNode() || below.last()->isConduit()))
+                        extension.append(below.last());
+                }
+                extendedFrom = downstreamEnd;
             }
-            // Before its last component the walk met only unlocked nodes and conduits; the last one
-            // belongs to the path when it is a node or conduit, locked or not.
             SewerPath extended = found;
-            for (qsizetype i = 1; i + 1 < below.size(); ++i)
-                extended.addComponentAtDownstreamEnd(below[i]);
-            if (below.size() > 1 && (below.last()->isNode() || below.last()->isConduit()))
-                extended.addComponentAtDownstreamEnd(below.last());
+            for (Data_Component *component : std::as_const(extension))
+                extended.addComponentAtDownstreamEnd(component);
             if (rules->option_HoldMinSlopeOnLockedPaths() && found.numComponents() > 1 &&
                 !found[1]->toConduit()->isInvertDSLocked())
                 for (Data_Component *component : found)

@@ -336,6 +336,77 @@ private Q_SLOTS:
         QCOMPARE(lower->lockedElevationTypeUS(), LockedElevationTypes::None);
     }
 
+    // A lateral path goes on below its lateral node the way the downstream walk from that node goes:
+    // along the main conduit to the outlet, or to the first locked node; a lateral node with a
+    // leaving conduit of its own hands the walk two conduits, and the walk takes its own first.
+    // Main line A-M1-B-M2-O, lateral X-Lat-L on M1.
+    void lateralPathsGoOnBelowTheirLateralNode_data()
+    {
+        QTest::addColumn<bool>("lockB");
+        QTest::addColumn<bool>("ownOutlet");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("to the outlet")
+            << false << false << QStringList{"O", "M2", "B", "M1", "L", "Lat", "X"};
+        QTest::newRow("to a locked node") << true << false << QStringList{"B", "M1", "L", "Lat", "X"};
+        // L, locked, also drains through D to P: the paths above L start at L.
+        QTest::newRow("own outlet first")
+            << false << true << QStringList{"O", "M2", "B", "M1", "P", "D", "L", "Lat", "X"};
+    }
+
+    void lateralPathsGoOnBelowTheirLateralNode()
+    {
+        QFETCH(bool, lockB);
+        QFETCH(bool, ownOutlet);
+        Data_Catalog_Conduit_Pipe *catalog = pipes300();
+        auto *a = f->net->node(QStringLiteral("A"));
+        auto *b = f->net->node(QStringLiteral("B"), QPointF(50.0, 0.0));
+        auto *o = f->net->node(QStringLiteral("O"), QPointF(100.0, 0.0));
+        auto *m1 = f->net->conduit(QStringLiteral("M1"), a, b);
+        QList<Data_Component_Conduit *> conduits{m1, f->net->conduit(QStringLiteral("M2"), b, o)};
+        auto *l = f->net->lateralNode(QStringLiteral("L"), m1, QPointF(25.0, 0.0));
+        auto *x = f->net->node(QStringLiteral("X"), QPointF(25.0, 30.0));
+        conduits.append(f->net->conduit(QStringLiteral("Lat"), x, l));
+        if (ownOutlet) {
+            conduits.append(f->net->conduit(QStringLiteral("D"), l,
+                                            f->net->node(QStringLiteral("P"), QPointF(25.0, -30.0))));
+            l->setFlag_InvertLocked(true);
+            l->setInvert(10.0);
+        }
+        if (lockB) {
+            b->setFlag_InvertLocked(true);
+            b->setInvert(9.0);
+        }
+        for (Data_Component_Conduit *conduit : std::as_const(conduits))
+            conduit->setCatalog(catalog);
+
+        AutomatedDesignCalculations::setup();
+        AutomatedDesignCalculations::getAllSewerPaths_LockedInverts();
+        QList<QStringList> ending;
+        for (const QList<SewerPath> *paths :
+             {&AutomatedDesignCalculations::s_ListSewerPaths_FreeDS_FreeUS,
+              &AutomatedDesignCalculations::s_ListSewerPaths_LockedDS_FreeUS,
+              &AutomatedDesignCalculations::s_ListSewerPaths_FreeDS_LockedUS,
+              &AutomatedDesignCalculations::s_ListSewerPaths_LockedDS_LockedUS})
+            for (const SewerPath &path : *paths)
+                if (path.lastUpstreamComponent() == x) {
+                    QStringList names;
+                    for (const Data_Component *component : path)
+                        names.append(component->name());
+                    ending.append(names);
+                }
+        AutomatedDesignCalculations::removeMinCoverConduits();
+        AutomatedDesignCalculations::mergeSplitNodes();
+        QCOMPARE(ending.size(), 1);
+        QTEST(ending.first(), "expected");
+        // The lateral path itself is kept as found.
+        bool keptAsFound = false;
+        for (const SewerPath &path :
+             std::as_const(AutomatedDesignCalculations::s_ListSewerPaths_LateralAndSecondary))
+            keptAsFound = keptAsFound || (path.numComponents() == 3 && path.firstDownstreamComponent() == l &&
+                                          path.lastUpstreamComponent() == x);
+        QVERIFY(keptAsFound);
+    }
+
     // A storage area 0.2 m below its lowest linked node; a second one linked only to the first
     // follows the first; an overflow set relative to a top below the device's invert is raised to
     // the invert. A scenario with a device is designed twice, each run with its own write-back.
