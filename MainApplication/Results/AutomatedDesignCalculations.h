@@ -327,6 +327,8 @@ public:
     // list no longer shares it).
     static QList<Data_Component_Conduit *> s_HeldAtMinSlopeSource;
     static QList<Data_Component_Conduit *> s_HeldAtMinSlopeOnce;
+    // Parallel to s_HeldAtMinSlopeOnce: the conduits' run numbers.
+    static QList<qint32> s_HeldAtMinSlopeNumbers;
     // Every conduit of the planned paths (and any other the pass lists) numbered densely.
     static QHash<const Data_Component_Conduit *, qint32> s_RunConduitNumbers;
     // -1 for a conduit the run has not numbered.
@@ -404,6 +406,7 @@ public:
     // Forgets the plans and what they keep: at the start and end of every run.
     static void dropInvertPassPlan();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
+    static double passSlopeMin(qint32 number, const Data_Component_Conduit *conduit);
     // mainNumber: the main conduit's run number, or -1.
     static double numberedMainConduitObvertAtLateralNode(qint32 mainNumber,
                                                          Data_Component_Conduit *mainConduit,

@@ -49,11 +49,12 @@ void AutomatedDesignCalculations::assignConduitInverts()
     if (holdMinSlope) {
         savedTargetSlopes.reserve(held.size());
         savedSlopeLocks.reserve(held.size());
-        for (Data_Component_Conduit *conduit : held) {
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            Data_Component_Conduit *conduit = held[i];
             savedTargetSlopes.append(conduit->targetSlope());
             savedSlopeLocks.append(conduit->flag_SlopeLocked());
             conduit->setFlag_SlopeLocked(true);
-            conduit->setTargetSlope(conduit->slopeMin());
+            conduit->setTargetSlope(passSlopeMin(std::as_const(s_HeldAtMinSlopeNumbers)[i], conduit));
         }
     }
 
@@ -63,8 +64,8 @@ void AutomatedDesignCalculations::assignConduitInverts()
 
     if (holdMinSlope) {
         for (qsizetype i = held.size() - 1; i >= 0; --i) {
-            held[i]->setTargetSlope(savedTargetSlopes[i]);
-            held[i]->setFlag_SlopeLocked(savedSlopeLocks[i]);
+            held[i]->setTargetSlope(std::as_const(savedTargetSlopes)[i]);
+            held[i]->setFlag_SlopeLocked(std::as_const(savedSlopeLocks)[i]);
         }
     }
 

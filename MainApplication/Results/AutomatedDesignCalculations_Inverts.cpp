@@ -25,6 +25,7 @@ AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanLoc
 AutomatedDesignCalculations::PathListPlan AutomatedDesignCalculations::s_PlanLateralAndSecondary;
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_HeldAtMinSlopeSource;
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_HeldAtMinSlopeOnce;
+QList<qint32> AutomatedDesignCalculations::s_HeldAtMinSlopeNumbers;
 QHash<const Data_Component_Conduit *, qint32> AutomatedDesignCalculations::s_RunConduitNumbers;
 QList<qsizetype> AutomatedDesignCalculations::s_EvaluatedIndexes;
 QList<AutomatedDesignCalculations::ConduitValues> AutomatedDesignCalculations::s_ConduitValues;
@@ -175,11 +176,13 @@ void AutomatedDesignCalculations::prepareInvertPass()
         s_HeldAtMinSlopeSource.size() != s_ListConduitsHeldAtMinSlope.size()) {
         s_HeldAtMinSlopeSource = s_ListConduitsHeldAtMinSlope;
         s_HeldAtMinSlopeOnce.clear();
+        s_HeldAtMinSlopeNumbers.clear();
         QSet<const Data_Component_Conduit *> listed;
         for (Data_Component_Conduit *conduit : std::as_const(s_HeldAtMinSlopeSource))
             if (!listed.contains(conduit)) {
                 listed.insert(conduit);
                 s_HeldAtMinSlopeOnce.append(conduit);
+                s_HeldAtMinSlopeNumbers.append(numberConduit(conduit));
             }
     }
     s_InvertPassNumber = ++s_LastInvertPassNumber;
@@ -203,6 +206,7 @@ void AutomatedDesignCalculations::dropInvertPassPlan()
     s_PlanLateralAndSecondary = PathListPlan();
     s_HeldAtMinSlopeSource.clear();
     s_HeldAtMinSlopeOnce.clear();
+    s_HeldAtMinSlopeNumbers.clear();
     s_NodeTemporaryInvertLockStamps.clear();
     s_RunConduitNumbers.clear();
     s_EvaluatedIndexes.clear();
@@ -284,6 +288,13 @@ double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Co
     if (number < 0 || s_InvertPassNumber == 0)
         return conduit->innerHeight();
     return invertPassSizedValues(s_ConduitValues[number], conduit).innerHeight;
+}
+
+double AutomatedDesignCalculations::passSlopeMin(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0)
+        return conduit->slopeMin();
+    return invertPassSizedValues(s_ConduitValues[number], conduit).slopeMin;
 }
 
 double AutomatedDesignCalculations::passLength(qint32 number, const Data_Component_Conduit *conduit)
