@@ -244,12 +244,7 @@ void AutomatedDesignCalculations::clearRunState()
     s_StorageGroupConduits.clear();
     s_StorageGroupConduitsFound = false;
     s_ListConduitFeeders.clear();
-    s_NodeSizingPipes.clear();
-    s_NodeSizingPipeIndexes.clear();
-    s_NodeSizingIndexes.clear();
-    s_NodeElevationPipes.clear();
-    s_RelativeCandidates.clear();
-    s_RelativeCandidatesFound = false;
+    clearNodeRunState();
     s_ListNodesWithImplicitInvertLock.clear();
     s_NodesWithImplicitInvertLock.clear();
     s_ListSewerPaths_FreeDS_FreeUS.clear();

@@ -11,6 +11,7 @@
 #include <span>
 
 class Data_Catalog;
+class Data_Catalog_Node_ManholeAndCatchbasin;
 class Data_Component;
 class Data_Component_Conduit;
 class Data_Component_ControlDevice;
@@ -500,34 +501,104 @@ private:
     static bool s_StorageGroupConduitsFound;
     // Parallel to s_ListConduits.
     static QList<QList<FeedingPipe>> s_ListConduitFeeders;
-    // Parallel to s_ListNodes, found at the first sizing of a run: the node's own pipes, the
-    // record indexes they had when the node was last sized and the node's record then. A node
-    // whose pipes kept their sizes keeps its own.
-    static QList<QList<Data_Component_Conduit *>> s_NodeSizingPipes;
-    static QList<QList<qint64>> s_NodeSizingPipeIndexes;
-    static QList<qint64> s_NodeSizingIndexes;
-    // Parallel to s_ListNodes, found at the first pass of a run: the pipes that give each node its
-    // elevations.
+    // The sizes of a pipe record, which only its catalog and index decide: read once per run for
+    // each record that a node's pipe takes.
+    struct PipeRecordSizes
+    {
+        double outerWidth = 0.0;
+        double innerHeight = 0.0;
+        double wallThickness = 0.0;
+    };
+    struct PipeCatalogSizes
+    {
+        const Data_Catalog *catalog = nullptr;
+        QList<PipeRecordSizes> records;
+        QList<bool> known;
+    };
+    static QList<PipeCatalogSizes> s_PipeCatalogSizes;
+    static qsizetype s_LastPipeCatalogSizes;
+    static PipeRecordSizes pipeRecordSizes(const Data_Component_Conduit *conduit);
+
+    // Parallel to s_ListNodes, found at the first sizing of a run from what a run cannot change (the
+    // drawing, the layers and the catalogs): whether and how each node is sized, its own pipes and
+    // the openings of a circular manhole's wall. A node whose pipes kept their records since it was
+    // last sized keeps its own.
+    struct NodeSizing
+    {
+        enum class Kind : quint8
+        {
+            Skipped,      // the layer leaves it, or no catalog with records
+            OtherCatalog, // a catalog that cannot size it
+            Manholes,
+        };
+        Kind kind = Kind::Skipped;
+        const Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
+        // In s_NodeSizingPipes.
+        qsizetype pipesBegin = 0;
+        qsizetype pipesEnd = 0;
+        // In s_NodeSizingOpeningPipes and s_NodeSizingOpeningArcs, sorted by angle; none where the
+        // separation of the openings does not apply.
+        bool hasOpenings = false;
+        qsizetype openingsBegin = 0;
+        qsizetype openingsEnd = 0;
+        // The record the node had when last sized, -1 before.
+        qint64 index = -1;
+    };
+    // A pipe of a node with the record it had and its outer width then.
+    struct NodeSizingPipe
+    {
+        const Data_Component_Conduit *conduit = nullptr;
+        qint64 catalogIndex = -1;
+        double outerWidth = 0.0;
+    };
+    static QList<NodeSizing> s_NodeSizings;
+    static QList<NodeSizingPipe> s_NodeSizingPipes;
+    // Per opening, its pipe in s_NodeSizingPipes and the arc of wall to the next opening.
+    static QList<qsizetype> s_NodeSizingOpeningPipes;
+    static QList<double> s_NodeSizingOpeningArcs;
+    // The half angles that openings span on the walls, by outer width and wall radius: a drawing's
+    // pipes and manholes come in a few sizes. Each slot holds the last pair that hashed to it.
+    struct HalfOpeningAngle
+    {
+        quint64 outerWidthBits = 0;
+        quint64 radiusBits = 0;
+        double halfAngle = 0.0;
+        bool known = false;
+    };
+    static QList<HalfOpeningAngle> s_HalfOpeningAngles;
+    // Many times the pairs of sizes that a drawing makes.
+    static constexpr int k_HalfOpeningAngleSlotBits = 10;
+    static void findNodeSizings();
+    // The first record of the node's catalog whose wall takes its pipes, else the last.
+    static qint64 fittingManholeRecord(const NodeSizing &sizing, double widest);
+
+    // Parallel to s_ListNodes, found at the first elevation pass of a run: whether the layer
+    // designs each node, whether the run locked its invert, and the pipes that give it its
+    // elevations (in s_NodeElevationPipes: entering, leaving, then split off it).
+    struct NodeElevations
+    {
+        bool designed = false;
+        bool implicitInvertLock = false;
+        bool hasLeaving = false;
+        qsizetype pipesBegin = 0;
+        qsizetype pipesEnd = 0;
+    };
     // Each pipe end keeps the sizes of the record it last had: only the record changes in a run.
     struct NodeElevationPipe
     {
         Data_Component_Conduit *conduit = nullptr;
+        bool downstreamEnd = false;
         const Data_Catalog *catalog = nullptr;
         qint64 catalogIndex = -1;
         double innerHeight = 0.0;
         double wallThickness = 0.0;
         double minCover = 0.0;
     };
-    struct NodeElevationPipes
-    {
-        QList<NodeElevationPipe> entering;
-        QList<NodeElevationPipe> leaving;
-        QList<NodeElevationPipe> splitOff;
-    };
-    // The top the pipe end asks of its node: its outer top plus its minimum cover, added in the
-    // order the conduit adds them.
-    static double nodeElevationPipeTop(NodeElevationPipe &pipe, bool downstreamEnd);
-    static QList<NodeElevationPipes> s_NodeElevationPipes;
+    static QList<NodeElevations> s_NodeElevations;
+    static QList<NodeElevationPipe> s_NodeElevationPipes;
+    static void findNodeElevationPipes();
+    // Forgets what the node passes keep: with the rest of a run's state.
+    static void clearNodeRunState();
     // The storage areas and control devices of the scenario in its order, found at the first pass.
     static QList<Data_Component *> s_RelativeCandidates;
     static bool s_RelativeCandidatesFound;

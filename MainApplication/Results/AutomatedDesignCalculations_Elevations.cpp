@@ -42,7 +42,8 @@ bool automatedDesignIsAbsoluteAnchor(Data_Component *component)
 
 } // namespace
 
-QList<AutomatedDesignCalculations::NodeElevationPipes> AutomatedDesignCalculations::s_NodeElevationPipes;
+QList<AutomatedDesignCalculations::NodeElevations> AutomatedDesignCalculations::s_NodeElevations;
+QList<AutomatedDesignCalculations::NodeElevationPipe> AutomatedDesignCalculations::s_NodeElevationPipes;
 QList<Data_Component *> AutomatedDesignCalculations::s_RelativeCandidates;
 bool AutomatedDesignCalculations::s_RelativeCandidatesFound = false;
 QHash<const Data_Component_StorageArea *, qsizetype>
@@ -50,87 +51,105 @@ QHash<const Data_Component_StorageArea *, qsizetype>
 QHash<const Data_Component_ControlDevice *, qsizetype>
     AutomatedDesignCalculations::s_IndexOfControlDeviceWithNewInvert;
 
-double AutomatedDesignCalculations::nodeElevationPipeTop(NodeElevationPipe &pipe, bool downstreamEnd)
+void AutomatedDesignCalculations::clearNodeRunState()
 {
     CALL_TRACE_GUARD();
-    Data_Component_Conduit *conduit = pipe.conduit;
-    if (pipe.catalog != conduit->catalog() || pipe.catalogIndex != conduit->catalogIndex()) {
-        pipe.catalog = conduit->catalog();
-        pipe.catalogIndex = conduit->catalogIndex();
-        pipe.innerHeight = conduit->innerHeight();
-        pipe.wallThickness = conduit->wallThickness();
-        // The cover locks are the user's and hold for the run.
-        pipe.minCover = downstreamEnd ? conduit->minCoverDS() : conduit->minCoverUS();
+    s_NodeSizings.clear();
+    s_PipeCatalogSizes.clear();
+    s_LastPipeCatalogSizes = -1;
+    s_NodeSizingPipes.clear();
+    s_NodeSizingOpeningPipes.clear();
+    s_NodeSizingOpeningArcs.clear();
+    s_HalfOpeningAngles.clear();
+    s_NodeElevations.clear();
+    s_NodeElevationPipes.clear();
+    s_RelativeCandidates.clear();
+    s_RelativeCandidatesFound = false;
+}
+
+void AutomatedDesignCalculations::findNodeElevationPipes()
+{
+    CALL_TRACE_GUARD();
+    s_NodeElevations.clear();
+    s_NodeElevationPipes.clear();
+    s_NodeElevations.reserve(s_ListNodes.size());
+    const auto addPipes = [](const QList<Data_Component_Conduit *> &conduits, bool downstreamEnd,
+                             bool temporaryToo) {
+        for (Data_Component_Conduit *conduit : conduits)
+            if (temporaryToo || !conduit->flag_Temporary())
+                s_NodeElevationPipes.append(NodeElevationPipe{conduit, downstreamEnd});
+    };
+    for (Data_Component_Node *node : std::as_const(s_ListNodes)) {
+        NodeElevations elevations;
+        elevations.designed = isAutomateDesignOnForLayerOf(node);
+        elevations.implicitInvertLock = s_NodesWithImplicitInvertLock.contains(node);
+        elevations.pipesBegin = s_NodeElevationPipes.size();
+        addPipes(node->listConduitsUS(), true, false);
+        const qsizetype leavingBegin = s_NodeElevationPipes.size();
+        addPipes(node->listConduitsDS(), false, false);
+        elevations.hasLeaving = s_NodeElevationPipes.size() != leavingBegin;
+        addPipes(s_SplitConduitsByHomeNode.value(node), false, true);
+        elevations.pipesEnd = s_NodeElevationPipes.size();
+        s_NodeElevations.append(elevations);
     }
-    const double invert = downstreamEnd ? conduit->invertDS() : conduit->invertUS();
-    return invert + pipe.innerHeight + pipe.wallThickness + pipe.minCover;
 }
 
 void AutomatedDesignCalculations::assignNodeElevations()
 {
     CALL_TRACE_GUARD();
     // The network's shape holds for the run: each node's pipes are gathered at its first pass.
-    if (s_NodeElevationPipes.size() != s_ListNodes.size()) {
-        s_NodeElevationPipes.clear();
-        const auto pipesOf = [](const QList<Data_Component_Conduit *> &conduits, bool temporaryToo) {
-            QList<NodeElevationPipe> pipes;
-            for (Data_Component_Conduit *conduit : conduits)
-                if (temporaryToo || !conduit->flag_Temporary())
-                    pipes.append(NodeElevationPipe{conduit});
-            return pipes;
-        };
-        for (const Data_Component_Node *node : std::as_const(s_ListNodes))
-            s_NodeElevationPipes.append(NodeElevationPipes{
-                pipesOf(node->listConduitsUS(), false), pipesOf(node->listConduitsDS(), false),
-                pipesOf(s_SplitConduitsByHomeNode.value(node), true)});
-    }
-    // Detached once here, not at every node: the pipes' kept sizes are written in place.
-    NodeElevationPipes *allPipes = s_NodeElevationPipes.data();
+    if (s_NodeElevations.size() != s_ListNodes.size())
+        findNodeElevationPipes();
+    // Detached once here, not at every node: the kept sizes are written in place.
+    NodeElevations *allElevations = s_NodeElevations.data();
+    NodeElevationPipe *allPipes = s_NodeElevationPipes.data();
     for (qsizetype n = 0; n < s_ListNodes.size(); ++n) {
-        Data_Component_Node *node = s_ListNodes[n];
-        if (!isAutomateDesignOnForLayerOf(node))
+        NodeElevations &elevations = allElevations[n];
+        if (!elevations.designed)
             continue;
-        const std::span<NodeElevationPipe> entering(allPipes[n].entering.data(), allPipes[n].entering.size());
-        const std::span<NodeElevationPipe> leaving(allPipes[n].leaving.data(), allPipes[n].leaving.size());
-        const std::span<NodeElevationPipe> splitOff(allPipes[n].splitOff.data(), allPipes[n].splitOff.size());
+        Data_Component_Node *node = s_ListNodes[n];
+        const bool designInvert = !node->flag_InvertLocked() || elevations.implicitInvertLock;
+        const bool designTop = !node->flag_TopLocked();
+        if (!designInvert && !designTop)
+            continue;
 
-        if (!node->flag_InvertLocked() || s_NodesWithImplicitInvertLock.contains(node)) {
-            bool found = false;
-            double lowest = 0.0;
-            const auto take = [&found, &lowest](double invert) {
-                if (!found || invert < lowest)
-                    lowest = invert;
-                found = true;
-            };
-            for (const NodeElevationPipe &pipe : entering)
-                take(pipe.conduit->invertDS());
-            for (const NodeElevationPipe &pipe : leaving)
-                take(pipe.conduit->invertUS());
-            for (const NodeElevationPipe &pipe : splitOff)
-                take(pipe.conduit->invertUS());
+        // Each pipe end's invert read once for both: the node's elevations move no pipe.
+        bool found = false;
+        double lowest = 0.0;
+        double highest = 0.0;
+        for (qsizetype p = elevations.pipesBegin; p < elevations.pipesEnd; ++p) {
+            NodeElevationPipe &pipe = allPipes[p];
+            Data_Component_Conduit *conduit = pipe.conduit;
+            const double invert = pipe.downstreamEnd ? conduit->invertDS() : conduit->invertUS();
+            if (!found || invert < lowest)
+                lowest = invert;
+            if (designTop) {
+                if (pipe.catalog != conduit->catalog() || pipe.catalogIndex != conduit->catalogIndex()) {
+                    pipe.catalog = conduit->catalog();
+                    pipe.catalogIndex = conduit->catalogIndex();
+                    const PipeRecordSizes sizes = pipeRecordSizes(conduit);
+                    pipe.innerHeight = sizes.innerHeight;
+                    pipe.wallThickness = sizes.wallThickness;
+                    // The cover locks are the user's and hold for the run.
+                    pipe.minCover = pipe.downstreamEnd ? conduit->minCoverDS() : conduit->minCoverUS();
+                }
+                // The outer top plus the minimum cover, added in the order the conduit adds them.
+                const double top = invert + pipe.innerHeight + pipe.wallThickness + pipe.minCover;
+                if (!found || top > highest)
+                    highest = top;
+            }
+            found = true;
+        }
+
+        if (designInvert) {
             double invert = found ? lowest : 0.0;
             // An outlet sits one drop below its lowest pipe.
-            if (found && leaving.empty())
+            if (found && !elevations.hasLeaving)
                 invert -= node->minDropOfFirstDropRecord();
             node->setInvert(invert);
         }
-
-        if (!node->flag_TopLocked()) {
-            bool found = false;
-            double highest = 0.0;
-            const auto take = [&found, &highest](double top) {
-                if (!found || top > highest)
-                    highest = top;
-                found = true;
-            };
-            for (NodeElevationPipe &pipe : entering)
-                take(nodeElevationPipeTop(pipe, true));
-            for (NodeElevationPipe &pipe : leaving)
-                take(nodeElevationPipeTop(pipe, false));
-            for (NodeElevationPipe &pipe : splitOff)
-                take(nodeElevationPipeTop(pipe, false));
+        if (designTop)
             node->setTop(roundElevationUp(found ? highest : node->invert() + 1.0));
-        }
     }
 }
 

@@ -17,16 +17,23 @@
 #include "Results/ResultsManager.h"
 
 #include <QDebug>
+#include <QVarLengthArray>
 
+#include <bit>
 #include <limits>
+#include <span>
 
 bool AutomatedDesignCalculations::s_RecomputeAllResultsPerConduit = false;
 QSet<const Data_Component_Conduit *> AutomatedDesignCalculations::s_StorageGroupConduits;
 bool AutomatedDesignCalculations::s_StorageGroupConduitsFound = false;
 QList<QList<AutomatedDesignCalculations::FeedingPipe>> AutomatedDesignCalculations::s_ListConduitFeeders;
-QList<QList<Data_Component_Conduit *>> AutomatedDesignCalculations::s_NodeSizingPipes;
-QList<QList<qint64>> AutomatedDesignCalculations::s_NodeSizingPipeIndexes;
-QList<qint64> AutomatedDesignCalculations::s_NodeSizingIndexes;
+QList<AutomatedDesignCalculations::PipeCatalogSizes> AutomatedDesignCalculations::s_PipeCatalogSizes;
+qsizetype AutomatedDesignCalculations::s_LastPipeCatalogSizes = -1;
+QList<AutomatedDesignCalculations::NodeSizing> AutomatedDesignCalculations::s_NodeSizings;
+QList<AutomatedDesignCalculations::NodeSizingPipe> AutomatedDesignCalculations::s_NodeSizingPipes;
+QList<qsizetype> AutomatedDesignCalculations::s_NodeSizingOpeningPipes;
+QList<double> AutomatedDesignCalculations::s_NodeSizingOpeningArcs;
+QList<AutomatedDesignCalculations::HalfOpeningAngle> AutomatedDesignCalculations::s_HalfOpeningAngles;
 
 QList<AutomatedDesignCalculations::FeedingPipe>
 AutomatedDesignCalculations::feedingConduits(Data_Component_Conduit *conduit)
@@ -98,92 +105,187 @@ void AutomatedDesignCalculations::assignStartingConduitSize(qsizetype index)
     conduit->setCatalogIndex(record);
 }
 
+AutomatedDesignCalculations::PipeRecordSizes
+AutomatedDesignCalculations::pipeRecordSizes(const Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog *catalog = conduit->catalog();
+    const qint64 index = conduit->catalogIndex();
+    const auto read = [conduit] {
+        return PipeRecordSizes{conduit->outerWidth(), conduit->innerHeight(), conduit->wallThickness()};
+    };
+    if (!catalog)
+        return read();
+    // Nearly every pipe of a drawing shares one catalog.
+    if (s_LastPipeCatalogSizes < 0 || s_PipeCatalogSizes.at(s_LastPipeCatalogSizes).catalog != catalog) {
+        s_LastPipeCatalogSizes = 0;
+        while (s_LastPipeCatalogSizes < s_PipeCatalogSizes.size() &&
+               s_PipeCatalogSizes.at(s_LastPipeCatalogSizes).catalog != catalog)
+            ++s_LastPipeCatalogSizes;
+        if (s_LastPipeCatalogSizes == s_PipeCatalogSizes.size()) {
+            const qint64 records = catalog->numRecords();
+            s_PipeCatalogSizes.append(
+                PipeCatalogSizes{catalog, QList<PipeRecordSizes>(records), QList<bool>(records, false)});
+        }
+    }
+    PipeCatalogSizes &sizes = s_PipeCatalogSizes[s_LastPipeCatalogSizes];
+    if (index < 0 || index >= sizes.records.size())
+        return read();
+    if (!sizes.known.at(index)) {
+        sizes.records[index] = read();
+        sizes.known[index] = true;
+    }
+    return sizes.records.at(index);
+}
+
+void AutomatedDesignCalculations::findNodeSizings()
+{
+    CALL_TRACE_GUARD();
+    s_NodeSizings.clear();
+    s_NodeSizingPipes.clear();
+    s_NodeSizingOpeningPipes.clear();
+    s_NodeSizingOpeningArcs.clear();
+    s_HalfOpeningAngles = QList<HalfOpeningAngle>(qsizetype(1) << k_HalfOpeningAngleSlotBits);
+    s_NodeSizings.reserve(s_ListNodes.size());
+    for (Data_Component_Node *node : std::as_const(s_ListNodes)) {
+        NodeSizing sizing;
+        sizing.pipesBegin = s_NodeSizingPipes.size();
+        for (const Data_Component_Conduit *pipe : node->listConduitsAll())
+            if (!pipe->flag_Temporary())
+                s_NodeSizingPipes.append(NodeSizingPipe{pipe});
+        sizing.pipesEnd = s_NodeSizingPipes.size();
+        sizing.openingsBegin = s_NodeSizingOpeningPipes.size();
+        Data_Catalog *catalog = node->catalog();
+        if (isAutomateDesignOnForLayerOf(node) && catalog && catalog->numRecords() != 0) {
+            sizing.kind = NodeSizing::Kind::OtherCatalog;
+            if (catalog->type() == CatalogType::Node_ManholeAndCatchbasin) {
+                sizing.kind = NodeSizing::Kind::Manholes;
+                sizing.manholes = Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
+            }
+        }
+        if (sizing.kind == NodeSizing::Kind::Manholes &&
+            sizing.manholes->geometry() == CatalogGeometry::Circular) {
+            // The openings' angles and order hold for the run; only their widths change.
+            Maybe<QList<Data_Component_Node::PipeOpening>> openings = node->manholePipeOpenings();
+            sizing.hasOpenings = openings.hasValue();
+            if (sizing.hasOpenings) {
+                const QList<Data_Component_Node::PipeOpening> &found = openings.value();
+                for (qsizetype i = 0; i < found.size(); ++i) {
+                    qsizetype pipe = sizing.pipesBegin;
+                    while (s_NodeSizingPipes.at(pipe).conduit != found.at(i).conduit)
+                        ++pipe;
+                    s_NodeSizingOpeningPipes.append(pipe);
+                    s_NodeSizingOpeningArcs.append(Data_Component_Node::arcToNextOpening(found, i));
+                }
+            }
+        }
+        sizing.openingsEnd = s_NodeSizingOpeningPipes.size();
+        s_NodeSizings.append(sizing);
+    }
+}
+
+qint64 AutomatedDesignCalculations::fittingManholeRecord(const NodeSizing &sizing, double widest)
+{
+    CALL_TRACE_GUARD();
+    const Data_Catalog_Node_ManholeAndCatchbasin *manholes = sizing.manholes;
+    // Every index tried lies within the records.
+    const Data_Catalog_Node_ManholeAndCatchbasin_Record *records = manholes->m_ListRecords.constData();
+    const qint64 last = manholes->m_ListRecords.size() - 1;
+    const CatalogGeometry geometry = manholes->m_Geometry;
+    const qsizetype openings = sizing.openingsEnd - sizing.openingsBegin;
+    const std::span<const double> arcs(s_NodeSizingOpeningArcs.constData() + sizing.openingsBegin,
+                                       std::size_t(openings));
+    QVarLengthArray<double, 8> outerWidths;
+    for (qsizetype o = sizing.openingsBegin; o < sizing.openingsEnd; ++o)
+        outerWidths.append(s_NodeSizingPipes.at(s_NodeSizingOpeningPipes.at(o)).outerWidth);
+    QVarLengthArray<double, 8> halfAngles(openings);
+    HalfOpeningAngle *known = s_HalfOpeningAngles.data();
+    const auto halfOpeningAngle = [known](double outerWidth, double radius) {
+        const quint64 widthBits = std::bit_cast<quint64>(outerWidth);
+        const quint64 radiusBits = std::bit_cast<quint64>(radius);
+        const quint64 mixed = widthBits * 0x9E3779B97F4A7C15ull ^ radiusBits * 0xC2B2AE3D27D4EB4Full;
+        HalfOpeningAngle &slot = known[mixed >> (64 - k_HalfOpeningAngleSlotBits)];
+        if (!slot.known || slot.outerWidthBits != widthBits || slot.radiusBits != radiusBits)
+            slot = HalfOpeningAngle{widthBits, radiusBits,
+                                    Data_Component_Node::halfOpeningAngle(outerWidth, radius), true};
+        return slot.halfAngle;
+    };
+    qint64 index = 0;
+    for (; index < last; ++index) {
+        const Data_Catalog_Node_ManholeAndCatchbasin_Record &record = records[index];
+        bool fits = true;
+        switch (geometry) {
+        case CatalogGeometry::Circular: {
+            if (widest > record.m_MaxAllowablePipeOuterDiameter1) {
+                fits = false;
+                break;
+            }
+            if (!sizing.hasOpenings)
+                break;
+            const double radius = 0.5 * record.m_Dimension1;
+            for (qsizetype o = 0; o < openings; ++o)
+                halfAngles[o] = halfOpeningAngle(outerWidths[o], radius);
+            Maybe<double> separation =
+                Data_Component_Node::minInnerSeparationOfArcs(arcs, halfAngles, radius);
+            fits = !separation.hasValue() ||
+                   record.m_MinAllowableInnerSeparationBetweenPipes <= separation.value();
+            break;
+        }
+        case CatalogGeometry::Rectangular:
+            break;
+        case CatalogGeometry::Custom:
+            fits = !(widest > record.m_MaxAllowablePipeOuterDiameter1);
+            break;
+        }
+        if (fits)
+            break;
+    }
+    return index;
+}
+
 void AutomatedDesignCalculations::assignNodeSizes()
 {
     CALL_TRACE_GUARD();
     reattachSplitConduits(true);
     // A node's record follows only from its catalog and its own pipes, and of these only the
     // pipes' sizes change during a run.
-    if (s_NodeSizingPipes.size() != s_ListNodes.size()) {
-        s_NodeSizingPipes.clear();
-        for (const Data_Component_Node *node : std::as_const(s_ListNodes)) {
-            QList<Data_Component_Conduit *> pipes = node->listConduitsAll();
-            pipes.removeIf([](const Data_Component_Conduit *pipe) { return pipe->flag_Temporary(); });
-            s_NodeSizingPipes.append(pipes);
-        }
-        s_NodeSizingPipeIndexes = QList<QList<qint64>>(s_ListNodes.size());
-        s_NodeSizingIndexes = QList<qint64>(s_ListNodes.size(), -1);
-    }
+    if (s_NodeSizings.size() != s_ListNodes.size())
+        findNodeSizings();
+    // Detached once here, not at every node: the kept records and widths are written in place.
+    NodeSizing *sizings = s_NodeSizings.data();
+    NodeSizingPipe *pipes = s_NodeSizingPipes.data();
     for (qsizetype n = 0; n < s_ListNodes.size(); ++n) {
+        NodeSizing &sizing = sizings[n];
         Data_Component_Node *node = s_ListNodes[n];
-        Data_Catalog *catalog = node->catalog();
-        if (node->flag_CatalogIndexLocked() || !isAutomateDesignOnForLayerOf(node) || !catalog ||
-            catalog->numRecords() == 0)
+        if (sizing.kind == NodeSizing::Kind::Skipped || node->flag_CatalogIndexLocked())
             continue;
-        if (catalog->type() != CatalogType::Node_ManholeAndCatchbasin) {
+        if (sizing.kind == NodeSizing::Kind::OtherCatalog) {
             qDebug().noquote() << QStringLiteral("ERROR: manhole catalog type not yet supported");
             node->setCatalogIndex(0);
             continue;
         }
-        // Read through const references: a non-const index would check for sharing at every node.
-        const QList<Data_Component_Conduit *> &pipes = std::as_const(s_NodeSizingPipes)[n];
-        const QList<qint64> &keptIndexes = std::as_const(s_NodeSizingPipeIndexes)[n];
-        bool unchanged = std::as_const(s_NodeSizingIndexes)[n] >= 0;
-        for (qsizetype p = 0; unchanged && p < pipes.size(); ++p)
-            unchanged = pipes[p]->catalogIndex() == keptIndexes[p];
+        const bool sized = sizing.index >= 0;
+        bool unchanged = sized;
+        for (qsizetype p = sizing.pipesBegin; unchanged && p < sizing.pipesEnd; ++p)
+            unchanged = pipes[p].conduit->catalogIndex() == pipes[p].catalogIndex;
         if (unchanged) {
-            node->setCatalogIndex(std::as_const(s_NodeSizingIndexes)[n]);
+            node->setCatalogIndex(sizing.index);
             continue;
         }
-        QList<qint64> &pipeIndexes = s_NodeSizingPipeIndexes[n];
-        pipeIndexes.clear();
-        for (const Data_Component_Conduit *pipe : pipes)
-            pipeIndexes.append(pipe->catalogIndex());
-
-        const Data_Catalog_Node_ManholeAndCatchbasin *manholes =
-            Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
         // A record takes the pipes when none is wider than its largest opening.
         double widest = -std::numeric_limits<double>::infinity();
-        for (const Data_Component_Conduit *pipe : pipes) {
-            const double width = pipe->outerWidth();
-            if (width > widest)
-                widest = width;
-        }
-
-        // The openings stay as they are while the records are tried; only the wall's radius changes.
-        Maybe<QList<Data_Component_Node::PipeOpening>> openings =
-            manholes->geometry() == CatalogGeometry::Circular
-                ? node->manholePipeOpenings()
-                : Maybe<QList<Data_Component_Node::PipeOpening>>();
-        const qint64 last = manholes->numRecords() - 1;
-        qint64 index = 0;
-        for (; index < last; ++index) {
-            bool fits = true;
-            switch (manholes->geometry()) {
-            case CatalogGeometry::Circular: {
-                if (widest > manholes->ifCircular_MaxAllowablePipeOuterDiameter(index)) {
-                    fits = false;
-                    break;
-                }
-                Maybe<double> separation = openings.hasValue()
-                                               ? Data_Component_Node::minInnerSeparationBetweenOpenings(
-                                                     openings.value(), manholes->ifCircular_Radius(index))
-                                               : Maybe<double>();
-                fits = !separation.hasValue() ||
-                       manholes->minAllowableInnerSeparationBetweenPipes(index) <= separation.value();
-                break;
+        for (qsizetype p = sizing.pipesBegin; p < sizing.pipesEnd; ++p) {
+            NodeSizingPipe &pipe = pipes[p];
+            const qint64 catalogIndex = pipe.conduit->catalogIndex();
+            if (!sized || catalogIndex != pipe.catalogIndex) {
+                pipe.catalogIndex = catalogIndex;
+                pipe.outerWidth = pipeRecordSizes(pipe.conduit).outerWidth;
             }
-            case CatalogGeometry::Rectangular:
-                break;
-            case CatalogGeometry::Custom:
-                fits = !(widest > manholes->ifCustom_MaxAllowablePipeOuterDiameter(index));
-                break;
-            }
-            if (fits)
-                break;
+            if (pipe.outerWidth > widest)
+                widest = pipe.outerWidth;
         }
-        node->setCatalogIndex(index);
-        s_NodeSizingIndexes[n] = index;
+        sizing.index = fittingManholeRecord(sizing, widest);
+        node->setCatalogIndex(sizing.index);
     }
     reattachSplitConduits(false);
 }

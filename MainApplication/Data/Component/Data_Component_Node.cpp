@@ -26,16 +26,6 @@
 
 namespace {
 
-enum NodeFlagBit
-{
-    NodeFlag_InvertLocked = 0,
-    NodeFlag_TopLocked = 1,
-    NodeFlag_RotationLocked = 2,
-    NodeFlag_CatalogLocked = 3,
-    NodeFlag_CatalogIndexLocked = 4,
-    NodeFlag_Temporary = 5,
-};
-
 // Conduit inverts this close to the node invert count as level with it.
 const double k_NodeInvertTolerance = 0.001;
 // A conduit's far node this close in x to the node centre lies on a vertical line through it.
@@ -125,17 +115,6 @@ qsizetype nodeCountAttachedConduits(const Data_Component_Node *node, PathDirecti
                          });
 }
 
-// Half the angle, in radians, that a pipe opening of the given outer width spans on a circular
-// wall of the given radius. A pipe at least as wide as the manhole takes half the wall, so that it
-// still yields a separation (an arcsine of more than 1 would give none) and is reported.
-double halfOpeningAngleOfPipe(double outerWidth, double radius)
-{
-    const double ratio = 0.5 * outerWidth / radius;
-    if (!(ratio < 1.0))
-        return 0.5 * std::numbers::pi;
-    return std::asin(ratio);
-}
-
 } // namespace
 
 Data_Component_Node::Data_Component_Node()
@@ -157,18 +136,6 @@ void Data_Component_Node::setPosition(const QPointF &position)
     m_Position = position;
 }
 
-void Data_Component_Node::setInvert(double invert)
-{
-    CALL_TRACE_GUARD();
-    m_Invert = invert;
-}
-
-void Data_Component_Node::setTop(double top)
-{
-    CALL_TRACE_GUARD();
-    m_Top = top;
-}
-
 double Data_Component_Node::rotation() const
 {
     CALL_TRACE_GUARD();
@@ -185,12 +152,6 @@ void Data_Component_Node::setCatalog(Data_Catalog *catalog)
 {
     CALL_TRACE_GUARD();
     m_Catalog = catalog;
-}
-
-void Data_Component_Node::setCatalogIndex(qint64 index)
-{
-    CALL_TRACE_GUARD();
-    m_CatalogIndex = index;
 }
 
 NodeCategory Data_Component_Node::nodeCategory() const
@@ -232,74 +193,56 @@ void Data_Component_Node::setFlag(int bit, bool set)
         m_Flags &= ~(1u << bit);
 }
 
-bool Data_Component_Node::flag_InvertLocked() const
-{
-    CALL_TRACE_GUARD();
-    return flag(NodeFlag_InvertLocked);
-}
-
 void Data_Component_Node::setFlag_InvertLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(NodeFlag_InvertLocked, set);
-}
-
-bool Data_Component_Node::flag_TopLocked() const
-{
-    CALL_TRACE_GUARD();
-    return flag(NodeFlag_TopLocked);
+    setFlag(FlagBit_InvertLocked, set);
 }
 
 void Data_Component_Node::setFlag_TopLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(NodeFlag_TopLocked, set);
+    setFlag(FlagBit_TopLocked, set);
 }
 
 bool Data_Component_Node::flag_RotationLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(NodeFlag_RotationLocked);
+    return flag(FlagBit_RotationLocked);
 }
 
 void Data_Component_Node::setFlag_RotationLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(NodeFlag_RotationLocked, set);
+    setFlag(FlagBit_RotationLocked, set);
 }
 
 bool Data_Component_Node::flag_CatalogLocked() const
 {
     CALL_TRACE_GUARD();
-    return flag(NodeFlag_CatalogLocked);
+    return flag(FlagBit_CatalogLocked);
 }
 
 void Data_Component_Node::setFlag_CatalogLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(NodeFlag_CatalogLocked, set);
-}
-
-bool Data_Component_Node::flag_CatalogIndexLocked() const
-{
-    CALL_TRACE_GUARD();
-    return flag(NodeFlag_CatalogIndexLocked);
+    setFlag(FlagBit_CatalogLocked, set);
 }
 
 void Data_Component_Node::setFlag_CatalogIndexLocked(bool set)
 {
     CALL_TRACE_GUARD();
-    setFlag(NodeFlag_CatalogIndexLocked, set);
+    setFlag(FlagBit_CatalogIndexLocked, set);
 }
 
 bool Data_Component_Node::flag_Temporary() const
 {
-    return flag(NodeFlag_Temporary);
+    return flag(FlagBit_Temporary);
 }
 
 void Data_Component_Node::setFlag_Temporary(bool set)
 {
-    setFlag(NodeFlag_Temporary, set);
+    setFlag(FlagBit_Temporary, set);
 }
 
 QList<Data_Component_Conduit *> Data_Component_Node::listConduits(PathDirection direction) const
@@ -1016,13 +959,13 @@ Maybe<QList<Data_Component_Node::PipeOpening>> Data_Component_Node::manholePipeO
     nodeAnyAttachedConduit(
         this, PathDirections::Upstream, [&openings](const Data_Component_Conduit *conduit) {
             if (!conduit->flag_Temporary())
-                openings.append({conduit->angleDownstreamToUpstream(), conduit->outerWidth()});
+                openings.append({conduit->angleDownstreamToUpstream(), conduit->outerWidth(), conduit});
             return false;
         });
     nodeAnyAttachedConduit(this, PathDirections::Downstream,
                            [&openings](const Data_Component_Conduit *conduit) {
                                if (!conduit->flag_Temporary())
-                                   openings.append({conduit->angle(), conduit->outerWidth()});
+                                   openings.append({conduit->angle(), conduit->outerWidth(), conduit});
                                return false;
                            });
     // A stable insertion sort by angle: a node holds a handful of pipes.
@@ -1040,16 +983,43 @@ Maybe<double> Data_Component_Node::minInnerSeparationBetweenOpenings(const QList
                                                                      double radius)
 {
     CALL_TRACE_GUARD();
-    // Each opening's half angle once: every opening borders two gaps.
+    QVarLengthArray<double, 8> arcs;
     QVarLengthArray<double, 8> halfAngles;
-    for (const PipeOpening &opening : openings)
-        halfAngles.append(halfOpeningAngleOfPipe(opening.outerWidth, radius));
-    NodeElevationExtreme smallest;
     for (qsizetype i = 0; i < openings.size(); ++i) {
-        const qsizetype j = (i + 1) % openings.size();
-        const double angleJ = openings.at(j).angle + (j == 0 ? 360.0 : 0.0);
-        const double arc = (angleJ - openings.at(i).angle) * std::numbers::pi / 180.0;
-        smallest.offerLower(radius * (arc - halfAngles[i] - halfAngles[j]));
+        arcs.append(arcToNextOpening(openings, i));
+        halfAngles.append(halfOpeningAngle(openings.at(i).outerWidth, radius));
+    }
+    return minInnerSeparationOfArcs(arcs, halfAngles, radius);
+}
+
+double Data_Component_Node::arcToNextOpening(const QList<PipeOpening> &openings, qsizetype index)
+{
+    CALL_TRACE_GUARD();
+    const qsizetype next = (index + 1) % openings.size();
+    const double angleNext = openings.at(next).angle + (next == 0 ? 360.0 : 0.0);
+    return (angleNext - openings.at(index).angle) * std::numbers::pi / 180.0;
+}
+
+double Data_Component_Node::halfOpeningAngle(double outerWidth, double radius)
+{
+    CALL_TRACE_GUARD();
+    // A pipe at least as wide as the manhole takes half the wall, so that it still yields a
+    // separation (an arcsine of more than 1 would give none) and is reported.
+    const double ratio = 0.5 * outerWidth / radius;
+    if (!(ratio < 1.0))
+        return 0.5 * std::numbers::pi;
+    return std::asin(ratio);
+}
+
+Maybe<double> Data_Component_Node::minInnerSeparationOfArcs(std::span<const double> arcs,
+                                                            std::span<const double> halfAngles, double radius)
+{
+    CALL_TRACE_GUARD();
+    // Each opening borders two gaps.
+    NodeElevationExtreme smallest;
+    for (std::size_t i = 0; i < arcs.size(); ++i) {
+        const std::size_t j = (i + 1) % arcs.size();
+        smallest.offerLower(radius * (arcs[i] - halfAngles[i] - halfAngles[j]));
     }
     return smallest.result();
 }

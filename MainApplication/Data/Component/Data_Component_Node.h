@@ -9,6 +9,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <span>
+
 class Data_Catalog;
 class Data_Catalog_Node_ManholeAndCatchbasin;
 class Data_Scenario;
@@ -156,9 +158,17 @@ public:
     {
         double angle; // direction in which the pipe leaves the node centre
         double outerWidth;
+        const Data_Component_Conduit *conduit;
     };
     Maybe<QList<PipeOpening>> manholePipeOpenings() const;
     static Maybe<double> minInnerSeparationBetweenOpenings(const QList<PipeOpening> &openings, double radius);
+    // The same from the arc of wall, in radians, between each opening and the next one round the
+    // wall and the half angle each opening spans on the wall: the arcs hold while only the pipe
+    // sizes change, and the half angles while a pipe keeps its size and the wall its radius.
+    static double arcToNextOpening(const QList<PipeOpening> &openings, qsizetype index);
+    static double halfOpeningAngle(double outerWidth, double radius);
+    static Maybe<double> minInnerSeparationOfArcs(std::span<const double> arcs,
+                                                  std::span<const double> halfAngles, double radius);
 
     // The conduits that end here and the links that leave here, in the order they were attached.
     QList<Data_Component *> m_ListAttachedComponents;
@@ -166,6 +176,16 @@ public:
     Data_Component_NodeLabel *m_NodeLabel;
 
 private:
+    enum FlagBit
+    {
+        FlagBit_InvertLocked = 0,
+        FlagBit_TopLocked = 1,
+        FlagBit_RotationLocked = 2,
+        FlagBit_CatalogLocked = 3,
+        FlagBit_CatalogIndexLocked = 4,
+        FlagBit_Temporary = 5,
+    };
+
     // The catalog as a manhole/catchbasin catalog; null without one, and null after a debug line
     // when it is of another type.
     const Data_Catalog_Node_ManholeAndCatchbasin *manholeCatalog() const;
@@ -204,6 +224,18 @@ inline double Data_Component_Node::top() const
     return m_Top;
 }
 
+inline void Data_Component_Node::setInvert(double invert)
+{
+    CALL_TRACE_GUARD();
+    m_Invert = invert;
+}
+
+inline void Data_Component_Node::setTop(double top)
+{
+    CALL_TRACE_GUARD();
+    m_Top = top;
+}
+
 inline Data_Catalog *Data_Component_Node::catalog() const
 {
     CALL_TRACE_GUARD();
@@ -216,7 +248,32 @@ inline qint64 Data_Component_Node::catalogIndex() const
     return m_CatalogIndex;
 }
 
+inline void Data_Component_Node::setCatalogIndex(qint64 index)
+{
+    CALL_TRACE_GUARD();
+    m_CatalogIndex = index;
+}
+
 inline bool Data_Component_Node::flag(int bit) const
 {
     return (m_Flags >> bit) & 1u;
+}
+
+// The locks the design reads for every node in every pass: inline.
+inline bool Data_Component_Node::flag_InvertLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(FlagBit_InvertLocked);
+}
+
+inline bool Data_Component_Node::flag_TopLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(FlagBit_TopLocked);
+}
+
+inline bool Data_Component_Node::flag_CatalogIndexLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(FlagBit_CatalogIndexLocked);
 }
