@@ -317,14 +317,12 @@ bool AutomatedDesignCalculations::passIsDropBelowMinDS(qint32 number, const Data
                                                        double drop)
 {
     const Data_Component_Node *node = conduit->nodeDS();
-    const Data_Catalog *catalog = node->catalog();
-    if (number < 0 || s_InvertPassNumber == 0 || !catalog ||
-        catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+    if (number < 0 || s_InvertPassNumber == 0)
         return node->isDropBelowMinForConduit(drop, conduit);
-    // As the node compares it, at half a rounding step, with the drop the run keeps.
-    const double tolerance =
-        0.5 / RoundingSupport::roundingPowerOfTen(Data_ProjectOptions::precisionElevationCalculations());
-    return Compare::Float::isLessThan(drop, passMinDropDS(number, conduit), tolerance);
+    // As the node compares it, with the drop the run keeps.
+    if (!node->manholeCatalog())
+        return false;
+    return Compare::Float::isLessThan(drop, passMinDropDS(number, conduit), node->elevationTolerance());
 }
 
 // ---- Pass list --------------------------------------------------------------------------------

@@ -118,6 +118,11 @@ public:
     double minDropForConduit(const Data_Component_Conduit *conduit) const;
     double minDropOfFirstDropRecord() const;
     bool isDropBelowMinForConduit(double drop, const Data_Component_Conduit *conduit) const;
+    // The catalog as a manhole/catchbasin catalog; null without one, and null after a debug line
+    // when it is of another type.
+    const Data_Catalog_Node_ManholeAndCatchbasin *manholeCatalog() const;
+    // Half a step of the elevation rounding: drops and inverts closer than this count as equal.
+    double elevationTolerance() const;
     bool isDropBelowMin() const;
     bool isDropAboveMax(double drop) const;
     bool hasConduitInvertBelowNodeInvert() const;
@@ -186,10 +191,6 @@ private:
         FlagBit_Temporary = 5,
     };
 
-    // The catalog as a manhole/catchbasin catalog; null without one, and null after a debug line
-    // when it is of another type.
-    const Data_Catalog_Node_ManholeAndCatchbasin *manholeCatalog() const;
-    double elevationTolerance() const;
     bool flag(int bit) const;
     void setFlag(int bit, bool set);
 
