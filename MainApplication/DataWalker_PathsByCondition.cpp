@@ -103,7 +103,7 @@ void pathsByConditionNextNew(const Data_Scenario *scenario, Data_Component *c, P
                                                        ComponentType::StorageArea,
                                                        ComponentType::ControlDevice},
                                                       found, visited, true);
-    next.append(found.cbegin(), found.size());
+    next.append(found.constData(), found.size());
 }
 
 // Whether e, or a component searched from before on the chain of searches that led to the search
