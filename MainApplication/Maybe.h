@@ -17,8 +17,9 @@ public:
     Maybe();
     Maybe(const T &value); // NOLINT: implicit, so functions can return a plain value
 
-    bool hasValue();
-    T value() const;
+    // Always inline: both are read on every rounding and every lookup of the design's passes.
+    [[gnu::always_inline]] bool hasValue();
+    [[gnu::always_inline]] T value() const;
 
 private:
     // Kept out of line, so that value() stays small enough to inline where it is read.
@@ -33,14 +34,14 @@ template <typename T> Maybe<T>::Maybe() {}
 
 template <typename T> Maybe<T>::Maybe(const T &value) : m_Value(value), m_HasValue(true) {}
 
-template <typename T> bool Maybe<T>::hasValue()
+template <typename T> [[gnu::always_inline]] inline bool Maybe<T>::hasValue()
 {
     CALL_TRACE_GUARD();
     m_Validated = true;
     return m_HasValue;
 }
 
-template <typename T> T Maybe<T>::value() const
+template <typename T> [[gnu::always_inline]] inline T Maybe<T>::value() const
 {
     CALL_TRACE_GUARD();
     if (!m_Validated) [[unlikely]]
