@@ -466,21 +466,10 @@ private:
     static void classifySewerPath(const SewerPath &path);
     // Puts every split conduit on its home node (true) or back on its split node (false).
     static void reattachSplitConduits(bool toHomeNode);
-    // A pipe that feeds a conduit, with the inner height of the record it last had: only the
-    // record changes in a run. The height is kept while reading, through the list's const view,
-    // which does not check it for sharing at every conduit of every pass.
-    struct FeedingPipe
-    {
-        explicit FeedingPipe(const Data_Component_Conduit *pipe) : conduit(pipe) {}
-        const Data_Component_Conduit *conduit = nullptr;
-        mutable const Data_Catalog *catalog = nullptr;
-        mutable qint64 catalogIndex = -1;
-        mutable double innerHeight = 0.0;
-    };
     // The pipes that feed the conduit through its upstream node (it being that node's primary
     // pipe, without a device deciding) and through its lateral nodes; the network's shape does not
     // change during a run, so they are found once in setup.
-    static QList<FeedingPipe> feedingConduits(Data_Component_Conduit *conduit);
+    static QList<Data_Component_Conduit *> feedingConduits(Data_Component_Conduit *conduit);
     // Of the design conduit at index in s_ListConduits.
     static void assignStartingConduitSize(qsizetype index);
     // The largest inner height among the pipes that feed the conduit through its upstream node (it
@@ -500,9 +489,9 @@ private:
     static QSet<const Data_Component_Conduit *> s_StorageGroupConduits;
     static bool s_StorageGroupConduitsFound;
     // Parallel to s_ListConduits.
-    static QList<QList<FeedingPipe>> s_ListConduitFeeders;
+    static QList<QList<Data_Component_Conduit *>> s_ListConduitFeeders;
     // The sizes of a pipe record, which only its catalog and index decide: read once per run for
-    // each record that a node's pipe takes.
+    // each record that a node's or a feeding pipe takes.
     struct PipeRecordSizes
     {
         double outerWidth = 0.0;

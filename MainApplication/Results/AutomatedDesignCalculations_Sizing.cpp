@@ -26,7 +26,7 @@
 bool AutomatedDesignCalculations::s_RecomputeAllResultsPerConduit = false;
 QSet<const Data_Component_Conduit *> AutomatedDesignCalculations::s_StorageGroupConduits;
 bool AutomatedDesignCalculations::s_StorageGroupConduitsFound = false;
-QList<QList<AutomatedDesignCalculations::FeedingPipe>> AutomatedDesignCalculations::s_ListConduitFeeders;
+QList<QList<Data_Component_Conduit *>> AutomatedDesignCalculations::s_ListConduitFeeders;
 QList<AutomatedDesignCalculations::PipeCatalogSizes> AutomatedDesignCalculations::s_PipeCatalogSizes;
 qsizetype AutomatedDesignCalculations::s_LastPipeCatalogSizes = -1;
 QList<AutomatedDesignCalculations::NodeSizing> AutomatedDesignCalculations::s_NodeSizings;
@@ -35,12 +35,11 @@ QList<qsizetype> AutomatedDesignCalculations::s_NodeSizingOpeningPipes;
 QList<double> AutomatedDesignCalculations::s_NodeSizingOpeningArcs;
 QList<AutomatedDesignCalculations::HalfOpeningAngle> AutomatedDesignCalculations::s_HalfOpeningAngles;
 
-QList<AutomatedDesignCalculations::FeedingPipe>
-AutomatedDesignCalculations::feedingConduits(Data_Component_Conduit *conduit)
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::feedingConduits(Data_Component_Conduit *conduit)
 {
     CALL_TRACE_GUARD();
     Data_Scenario *scenario = currentScenario();
-    QList<FeedingPipe> feeding;
+    QList<Data_Component_Conduit *> feeding;
     if (conduit->isPrimaryConduit()) {
         Data_Component_Node *node = conduit->nodeUS();
         // A device at the node decides what the conduits it controls pass on.
@@ -49,12 +48,12 @@ AutomatedDesignCalculations::feedingConduits(Data_Component_Conduit *conduit)
         if (!controlled.contains(conduit))
             for (Data_Component_Conduit *entering : node->listConduitsUS())
                 if (!controlled.contains(entering))
-                    feeding.append(FeedingPipe(entering));
+                    feeding.append(entering);
     }
     for (Data_Component_Node *lateralNode : scenario->getLateralNodesFromMainConduit(conduit)) {
         const QList<Data_Component_Conduit *> entering = lateralNode->listConduitsUS();
         if (!entering.isEmpty())
-            feeding.append(FeedingPipe(entering.first()));
+            feeding.append(entering.first());
     }
     return feeding;
 }
@@ -65,14 +64,8 @@ Maybe<double> AutomatedDesignCalculations::largestFeedingInnerHeight(qsizetype i
     // A plain value while looking: this runs for every conduit of every pass.
     bool found = false;
     double largest = 0.0;
-    for (const FeedingPipe &feeding : std::as_const(s_ListConduitFeeders)[index]) {
-        const Data_Component_Conduit *pipe = feeding.conduit;
-        if (feeding.catalog != pipe->catalog() || feeding.catalogIndex != pipe->catalogIndex()) {
-            feeding.catalog = pipe->catalog();
-            feeding.catalogIndex = pipe->catalogIndex();
-            feeding.innerHeight = pipe->innerHeight();
-        }
-        const double height = feeding.innerHeight;
+    for (const Data_Component_Conduit *feeding : std::as_const(s_ListConduitFeeders)[index]) {
+        const double height = pipeRecordSizes(feeding).innerHeight;
         if (!found || height > largest) {
             largest = height;
             found = true;
