@@ -35,6 +35,7 @@
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "Support/NetworkGenerator.h"
+#include "Support/ResultsDigest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -189,9 +190,9 @@ int main(int argc, char *argv[])
     if (!only.isEmpty())
         cases.removeIf([&only](const BenchDesignCase &c) { return only != QLatin1String(c.name); });
 
-    std::printf("%-10s %8s %5s %7s %7s %6s %10s %10s %10s %11s %8s %9s  %s\n", "network", "conduits", "depth",
-                "outlets", "devices", "edits", "design ms", "results ms", "design+res", "autosave ms",
-                "file MB", "ns/cond", "design checksum");
+    std::printf("%-10s %8s %5s %7s %7s %6s %10s %10s %10s %11s %8s %9s  %-16s  %s\n", "network", "conduits",
+                "depth", "outlets", "devices", "edits", "design ms", "results ms", "design+res",
+                "autosave ms", "file MB", "ns/cond", "design checksum", "results digest");
     for (const BenchDesignCase &benchCase : cases) {
         Data_Project *project = ProgramManager::createEmptyProject();
         auto *scenario = new Data_Scenario;
@@ -233,10 +234,14 @@ int main(int argc, char *argv[])
         const QList<Data_Component_Catchment *> catchments = scenario->listCatchments();
         const int edits = once ? 1 : (benchCase.conduits >= 10000 ? 5 : 11);
         BenchDesignTimes best;
+        // The results and issue report after every edit, so that a speed change can be seen to
+        // leave them as they were.
+        ResultsDigest resultsDigest;
         for (int edit = 0; edit < edits; ++edit) {
             Data_Component_Catchment *catchment = catchments.at(catchments.size() - 1 - edit);
             const BenchDesignTimes times =
                 benchDesignEdit(catchment, catchment->area() * (edit % 2 ? 0.5 : 2.0));
+            resultsDigest.addResults(scenario);
             if (edit == 0 || times.design + times.results < best.design + best.results) {
                 best.design = times.design;
                 best.results = times.results;
@@ -245,12 +250,14 @@ int main(int argc, char *argv[])
                 best.autosave = times.autosave;
         }
         const double fileMegabytes = double(QFileInfo(FileLocationManager::autosaveFilepath()).size()) / 1e6;
-        std::printf("%-10s %8lld %5d %7lld %7lld %6d %10.2f %10.2f %10.2f %11.2f %8.2f %9.0f  %016llx\n",
-                    benchCase.name, static_cast<long long>(network.conduits), network.depth,
-                    static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices),
-                    edits, best.design, best.results, best.design + best.results, best.autosave,
-                    fileMegabytes, (best.design + best.results) * 1e6 / double(network.conduits),
-                    static_cast<unsigned long long>(benchDesignChecksum(scenario)));
+        std::printf(
+            "%-10s %8lld %5d %7lld %7lld %6d %10.2f %10.2f %10.2f %11.2f %8.2f %9.0f  %016llx  %016llx\n",
+            benchCase.name, static_cast<long long>(network.conduits), network.depth,
+            static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices), edits,
+            best.design, best.results, best.design + best.results, best.autosave, fileMegabytes,
+            (best.design + best.results) * 1e6 / double(network.conduits),
+            static_cast<unsigned long long>(benchDesignChecksum(scenario)),
+            static_cast<unsigned long long>(resultsDigest.value()));
         std::fflush(stdout);
         CommandManager::reset();
         ResultsManager::reset();

@@ -24,6 +24,7 @@
 #include "Results/Result_StorageGroup.h"
 #include "Results/ResultsManager.h"
 #include "Support/NetworkGenerator.h"
+#include "Support/ResultsDigest.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -53,75 +54,10 @@ Q_NEVER_INLINE void recalculateOnce()
     ResultsManager::updateResults();
 }
 
-// A digest of every result and the issue report, so that a change meant only for speed can be
-// seen to leave them all exactly as they were.
-class ResultsDigest
-{
-public:
-    void add(const void *data, size_t size)
-    {
-        const auto *bytes = static_cast<const unsigned char *>(data);
-        for (size_t i = 0; i < size; ++i)
-            m_Value = (m_Value ^ bytes[i]) * 1099511628211ULL;
-    }
-    template <typename T> void addValue(T value)
-    {
-        add(&value, sizeof value);
-    }
-    void addText(const QString &text)
-    {
-        add(text.constData(), size_t(text.size()) * sizeof(QChar));
-    }
-    template <typename T> void addValues(const QList<T> &values)
-    {
-        addValue(values.size());
-        for (const T &value : values)
-            addValue(value);
-    }
-    template <typename T> void addNames(const QList<T *> &components)
-    {
-        addValue(components.size());
-        for (const T *component : components)
-            addText(component->name());
-    }
-    quint64 value() const
-    {
-        return m_Value;
-    }
-
-private:
-    quint64 m_Value = 14695981039346656037ULL;
-};
-
 quint64 digestOfResults(const Data_Scenario *scenario)
 {
     ResultsDigest digest;
-    for (const Result_Rational_Conduit *result : ResultsManager::listConduitResults()) {
-        digest.addText(result->conduit()->name());
-        for (double value :
-             {result->cumAxR(), result->timeTotal(), result->cumConstantFlow(), result->flowFull(),
-              result->flowActual(), result->flowRatio(), result->velocityFull(), result->velocityActual()})
-            digest.addValue(value);
-    }
-    const Result_ScenarioRationalStorageAndPeakFlows *storage =
-        ResultsManager::getResult_RationalStorageAndPeakFlows(scenario);
-    digest.addValues(storage->m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs);
-    digest.addValues(storage->m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs);
-    for (const Result_StorageGroup *group : storage->listStorageGroups()) {
-        digest.addNames(group->m_ListOutflowControls);
-        digest.addNames(group->m_ListInflowControls);
-        digest.addNames(group->m_ListNodesConduitsAndStorageAreas);
-        digest.addNames(group->m_ListCatchments);
-        digest.addNames(group->m_ListConstantFlowInputs);
-        digest.addValues(group->m_ListHighWaterLevels);
-        digest.addValues(group->m_ListUnmitigatedInflows);
-        digest.addValues(group->m_ListControlledDischarges);
-        digest.addValues(group->m_ListStorageRequired);
-        digest.addValues(group->m_ListStorageProvided);
-        digest.addValues(group->m_ListCriticalStormDurations);
-    }
-    digest.addText(IssueManager::issuesText());
-    digest.addNames(IssueManager::listComponentsWithIssues());
+    digest.addResults(scenario);
     return digest.value();
 }
 
