@@ -106,6 +106,7 @@ QList<ResultsManagerDesignGroupVolumes> s_ResultsManagerDesignVolumes;
 QHash<const Data_Component *, QList<std::pair<qsizetype, qsizetype>>> s_ResultsManagerDesignUnitPlaces;
 
 void resultsManagerForgetDesignEvent();
+void resultsManagerForgetCatchmentFlows();
 
 void resultsManagerForgetDesignLayout()
 {
@@ -687,6 +688,7 @@ void ResultsManager::reset()
     resultsManagerDeleteAll();
     resultsManagerForgetDesignLayout();
     s_ResultsManagerDesignScenario = nullptr;
+    resultsManagerForgetCatchmentFlows();
 }
 
 QList<Result_Rational_Conduit *> ResultsManager::listConduitResults()
@@ -956,6 +958,115 @@ struct ResultsManagerStormEvent
         return resultsManagerCatchmentPeakFlow(catchment, record, coefficients);
     }
 };
+
+// Adjusted runoff coefficients and peak flows of catchments for every storm event, kept from one
+// recalculation to the next: an edit leaves most catchments and every record as they were. Rows
+// follow the order the recalculation asks in; each row is keyed on the catchment values it follows
+// from (time of concentration, area, raw coefficient), and all rows on what the events give the
+// formulas (each record's A, B, C and adjustment equation, and the unit system).
+class ResultsManagerCatchmentFlows
+{
+public:
+    // Starts a recalculation's sequence of rows.
+    void begin(const QList<ResultsManagerStormEvent> &events)
+    {
+        QList<EventKey> keys;
+        keys.reserve(events.size());
+        for (const ResultsManagerStormEvent &event : events) {
+            EventKey key;
+            if (const Data_Storm_IDFRecord *record = event.record) {
+                key.hasRecord = true;
+                key.a = std::bit_cast<quint64>(record->A());
+                key.b = std::bit_cast<quint64>(record->B());
+                key.c = std::bit_cast<quint64>(record->C());
+                key.equation = record->RModifier();
+            }
+            keys.append(key);
+        }
+        const UnitSystem units = Data_ProjectOptions::projectUnits_System();
+        if (keys != m_EventKeys || units != m_Units) {
+            m_EventKeys = keys;
+            m_Units = units;
+            m_Rows.clear();
+            m_Values.clear();
+        }
+        m_Next = 0;
+    }
+
+    // The next catchment's coefficient and flow of each event, two values per event.
+    const double *next(const Data_Component_Catchment *catchment,
+                       const QList<ResultsManagerStormEvent> &events)
+    {
+        const qsizetype n = events.size();
+        const qsizetype row = m_Next++;
+        if (row == m_Rows.size()) {
+            m_Rows.append(Row());
+            m_Values.resize(m_Values.size() + 2 * n);
+        }
+        Row &kept = m_Rows[row];
+        double *values = m_Values.data() + 2 * n * row;
+        const double raw = catchment->runoffCoef_Raw();
+        const Row key{std::bit_cast<quint64>(catchment->timeOfConcentration()),
+                      std::bit_cast<quint64>(catchment->area()), std::bit_cast<quint64>(raw),
+                      // A coefficient that is not a number is adjusted anew every time, as the
+                      // coefficient tables leave it.
+                      !std::isnan(raw)};
+        if (kept.known && key == kept)
+            return values;
+        for (qsizetype e = 0; e < n; ++e) {
+            const ResultsManagerStormEvent &event = events.at(e);
+            const double c = event.adjustedCoefficient(catchment);
+            values[2 * e] = c;
+            values[2 * e + 1] =
+                event.record
+                    ? Rational::peakFlow(c,
+                                         Rational::intensity(*event.record, catchment->timeOfConcentration()),
+                                         catchment->area())
+                    : 0.0;
+        }
+        kept = key;
+        return values;
+    }
+
+    void clear()
+    {
+        *this = ResultsManagerCatchmentFlows();
+    }
+
+private:
+    struct EventKey
+    {
+        bool hasRecord = false;
+        quint64 a = 0;
+        quint64 b = 0;
+        quint64 c = 0;
+        QString equation;
+
+        bool operator==(const EventKey &other) const = default;
+    };
+    struct Row
+    {
+        quint64 time = 0;
+        quint64 area = 0;
+        quint64 raw = 0;
+        bool known = false;
+
+        bool operator==(const Row &other) const = default;
+    };
+
+    QList<EventKey> m_EventKeys;
+    UnitSystem m_Units = UnitSystems::Metric;
+    QList<Row> m_Rows;
+    QList<double> m_Values;
+    qsizetype m_Next = 0;
+};
+
+ResultsManagerCatchmentFlows s_ResultsManagerCatchmentFlows;
+
+void resultsManagerForgetCatchmentFlows()
+{
+    s_ResultsManagerCatchmentFlows.clear();
+}
 
 // What the design's storm event gives on the design's layout of groups, kept with the layout: the
 // intensity table of its record, and the peak flows and adjusted runoff coefficients of the groups'
@@ -1301,6 +1412,8 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
             events[e].hyetograph = resultsManagerChicagoHyetograph(storms, events[e].record);
     }
 
+    if (!design)
+        s_ResultsManagerCatchmentFlows.begin(events);
     for (Data_Scenario *scenario : scenarios) {
         auto *result = design ? new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, *designLayout)
                               : new Result_ScenarioRationalStorageAndPeakFlows(scenario, n);
@@ -1369,8 +1482,9 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         QList<double> &all = result->m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs;
         QList<double> &uncontrolled = result->m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs;
         for (const Data_Component_Catchment *catchment : std::as_const(uncontrolledCatchments)) {
+            const double *kept = design ? nullptr : s_ResultsManagerCatchmentFlows.next(catchment, events);
             for (int e = 0; e < n; ++e) {
-                const double q = events.at(e).peakFlow(catchment);
+                const double q = kept ? kept[2 * e + 1] : events.at(e).peakFlow(catchment);
                 all[e] += q;
                 uncontrolled[e] += q;
             }
@@ -1389,11 +1503,15 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
                 all[designEvent] += q;
         }
         for (const Data_Component_Catchment *catchment : std::as_const(groupCatchments)) {
+            const double *kept = design ? nullptr : s_ResultsManagerCatchmentFlows.next(catchment, events);
             for (int e = 0; e < n; ++e) {
                 if (!isWorkedOut(e))
                     continue;
                 ResultsManagerStormEvent &event = events[e];
-                if (event.record) {
+                if (event.record && kept) {
+                    event.groupCatchmentCoefficients.append(kept[2 * e]);
+                    event.groupCatchmentFlows.append(kept[2 * e + 1]);
+                } else if (event.record) {
                     const double c = event.adjustedCoefficient(catchment);
                     event.groupCatchmentCoefficients.append(c);
                     event.groupCatchmentFlows.append(Rational::peakFlow(

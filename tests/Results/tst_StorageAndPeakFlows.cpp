@@ -342,6 +342,63 @@ private Q_SLOTS:
         QCOMPARE(result->listTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs(), all);
     }
 
+    // An edit between two recalculations shows in the second: each event's total is worked out
+    // from the edited catchment and records, Q = 0.002778 x R(C) x A / (t + B)^C' x area + 0.02.
+    void totalsFollowEdits_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<double>("value");
+        QTest::newRow("area") << QStringLiteral("area") << 3.0;
+        QTest::newRow("runoff coefficient") << QStringLiteral("coefficient") << 0.7;
+        QTest::newRow("time of concentration") << QStringLiteral("time") << 20.0;
+        QTest::newRow("record A") << QStringLiteral("A") << 1200.0;
+        QTest::newRow("record B") << QStringLiteral("B") << 10.0;
+        QTest::newRow("record C") << QStringLiteral("C") << 0.7;
+        QTest::newRow("adjustment equation") << QStringLiteral("equation") << 1.2;
+        QTest::newRow("nothing") << QString() << 0.0;
+    }
+
+    void totalsFollowEdits()
+    {
+        QFETCH(QString, edit);
+        QFETCH(double, value);
+        ResultsFixture f;
+        Data_Storm_IDFRecord *second = f.addRecord(QStringLiteral("10-year"), 1000.0, 5.0, 0.8);
+        NetworkFixture net(f.scenario);
+        auto *a = net.node("A", {0, 0});
+        f.pipe(net, "P", a, net.node("B", {100, 0}), 101.0, 100.0);
+        Data_Component_Catchment *k = f.catchment(net, "K", 2.0, 0.5, 10.0, a);
+        Data_Component_FlowInput *input = net.flowInput("F");
+        input->setFlow(0.02);
+        net.link(input, a);
+        ResultsManager::updateResults();
+
+        double area = 2.0, c = 0.5, t = 10.0, secondA = 1000.0, secondB = 5.0, secondC = 0.8, factor = 1.0;
+        if (edit == QLatin1String("area"))
+            k->setArea(area = value);
+        else if (edit == QLatin1String("coefficient"))
+            k->setRunoffCoef(c = value);
+        else if (edit == QLatin1String("time"))
+            k->setTimeOfConcentration(t = value);
+        else if (edit == QLatin1String("A"))
+            second->m_A = secondA = value;
+        else if (edit == QLatin1String("B"))
+            second->m_B = secondB = value;
+        else if (edit == QLatin1String("C"))
+            second->m_C = secondC = value;
+        else if (edit == QLatin1String("equation"))
+            second->setRModifier(QStringLiteral("R*%1").arg(factor = value));
+        ResultsManager::updateResults();
+
+        const QList<double> all = ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario)
+                                      ->listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs();
+        QCOMPARE(all.size(), 2);
+        const double first = 0.002778 * c * 1000.0 / std::pow(t + 5.0, 0.8) * area + 0.02;
+        const double other = 0.002778 * c * factor * secondA / std::pow(t + secondB, secondC) * area + 0.02;
+        QVERIFY2(near(all.at(0), first, 1e-9), qPrintable(QString::number(all.at(0), 'g', 17)));
+        QVERIFY2(near(all.at(1), other, 1e-9), qPrintable(QString::number(all.at(1), 'g', 17)));
+    }
+
     // The Chicago method through the whole calculation: storage is required, and no critical
     // duration is recorded.
     void pondWithChicagoStorm()
