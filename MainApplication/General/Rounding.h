@@ -38,6 +38,33 @@ namespace RoundingSupport {
     return std::pow(10.0, decimals);
 }
 
+// Round::floatNearest's operations.
+[[gnu::always_inline]] inline double nearest(double value, int decimals)
+{
+    const double factor = roundingPowerOfTen(decimals);
+    return std::round(value * factor) / factor;
+}
+
+// roundFloat's up (down) rounding with a snap tolerance, for callers that round many thousands of
+// times per edit: the same operations, without a traced call and a Maybe around each step.
+[[gnu::always_inline]] inline double snappedUp(double value, int decimals, double snapTolerance)
+{
+    const double snapped = nearest(value, decimals);
+    if (snapTolerance > std::fabs(value - snapped))
+        return snapped;
+    const double factor = roundingPowerOfTen(decimals);
+    return std::ceil(value * factor) / factor;
+}
+
+[[gnu::always_inline]] inline double snappedDown(double value, int decimals, double snapTolerance)
+{
+    const double snapped = nearest(value, decimals);
+    if (snapTolerance > std::fabs(value - snapped))
+        return snapped;
+    const double factor = roundingPowerOfTen(decimals);
+    return std::floor(value * factor) / factor;
+}
+
 } // namespace RoundingSupport
 
 [[gnu::always_inline]] inline double roundFloat(double value, int decimals, int mode,
@@ -46,7 +73,7 @@ namespace RoundingSupport {
     CALL_TRACE_GUARD();
     const double factor = RoundingSupport::roundingPowerOfTen(decimals);
     if (snapTolerance.hasValue()) {
-        const double nearest = Round::floatNearest(value, decimals);
+        const double nearest = RoundingSupport::nearest(value, decimals);
         if (snapTolerance.value() > std::fabs(value - nearest))
             return nearest;
     }
@@ -73,6 +100,5 @@ namespace RoundingSupport {
 [[gnu::always_inline]] inline double Round::floatNearest(double value, int decimals)
 {
     CALL_TRACE_GUARD();
-    const double factor = RoundingSupport::roundingPowerOfTen(decimals);
-    return std::round(value * factor) / factor;
+    return RoundingSupport::nearest(value, decimals);
 }

@@ -498,14 +498,21 @@ private:
         double innerHeight = 0.0;
         double wallThickness = 0.0;
     };
+    struct KeptPipeRecordSizes
+    {
+        PipeRecordSizes sizes;
+        bool known = false;
+    };
     struct PipeCatalogSizes
     {
         const Data_Catalog *catalog = nullptr;
-        QList<PipeRecordSizes> records;
-        QList<bool> known;
+        QList<KeptPipeRecordSizes> records;
     };
     static QList<PipeCatalogSizes> s_PipeCatalogSizes;
-    static qsizetype s_LastPipeCatalogSizes;
+    // The catalog last read and its records.
+    static const Data_Catalog *s_LastPipeCatalog;
+    static KeptPipeRecordSizes *s_LastPipeRecords;
+    static qsizetype s_LastPipeRecordCount;
     static PipeRecordSizes pipeRecordSizes(const Data_Component_Conduit *conduit);
 
     // Parallel to s_ListNodes, found at the first sizing of a run from what a run cannot change (the

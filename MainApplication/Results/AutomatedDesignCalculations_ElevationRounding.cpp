@@ -16,10 +16,10 @@ double AutomatedDesignCalculations::roundElevationUp(double elevation)
     CALL_TRACE_GUARD();
     const int decimals = Data_ProjectOptions::precisionElevationCalculations();
     if (Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial)
-        return Round::floatUp(elevation * k_ElevationRoundingFeetPerMetre, decimals,
-                              k_ElevationRoundingSnap) *
+        return RoundingSupport::snappedUp(elevation * k_ElevationRoundingFeetPerMetre, decimals,
+                                          k_ElevationRoundingSnap) *
                k_ElevationRoundingMetresPerFoot;
-    return Round::floatUp(elevation, decimals, k_ElevationRoundingSnap);
+    return RoundingSupport::snappedUp(elevation, decimals, k_ElevationRoundingSnap);
 }
 
 double AutomatedDesignCalculations::roundElevationDown(double elevation)
@@ -27,10 +27,10 @@ double AutomatedDesignCalculations::roundElevationDown(double elevation)
     CALL_TRACE_GUARD();
     const int decimals = Data_ProjectOptions::precisionElevationCalculations();
     if (Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial)
-        return Round::floatDown(elevation * k_ElevationRoundingFeetPerMetre, decimals,
-                                k_ElevationRoundingSnap) *
+        return RoundingSupport::snappedDown(elevation * k_ElevationRoundingFeetPerMetre, decimals,
+                                            k_ElevationRoundingSnap) *
                k_ElevationRoundingMetresPerFoot;
-    return Round::floatDown(elevation, decimals, k_ElevationRoundingSnap);
+    return RoundingSupport::snappedDown(elevation, decimals, k_ElevationRoundingSnap);
 }
 
 double AutomatedDesignCalculations::roundElevationNearest(double elevation)
@@ -38,7 +38,7 @@ double AutomatedDesignCalculations::roundElevationNearest(double elevation)
     CALL_TRACE_GUARD();
     const int decimals = Data_ProjectOptions::precisionElevationCalculations();
     if (Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial)
-        return Round::floatNearest(elevation * k_ElevationRoundingFeetPerMetre, decimals) *
+        return RoundingSupport::nearest(elevation * k_ElevationRoundingFeetPerMetre, decimals) *
                k_ElevationRoundingMetresPerFoot;
-    return Round::floatNearest(elevation, decimals);
+    return RoundingSupport::nearest(elevation, decimals);
 }

@@ -56,7 +56,9 @@ void AutomatedDesignCalculations::clearNodeRunState()
     CALL_TRACE_GUARD();
     s_NodeSizings.clear();
     s_PipeCatalogSizes.clear();
-    s_LastPipeCatalogSizes = -1;
+    s_LastPipeCatalog = nullptr;
+    s_LastPipeRecords = nullptr;
+    s_LastPipeRecordCount = 0;
     s_NodeSizingPipes.clear();
     s_NodeSizingOpeningPipes.clear();
     s_NodeSizingOpeningArcs.clear();
@@ -73,22 +75,30 @@ void AutomatedDesignCalculations::findNodeElevationPipes()
     s_NodeElevations.clear();
     s_NodeElevationPipes.clear();
     s_NodeElevations.reserve(s_ListNodes.size());
-    const auto addPipes = [](const QList<Data_Component_Conduit *> &conduits, bool downstreamEnd,
-                             bool temporaryToo) {
-        for (Data_Component_Conduit *conduit : conduits)
-            if (temporaryToo || !conduit->flag_Temporary())
-                s_NodeElevationPipes.append(NodeElevationPipe{conduit, downstreamEnd});
+    // The node's entering (leaving) conduits in its order, read in place rather than copied to a
+    // list.
+    const auto addAttached = [](const Data_Component_Node *node, bool downstreamEnd) {
+        for (Data_Component *component : std::as_const(node->m_ListAttachedComponents))
+            if (component->isConduit()) {
+                auto *conduit = static_cast<Data_Component_Conduit *>(component);
+                if ((downstreamEnd ? conduit->m_NodeDS : conduit->m_NodeUS) == node &&
+                    !conduit->flag_Temporary())
+                    s_NodeElevationPipes.append(NodeElevationPipe{conduit, downstreamEnd});
+            }
     };
     for (Data_Component_Node *node : std::as_const(s_ListNodes)) {
         NodeElevations elevations;
         elevations.designed = isAutomateDesignOnForLayerOf(node);
         elevations.implicitInvertLock = s_NodesWithImplicitInvertLock.contains(node);
         elevations.pipesBegin = s_NodeElevationPipes.size();
-        addPipes(node->listConduitsUS(), true, false);
+        addAttached(node, true);
         const qsizetype leavingBegin = s_NodeElevationPipes.size();
-        addPipes(node->listConduitsDS(), false, false);
+        addAttached(node, false);
         elevations.hasLeaving = s_NodeElevationPipes.size() != leavingBegin;
-        addPipes(s_SplitConduitsByHomeNode.value(node), false, true);
+        const auto split = s_SplitConduitsByHomeNode.constFind(node);
+        if (split != s_SplitConduitsByHomeNode.cend())
+            for (Data_Component_Conduit *conduit : split.value())
+                s_NodeElevationPipes.append(NodeElevationPipe{conduit, false});
         elevations.pipesEnd = s_NodeElevationPipes.size();
         s_NodeElevations.append(elevations);
     }

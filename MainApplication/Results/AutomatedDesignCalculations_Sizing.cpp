@@ -28,7 +28,9 @@ QSet<const Data_Component_Conduit *> AutomatedDesignCalculations::s_StorageGroup
 bool AutomatedDesignCalculations::s_StorageGroupConduitsFound = false;
 QList<QList<Data_Component_Conduit *>> AutomatedDesignCalculations::s_ListConduitFeeders;
 QList<AutomatedDesignCalculations::PipeCatalogSizes> AutomatedDesignCalculations::s_PipeCatalogSizes;
-qsizetype AutomatedDesignCalculations::s_LastPipeCatalogSizes = -1;
+const Data_Catalog *AutomatedDesignCalculations::s_LastPipeCatalog = nullptr;
+AutomatedDesignCalculations::KeptPipeRecordSizes *AutomatedDesignCalculations::s_LastPipeRecords = nullptr;
+qsizetype AutomatedDesignCalculations::s_LastPipeRecordCount = 0;
 QList<AutomatedDesignCalculations::NodeSizing> AutomatedDesignCalculations::s_NodeSizings;
 QList<AutomatedDesignCalculations::NodeSizingPipe> AutomatedDesignCalculations::s_NodeSizingPipes;
 QList<qsizetype> AutomatedDesignCalculations::s_NodeSizingOpeningPipes;
@@ -110,25 +112,25 @@ AutomatedDesignCalculations::pipeRecordSizes(const Data_Component_Conduit *condu
     if (!catalog)
         return read();
     // Nearly every pipe of a drawing shares one catalog.
-    if (s_LastPipeCatalogSizes < 0 || s_PipeCatalogSizes.at(s_LastPipeCatalogSizes).catalog != catalog) {
-        s_LastPipeCatalogSizes = 0;
-        while (s_LastPipeCatalogSizes < s_PipeCatalogSizes.size() &&
-               s_PipeCatalogSizes.at(s_LastPipeCatalogSizes).catalog != catalog)
-            ++s_LastPipeCatalogSizes;
-        if (s_LastPipeCatalogSizes == s_PipeCatalogSizes.size()) {
-            const qint64 records = catalog->numRecords();
+    if (catalog != s_LastPipeCatalog) {
+        qsizetype at = 0;
+        while (at < s_PipeCatalogSizes.size() && s_PipeCatalogSizes.at(at).catalog != catalog)
+            ++at;
+        if (at == s_PipeCatalogSizes.size())
             s_PipeCatalogSizes.append(
-                PipeCatalogSizes{catalog, QList<PipeRecordSizes>(records), QList<bool>(records, false)});
-        }
+                PipeCatalogSizes{catalog, QList<KeptPipeRecordSizes>(catalog->numRecords())});
+        // The list of records stays where it is while the list of catalogs grows.
+        QList<KeptPipeRecordSizes> &records = s_PipeCatalogSizes[at].records;
+        s_LastPipeCatalog = catalog;
+        s_LastPipeRecords = records.data();
+        s_LastPipeRecordCount = records.size();
     }
-    PipeCatalogSizes &sizes = s_PipeCatalogSizes[s_LastPipeCatalogSizes];
-    if (index < 0 || index >= sizes.records.size())
+    if (index < 0 || index >= s_LastPipeRecordCount)
         return read();
-    if (!sizes.known.at(index)) {
-        sizes.records[index] = read();
-        sizes.known[index] = true;
-    }
-    return sizes.records.at(index);
+    KeptPipeRecordSizes &kept = s_LastPipeRecords[index];
+    if (!kept.known)
+        kept = KeptPipeRecordSizes{read(), true};
+    return kept.sizes;
 }
 
 void AutomatedDesignCalculations::findNodeSizings()
@@ -143,9 +145,13 @@ void AutomatedDesignCalculations::findNodeSizings()
     for (Data_Component_Node *node : std::as_const(s_ListNodes)) {
         NodeSizing sizing;
         sizing.pipesBegin = s_NodeSizingPipes.size();
-        for (const Data_Component_Conduit *pipe : node->listConduitsAll())
-            if (!pipe->flag_Temporary())
-                s_NodeSizingPipes.append(NodeSizingPipe{pipe});
+        // The node's conduits in its order, read in place rather than copied to a list.
+        for (Data_Component *component : std::as_const(node->m_ListAttachedComponents))
+            if (component->isConduit()) {
+                const auto *pipe = static_cast<const Data_Component_Conduit *>(component);
+                if (!pipe->flag_Temporary())
+                    s_NodeSizingPipes.append(NodeSizingPipe{pipe});
+            }
         sizing.pipesEnd = s_NodeSizingPipes.size();
         sizing.openingsBegin = s_NodeSizingOpeningPipes.size();
         Data_Catalog *catalog = node->catalog();

@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+#include <bit>
+
 class tst_ElevationRounding : public QObject
 {
     Q_OBJECT
@@ -65,6 +67,54 @@ private Q_SLOTS:
         else
             got = AutomatedDesignCalculations::roundElevationNearest(value);
         QVERIFY2(qAbs(got - expected) < 1e-9, qPrintable(QString::number(got, 'f', 9)));
+    }
+
+    // The design compares elevations bit for bit: the sign of a zero and the side a halfway value
+    // goes to are kept. Expected values by hand from ceil, floor and round half away from zero.
+    void exactBits_data()
+    {
+        QTest::addColumn<int>("system");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+        const int metric = UnitSystems::Metric;
+        const int imperial = UnitSystems::Imperial;
+        // ceil(-0.4) and round(-0.4) are -0, and -0 / 100 keeps the sign.
+        QTest::newRow("up to negative zero") << metric << 2 << "up" << -0.004 << -0.0;
+        QTest::newRow("nearest to negative zero") << metric << 2 << "nearest" << -0.004 << -0.0;
+        QTest::newRow("up of negative zero") << metric << 2 << "up" << -0.0 << -0.0;
+        QTest::newRow("down of negative zero") << imperial << 2 << "down" << -0.0 << -0.0;
+        QTest::newRow("down to positive zero") << metric << 2 << "down" << 0.004 << 0.0;
+        // 0.125 * 100 is exactly 12.5, which goes away from zero.
+        QTest::newRow("nearest halfway") << metric << 2 << "nearest" << 0.125 << 13.0 / 100.0;
+        QTest::newRow("nearest halfway negative") << metric << 2 << "nearest" << -0.125 << -13.0 / 100.0;
+        // 12.5 lies 0.5 from both steps: outside the snap, so up and down keep their sides.
+        QTest::newRow("up halfway") << metric << 0 << "up" << 12.5 << 13.0;
+        QTest::newRow("down halfway") << metric << 0 << "down" << 12.5 << 12.0;
+        QTest::newRow("up snaps exactly") << metric << 2 << "up" << 100.0000005 << 100.0;
+        // Past the table of powers: 10^16 from pow, and 1.5 * 10^16 is already whole.
+        QTest::newRow("up many decimals") << metric << 16 << "up" << 1.5 << 1.5e16 / 1e16;
+    }
+
+    void exactBits()
+    {
+        QFETCH(int, system);
+        QFETCH(int, decimals);
+        QFETCH(QString, mode);
+        QFETCH(double, value);
+        QFETCH(double, expected);
+        Data_ProjectOptions::s_ProjectUnits_System = UnitSystem(system);
+        Data_ProjectOptions::s_PrecisionElevationCalculations = decimals;
+        double got = 0.0;
+        if (mode == QLatin1String("up"))
+            got = AutomatedDesignCalculations::roundElevationUp(value);
+        else if (mode == QLatin1String("down"))
+            got = AutomatedDesignCalculations::roundElevationDown(value);
+        else
+            got = AutomatedDesignCalculations::roundElevationNearest(value);
+        QVERIFY2(std::bit_cast<quint64>(got) == std::bit_cast<quint64>(expected),
+                 qPrintable(QString::number(got, 'g', 17)));
     }
 };
 

@@ -144,12 +144,6 @@ void Data_Component_Conduit::setFlag_CatalogLocked(bool set)
     setFlag(k_FlagCatalogLocked, set);
 }
 
-bool Data_Component_Conduit::flag_CatalogIndexLocked() const
-{
-    CALL_TRACE_GUARD();
-    return flag(k_FlagCatalogIndexLocked);
-}
-
 void Data_Component_Conduit::setFlag_CatalogIndexLocked(bool set)
 {
     CALL_TRACE_GUARD();

@@ -293,6 +293,13 @@ inline void Data_Component_Conduit::setFlag(int bit, bool set)
     setFlag(k_FlagSlopeLocked, set);
 }
 
+// Read for every conduit in every design pass.
+[[gnu::always_inline]] inline bool Data_Component_Conduit::flag_CatalogIndexLocked() const
+{
+    CALL_TRACE_GUARD();
+    return flag(k_FlagCatalogIndexLocked);
+}
+
 inline bool Data_Component_Conduit::flag_Temporary() const
 {
     return flag(k_FlagTemporary);
