@@ -108,6 +108,25 @@ Data_Component_Conduit *lateralConduitOf(const Data_Component_Node *lateralNode)
     return conduits.isEmpty() ? nullptr : conduits.first();
 }
 
+// Offers the links into a component that a walk may follow upstream, in the order
+// getValidPathLinksUS lists them, without building the list: the rational order asks this of
+// every node after every edit.
+template <typename Visit>
+void forEachValidPathLinkUS(Data_Component *component, const Data_Scenario *scenario, Visit visit)
+{
+    // Held const: the list is shared with the scenario's table and must not be copied.
+    const QList<Data_Component_Link *> candidates = linksIntoComponent(component, scenario);
+    for (Data_Component_Link *link : candidates) {
+        Data_Component *source = link->source();
+        if (!source)
+            continue;
+        if (source->isNode() || source->isStorageArea() ||
+            (source->isControlDevice() && source->toControlDevice()->linkConfiguration(scenario) !=
+                                              LinkConfigurationCodes::DownstreamOnly))
+            visit(link);
+    }
+}
+
 // A link out of a node, storage area or control device that a walk may follow downstream.
 bool isValidPathLinkDS(const Data_Component_Link *link)
 {
@@ -330,9 +349,10 @@ private:
 
     void pushValidLinksUS(Data_Component *component)
     {
-        for (Data_Component_Link *link : DataWalker::getValidPathLinksUS(component, m_Scenario))
+        forEachValidPathLinkUS(component, m_Scenario, [this](Data_Component_Link *link) {
             if (!m_VisitedLinks.contains(link) && !m_LinkStack.contains(link))
                 m_LinkStack.append(link);
+        });
     }
 
     void expandIfReady(Data_Component *component)
@@ -683,18 +703,8 @@ QList<Data_Component_Link *> DataWalker::getValidPathLinksUS(Data_Component *com
     QList<Data_Component_Link *> links;
     if (!component)
         return links;
-    // Held const: the list is shared with the scenario's table and must not be copied.
-    const QList<Data_Component_Link *> candidates =
-        DataWalkerSupport::linksIntoComponent(component, scenario);
-    for (Data_Component_Link *link : candidates) {
-        Data_Component *source = link->source();
-        if (!source)
-            continue;
-        if (source->isNode() || source->isStorageArea() ||
-            (source->isControlDevice() && source->toControlDevice()->linkConfiguration(scenario) !=
-                                              LinkConfigurationCodes::DownstreamOnly))
-            links.append(link);
-    }
+    DataWalkerSupport::forEachValidPathLinkUS(component, scenario,
+                                              [&links](Data_Component_Link *link) { links.append(link); });
     return links;
 }
 

@@ -155,7 +155,11 @@ void IssueManager::addIssue(Data_Component *component, const QString &issue)
         s_IssueManagerComponentSet.insert(component);
         s_IssueManagerComponents.append(component);
     }
-    s_IssueManagerText += component->name() + QStringLiteral(": ") + issue + QLatin1Char('\n');
+    // Appended piece by piece: no line is built on its own first.
+    s_IssueManagerText.append(component->name());
+    s_IssueManagerText.append(QLatin1String(": "));
+    s_IssueManagerText.append(issue);
+    s_IssueManagerText.append(QLatin1Char('\n'));
 }
 
 QString IssueManager::issuesText()

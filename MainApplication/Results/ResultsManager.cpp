@@ -411,20 +411,9 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
         QList<Data_Component *> found;
         QList<Data_Component *> visited;
         for (Data_Component_Link *link : walkedLinks) {
-            // A link from a component of a wanted kind finds that component alone: the walk is
-            // skipped for the catchments and flow inputs that most links come from.
-            found.clear();
-            Data_Component *source = link->source();
-            if (source && wantedTypes.contains(source->componentType())) {
-                found.append(source);
-            } else {
-                visited.clear();
-                DataWalker::getFirstUpstreamComponentsOfGivenType(scenario, link, wantedTypes, found, visited,
-                                                                  true);
-            }
             QVarLengthArray<Data_Component_Conduit *, 8> foundConduits;
             QVarLengthArray<Data_Component_ControlDevice *, 4> foundDevices;
-            for (Data_Component *component : std::as_const(found)) {
+            const auto take = [&](Data_Component *component) {
                 if (component->isCatchment()) {
                     if (!catchments.holds(component))
                         catchments.append(component->toCatchment());
@@ -437,6 +426,19 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
                 } else if (component->isControlDevice()) {
                     foundDevices.append(component->toControlDevice());
                 }
+            };
+            // A link from a component of a wanted kind finds that component alone: the walk, and
+            // the list it fills, are skipped for the catchments and flow inputs most links come from.
+            Data_Component *source = link->source();
+            if (source && wantedTypes.contains(source->componentType())) {
+                take(source);
+            } else {
+                found.clear();
+                visited.clear();
+                DataWalker::getFirstUpstreamComponentsOfGivenType(scenario, link, wantedTypes, found, visited,
+                                                                  true);
+                for (Data_Component *component : std::as_const(found))
+                    take(component);
             }
             // A device that controls a conduit found on the same walk replaces that conduit; a
             // device linked downstream only discharges where the conduit results do not see it.

@@ -521,6 +521,7 @@ private Q_SLOTS:
         node->detachConduit(out1);
         node->detachConduit(out2);
         QCOMPARE(text(node->minimumDropAcrossAttachedConduits()), QStringLiteral("none"));
+        QCOMPARE(text(node->maximumDropAcrossAttachedConduits()), QStringLiteral("none"));
     }
 
     void elevationsOfANodeWithoutConduits()

@@ -115,6 +115,73 @@ qsizetype nodeCountAttachedConduits(const Data_Component_Node *node, PathDirecti
                          });
 }
 
+// The angle between an entering conduit and the node's outlet, folded to at most 180 degrees.
+double nodeDeflectionAngle(double conduitAngle, double outletAngle)
+{
+    const double difference = std::fabs(conduitAngle - outletAngle);
+    return difference > 180.0 ? 360.0 - difference : difference;
+}
+
+// Whether the node is a circular manhole with at least two conduits, whose pipe openings the
+// separation between pipes is measured on.
+bool nodeHasPipeOpenings(const Data_Component_Node *node)
+{
+    Data_Catalog *catalog = node->catalog();
+    if (node->numConduits() < 2 || !catalog || catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+        return false;
+    return Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog)->geometry() ==
+           CatalogGeometry::Circular;
+}
+
+// The pipe openings of a circular manhole, in the order manholePipeOpenings gives them, on the
+// stack: the issue checks ask this of every node after every edit.
+using NodeOpenings = QVarLengthArray<Data_Component_Node::PipeOpening, 8>;
+
+void nodeGatherOpenings(const Data_Component_Node *node, NodeOpenings &openings)
+{
+    // Entering pipes first, then leaving ones, each in attachment order.
+    nodeAnyAttachedConduit(
+        node, PathDirections::Upstream, [&openings](const Data_Component_Conduit *conduit) {
+            if (!conduit->flag_Temporary())
+                openings.append({conduit->angleDownstreamToUpstream(), conduit->outerWidth(), conduit});
+            return false;
+        });
+    nodeAnyAttachedConduit(node, PathDirections::Downstream,
+                           [&openings](const Data_Component_Conduit *conduit) {
+                               if (!conduit->flag_Temporary())
+                                   openings.append({conduit->angle(), conduit->outerWidth(), conduit});
+                               return false;
+                           });
+    // A stable insertion sort by angle: a node holds a handful of pipes.
+    for (qsizetype i = 1; i < openings.size(); ++i) {
+        const Data_Component_Node::PipeOpening opening = openings.at(i);
+        qsizetype j = i;
+        for (; j > 0 && opening.angle < openings.at(j - 1).angle; --j)
+            openings[j] = openings.at(j - 1);
+        openings[j] = opening;
+    }
+}
+
+// The arc from an opening's angle to the next one's, which wraps past 360 degrees after the last.
+double nodeArcToNext(std::span<const Data_Component_Node::PipeOpening> openings, qsizetype index)
+{
+    const qsizetype next = (index + 1) % qsizetype(openings.size());
+    const double angleNext = openings[next].angle + (next == 0 ? 360.0 : 0.0);
+    return (angleNext - openings[index].angle) * std::numbers::pi / 180.0;
+}
+
+Maybe<double> nodeMinInnerSeparation(std::span<const Data_Component_Node::PipeOpening> openings,
+                                     double radius)
+{
+    QVarLengthArray<double, 8> arcs;
+    QVarLengthArray<double, 8> halfAngles;
+    for (qsizetype i = 0; i < qsizetype(openings.size()); ++i) {
+        arcs.append(nodeArcToNext(openings, i));
+        halfAngles.append(Data_Component_Node::halfOpeningAngle(openings[i].outerWidth, radius));
+    }
+    return Data_Component_Node::minInnerSeparationOfArcs(arcs, halfAngles, radius);
+}
+
 } // namespace
 
 Data_Component_Node::Data_Component_Node()
@@ -581,8 +648,7 @@ double Data_Component_Node::deflectionAngleOfConduit(const Data_Component_Condui
     const Data_Component_Conduit *outlet = primaryDownstreamConduit();
     if (!outlet)
         return 0.0;
-    const double difference = std::fabs(conduit->angle() - outlet->angle());
-    return difference > 180.0 ? 360.0 - difference : difference;
+    return nodeDeflectionAngle(conduit->angle(), outlet->angle());
 }
 
 double Data_Component_Node::minDropForConduit(const Data_Component_Conduit *conduit) const
@@ -610,11 +676,19 @@ bool Data_Component_Node::isDropBelowMinForConduit(double drop, const Data_Compo
 bool Data_Component_Node::isDropBelowMin() const
 {
     CALL_TRACE_GUARD();
-    if (!manholeCatalog())
+    const Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholeCatalog();
+    if (!catalog)
         return false;
+    // As isDropBelowMinForConduit for each entering conduit, with what they share found once.
+    const Data_Component_Conduit *outlet = primaryDownstreamConduit();
+    const double outletAngle = outlet ? outlet->angle() : 0.0;
+    const double tolerance = elevationTolerance();
     return nodeAnyAttachedConduit(
-        this, PathDirections::Upstream, [this](const Data_Component_Conduit *conduit) {
-            return isDropBelowMinForConduit(conduit->invertDS() - m_Invert, conduit);
+        this, PathDirections::Upstream,
+        [this, catalog, outlet, outletAngle, tolerance](const Data_Component_Conduit *conduit) {
+            const double deflection = outlet ? nodeDeflectionAngle(conduit->angle(), outletAngle) : 0.0;
+            return Compare::Float::isLessThan(conduit->invertDS() - m_Invert, catalog->minDrop(deflection),
+                                              tolerance);
         });
 }
 
@@ -630,15 +704,19 @@ bool Data_Component_Node::isDropAboveMax(double drop) const
 bool Data_Component_Node::hasConduitInvertBelowNodeInvert() const
 {
     CALL_TRACE_GUARD();
-    return nodeAnyAttachedConduit(this, PathDirections::Downstream,
-                                  [this](const Data_Component_Conduit *conduit) {
-                                      return Compare::Float::isLessThan(conduit->invertUS(), m_Invert,
-                                                                        k_NodeInvertTolerance);
-                                  }) ||
-           nodeAnyAttachedConduit(
-               this, PathDirections::Upstream, [this](const Data_Component_Conduit *conduit) {
-                   return Compare::Float::isLessThan(conduit->invertDS(), m_Invert, k_NodeInvertTolerance);
-               });
+    // Leaving and entering conduits in one pass: the answer does not depend on which is seen first.
+    for (Data_Component *component : m_ListAttachedComponents) {
+        if (!component->isConduit())
+            continue;
+        const auto *conduit = static_cast<const Data_Component_Conduit *>(component);
+        if (conduit->m_NodeUS == this &&
+            Compare::Float::isLessThan(conduit->invertUS(), m_Invert, k_NodeInvertTolerance))
+            return true;
+        if (conduit->m_NodeDS == this &&
+            Compare::Float::isLessThan(conduit->invertDS(), m_Invert, k_NodeInvertTolerance))
+            return true;
+    }
+    return false;
 }
 
 bool Data_Component_Node::hasInvertMismatchWithDSConduits() const
@@ -746,11 +824,24 @@ Maybe<double> Data_Component_Node::minimumDropAcrossAttachedConduits() const
 Maybe<double> Data_Component_Node::maximumDropAcrossAttachedConduits() const
 {
     CALL_TRACE_GUARD();
-    if (numConduitsUS() == 0 || numConduitsDS() == 0)
-        return Maybe<double>();
-    Maybe<double> upstream = highestInvertOfAttachedConduits(PathDirections::Upstream);
-    Maybe<double> downstream = lowestInvertOfAttachedConduits(PathDirections::Downstream);
-    if (!upstream.hasValue() || !downstream.hasValue())
+    // The highest entering invert and the lowest leaving one of the conduits that are not temporary,
+    // found in one pass, each in attachment order.
+    NodeElevationExtreme upstream;
+    NodeElevationExtreme downstream;
+    bool anyDownstream = false;
+    for (Data_Component *component : m_ListAttachedComponents) {
+        if (!component->isConduit())
+            continue;
+        const auto *conduit = static_cast<const Data_Component_Conduit *>(component);
+        if (conduit->m_NodeDS == this)
+            upstream.offerHigher(conduit->invertDS());
+        if (conduit->m_NodeUS == this) {
+            anyDownstream = true;
+            if (!conduit->flag_Temporary())
+                downstream.offerLower(conduit->invertUS());
+        }
+    }
+    if (!anyDownstream || !upstream.found() || !downstream.found())
         return Maybe<double>();
     return upstream.value() - downstream.value();
 }
@@ -937,67 +1028,37 @@ double Data_Component_Node::automaticRotation() const
 Maybe<double> Data_Component_Node::minManholeInnerSeparationBetweenPipes() const
 {
     CALL_TRACE_GUARD();
-    Maybe<QList<PipeOpening>> openings = manholePipeOpenings();
-    if (!openings.hasValue())
+    if (!nodeHasPipeOpenings(this))
         return Maybe<double>();
-    return minInnerSeparationBetweenOpenings(
-        openings.value(),
+    NodeOpenings openings;
+    nodeGatherOpenings(this, openings);
+    return nodeMinInnerSeparation(
+        openings,
         Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog)->ifCircular_Radius(m_CatalogIndex));
 }
 
 Maybe<QList<Data_Component_Node::PipeOpening>> Data_Component_Node::manholePipeOpenings() const
 {
     CALL_TRACE_GUARD();
-    if (numConduits() < 2 || !m_Catalog || m_Catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+    if (!nodeHasPipeOpenings(this))
         return Maybe<QList<PipeOpening>>();
-    if (Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(m_Catalog)->geometry() != CatalogGeometry::Circular)
-        return Maybe<QList<PipeOpening>>();
-    // Entering pipes first, then leaving ones, each in attachment order; read in place, as the
-    // design asks again whenever a pipe of the node changes size.
-    QList<PipeOpening> openings;
-    openings.reserve(m_ListAttachedComponents.size());
-    nodeAnyAttachedConduit(
-        this, PathDirections::Upstream, [&openings](const Data_Component_Conduit *conduit) {
-            if (!conduit->flag_Temporary())
-                openings.append({conduit->angleDownstreamToUpstream(), conduit->outerWidth(), conduit});
-            return false;
-        });
-    nodeAnyAttachedConduit(this, PathDirections::Downstream,
-                           [&openings](const Data_Component_Conduit *conduit) {
-                               if (!conduit->flag_Temporary())
-                                   openings.append({conduit->angle(), conduit->outerWidth(), conduit});
-                               return false;
-                           });
-    // A stable insertion sort by angle: a node holds a handful of pipes.
-    for (qsizetype i = 1; i < openings.size(); ++i) {
-        const PipeOpening opening = openings.at(i);
-        qsizetype j = i;
-        for (; j > 0 && opening.angle < openings.at(j - 1).angle; --j)
-            openings[j] = openings.at(j - 1);
-        openings[j] = opening;
-    }
-    return openings;
+    // Read in place, as the design asks again whenever a pipe of the node changes size.
+    NodeOpenings openings;
+    nodeGatherOpenings(this, openings);
+    return QList<PipeOpening>(openings.cbegin(), openings.cend());
 }
 
 Maybe<double> Data_Component_Node::minInnerSeparationBetweenOpenings(const QList<PipeOpening> &openings,
                                                                      double radius)
 {
     CALL_TRACE_GUARD();
-    QVarLengthArray<double, 8> arcs;
-    QVarLengthArray<double, 8> halfAngles;
-    for (qsizetype i = 0; i < openings.size(); ++i) {
-        arcs.append(arcToNextOpening(openings, i));
-        halfAngles.append(halfOpeningAngle(openings.at(i).outerWidth, radius));
-    }
-    return minInnerSeparationOfArcs(arcs, halfAngles, radius);
+    return nodeMinInnerSeparation(openings, radius);
 }
 
 double Data_Component_Node::arcToNextOpening(const QList<PipeOpening> &openings, qsizetype index)
 {
     CALL_TRACE_GUARD();
-    const qsizetype next = (index + 1) % openings.size();
-    const double angleNext = openings.at(next).angle + (next == 0 ? 360.0 : 0.0);
-    return (angleNext - openings.at(index).angle) * std::numbers::pi / 180.0;
+    return nodeArcToNext(openings, index);
 }
 
 double Data_Component_Node::halfOpeningAngle(double outerWidth, double radius)
