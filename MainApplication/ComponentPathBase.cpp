@@ -10,7 +10,8 @@ void ComponentPathBase::addComponent(Data_Component *component)
 {
     CALL_TRACE_GUARD();
     m_ListComponents.append(component);
-    ++m_ComponentCount[component];
+    if (m_ComponentCountKnown)
+        ++m_ComponentCount[component];
 }
 
 qint64 ComponentPathBase::numNodes() const
@@ -110,11 +111,18 @@ void ComponentPathBase::clear()
     CALL_TRACE_GUARD();
     m_ListComponents.clear();
     m_ComponentCount.clear();
+    m_ComponentCountKnown = false;
 }
 
 bool ComponentPathBase::contains(const Data_Component *component) const
 {
     CALL_TRACE_GUARD();
+    if (!m_ComponentCountKnown) {
+        m_ComponentCount.reserve(m_ListComponents.size());
+        for (const Data_Component *listed : m_ListComponents)
+            ++m_ComponentCount[listed];
+        m_ComponentCountKnown = true;
+    }
     return m_ComponentCount.contains(component);
 }
 
@@ -142,10 +150,11 @@ void ComponentPathBase::removeRange(qsizetype from, qsizetype to)
     CALL_TRACE_GUARD();
     if (from >= to)
         return;
-    for (qsizetype i = from; i < to; ++i) {
-        const auto count = m_ComponentCount.find(m_ListComponents.at(i));
-        if (--count.value() == 0)
-            m_ComponentCount.erase(count);
-    }
+    if (m_ComponentCountKnown)
+        for (qsizetype i = from; i < to; ++i) {
+            const auto count = m_ComponentCount.find(m_ListComponents.at(i));
+            if (--count.value() == 0)
+                m_ComponentCount.erase(count);
+        }
     m_ListComponents.remove(from, to - from);
 }

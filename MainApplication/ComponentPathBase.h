@@ -68,8 +68,11 @@ protected:
     void removeRange(qsizetype from, qsizetype to);
 
     QList<Data_Component *> m_ListComponents;
-    // How many times each component is in the list, so that contains needs no search.
-    QHash<const Data_Component *, qsizetype> m_ComponentCount;
+    // How many times each component is in the list, so that contains needs no search. Counted at
+    // the first contains and kept from then on: the many paths that are only copied, grown and
+    // walked never count.
+    mutable QHash<const Data_Component *, qsizetype> m_ComponentCount;
+    mutable bool m_ComponentCountKnown = false;
 };
 
 // The design walks its paths in every pass: the plain reads are always inline.

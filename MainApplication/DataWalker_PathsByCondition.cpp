@@ -10,6 +10,7 @@
 #include "PopUpMessageManager.h"
 
 #include <QDebug>
+#include <QSet>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -34,16 +35,20 @@ QList<Path> pathsByConditionFirstOrder(Data_Component *start, DataWalker::PathCo
     };
     QList<Path> result;
     Path current;
+    // The components of current, each once (one already on it is never added again): the search
+    // keeps them itself so that the paths it hands out, copies of current, carry no counts.
+    QSet<const Data_Component *> onCurrent;
     QList<BranchRecord> branches;
     PathsByConditionNextList next;
     Data_Component *c = start;
     while (true) {
         current.addComponent(c);
+        onCurrent.insert(c);
         next.clear();
         nextComponents(c, next);
         bool closesLoop = false;
         for (qsizetype i = next.size() - 1; i >= 0; --i)
-            if (current.contains(next.at(i))) {
+            if (onCurrent.contains(next.at(i))) {
                 qDebug() << "ERROR: closed loop in the network at" << next.at(i)->name();
                 next.remove(i);
                 closesLoop = true;
@@ -56,6 +61,8 @@ QList<Path> pathsByConditionFirstOrder(Data_Component *start, DataWalker::PathCo
             if (branches.isEmpty())
                 return result;
             BranchRecord &record = branches.last();
+            for (qsizetype i = record.index + 1; i < current.numComponents(); ++i)
+                onCurrent.remove(current[qint32(i)]);
             current.truncate(record.index);
             c = record.components.takeLast();
             if (record.components.isEmpty())

@@ -6,7 +6,8 @@
 void SewerPath::addComponentAtDownstreamEnd(Data_Component *component)
 {
     m_ListComponents.prepend(component);
-    ++m_ComponentCount[component];
+    if (m_ComponentCountKnown)
+        ++m_ComponentCount[component];
 }
 
 void SewerPath::removeDownstreamComponentsUpTo(Data_Component *component)

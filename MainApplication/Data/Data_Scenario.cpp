@@ -98,7 +98,7 @@ QString Data_Scenario::name() const
     return m_Name;
 }
 
-QList<Data_Component *> Data_Scenario::listComponents() const
+const QList<Data_Component *> Data_Scenario::listComponents() const
 {
     CALL_TRACE_GUARD();
     dropRemovedComponents();
@@ -109,6 +109,7 @@ void Data_Scenario::addComponent(Data_Component *component)
 {
     CALL_TRACE_GUARD();
     m_ListComponents.append(component);
+    m_KindListsKnown = false;
     ++m_ComponentCount[component];
     if (component->isControlDevice())
         m_ControlDevices.insert(component->toControlDevice());
@@ -120,6 +121,7 @@ void Data_Scenario::removeComponent(Data_Component *component)
     const auto count = m_ComponentCount.find(component);
     if (count == m_ComponentCount.end())
         return;
+    m_KindListsKnown = false;
     ++m_ComponentsToDrop[component];
     if (--count.value() == 0) {
         m_ComponentCount.erase(count);
@@ -144,43 +146,75 @@ void Data_Scenario::dropRemovedComponents() const
     });
 }
 
+void Data_Scenario::fillKindLists() const
+{
+    CALL_TRACE_GUARD();
+    if (m_KindListsKnown)
+        return;
+    dropRemovedComponents();
+    KindLists lists;
+    for (Data_Component *component : std::as_const(m_ListComponents)) {
+        switch (component->componentType()) {
+        case ComponentType::Catchment:
+            lists.catchments.append(component->toCatchment());
+            break;
+        case ComponentType::Conduit:
+            lists.conduits.append(component->toConduit());
+            break;
+        case ComponentType::ControlDevice:
+            lists.controlDevices.append(component->toControlDevice());
+            break;
+        case ComponentType::FlowGage:
+            lists.flowGages.append(component->toFlowGage());
+            break;
+        case ComponentType::FlowInput:
+            lists.flowInputs.append(component->toFlowInput());
+            break;
+        case ComponentType::Image:
+            lists.images.append(component->toImage());
+            break;
+        case ComponentType::Link:
+            lists.links.append(component->toLink());
+            break;
+        case ComponentType::Node:
+            lists.nodes.append(component->toNode());
+            break;
+        case ComponentType::StorageArea:
+            lists.storageAreas.append(component->toStorageArea());
+            break;
+        default:
+            break;
+        }
+    }
+    m_KindLists = std::move(lists);
+    m_KindListsKnown = true;
+}
+
 bool Data_Scenario::containsComponent(const Data_Component *component) const
 {
     CALL_TRACE_GUARD();
     return m_ComponentCount.contains(component);
 }
 
-QList<Data_Component_Catchment *> Data_Scenario::listCatchments() const
+const QList<Data_Component_Catchment *> Data_Scenario::listCatchments() const
 {
     CALL_TRACE_GUARD();
-    dropRemovedComponents();
-    QList<Data_Component_Catchment *> list;
-    for (Data_Component *component : m_ListComponents)
-        if (component->isCatchment())
-            list.append(component->toCatchment());
-    return list;
+    fillKindLists();
+    return m_KindLists.catchments;
 }
 
-QList<Data_Component_Conduit *> Data_Scenario::listConduits() const
+const QList<Data_Component_Conduit *> Data_Scenario::listConduits() const
 {
     CALL_TRACE_GUARD();
-    dropRemovedComponents();
-    QList<Data_Component_Conduit *> list;
-    for (Data_Component *component : m_ListComponents)
-        if (component->isConduit())
-            list.append(component->toConduit());
-    return list;
+    fillKindLists();
+    return m_KindLists.conduits;
 }
 
-QList<Data_Component_ControlDevice *> Data_Scenario::listControlDevices() const
+const QList<Data_Component_ControlDevice *> Data_Scenario::listControlDevices() const
 {
     CALL_TRACE_GUARD();
-    dropRemovedComponents();
-    QList<Data_Component_ControlDevice *> list;
-    for (Data_Component *component : m_ListComponents)
-        if (component->isControlDevice())
-            list.append(component->toControlDevice());
-    return list;
+    fillKindLists();
+    return m_KindLists.controlDevices;
 }
 
 QList<Data_Component_ControlDevice *>
@@ -194,70 +228,46 @@ Data_Scenario::listControlDevicesAttachedTo(const Data_Component_Conduit *condui
     return list;
 }
 
-QList<Data_Component_FlowGage *> Data_Scenario::listFlowGages() const
+const QList<Data_Component_FlowGage *> Data_Scenario::listFlowGages() const
 {
     CALL_TRACE_GUARD();
-    dropRemovedComponents();
-    QList<Data_Component_FlowGage *> list;
-    for (Data_Component *component : m_ListComponents)
-        if (component->isFlowGage())
-            list.append(component->toFlowGage());
-    return list;
+    fillKindLists();
+    return m_KindLists.flowGages;
 }
 
-QList<Data_Component_FlowInput *> Data_Scenario::listFlowInputs() const
+const QList<Data_Component_FlowInput *> Data_Scenario::listFlowInputs() const
 {
     CALL_TRACE_GUARD();
-    dropRemovedComponents();
-    QList<Data_Component_FlowInput *> list;
-    for (Data_Component *component : m_ListComponents)
-        if (component->isFlowInput())
-            list.append(component->toFlowInput());
-    return list;
+    fillKindLists();
+    return m_KindLists.flowInputs;
 }
 
-QList<Data_Component_Image *> Data_Scenario::listImages() const
+const QList<Data_Component_Image *> Data_Scenario::listImages() const
 {
     CALL_TRACE_GUARD();
-    dropRemovedComponents();
-    QList<Data_Component_Image *> list;
-    for (Data_Component *component : m_ListComponents)
-        if (component->isImage())
-            list.append(component->toImage());
-    return list;
+    fillKindLists();
+    return m_KindLists.images;
 }
 
-QList<Data_Component_Link *> Data_Scenario::listLinks() const
+const QList<Data_Component_Link *> Data_Scenario::listLinks() const
 {
     CALL_TRACE_GUARD();
-    dropRemovedComponents();
-    QList<Data_Component_Link *> list;
-    for (Data_Component *component : m_ListComponents)
-        if (component->isLink())
-            list.append(component->toLink());
-    return list;
+    fillKindLists();
+    return m_KindLists.links;
 }
 
-QList<Data_Component_Node *> Data_Scenario::listNodes() const
+const QList<Data_Component_Node *> Data_Scenario::listNodes() const
 {
     CALL_TRACE_GUARD();
-    dropRemovedComponents();
-    QList<Data_Component_Node *> list;
-    for (Data_Component *component : m_ListComponents)
-        if (component->isNode())
-            list.append(component->toNode());
-    return list;
+    fillKindLists();
+    return m_KindLists.nodes;
 }
 
-QList<Data_Component_StorageArea *> Data_Scenario::listStorageAreas() const
+const QList<Data_Component_StorageArea *> Data_Scenario::listStorageAreas() const
 {
     CALL_TRACE_GUARD();
-    dropRemovedComponents();
-    QList<Data_Component_StorageArea *> list;
-    for (Data_Component *component : m_ListComponents)
-        if (component->isStorageArea())
-            list.append(component->toStorageArea());
-    return list;
+    fillKindLists();
+    return m_KindLists.storageAreas;
 }
 
 QString Data_Scenario::getFirstAvailableNameForComponent(Data_Component *component) const

@@ -34,25 +34,27 @@ public:
 
     QString name() const;
 
-    QList<Data_Component *> listComponents() const;
+    // The lists come back const, so that a range-for over the call reads the list the scenario
+    // keeps instead of copying it.
+    const QList<Data_Component *> listComponents() const;
     // Takes ownership (images stay the image manager's); no duplicate test.
     void addComponent(Data_Component *component);
     // Removes the first occurrence and hands the component back to the caller.
     void removeComponent(Data_Component *component);
     bool containsComponent(const Data_Component *component) const;
 
-    QList<Data_Component_Catchment *> listCatchments() const;
-    QList<Data_Component_Conduit *> listConduits() const;
-    QList<Data_Component_ControlDevice *> listControlDevices() const;
+    const QList<Data_Component_Catchment *> listCatchments() const;
+    const QList<Data_Component_Conduit *> listConduits() const;
+    const QList<Data_Component_ControlDevice *> listControlDevices() const;
     // The control devices holding the conduit, whatever their link ends at; in no set order.
     QList<Data_Component_ControlDevice *>
     listControlDevicesAttachedTo(const Data_Component_Conduit *conduit) const;
-    QList<Data_Component_FlowGage *> listFlowGages() const;
-    QList<Data_Component_FlowInput *> listFlowInputs() const;
-    QList<Data_Component_Image *> listImages() const;
-    QList<Data_Component_Link *> listLinks() const;
-    QList<Data_Component_Node *> listNodes() const;
-    QList<Data_Component_StorageArea *> listStorageAreas() const;
+    const QList<Data_Component_FlowGage *> listFlowGages() const;
+    const QList<Data_Component_FlowInput *> listFlowInputs() const;
+    const QList<Data_Component_Image *> listImages() const;
+    const QList<Data_Component_Link *> listLinks() const;
+    const QList<Data_Component_Node *> listNodes() const;
+    const QList<Data_Component_StorageArea *> listStorageAreas() const;
 
     QString getFirstAvailableNameForComponent(Data_Component *component) const;
 
@@ -82,6 +84,25 @@ private:
     // done in one pass, so that a cascade deleting thousands of components stays linear.
     void dropRemovedComponents() const;
     void dropRemovedLinks() const;
+    // Fills every list of one kind in a single pass over the components, at the first read after
+    // the components changed: the design and the results read the same lists many times per edit.
+    void fillKindLists() const;
+
+    struct KindLists
+    {
+        QList<Data_Component_Catchment *> catchments;
+        QList<Data_Component_Conduit *> conduits;
+        QList<Data_Component_ControlDevice *> controlDevices;
+        QList<Data_Component_FlowGage *> flowGages;
+        QList<Data_Component_FlowInput *> flowInputs;
+        QList<Data_Component_Image *> images;
+        QList<Data_Component_Link *> links;
+        QList<Data_Component_Node *> nodes;
+        QList<Data_Component_StorageArea *> storageAreas;
+    };
+    mutable KindLists m_KindLists;
+    // False from any change to the component list until the next list read.
+    mutable bool m_KindListsKnown = false;
 
     mutable QList<Data_Component *> m_ListComponents;
     // How many times each component is in the list, pending removals left out.
