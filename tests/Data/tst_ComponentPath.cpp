@@ -268,6 +268,8 @@ private Q_SLOTS:
     {
         Run run;
         SewerPath path = pathOf<SewerPath>({run.c0, run.n1, run.c1, run.n2});
+        // Asked before the edit, so the path counts its components from then on.
+        QVERIFY(!path.contains(run.n0));
         path.addComponentAtDownstreamEnd(run.n0);
         QCOMPARE(elements(path), run.all());
         QVERIFY(path.contains(run.n0));

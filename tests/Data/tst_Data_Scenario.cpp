@@ -223,7 +223,17 @@ private Q_SLOTS:
         QCOMPARE(scenario.listImages(), QList<Data_Component_Image *>({&image}));
         QVERIFY(scenario.listCatchments().isEmpty());
         QVERIFY(scenario.listStorageAreas().isEmpty());
+
+        // Lists read before an addition or a removal do not answer after it.
+        auto *n3 = new Data_Component_Node;
+        scenario.addComponent(n3);
+        QCOMPARE(scenario.listNodes(), QList<Data_Component_Node *>({n1, n2, n3}));
+        scenario.removeComponent(n1);
+        delete n1;
+        QCOMPARE(scenario.listNodes(), QList<Data_Component_Node *>({n2, n3}));
+        QCOMPARE(scenario.listConduits(), QList<Data_Component_Conduit *>({c1, c2}));
         scenario.removeComponent(&image);
+        QVERIFY(scenario.listImages().isEmpty());
     }
 
     void linkMapRules()
@@ -405,6 +415,10 @@ private Q_SLOTS:
             QCOMPARE(scenario.containsComponent(component), list.contains(component));
             if (random.bounded(6) == 0) {
                 QCOMPARE(scenario.listComponents(), list);
+                QList<Data_Component_Link *> links;
+                for (Data_Component *listed : std::as_const(list))
+                    links.append(listed->toLink());
+                QCOMPARE(scenario.listLinks(), links);
                 QCOMPARE(scenario.linkMapLinks(), linkMap);
                 QCOMPARE(scenario.linkMapTargets(), QList<Data_Component *>(linkMap.size(), &target));
             }
