@@ -15,17 +15,32 @@
 
 namespace {
 
+enum class NetworkExtension
+{
+    Found,
+    // A node hands the walk more than one conduit: the walk itself must then say.
+    NotAlongOneLine,
+    // Without stamps: the line came back to a node it listed before.
+    MeetsItself,
+};
+
 // What the downstream walk from a lateral node lists after it, cut where a lateral path's extension
 // ends, worked out without the walk when the walk runs along one line: each node it lists hands it
 // one conduit (its main conduit or its one leaving conduit), so it lists conduit, node, conduit ...
 // up to a locked one, a node it walked before or a node with nothing below; what it takes up after
-// that, links only, never extends the path. False when a node hands it more than one conduit: the
-// walk itself must then say. The nodes of this walk carry the stamp walk.
-bool networkExtensionAlongOneLine(const Data_Scenario *scenario, Data_Component_Node *start,
-                                  QHash<const Data_Component_Node *, qsizetype> &stamps, qsizetype walk,
-                                  QList<Data_Component *> &extension)
+// that, links only, never extends the path. With stamps, the nodes of this walk carry the stamp
+// walk. Without, a line that meets itself is only told (by the saved node that the walk moves on
+// ever further, which every closed line comes back to): nearly every line ends without, and then
+// the stamps would have decided nothing.
+NetworkExtension networkExtensionAlongOneLine(const Data_Scenario *scenario, Data_Component_Node *start,
+                                              QHash<const Data_Component_Node *, qsizetype> *stamps,
+                                              qsizetype walk, QList<Data_Component *> &extension)
 {
-    stamps[start] = walk;
+    if (stamps)
+        (*stamps)[start] = walk;
+    const Data_Component_Node *saved = start;
+    qsizetype savedReach = 1;
+    qsizetype sinceSaved = 0;
     Data_Component_Node *node = start;
     while (true) {
         Data_Component_Conduit *mainConduit =
@@ -35,24 +50,34 @@ bool networkExtensionAlongOneLine(const Data_Scenario *scenario, Data_Component_
             if (!attached->isConduit() || attached->toConduit()->m_NodeUS != node)
                 continue;
             if (next)
-                return false;
+                return NetworkExtension::NotAlongOneLine;
             next = attached->toConduit();
         }
         if (!next)
-            return true;
+            return NetworkExtension::Found;
         extension.append(next);
         if (next->isInvertUSLocked() || next->isInvertDSLocked())
-            return true;
+            return NetworkExtension::Found;
         Data_Component_Node *below = next->m_NodeDS;
         if (!below)
-            return true;
-        qsizetype &stamp = stamps[below];
-        if (stamp == walk)
-            return true;
-        stamp = walk;
+            return NetworkExtension::Found;
+        if (stamps) {
+            qsizetype &stamp = (*stamps)[below];
+            if (stamp == walk)
+                return NetworkExtension::Found;
+            stamp = walk;
+        } else {
+            if (below == saved)
+                return NetworkExtension::MeetsItself;
+            if (++sinceSaved == savedReach) {
+                saved = below;
+                savedReach *= 2;
+                sinceSaved = 0;
+            }
+        }
         extension.append(below);
         if (below->flag_InvertLocked())
-            return true;
+            return NetworkExtension::Found;
         node = below;
     }
 }
@@ -351,8 +376,14 @@ void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
             // locked node or conduit or to where the walk leaves the pipes.
             if (downstreamEnd != extendedFrom) {
                 extension.clear();
-                if (!networkExtensionAlongOneLine(scenario, downstreamEnd->toNode(), walkStamps, ++walks,
-                                                  extension)) {
+                NetworkExtension found =
+                    networkExtensionAlongOneLine(scenario, downstreamEnd->toNode(), nullptr, 0, extension);
+                if (found == NetworkExtension::MeetsItself) {
+                    extension.clear();
+                    found = networkExtensionAlongOneLine(scenario, downstreamEnd->toNode(), &walkStamps,
+                                                         ++walks, extension);
+                }
+                if (found == NetworkExtension::NotAlongOneLine) {
                     extension.clear();
                     // The walk stops there too. Before its last component it met only unlocked nodes
                     // and conduits; the last one belongs to the path when it is a node or conduit.
