@@ -132,8 +132,10 @@ void AutomatedDesignCalculations::updateDesign()
     QList<Data_Component_Conduit *> implicitlyLockedConduits;
     QList<double> previousLockedElevationsUS;
     for (Data_Component_Node *node : scenario->listNodes()) {
+        if (!node->flag_InvertLocked())
+            continue;
         Data_Component_Conduit *primary = node->primaryDownstreamConduit();
-        if (!node->flag_InvertLocked() || !primary || primary->isInvertUSLocked())
+        if (!primary || primary->isInvertUSLocked())
             continue;
         implicitlyLockedConduits.append(primary);
         previousLockedElevationsUS.append(primary->lockedElevationUS());
