@@ -344,19 +344,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("lockB");
         QTest::addColumn<bool>("ownOutlet");
+        QTest::addColumn<bool>("loopBack");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("to the outlet")
-            << false << false << QStringList{"O", "M2", "B", "M1", "L", "Lat", "X"};
-        QTest::newRow("to a locked node") << true << false << QStringList{"B", "M1", "L", "Lat", "X"};
+            << false << false << false << QStringList{"O", "M2", "B", "M1", "L", "Lat", "X"};
+        QTest::newRow("to a locked node")
+            << true << false << false << QStringList{"B", "M1", "L", "Lat", "X"};
         // L, locked, also drains through D to P: the paths above L start at L.
         QTest::newRow("own outlet first")
-            << false << true << QStringList{"O", "M2", "B", "M1", "P", "D", "L", "Lat", "X"};
+            << false << true << false << QStringList{"O", "M2", "B", "M1", "P", "D", "L", "Lat", "X"};
+        // Damaged data: below O the line runs O-E-Q-F-R-Back-O; the path ends before the node met
+        // again.
+        QTest::newRow("closed loop below")
+            << false << false << true
+            << QStringList{"Back", "R", "F", "Q", "E", "O", "M2", "B", "M1", "L", "Lat", "X"};
     }
 
     void lateralPathsGoOnBelowTheirLateralNode()
     {
         QFETCH(bool, lockB);
         QFETCH(bool, ownOutlet);
+        QFETCH(bool, loopBack);
         Data_Catalog_Conduit_Pipe *catalog = pipes300();
         auto *a = f->net->node(QStringLiteral("A"));
         auto *b = f->net->node(QStringLiteral("B"), QPointF(50.0, 0.0));
@@ -375,6 +383,13 @@ private Q_SLOTS:
         if (lockB) {
             b->setFlag_InvertLocked(true);
             b->setInvert(9.0);
+        }
+        if (loopBack) {
+            auto *q = f->net->node(QStringLiteral("Q"), QPointF(150.0, 0.0));
+            auto *r = f->net->node(QStringLiteral("R"), QPointF(150.0, 50.0));
+            conduits.append(f->net->conduit(QStringLiteral("E"), o, q));
+            conduits.append(f->net->conduit(QStringLiteral("F"), q, r));
+            conduits.append(f->net->conduit(QStringLiteral("Back"), r, o));
         }
         for (Data_Component_Conduit *conduit : std::as_const(conduits))
             conduit->setCatalog(catalog);
