@@ -124,6 +124,9 @@ public:
     static double assignConduitInvertsBasedOnFixedUpstreamInvertAndSlopeMovingDownstream(
         const QList<Data_Component_Conduit *> &conduits, double invertUS);
     static double distanceAlongConduitToNode(Data_Component_Conduit *conduit, Data_Component_Node *node);
+    // The same from the distance in plan between the conduit's upstream end and the node, which only
+    // the drawing decides.
+    static double distanceAlongConduitFromPlanDistance(Data_Component_Conduit *conduit, double planDistance);
     static double mainConduitObvertAtLateralNode(Data_Component_Conduit *mainConduit,
                                                  Data_Component_Node *lateralNode, bool usePass);
     // Both return true when every conduit the path designs is settled in the pass afterwards. The
@@ -304,6 +307,12 @@ public:
         Data_Component_Node *lateralNode = nullptr;
         Data_Component_Conduit *mainConduit = nullptr;
         qint32 mainNumber = -1;
+        // The lateral node's slot among the nodes the pass locks.
+        qsizetype lateralNodeLockSlot = -1;
+        // The distance in plan from the main conduit's upstream end to the lateral node, when
+        // neither is one of the run's temporary components (whose ends move from pass to pass).
+        bool mainDistanceKnown = false;
+        double mainDistance = 0.0;
         bool divergingSecondary = false;
     };
     struct PathListPlan
@@ -351,6 +360,9 @@ public:
         bool lateral = false;
         Data_Component_Conduit *mainConduit = nullptr;
         qint32 mainNumber = -1;
+        // As in PathEnds, to the conduit's downstream (lateral) node.
+        bool mainDistanceKnown = false;
+        double mainDistance = 0.0;
 
         quint64 lengthPass = 0;
         double length = 0.0;
@@ -368,6 +380,11 @@ public:
         const Data_Catalog *minDropCatalog = nullptr;
         quint64 minDropPass = 0;
         double minDropDS = 0.0;
+
+        // Whether the downstream node takes its drops from a manhole catalog, with what decides it.
+        const Data_Component_Node *manholesNode = nullptr;
+        const Data_Catalog *manholesCatalog = nullptr;
+        bool manholes = false;
     };
     // The last elevation of each kind rounded up for a conduit, with what was rounded: the same
     // value is not rounded again.
@@ -404,14 +421,21 @@ public:
     static quint64 s_LastInvertPassNumber;
     static bool s_PassLateralsAccounted;
     static bool s_PassUsesPlanLength;
+    // The nodes' elevation tolerance, read once per pass: only the project's precision decides it.
+    static quint64 s_ElevationTolerancePass;
+    static double s_PassElevationTolerance;
     // Forgets the plans and what they keep: at the start and end of every run.
     static void dropInvertPassPlan();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
     static double passSlopeMin(qint32 number, const Data_Component_Conduit *conduit);
-    // mainNumber: the main conduit's run number, or -1.
+    // mainNumber: the main conduit's run number, or -1; planDistance: the distance in plan from the
+    // main conduit's upstream end to the lateral node when the run keeps it, else null.
     static double numberedMainConduitObvertAtLateralNode(qint32 mainNumber,
                                                          Data_Component_Conduit *mainConduit,
-                                                         Data_Component_Node *lateralNode, bool usePass);
+                                                         Data_Component_Node *lateralNode, bool usePass,
+                                                         const double *planDistance = nullptr);
+    // As slope() gives it, with the length the pass keeps.
+    static double passSlope(qint32 number, const Data_Component_Conduit *conduit);
     static double passLength(qint32 number, const Data_Component_Conduit *conduit);
     // The minimum drop at the conduit's downstream node, 0 without a node.
     static double passMinDropDS(qint32 number, const Data_Component_Conduit *conduit);
@@ -441,12 +465,18 @@ public:
     static double designSlope(const Data_Component_Conduit *conduit);
     static bool upstreamEndIsLateralLockedDS(const SewerPath &path);
 
-    // Beside s_ListNodesWithTemporaryInvertLock, for the membership tests: the stamp of the pass
-    // that locked each node. The stamps only grow, so the entries stay from pass to pass and a
-    // new pass needs no clearing.
-    static QHash<const Data_Component_Node *, quint64> s_NodeTemporaryInvertLockStamps;
+    // Beside s_ListNodesWithTemporaryInvertLock, for the membership tests: each node's slot in
+    // s_NodeTemporaryInvertLockStamps, which holds the stamp of the pass that last locked it. The
+    // stamps only grow, so the entries stay from pass to pass and a new pass needs no clearing; the
+    // plan keeps the slots of the nodes it locks in every pass.
+    static QHash<const Data_Component_Node *, qsizetype> s_NodeTemporaryInvertLockSlots;
+    static QList<quint64> s_NodeTemporaryInvertLockStamps;
     static quint64 s_TemporaryInvertLockStamp;
     static bool isNodeInvertLockedForPass(const Data_Component_Node *node);
+    static qsizetype nodeInvertLockSlot(const Data_Component_Node *node);
+    static bool isNodeSlotInvertLockedForPass(qsizetype slot);
+    // slot: the node's own.
+    static void lockNodeSlotInvertForPass(qsizetype slot, Data_Component_Node *node);
     // Parallel to s_ListConduitsWithTemporaryInvertLockUS.
     static QList<double> s_ListConduitsWithTemporaryInvertLockUS_SavedElevations;
 

@@ -15,7 +15,8 @@ QList<qint32> AutomatedDesignCalculations::s_ListNumbersWithNewInverts;
 QList<SewerPath> AutomatedDesignCalculations::s_LockedLockedPathGroup;
 QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodesWithTemporaryInvertLock;
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsWithTemporaryInvertLockUS;
-QHash<const Data_Component_Node *, quint64> AutomatedDesignCalculations::s_NodeTemporaryInvertLockStamps;
+QHash<const Data_Component_Node *, qsizetype> AutomatedDesignCalculations::s_NodeTemporaryInvertLockSlots;
+QList<quint64> AutomatedDesignCalculations::s_NodeTemporaryInvertLockStamps;
 quint64 AutomatedDesignCalculations::s_TemporaryInvertLockStamp = 0;
 QList<double> AutomatedDesignCalculations::s_ListConduitsWithTemporaryInvertLockUS_SavedElevations;
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_ListConduitsOutsideDesign;
@@ -350,16 +351,17 @@ void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
                 // The lateral's crown meets the main's crown at the connection.
                 Data_Component_Node *lateralNode = ends.lateralNode;
                 Data_Component_Conduit *mainConduit = ends.mainConduit;
-                const bool lockedByUser =
-                    lateralNode->flag_InvertLocked() && !isNodeInvertLockedForPass(lateralNode);
+                const bool lockedByUser = lateralNode->flag_InvertLocked() &&
+                                          !isNodeSlotInvertLockedForPass(ends.lateralNodeLockSlot);
                 if (mainConduit && !lockedByUser && plannedPath.numComponents() > 1 &&
                     plannedPath[1]->isConduit()) {
-                    const double crown = numberedMainConduitObvertAtLateralNode(ends.mainNumber, mainConduit,
-                                                                                lateralNode, true);
+                    const double crown = numberedMainConduitObvertAtLateralNode(
+                        ends.mainNumber, mainConduit, lateralNode, true,
+                        ends.mainDistanceKnown ? &ends.mainDistance : nullptr);
                     lateralNode->setInvert(
                         roundElevationUp(crown - passInnerHeight(conduits.numbers[0], conduits.conduits[0])));
-                    if (!isNodeInvertLockedForPass(lateralNode))
-                        lockNodeInvertForPass(lateralNode);
+                    if (!isNodeSlotInvertLockedForPass(ends.lateralNodeLockSlot))
+                        lockNodeSlotInvertForPass(ends.lateralNodeLockSlot, lateralNode);
                 }
             } else if (ends.divergingSecondary) {
                 const qint64 count = plannedPath.numComponents();

@@ -36,6 +36,8 @@ quint64 AutomatedDesignCalculations::s_InvertPassNumber = 0;
 quint64 AutomatedDesignCalculations::s_LastInvertPassNumber = 0;
 bool AutomatedDesignCalculations::s_PassLateralsAccounted = true;
 bool AutomatedDesignCalculations::s_PassUsesPlanLength = false;
+quint64 AutomatedDesignCalculations::s_ElevationTolerancePass = 0;
+double AutomatedDesignCalculations::s_PassElevationTolerance = 0.0;
 
 qint32 AutomatedDesignCalculations::conduitNumber(const Data_Component_Conduit *conduit)
 {
@@ -58,6 +60,11 @@ qint32 AutomatedDesignCalculations::numberConduit(Data_Component_Conduit *condui
     if (values.lateral) {
         const Data_Scenario *scenario = currentScenario();
         values.mainConduit = scenario ? scenario->getMainConduitFromLateralNode(conduit->nodeDS()) : nullptr;
+        if (values.mainConduit && !values.temporary && !values.mainConduit->flag_Temporary()) {
+            values.mainDistanceKnown = true;
+            values.mainDistance = Formulas::Geometry::distanceBetweenTwoPoints(
+                values.mainConduit->positionUS(), conduit->nodeDS()->position());
+        }
     }
     s_ConduitValues.append(values);
     s_ConduitRoundings.append(ConduitRoundings());
@@ -74,16 +81,27 @@ AutomatedDesignCalculations::pathConduits(const SewerPath &path, const PathCondu
     CALL_TRACE_GUARD();
     PathConduits result;
     qint32 position = 0;
+    qsizetype count = 0;
     if (previous) {
-        qsizetype count = 0;
         while (count < previous->conduits.size() && previous->positions[count] < shared)
             ++count;
-        result.conduits = previous->conduits.first(count);
-        result.numbers = previous->numbers.first(count);
-        result.positions = previous->positions.first(count);
-        result.firstRepeats = count > 0 && std::find(result.conduits.cbegin() + 1, result.conduits.cend(),
-                                                     result.conduits.first()) != result.conduits.cend();
         position = qint32(shared);
+    }
+    // Sized once for the shared conduits and every component still to come: a run plans thousands
+    // of paths, and growing three lists per path costs more than the slack.
+    const qsizetype capacity = count + (path.numComponents() - position);
+    result.conduits.reserve(capacity);
+    result.numbers.reserve(capacity);
+    result.positions.reserve(capacity);
+    if (count > 0) {
+        result.conduits.resize(count);
+        result.numbers.resize(count);
+        result.positions.resize(count);
+        std::copy_n(previous->conduits.constData(), count, result.conduits.data());
+        std::copy_n(previous->numbers.constData(), count, result.numbers.data());
+        std::copy_n(previous->positions.constData(), count, result.positions.data());
+        result.firstRepeats = std::find(result.conduits.cbegin() + 1, result.conduits.cend(),
+                                        result.conduits.first()) != result.conduits.cend();
     }
     for (auto it = path.begin() + position; it != path.end(); ++it) {
         Data_Component *component = *it;
@@ -138,10 +156,17 @@ void AutomatedDesignCalculations::planPathList(PathListPlan &plan, const QList<S
         if (path.numComponents() > 0) {
             if (path.isFirstDownstreamComponentALateralNode()) {
                 ends.lateralNode = path[0]->toNode();
+                ends.lateralNodeLockSlot = nodeInvertLockSlot(ends.lateralNode);
                 ends.mainConduit =
                     scenario ? scenario->getMainConduitFromLateralNode(ends.lateralNode) : nullptr;
-                if (ends.mainConduit)
+                if (ends.mainConduit) {
                     ends.mainNumber = numberConduit(ends.mainConduit);
+                    if (!ends.mainConduit->flag_Temporary() && !ends.lateralNode->flag_Temporary()) {
+                        ends.mainDistanceKnown = true;
+                        ends.mainDistance = Formulas::Geometry::distanceBetweenTwoPoints(
+                            ends.mainConduit->positionUS(), ends.lateralNode->position());
+                    }
+                }
             } else {
                 ends.divergingSecondary = path.isLastUpstreamComponentADivergingNodeOnASecondaryPath();
             }
@@ -207,6 +232,7 @@ void AutomatedDesignCalculations::dropInvertPassPlan()
     s_HeldAtMinSlopeSource.clear();
     s_HeldAtMinSlopeOnce.clear();
     s_HeldAtMinSlopeNumbers.clear();
+    s_NodeTemporaryInvertLockSlots.clear();
     s_NodeTemporaryInvertLockStamps.clear();
     s_RunConduitNumbers.clear();
     s_EvaluatedIndexes.clear();
@@ -313,16 +339,36 @@ double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Comp
     return invertPassMinDropDS(s_ConduitValues[number], conduit);
 }
 
+double AutomatedDesignCalculations::passSlope(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || s_InvertPassNumber == 0)
+        return conduit->slope();
+    // The pass's length is the one slope() divides by: the option and the node sizes hold for the pass.
+    return (conduit->invertUS() - conduit->invertDS()) / invertPassLength(s_ConduitValues[number], conduit);
+}
+
 bool AutomatedDesignCalculations::passIsDropBelowMinDS(qint32 number, const Data_Component_Conduit *conduit,
                                                        double drop)
 {
     const Data_Component_Node *node = conduit->nodeDS();
     if (number < 0 || s_InvertPassNumber == 0)
         return node->isDropBelowMinForConduit(drop, conduit);
-    // As the node compares it, with the drop the run keeps.
-    if (!node->manholeCatalog())
+    // As the node compares it, with the drop the run keeps. A node without a manhole catalog is
+    // still asked for it, which reports a catalog of the wrong kind.
+    InvertPassValues &values = s_ConduitValues[number];
+    const Data_Catalog *catalog = node->catalog();
+    if (values.manholesNode != node || values.manholesCatalog != catalog) {
+        values.manholesNode = node;
+        values.manholesCatalog = catalog;
+        values.manholes = catalog && catalog->type() == CatalogType::Node_ManholeAndCatchbasin;
+    }
+    if (!values.manholes && !node->manholeCatalog())
         return false;
-    return Compare::Float::isLessThan(drop, passMinDropDS(number, conduit), node->elevationTolerance());
+    if (s_ElevationTolerancePass != s_InvertPassNumber) {
+        s_ElevationTolerancePass = s_InvertPassNumber;
+        s_PassElevationTolerance = node->elevationTolerance();
+    }
+    return Compare::Float::isLessThan(drop, invertPassMinDropDS(values, conduit), s_PassElevationTolerance);
 }
 
 // ---- Pass list --------------------------------------------------------------------------------
@@ -609,7 +655,6 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
     const double toleranceLower = Data_ProjectOptions::slopeRoundingTolerance_LowerBound();
     const bool inPass = !numbers.empty() && s_InvertPassNumber != 0;
     const bool lateralsAccounted = s_InvertPassNumber != 0 ? s_PassLateralsAccounted : areLateralsAccounted();
-    const Data_Scenario *scenario = currentScenario();
     // Numbered conduits read what the run keeps for them; nothing in the loop numbers a conduit.
     ConduitValues *valuesTable = inPass ? s_ConduitValues.data() : nullptr;
     ConduitRoundings *roundingsTable = inPass ? s_ConduitRoundings.data() : nullptr;
@@ -645,7 +690,7 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
                 mainConduit = values->mainConduit;
                 mainNumber = values->mainNumber;
             } else {
-                mainConduit = scenario->getMainConduitFromLateralNode(node);
+                mainConduit = currentScenario()->getMainConduitFromLateralNode(node);
             }
         }
 
@@ -655,7 +700,9 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
         } else if (mainConduit) {
             // A smaller lateral meets the main's crown with its own crown, a larger one meets it
             // with the main's invert.
-            const double crown = numberedMainConduitObvertAtLateralNode(mainNumber, mainConduit, node, false);
+            const double crown = numberedMainConduitObvertAtLateralNode(
+                mainNumber, mainConduit, node, false,
+                values && values->mainDistanceKnown ? &values->mainDistance : nullptr);
             ds = roundElevationNearest(crown -
                                        std::min(passInnerHeight(mainNumber, mainConduit), innerHeight));
         } else if (k == 0) {
@@ -731,7 +778,15 @@ double AutomatedDesignCalculations::distanceAlongConduitToNode(Data_Component_Co
                                                                Data_Component_Node *node)
 {
     CALL_TRACE_GUARD();
-    double distance = Formulas::Geometry::distanceBetweenTwoPoints(conduit->positionUS(), node->position());
+    return distanceAlongConduitFromPlanDistance(
+        conduit, Formulas::Geometry::distanceBetweenTwoPoints(conduit->positionUS(), node->position()));
+}
+
+double AutomatedDesignCalculations::distanceAlongConduitFromPlanDistance(Data_Component_Conduit *conduit,
+                                                                         double planDistance)
+{
+    CALL_TRACE_GUARD();
+    double distance = planDistance;
     if (Data_ProjectOptions::howToCalculateConduitLengthAndSlope() == 1 && conduit->nodeDS())
         distance -= conduit->nodeDS()->distanceFromCenterToWallEntranceOfConduit(conduit);
     return distance;
@@ -747,10 +802,12 @@ double AutomatedDesignCalculations::mainConduitObvertAtLateralNode(Data_Componen
 }
 
 double AutomatedDesignCalculations::numberedMainConduitObvertAtLateralNode(
-    qint32 mainNumber, Data_Component_Conduit *mainConduit, Data_Component_Node *lateralNode, bool usePass)
+    qint32 mainNumber, Data_Component_Conduit *mainConduit, Data_Component_Node *lateralNode, bool usePass,
+    const double *planDistance)
 {
     CALL_TRACE_GUARD();
-    const double distance = distanceAlongConduitToNode(mainConduit, lateralNode);
+    const double distance = planDistance ? distanceAlongConduitFromPlanDistance(mainConduit, *planDistance)
+                                         : distanceAlongConduitToNode(mainConduit, lateralNode);
     if (usePass) {
         const qsizetype index = evaluatedIndex(mainNumber);
         if (index >= 0) {
@@ -760,7 +817,7 @@ double AutomatedDesignCalculations::numberedMainConduitObvertAtLateralNode(
     }
     // Its crown as obvertUS() gives it, with the inner height the run keeps.
     return mainConduit->invertUS() + passInnerHeight(mainNumber, mainConduit) -
-           distance * mainConduit->slope();
+           distance * passSlope(mainNumber, mainConduit);
 }
 
 // ---- Paths with at most one lock --------------------------------------------------------------
@@ -927,15 +984,40 @@ void AutomatedDesignCalculations::calculateInverts_FreeDS_LockedUS(const SewerPa
 bool AutomatedDesignCalculations::isNodeInvertLockedForPass(const Data_Component_Node *node)
 {
     CALL_TRACE_GUARD();
-    const auto found = s_NodeTemporaryInvertLockStamps.constFind(node);
-    return found != s_NodeTemporaryInvertLockStamps.constEnd() && found.value() == s_TemporaryInvertLockStamp;
+    const auto found = s_NodeTemporaryInvertLockSlots.constFind(node);
+    return found != s_NodeTemporaryInvertLockSlots.constEnd() && isNodeSlotInvertLockedForPass(found.value());
 }
 
 void AutomatedDesignCalculations::lockNodeInvertForPass(Data_Component_Node *node)
 {
     CALL_TRACE_GUARD();
+    lockNodeSlotInvertForPass(nodeInvertLockSlot(node), node);
+}
+
+qsizetype AutomatedDesignCalculations::nodeInvertLockSlot(const Data_Component_Node *node)
+{
+    CALL_TRACE_GUARD();
+    const auto found = s_NodeTemporaryInvertLockSlots.constFind(node);
+    if (found != s_NodeTemporaryInvertLockSlots.constEnd())
+        return found.value();
+    const qsizetype slot = s_NodeTemporaryInvertLockStamps.size();
+    s_NodeTemporaryInvertLockSlots.insert(node, slot);
+    // No pass has stamp 0: the stamp moves on before a pass locks anything.
+    s_NodeTemporaryInvertLockStamps.append(0);
+    return slot;
+}
+
+bool AutomatedDesignCalculations::isNodeSlotInvertLockedForPass(qsizetype slot)
+{
+    CALL_TRACE_GUARD();
+    return std::as_const(s_NodeTemporaryInvertLockStamps)[slot] == s_TemporaryInvertLockStamp;
+}
+
+void AutomatedDesignCalculations::lockNodeSlotInvertForPass(qsizetype slot, Data_Component_Node *node)
+{
+    CALL_TRACE_GUARD();
     s_ListNodesWithTemporaryInvertLock.append(node);
-    s_NodeTemporaryInvertLockStamps.insert(node, s_TemporaryInvertLockStamp);
+    s_NodeTemporaryInvertLockStamps[slot] = s_TemporaryInvertLockStamp;
     node->setFlag_InvertLocked(true);
 }
 
