@@ -290,6 +290,9 @@ public:
         QList<qint32> positions;
         // The first conduit comes again further up (a path closing a loop).
         bool firstRepeats = false;
+        // Found with the path before it: the components they share, and the conduits among them.
+        qsizetype sharedComponents = 0;
+        qsizetype sharedConduits = 0;
     };
     // previous: the conduits of a path whose first shared components are this path's too.
     static PathConduits pathConduits(const SewerPath &path, const PathConduits *previous = nullptr,
@@ -434,8 +437,6 @@ public:
                                                          Data_Component_Conduit *mainConduit,
                                                          Data_Component_Node *lateralNode, bool usePass,
                                                          const double *planDistance = nullptr);
-    // As slope() gives it, with the length the pass keeps.
-    static double passSlope(qint32 number, const Data_Component_Conduit *conduit);
     static double passLength(qint32 number, const Data_Component_Conduit *conduit);
     // The minimum drop at the conduit's downstream node, 0 without a node.
     static double passMinDropDS(qint32 number, const Data_Component_Conduit *conduit);

@@ -41,8 +41,11 @@ void AutomatedDesignCalculations::assignConduitInverts()
 
     // The lateral conduits run at their minimum slope while the locked paths share out their fall,
     // and then take back the user's own target slope and lock.
+    // Only the paths locked upstream read them: without such paths holding them changes nothing.
     const Data_LayerRules *rules = currentLayerRules();
-    const bool holdMinSlope = rules && rules->option_HoldMinSlopeOnLockedPaths();
+    const bool holdMinSlope =
+        rules && rules->option_HoldMinSlopeOnLockedPaths() &&
+        (!s_ListSewerPaths_FreeDS_LockedUS.isEmpty() || !s_LockedLockedPathGroup.isEmpty());
     // A conduit listed twice is held once: it ends with the values it had before either.
     const QList<Data_Component_Conduit *> &held = s_HeldAtMinSlopeOnce;
     QList<double> savedTargetSlopes;

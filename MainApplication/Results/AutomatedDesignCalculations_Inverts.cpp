@@ -100,6 +100,8 @@ AutomatedDesignCalculations::pathConduits(const SewerPath &path, const PathCondu
         std::copy_n(previous->conduits.constData(), count, result.conduits.data());
         std::copy_n(previous->numbers.constData(), count, result.numbers.data());
         std::copy_n(previous->positions.constData(), count, result.positions.data());
+        result.sharedComponents = shared;
+        result.sharedConduits = count;
         result.firstRepeats = std::find(result.conduits.cbegin() + 1, result.conduits.cend(),
                                         result.conduits.first()) != result.conduits.cend();
     }
@@ -307,13 +309,28 @@ inline double invertPassMinDropDS(InvertPassValues &values, const Data_Component
     }
     return values.minDropDS;
 }
+
+inline double invertPassInnerHeight(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || AutomatedDesignCalculations::s_InvertPassNumber == 0)
+        return conduit->innerHeight();
+    return invertPassSizedValues(AutomatedDesignCalculations::s_ConduitValues[number], conduit).innerHeight;
+}
+
+// As slope() gives it, with the length the pass keeps: the option and the node sizes hold for the
+// pass, so that is the length slope() divides by.
+inline double invertPassSlope(qint32 number, const Data_Component_Conduit *conduit)
+{
+    if (number < 0 || AutomatedDesignCalculations::s_InvertPassNumber == 0)
+        return conduit->slope();
+    return (conduit->invertUS() - conduit->invertDS()) /
+           invertPassLength(AutomatedDesignCalculations::s_ConduitValues[number], conduit);
+}
 } // namespace
 
 double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Component_Conduit *conduit)
 {
-    if (number < 0 || s_InvertPassNumber == 0)
-        return conduit->innerHeight();
-    return invertPassSizedValues(s_ConduitValues[number], conduit).innerHeight;
+    return invertPassInnerHeight(number, conduit);
 }
 
 double AutomatedDesignCalculations::passSlopeMin(qint32 number, const Data_Component_Conduit *conduit)
@@ -337,14 +354,6 @@ double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Comp
         return node ? node->minDropForConduit(conduit) : 0.0;
     }
     return invertPassMinDropDS(s_ConduitValues[number], conduit);
-}
-
-double AutomatedDesignCalculations::passSlope(qint32 number, const Data_Component_Conduit *conduit)
-{
-    if (number < 0 || s_InvertPassNumber == 0)
-        return conduit->slope();
-    // The pass's length is the one slope() divides by: the option and the node sizes hold for the pass.
-    return (conduit->invertUS() - conduit->invertDS()) / invertPassLength(s_ConduitValues[number], conduit);
 }
 
 bool AutomatedDesignCalculations::passIsDropBelowMinDS(qint32 number, const Data_Component_Conduit *conduit,
@@ -493,6 +502,9 @@ AutomatedDesignCalculations::unsettledConduitsOfPath(const PathConduits &conduit
     const qint32 *numbers = conduits.numbers.constData();
     const qsizetype *indexes = s_EvaluatedIndexes.constData();
     qsizetype k = first;
+    // The usual case: the components shared with the path before, whose conduits the plan counted.
+    if (settledComponents > 0 && settledComponents == conduits.sharedComponents)
+        k = std::max(first, conduits.sharedConduits);
     while (k < count && positions[k] < settledComponents)
         ++k;
     if (k > first)
@@ -542,8 +554,8 @@ double AutomatedDesignCalculations::upstreamInvertMatchingObverts(qint32 upstrea
         if (index >= 0)
             invertDownstream = s_ListNewInvertsUS[index];
     }
-    const double innerHeightDownstream = passInnerHeight(downstreamNumber, downstream);
-    const double innerHeightUpstream = passInnerHeight(upstreamNumber, upstream);
+    const double innerHeightDownstream = invertPassInnerHeight(downstreamNumber, downstream);
+    const double innerHeightUpstream = invertPassInnerHeight(upstreamNumber, upstream);
     const Data_Component_Node *node = upstream->nodeDS();
     const Data_Catalog *nodeCatalog = node ? node->catalog() : nullptr;
     // The same crown, sizes and node give the same invert; the drop the node asks of a temporary
@@ -704,7 +716,7 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
                 mainNumber, mainConduit, node, false,
                 values && values->mainDistanceKnown ? &values->mainDistance : nullptr);
             ds = roundElevationNearest(crown -
-                                       std::min(passInnerHeight(mainNumber, mainConduit), innerHeight));
+                                       std::min(invertPassInnerHeight(mainNumber, mainConduit), innerHeight));
         } else if (k == 0) {
             ds = invertDS;
         } else {
@@ -816,8 +828,8 @@ double AutomatedDesignCalculations::numberedMainConduitObvertAtLateralNode(
         }
     }
     // Its crown as obvertUS() gives it, with the inner height the run keeps.
-    return mainConduit->invertUS() + passInnerHeight(mainNumber, mainConduit) -
-           distance * passSlope(mainNumber, mainConduit);
+    return mainConduit->invertUS() + invertPassInnerHeight(mainNumber, mainConduit) -
+           distance * invertPassSlope(mainNumber, mainConduit);
 }
 
 // ---- Paths with at most one lock --------------------------------------------------------------
