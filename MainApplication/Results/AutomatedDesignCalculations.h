@@ -350,17 +350,41 @@ public:
     // Per run number, where the conduit stands in the pass's evaluated list, or -1.
     static QList<qsizetype> s_EvaluatedIndexes;
 
+    // The last elevation of one kind rounded up for a conduit, with what was rounded: the same
+    // value is not rounded again.
+    struct RoundedUp
+    {
+        double value = 0.0;
+        double rounded = 0.0;
+    };
     // Values of a numbered conduit that the invert pass reads again and again. Found when the run
     // numbers it, the drawing deciding them: whether it is a lateral and the main conduit of its
     // lateral node. Its inner height and minimum slope once per size; its length once per pass,
     // or once per run when the plan length is used; the minimum drop at its downstream node once
     // per run, the drawing deciding it (once per pass for the run's temporary conduits, whose far
-    // ends move). A number of -1 reads the conduit itself.
+    // ends move); its last rounded inverts. A number of -1 reads the conduit itself. What the pass
+    // reads for every conduit it designs comes first, so that a step touches few cache lines.
     struct ConduitValues
     {
+        const Data_Catalog *sizeCatalog = nullptr;
+        qint64 sizeIndex = -1;
+        double innerHeight = 0.0;
+        double slopeMin = 0.0;
+        // The plan length, which only the drawing decides, once per run.
+        double planLength = 0.0;
+        const Data_Component_Node *minDropNode = nullptr;
+        const Data_Catalog *minDropCatalog = nullptr;
+        double minDropDS = 0.0;
+        RoundedUp roundedInvertDS;
+        RoundedUp roundedInvertUS;
         // The run's own temporary conduits: what their far ends decide is read per pass.
         bool temporary = false;
         bool lateral = false;
+        bool planLengthKnown = false;
+        bool minDropKnown = false;
+        bool roundedInvertDSKnown = false;
+        bool roundedInvertUSKnown = false;
+
         Data_Component_Conduit *mainConduit = nullptr;
         qint32 mainNumber = -1;
         // As in PathEnds, to the conduit's downstream (lateral) node.
@@ -369,33 +393,12 @@ public:
 
         quint64 lengthPass = 0;
         double length = 0.0;
-        // The plan length, which only the drawing decides, once per run.
-        bool planLengthKnown = false;
-        double planLength = 0.0;
-
-        const Data_Catalog *sizeCatalog = nullptr;
-        qint64 sizeIndex = -1;
-        double innerHeight = 0.0;
-        double slopeMin = 0.0;
-
-        bool minDropKnown = false;
-        const Data_Component_Node *minDropNode = nullptr;
-        const Data_Catalog *minDropCatalog = nullptr;
         quint64 minDropPass = 0;
-        double minDropDS = 0.0;
 
         // Whether the downstream node takes its drops from a manhole catalog, with what decides it.
         const Data_Component_Node *manholesNode = nullptr;
         const Data_Catalog *manholesCatalog = nullptr;
         bool manholes = false;
-    };
-    // The last elevation of each kind rounded up for a conduit, with what was rounded: the same
-    // value is not rounded again.
-    struct RoundedUp
-    {
-        bool known = false;
-        double value = 0.0;
-        double rounded = 0.0;
     };
     // The last invert found for a conduit from the crown of the one below, with what it came from.
     struct MatchedObverts
@@ -410,8 +413,6 @@ public:
     };
     struct ConduitRoundings
     {
-        RoundedUp invertDS;
-        RoundedUp invertUS;
         MatchedObverts matchingObverts;
     };
     static QList<ConduitValues> s_ConduitValues;

@@ -221,6 +221,10 @@ void AutomatedDesignCalculations::prepareInvertPass()
         s_RoundingsPrecision = precision;
         s_RoundingsUnitSystem = unitSystem;
         s_ConduitRoundings.fill(ConduitRoundings());
+        for (ConduitValues &values : s_ConduitValues) {
+            values.roundedInvertDSKnown = false;
+            values.roundedInvertUSKnown = false;
+        }
     }
 }
 
@@ -248,11 +252,12 @@ void AutomatedDesignCalculations::dropInvertPassPlan()
 namespace {
 using InvertPassValues = AutomatedDesignCalculations::ConduitValues;
 
-inline double invertPassRoundUpKept(AutomatedDesignCalculations::RoundedUp &kept, double elevation)
+inline double invertPassRoundUpKept(bool &known, AutomatedDesignCalculations::RoundedUp &kept,
+                                    double elevation)
 {
     // Compared bit for bit, so that -0 is rounded as itself.
-    if (!kept.known || std::bit_cast<quint64>(kept.value) != std::bit_cast<quint64>(elevation)) {
-        kept.known = true;
+    if (!known || std::bit_cast<quint64>(kept.value) != std::bit_cast<quint64>(elevation)) {
+        known = true;
         kept.value = elevation;
         kept.rounded = AutomatedDesignCalculations::roundElevationUp(elevation);
     }
@@ -669,22 +674,17 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
     const bool lateralsAccounted = s_InvertPassNumber != 0 ? s_PassLateralsAccounted : areLateralsAccounted();
     // Numbered conduits read what the run keeps for them; nothing in the loop numbers a conduit.
     ConduitValues *valuesTable = inPass ? s_ConduitValues.data() : nullptr;
-    ConduitRoundings *roundingsTable = inPass ? s_ConduitRoundings.data() : nullptr;
     double previousInnerHeight = 0.0;
     double previousInvertUS = 0.0;
     for (qsizetype k = 0; k < qsizetype(conduits.size()); ++k) {
         Data_Component_Conduit *conduit = conduits[k];
         Data_Component_Node *node = conduit->nodeDS();
-        qint32 number = -1;
-        ConduitRoundings *kept = nullptr;
         double innerHeight = 0.0;
         double slopeMin = 0.0;
         bool lateral = false;
         ConduitValues *values = nullptr;
         if (inPass) {
-            number = numbers[k];
-            kept = &roundingsTable[number];
-            values = &valuesTable[number];
+            values = &valuesTable[numbers[k]];
             invertPassSizedValues(*values, conduit);
             innerHeight = values->innerHeight;
             slopeMin = values->slopeMin;
@@ -725,7 +725,8 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
                 values ? invertPassMinDropDS(*values, conduit) : passMinDropDS(-1, conduit);
             if (ds - previousInvertUS < minDrop)
                 ds = previousInvertUS + minDrop;
-            ds = kept ? invertPassRoundUpKept(kept->invertDS, ds) : roundElevationUp(ds);
+            ds = values ? invertPassRoundUpKept(values->roundedInvertDSKnown, values->roundedInvertDS, ds)
+                        : roundElevationUp(ds);
         }
 
         double us = 0.0;
@@ -735,7 +736,9 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
             const double slope = conduit->flag_SlopeLocked() ? conduit->targetSlope() : slopeMin;
             const double length = values ? invertPassLength(*values, conduit) : passLength(-1, conduit);
             const double unrounded = length * (slope - toleranceLower) + ds;
-            us = kept ? invertPassRoundUpKept(kept->invertUS, unrounded) : roundElevationUp(unrounded);
+            us = values
+                     ? invertPassRoundUpKept(values->roundedInvertUSKnown, values->roundedInvertUS, unrounded)
+                     : roundElevationUp(unrounded);
         }
 
         conduit->setInvertUS(us);
