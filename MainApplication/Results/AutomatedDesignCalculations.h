@@ -263,7 +263,10 @@ public:
 
     static bool isEvaluated(const Data_Component_Conduit *conduit);
     // Where the conduit of that run number stands in the pass's list, or -1.
-    static qsizetype evaluatedIndex(qint32 number);
+    static qsizetype evaluatedIndex(qint32 number)
+    {
+        return number < 0 ? -1 : std::as_const(s_EvaluatedIndexes)[number];
+    }
     static void addNumberedConduitToNewInvertsEvaluatedList(qint32 number, Data_Component_Conduit *conduit,
                                                             double invertUS, double invertDS);
     static void clearNewInvertsEvaluatedList();
@@ -441,8 +444,6 @@ public:
     static double passLength(qint32 number, const Data_Component_Conduit *conduit);
     // The minimum drop at the conduit's downstream node, 0 without a node.
     static double passMinDropDS(qint32 number, const Data_Component_Conduit *conduit);
-    // Whether the drop at the conduit's downstream node (which it must have) is below the minimum.
-    static bool passIsDropBelowMinDS(qint32 number, const Data_Component_Conduit *conduit, double drop);
     static double upstreamInvertMatchingObverts(qint32 upstreamNumber, Data_Component_Conduit *upstream,
                                                 qint32 downstreamNumber, Data_Component_Conduit *downstream,
                                                 bool usePass);

@@ -339,6 +339,8 @@ void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
             qsizetype shortened;
         };
         QList<LockedDSPath> lockedDS;
+        // Most paths are locked downstream at their lateral node.
+        lockedDS.reserve(working.size());
         QList<SewerPath> shortenedPaths;
         QList<qsizetype> deferred;
 

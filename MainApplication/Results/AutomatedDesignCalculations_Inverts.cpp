@@ -331,6 +331,32 @@ inline double invertPassSlope(qint32 number, const Data_Component_Conduit *condu
     return (conduit->invertUS() - conduit->invertDS()) /
            invertPassLength(AutomatedDesignCalculations::s_ConduitValues[number], conduit);
 }
+
+// Whether the drop at the conduit's downstream node (which it must have) is below the minimum.
+inline bool invertPassIsDropBelowMinDS(qint32 number, const Data_Component_Conduit *conduit, double drop)
+{
+    using ADC = AutomatedDesignCalculations;
+    const Data_Component_Node *node = conduit->nodeDS();
+    if (number < 0 || ADC::s_InvertPassNumber == 0)
+        return node->isDropBelowMinForConduit(drop, conduit);
+    // As the node compares it, with the drop the run keeps. A node without a manhole catalog is
+    // still asked for it, which reports a catalog of the wrong kind.
+    InvertPassValues &values = ADC::s_ConduitValues[number];
+    const Data_Catalog *catalog = node->catalog();
+    if (values.manholesNode != node || values.manholesCatalog != catalog) {
+        values.manholesNode = node;
+        values.manholesCatalog = catalog;
+        values.manholes = catalog && catalog->type() == CatalogType::Node_ManholeAndCatchbasin;
+    }
+    if (!values.manholes && !node->manholeCatalog())
+        return false;
+    if (ADC::s_ElevationTolerancePass != ADC::s_InvertPassNumber) {
+        ADC::s_ElevationTolerancePass = ADC::s_InvertPassNumber;
+        ADC::s_PassElevationTolerance = node->elevationTolerance();
+    }
+    return Compare::Float::isLessThan(drop, invertPassMinDropDS(values, conduit),
+                                      ADC::s_PassElevationTolerance);
+}
 } // namespace
 
 double AutomatedDesignCalculations::passInnerHeight(qint32 number, const Data_Component_Conduit *conduit)
@@ -361,41 +387,12 @@ double AutomatedDesignCalculations::passMinDropDS(qint32 number, const Data_Comp
     return invertPassMinDropDS(s_ConduitValues[number], conduit);
 }
 
-bool AutomatedDesignCalculations::passIsDropBelowMinDS(qint32 number, const Data_Component_Conduit *conduit,
-                                                       double drop)
-{
-    const Data_Component_Node *node = conduit->nodeDS();
-    if (number < 0 || s_InvertPassNumber == 0)
-        return node->isDropBelowMinForConduit(drop, conduit);
-    // As the node compares it, with the drop the run keeps. A node without a manhole catalog is
-    // still asked for it, which reports a catalog of the wrong kind.
-    InvertPassValues &values = s_ConduitValues[number];
-    const Data_Catalog *catalog = node->catalog();
-    if (values.manholesNode != node || values.manholesCatalog != catalog) {
-        values.manholesNode = node;
-        values.manholesCatalog = catalog;
-        values.manholes = catalog && catalog->type() == CatalogType::Node_ManholeAndCatchbasin;
-    }
-    if (!values.manholes && !node->manholeCatalog())
-        return false;
-    if (s_ElevationTolerancePass != s_InvertPassNumber) {
-        s_ElevationTolerancePass = s_InvertPassNumber;
-        s_PassElevationTolerance = node->elevationTolerance();
-    }
-    return Compare::Float::isLessThan(drop, invertPassMinDropDS(values, conduit), s_PassElevationTolerance);
-}
-
 // ---- Pass list --------------------------------------------------------------------------------
 
 bool AutomatedDesignCalculations::isEvaluated(const Data_Component_Conduit *conduit)
 {
     CALL_TRACE_GUARD();
     return evaluatedIndex(conduitNumber(conduit)) >= 0;
-}
-
-qsizetype AutomatedDesignCalculations::evaluatedIndex(qint32 number)
-{
-    return number < 0 ? -1 : s_EvaluatedIndexes[number];
 }
 
 void AutomatedDesignCalculations::addConduitToNewInvertsEvaluatedList(Data_Component_Conduit *conduit,
@@ -557,7 +554,7 @@ double AutomatedDesignCalculations::upstreamInvertMatchingObverts(qint32 upstrea
     if (usePass) {
         const qsizetype index = evaluatedIndex(downstreamNumber);
         if (index >= 0)
-            invertDownstream = s_ListNewInvertsUS[index];
+            invertDownstream = std::as_const(s_ListNewInvertsUS)[index];
     }
     const double innerHeightDownstream = invertPassInnerHeight(downstreamNumber, downstream);
     const double innerHeightUpstream = invertPassInnerHeight(upstreamNumber, upstream);
@@ -576,7 +573,7 @@ double AutomatedDesignCalculations::upstreamInvertMatchingObverts(qint32 upstrea
             return kept->invert;
     }
     double invert = invertDownstream + innerHeightDownstream - innerHeightUpstream;
-    if (node && passIsDropBelowMinDS(upstreamNumber, upstream, invert - invertDownstream))
+    if (node && invertPassIsDropBelowMinDS(upstreamNumber, upstream, invert - invertDownstream))
         invert = invertDownstream + passMinDropDS(upstreamNumber, upstream);
     invert = roundElevationUp(invert);
     if (kept)
