@@ -364,6 +364,39 @@ private Q_SLOTS:
         QCOMPARE(kept2.cumConstantFlow(), 0.01);
     }
 
+    // A rainfall record edited between two recalculations gives the second its new intensity: the
+    // pipe carries K alone, 0.002778 x 2 x 0.5 x A / (10 + B)^C.
+    void resultsFollowRecordEdits_data()
+    {
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::addColumn<double>("c");
+        QTest::newRow("as before") << 1000.0 << 5.0 << 0.8;
+        QTest::newRow("A") << 1500.0 << 5.0 << 0.8;
+        QTest::newRow("B") << 1000.0 << 10.0 << 0.8;
+        QTest::newRow("C") << 1000.0 << 5.0 << 0.7;
+    }
+
+    void resultsFollowRecordEdits()
+    {
+        QFETCH(double, a);
+        QFETCH(double, b);
+        QFETCH(double, c);
+        ResultsFixture f;
+        NetworkFixture net(f.scenario);
+        auto *upper = net.node("A", {0, 0});
+        Data_Component_Conduit *pipe = f.pipe(net, "P", upper, net.node("B", {100, 0}), 101.0, 100.0);
+        f.catchment(net, "K", 2.0, 0.5, 10.0, upper);
+        ResultsManager::updateResults();
+        f.record->m_A = a;
+        f.record->m_B = b;
+        f.record->m_C = c;
+        ResultsManager::updateResults();
+        const double expected = 0.002778 * 1.0 * a / std::pow(10.0 + b, c);
+        QVERIFY(std::fabs(ResultsManager::getResult_Rational_Conduit(pipe)->flowActual() - expected) <=
+                1e-12);
+    }
+
     // Closing the project takes its results and issues along: nothing points into a deleted
     // project.
     void closingForgetsResults()
