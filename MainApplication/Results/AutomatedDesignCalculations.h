@@ -1,5 +1,6 @@
 #pragma once
 
+#include "General/Rounding.h"
 #include "Maybe.h"
 #include "SewerPath.h"
 
@@ -64,6 +65,19 @@ public:
     static double roundElevationUp(double elevation);
     static double roundElevationDown(double elevation);
     static double roundElevationNearest(double elevation);
+    static constexpr double k_ElevationRoundingFeetPerMetre = 3.280839895013123;
+    static constexpr double k_ElevationRoundingMetresPerFoot = 0.3048;
+    // A value within this of a step is taken as that step.
+    static constexpr double k_ElevationRoundingSnap = 0.000001;
+    // The project's elevation rounding, read once for the many elevations of a pass.
+    struct ElevationRounding
+    {
+        qint32 decimals = 0;
+        bool imperial = false;
+    };
+    static ElevationRounding elevationRounding();
+    // roundElevationUp's steps with that rounding.
+    static double roundedElevationUp(const ElevationRounding &rounding, double elevation);
 
     // Called at the start of every design, once even when a preliminary run precedes it (tests
     // record the design's place in the end of a series through it). An empty function removes it.
@@ -635,3 +649,13 @@ private:
     static QHash<const Data_Component_StorageArea *, qsizetype> s_IndexOfStorageAreaWithNewBottom;
     static QHash<const Data_Component_ControlDevice *, qsizetype> s_IndexOfControlDeviceWithNewInvert;
 };
+
+[[gnu::always_inline]] inline double
+AutomatedDesignCalculations::roundedElevationUp(const ElevationRounding &rounding, double elevation)
+{
+    if (rounding.imperial)
+        return RoundingSupport::snappedUp(elevation * k_ElevationRoundingFeetPerMetre, rounding.decimals,
+                                          k_ElevationRoundingSnap) *
+               k_ElevationRoundingMetresPerFoot;
+    return RoundingSupport::snappedUp(elevation, rounding.decimals, k_ElevationRoundingSnap);
+}

@@ -5,21 +5,19 @@
 #include "General/Rounding.h"
 #include "UnitsManager.h"
 
-namespace {
-constexpr double k_ElevationRoundingFeetPerMetre = 3.280839895013123;
-constexpr double k_ElevationRoundingMetresPerFoot = 0.3048;
-constexpr double k_ElevationRoundingSnap = 0.000001;
-} // namespace
+AutomatedDesignCalculations::ElevationRounding AutomatedDesignCalculations::elevationRounding()
+{
+    CALL_TRACE_GUARD();
+    return ElevationRounding{Data_ProjectOptions::precisionElevationCalculations(),
+                             Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial};
+}
 
 double AutomatedDesignCalculations::roundElevationUp(double elevation)
 {
     CALL_TRACE_GUARD();
     const int decimals = Data_ProjectOptions::precisionElevationCalculations();
-    if (Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial)
-        return RoundingSupport::snappedUp(elevation * k_ElevationRoundingFeetPerMetre, decimals,
-                                          k_ElevationRoundingSnap) *
-               k_ElevationRoundingMetresPerFoot;
-    return RoundingSupport::snappedUp(elevation, decimals, k_ElevationRoundingSnap);
+    const bool imperial = Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial;
+    return roundedElevationUp(ElevationRounding{decimals, imperial}, elevation);
 }
 
 double AutomatedDesignCalculations::roundElevationDown(double elevation)

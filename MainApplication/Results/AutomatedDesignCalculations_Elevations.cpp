@@ -110,6 +110,7 @@ void AutomatedDesignCalculations::assignNodeElevations()
     // The network's shape holds for the run: each node's pipes are gathered at its first pass.
     if (s_NodeElevations.size() != s_ListNodes.size())
         findNodeElevationPipes();
+    const ElevationRounding rounding = elevationRounding();
     // Detached once here, not at every node: the kept sizes are written in place.
     NodeElevations *allElevations = s_NodeElevations.data();
     NodeElevationPipe *allPipes = s_NodeElevationPipes.data();
@@ -159,7 +160,7 @@ void AutomatedDesignCalculations::assignNodeElevations()
             node->setInvert(invert);
         }
         if (designTop)
-            node->setTop(roundElevationUp(found ? highest : node->invert() + 1.0));
+            node->setTop(roundedElevationUp(rounding, found ? highest : node->invert() + 1.0));
     }
 }
 

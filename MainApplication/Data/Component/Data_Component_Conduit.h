@@ -147,6 +147,18 @@ public:
     bool isCoverDSBelowMin() const;
     bool isMaxDeflectionAngleExceeded() const;
 
+private:
+    // What every design pass reads of every conduit, first and together: a network of thousands
+    // of pipes is read from memory, and a pipe's size, inverts and ends then come in one line.
+    Data_Catalog *m_Catalog;
+    qint64 m_CatalogIndex;
+    double m_UnlockedInvertUS;
+    double m_UnlockedInvertDS;
+    LockedElevationType m_LockedElevationTypeUS;
+    LockedElevationType m_LockedElevationTypeDS;
+    quint32 m_Flags;
+
+public:
     // The creation and move-end commands and the file reader set the end nodes and the label
     // directly, together with the nodes' attached lists and the label's conduit.
     Data_Component_Node *m_NodeUS;
@@ -185,18 +197,11 @@ private:
     const PlanGeometry &planGeometry() const;
     mutable PlanGeometry m_PlanGeometry;
 
-    double m_UnlockedInvertUS;
-    double m_UnlockedInvertDS;
     double m_LockedElevationUS;
     double m_LockedElevationDS;
-    LockedElevationType m_LockedElevationTypeUS;
-    LockedElevationType m_LockedElevationTypeDS;
     double m_TargetSlope;
     double m_LockedMinCoverUS;
     double m_LockedMinCoverDS;
-    Data_Catalog *m_Catalog;
-    qint64 m_CatalogIndex;
-    quint32 m_Flags;
 };
 
 // Read and set for every conduit in every design pass: inline, the busiest ones always.
