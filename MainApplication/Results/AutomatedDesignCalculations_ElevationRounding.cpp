@@ -8,23 +8,24 @@
 AutomatedDesignCalculations::ElevationRounding AutomatedDesignCalculations::elevationRounding()
 {
     CALL_TRACE_GUARD();
-    return ElevationRounding{Data_ProjectOptions::precisionElevationCalculations(),
-                             Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial};
+    return ElevationRounding{Data_ProjectOptions::s_PrecisionElevationCalculations,
+                             Data_ProjectOptions::s_ProjectUnits_System == UnitSystems::Imperial};
 }
 
 double AutomatedDesignCalculations::roundElevationUp(double elevation)
 {
     CALL_TRACE_GUARD();
-    const int decimals = Data_ProjectOptions::precisionElevationCalculations();
-    const bool imperial = Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial;
-    return roundedElevationUp(ElevationRounding{decimals, imperial}, elevation);
+    // The options read in place, not through their getters: a pass rounds many thousands of times.
+    const ElevationRounding rounding{Data_ProjectOptions::s_PrecisionElevationCalculations,
+                                     Data_ProjectOptions::s_ProjectUnits_System == UnitSystems::Imperial};
+    return roundedElevationUp(rounding, elevation);
 }
 
 double AutomatedDesignCalculations::roundElevationDown(double elevation)
 {
     CALL_TRACE_GUARD();
-    const int decimals = Data_ProjectOptions::precisionElevationCalculations();
-    if (Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial)
+    const int decimals = Data_ProjectOptions::s_PrecisionElevationCalculations;
+    if (Data_ProjectOptions::s_ProjectUnits_System == UnitSystems::Imperial)
         return RoundingSupport::snappedDown(elevation * k_ElevationRoundingFeetPerMetre, decimals,
                                             k_ElevationRoundingSnap) *
                k_ElevationRoundingMetresPerFoot;
@@ -34,8 +35,8 @@ double AutomatedDesignCalculations::roundElevationDown(double elevation)
 double AutomatedDesignCalculations::roundElevationNearest(double elevation)
 {
     CALL_TRACE_GUARD();
-    const int decimals = Data_ProjectOptions::precisionElevationCalculations();
-    if (Data_ProjectOptions::projectUnits_System() == UnitSystems::Imperial)
+    const int decimals = Data_ProjectOptions::s_PrecisionElevationCalculations;
+    if (Data_ProjectOptions::s_ProjectUnits_System == UnitSystems::Imperial)
         return RoundingSupport::nearest(elevation * k_ElevationRoundingFeetPerMetre, decimals) *
                k_ElevationRoundingMetresPerFoot;
     return RoundingSupport::nearest(elevation, decimals);

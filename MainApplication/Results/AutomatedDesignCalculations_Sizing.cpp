@@ -42,21 +42,33 @@ QList<Data_Component_Conduit *> AutomatedDesignCalculations::feedingConduits(Dat
     CALL_TRACE_GUARD();
     Data_Scenario *scenario = currentScenario();
     QList<Data_Component_Conduit *> feeding;
+    // The conduits entering a node in its order, read in place rather than copied to a list;
+    // visit returns false to stop.
+    const auto forEachEntering = [](const Data_Component_Node *node, const auto &visit) {
+        for (Data_Component *component : std::as_const(node->m_ListAttachedComponents))
+            if (component->isConduit()) {
+                auto *entering = static_cast<Data_Component_Conduit *>(component);
+                if (entering->m_NodeDS == node && !visit(entering))
+                    return;
+            }
+    };
     if (conduit->isPrimaryConduit()) {
         Data_Component_Node *node = conduit->nodeUS();
         // A device at the node decides what the conduits it controls pass on.
         const QList<Data_Component_Conduit *> controlled =
             node->listConduitsWithControlDeviceAtThisNode(scenario);
         if (!controlled.contains(conduit))
-            for (Data_Component_Conduit *entering : node->listConduitsUS())
+            forEachEntering(node, [&](Data_Component_Conduit *entering) {
                 if (!controlled.contains(entering))
                     feeding.append(entering);
+                return true;
+            });
     }
-    for (Data_Component_Node *lateralNode : scenario->getLateralNodesFromMainConduit(conduit)) {
-        const QList<Data_Component_Conduit *> entering = lateralNode->listConduitsUS();
-        if (!entering.isEmpty())
-            feeding.append(entering.first());
-    }
+    for (Data_Component_Node *lateralNode : scenario->getLateralNodesFromMainConduit(conduit))
+        forEachEntering(lateralNode, [&feeding](Data_Component_Conduit *entering) {
+            feeding.append(entering);
+            return false;
+        });
     return feeding;
 }
 
