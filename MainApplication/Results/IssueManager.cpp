@@ -116,9 +116,15 @@ void issueManagerCheckNode(Data_Component_Node *node)
 void IssueManager::updateAllIssues()
 {
     CALL_TRACE_GUARD();
-    s_IssueManagerText.clear();
-    s_IssueManagerComponents.clear();
-    s_IssueManagerComponentSet.clear();
+    // The report is rebuilt after every edit and mostly as long as the last one: room for that at once.
+    const qsizetype textSize = s_IssueManagerText.size();
+    const qsizetype components = s_IssueManagerComponents.size();
+    s_IssueManagerText = QString();
+    s_IssueManagerText.reserve(textSize);
+    s_IssueManagerComponents = QList<Data_Component *>();
+    s_IssueManagerComponents.reserve(components);
+    s_IssueManagerComponentSet = QSet<const Data_Component *>();
+    s_IssueManagerComponentSet.reserve(components);
     if (Data_Project *project = ProgramManager::activeProject())
         for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
             checkForIssues(scenario);
