@@ -66,12 +66,9 @@ void AutomatedDesignCalculations::setDesignObserver(const std::function<void()> 
     automatedDesignObserver() = observer;
 }
 
-Data_Scenario *AutomatedDesignCalculations::currentScenario()
+Data_Scenario *AutomatedDesignCalculations::activeProjectScenario()
 {
     CALL_TRACE_GUARD();
-    // Neither the scenario nor the layer can change during a run, and every step of a pass asks.
-    if (s_RunContext.known)
-        return s_RunContext.scenario;
     Data_Project *project = ProgramManager::activeProject();
     return project ? project->currentScenario() : nullptr;
 }

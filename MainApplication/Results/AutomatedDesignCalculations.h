@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallTraceGuard.h"
 #include "General/Rounding.h"
 #include "Maybe.h"
 #include "SewerPath.h"
@@ -270,6 +271,8 @@ public:
     };
     static RunContext s_RunContext;
     static Data_Scenario *currentScenario();
+    // The active project's current scenario, or null without a project.
+    static Data_Scenario *activeProjectScenario();
     // A component's own layer decides; one without a layer follows the current layer.
     static bool isAutomateDesignOnForLayerOf(Data_Component *component);
 
@@ -658,4 +661,13 @@ AutomatedDesignCalculations::roundedElevationUp(const ElevationRounding &roundin
                                           k_ElevationRoundingSnap) *
                k_ElevationRoundingMetresPerFoot;
     return RoundingSupport::snappedUp(elevation, rounding.decimals, k_ElevationRoundingSnap);
+}
+
+// Neither the scenario nor the layer can change during a run, and every step of a pass asks: inline.
+[[gnu::always_inline]] inline Data_Scenario *AutomatedDesignCalculations::currentScenario()
+{
+    CALL_TRACE_GUARD();
+    if (s_RunContext.known)
+        return s_RunContext.scenario;
+    return activeProjectScenario();
 }
