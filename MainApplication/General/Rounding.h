@@ -45,24 +45,21 @@ namespace RoundingSupport {
     return std::round(value * factor) / factor;
 }
 
-// roundFloat's up (down) rounding with a snap tolerance, for callers that round many thousands of
-// times per edit: the same operations, without a traced call and a Maybe around each step.
-[[gnu::always_inline]] inline double snappedUp(double value, int decimals, double snapTolerance)
+// roundFloat's up or down rounding, without and with a snap tolerance, for callers that round many
+// thousands of times per edit: the same operations, without a traced call and a Maybe around each.
+[[gnu::always_inline]] inline double directed(double value, int decimals, bool up)
 {
-    const double snapped = nearest(value, decimals);
-    if (snapTolerance > std::fabs(value - snapped))
-        return snapped;
     const double factor = roundingPowerOfTen(decimals);
-    return std::ceil(value * factor) / factor;
+    const double scaled = value * factor;
+    return (up ? std::ceil(scaled) : std::floor(scaled)) / factor;
 }
 
-[[gnu::always_inline]] inline double snappedDown(double value, int decimals, double snapTolerance)
+[[gnu::always_inline]] inline double snapped(double value, int decimals, double snapTolerance, bool up)
 {
-    const double snapped = nearest(value, decimals);
-    if (snapTolerance > std::fabs(value - snapped))
-        return snapped;
-    const double factor = roundingPowerOfTen(decimals);
-    return std::floor(value * factor) / factor;
+    const double nearestValue = nearest(value, decimals);
+    if (snapTolerance > std::fabs(value - nearestValue))
+        return nearestValue;
+    return directed(value, decimals, up);
 }
 
 } // namespace RoundingSupport
@@ -71,18 +68,14 @@ namespace RoundingSupport {
                                                 Maybe<double> snapTolerance)
 {
     CALL_TRACE_GUARD();
-    const double factor = RoundingSupport::roundingPowerOfTen(decimals);
     if (snapTolerance.hasValue()) {
         const double nearest = RoundingSupport::nearest(value, decimals);
         if (snapTolerance.value() > std::fabs(value - nearest))
             return nearest;
     }
-    const double scaled = value * factor;
-    if (mode == 0)
-        return std::ceil(scaled) / factor;
-    if (mode == 1)
-        return std::floor(scaled) / factor;
-    return 0.0;
+    if (mode != 0 && mode != 1)
+        return 0.0;
+    return RoundingSupport::directed(value, decimals, mode == 0);
 }
 
 [[gnu::always_inline]] inline double Round::floatUp(double value, int decimals, Maybe<double> snapTolerance)

@@ -657,10 +657,10 @@ private:
 AutomatedDesignCalculations::roundedElevationUp(const ElevationRounding &rounding, double elevation)
 {
     if (rounding.imperial)
-        return RoundingSupport::snappedUp(elevation * k_ElevationRoundingFeetPerMetre, rounding.decimals,
-                                          k_ElevationRoundingSnap) *
+        return RoundingSupport::snapped(elevation * k_ElevationRoundingFeetPerMetre, rounding.decimals,
+                                        k_ElevationRoundingSnap, true) *
                k_ElevationRoundingMetresPerFoot;
-    return RoundingSupport::snappedUp(elevation, rounding.decimals, k_ElevationRoundingSnap);
+    return RoundingSupport::snapped(elevation, rounding.decimals, k_ElevationRoundingSnap, true);
 }
 
 // Neither the scenario nor the layer can change during a run, and every step of a pass asks: inline.

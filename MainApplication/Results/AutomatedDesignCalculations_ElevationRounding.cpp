@@ -26,10 +26,10 @@ double AutomatedDesignCalculations::roundElevationDown(double elevation)
     CALL_TRACE_GUARD();
     const int decimals = Data_ProjectOptions::s_PrecisionElevationCalculations;
     if (Data_ProjectOptions::s_ProjectUnits_System == UnitSystems::Imperial)
-        return RoundingSupport::snappedDown(elevation * k_ElevationRoundingFeetPerMetre, decimals,
-                                            k_ElevationRoundingSnap) *
+        return RoundingSupport::snapped(elevation * k_ElevationRoundingFeetPerMetre, decimals,
+                                        k_ElevationRoundingSnap, false) *
                k_ElevationRoundingMetresPerFoot;
-    return RoundingSupport::snappedDown(elevation, decimals, k_ElevationRoundingSnap);
+    return RoundingSupport::snapped(elevation, decimals, k_ElevationRoundingSnap, false);
 }
 
 double AutomatedDesignCalculations::roundElevationNearest(double elevation)

@@ -13,6 +13,17 @@ class tst_ElevationRounding : public QObject
 {
     Q_OBJECT
 
+    static double rounded(int system, int decimals, const QString &mode, double value)
+    {
+        Data_ProjectOptions::s_ProjectUnits_System = UnitSystem(system);
+        Data_ProjectOptions::s_PrecisionElevationCalculations = decimals;
+        if (mode == QLatin1String("up"))
+            return AutomatedDesignCalculations::roundElevationUp(value);
+        if (mode == QLatin1String("down"))
+            return AutomatedDesignCalculations::roundElevationDown(value);
+        return AutomatedDesignCalculations::roundElevationNearest(value);
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -57,15 +68,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(double, value);
         QFETCH(double, expected);
-        Data_ProjectOptions::s_ProjectUnits_System = UnitSystem(system);
-        Data_ProjectOptions::s_PrecisionElevationCalculations = decimals;
-        double got = 0.0;
-        if (mode == QLatin1String("up"))
-            got = AutomatedDesignCalculations::roundElevationUp(value);
-        else if (mode == QLatin1String("down"))
-            got = AutomatedDesignCalculations::roundElevationDown(value);
-        else
-            got = AutomatedDesignCalculations::roundElevationNearest(value);
+        const double got = rounded(system, decimals, mode, value);
         QVERIFY2(qAbs(got - expected) < 1e-9, qPrintable(QString::number(got, 'f', 9)));
     }
 
@@ -104,15 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(double, value);
         QFETCH(double, expected);
-        Data_ProjectOptions::s_ProjectUnits_System = UnitSystem(system);
-        Data_ProjectOptions::s_PrecisionElevationCalculations = decimals;
-        double got = 0.0;
-        if (mode == QLatin1String("up"))
-            got = AutomatedDesignCalculations::roundElevationUp(value);
-        else if (mode == QLatin1String("down"))
-            got = AutomatedDesignCalculations::roundElevationDown(value);
-        else
-            got = AutomatedDesignCalculations::roundElevationNearest(value);
+        const double got = rounded(system, decimals, mode, value);
         QVERIFY2(std::bit_cast<quint64>(got) == std::bit_cast<quint64>(expected),
                  qPrintable(QString::number(got, 'g', 17)));
     }
