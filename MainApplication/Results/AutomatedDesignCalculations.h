@@ -142,8 +142,6 @@ public:
     // The same from the distance in plan between the conduit's upstream end and the node, which only
     // the drawing decides.
     static double distanceAlongConduitFromPlanDistance(Data_Component_Conduit *conduit, double planDistance);
-    static double mainConduitObvertAtLateralNode(Data_Component_Conduit *mainConduit,
-                                                 Data_Component_Node *lateralNode, bool usePass);
     // Both return true when every conduit the path designs is settled in the pass afterwards. The
     // first settledComponents components of the path are known to be settled and are not read.
     // planned: the path's conduits when the run found them already.
@@ -452,6 +450,8 @@ public:
     static void dropInvertPassPlan();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
     static double passSlopeMin(qint32 number, const Data_Component_Conduit *conduit);
+    // The main conduit's crown at the lateral node: its upstream obvert less its slope over the
+    // distance to the node, after taking its pass values when usePass and it is evaluated.
     // mainNumber: the main conduit's run number, or -1; planDistance: the distance in plan from the
     // main conduit's upstream end to the lateral node when the run keeps it, else null.
     static double numberedMainConduitObvertAtLateralNode(qint32 mainNumber,

@@ -804,15 +804,6 @@ double AutomatedDesignCalculations::distanceAlongConduitFromPlanDistance(Data_Co
     return distance;
 }
 
-double AutomatedDesignCalculations::mainConduitObvertAtLateralNode(Data_Component_Conduit *mainConduit,
-                                                                   Data_Component_Node *lateralNode,
-                                                                   bool usePass)
-{
-    CALL_TRACE_GUARD();
-    return numberedMainConduitObvertAtLateralNode(usePass ? conduitNumber(mainConduit) : -1, mainConduit,
-                                                  lateralNode, usePass);
-}
-
 double AutomatedDesignCalculations::numberedMainConduitObvertAtLateralNode(
     qint32 mainNumber, Data_Component_Conduit *mainConduit, Data_Component_Node *lateralNode, bool usePass,
     const double *planDistance)

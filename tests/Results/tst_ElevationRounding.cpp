@@ -13,6 +13,15 @@ class tst_ElevationRounding : public QObject
 {
     Q_OBJECT
 
+    static void addRoundingColumns()
+    {
+        QTest::addColumn<int>("system");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("expected");
+    }
+
     static double rounded(int system, int decimals, const QString &mode, double value)
     {
         Data_ProjectOptions::s_ProjectUnits_System = UnitSystem(system);
@@ -36,11 +45,7 @@ private Q_SLOTS:
 
     void rounding_data()
     {
-        QTest::addColumn<int>("system");
-        QTest::addColumn<int>("decimals");
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("expected");
+        addRoundingColumns();
         const int metric = UnitSystems::Metric;
         const int imperial = UnitSystems::Imperial;
         // 100.0001 m = 328.0843...ft: up to 328.09 ft = 100.001832 m; metric up gives 100.01.
@@ -76,11 +81,7 @@ private Q_SLOTS:
     // goes to are kept. Expected values by hand from ceil, floor and round half away from zero.
     void exactBits_data()
     {
-        QTest::addColumn<int>("system");
-        QTest::addColumn<int>("decimals");
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<double>("expected");
+        addRoundingColumns();
         const int metric = UnitSystems::Metric;
         const int imperial = UnitSystems::Imperial;
         // ceil(-0.4) and round(-0.4) are -0, and -0 / 100 keeps the sign.

@@ -1048,13 +1048,6 @@ Maybe<QList<Data_Component_Node::PipeOpening>> Data_Component_Node::manholePipeO
     return QList<PipeOpening>(openings.cbegin(), openings.cend());
 }
 
-Maybe<double> Data_Component_Node::minInnerSeparationBetweenOpenings(const QList<PipeOpening> &openings,
-                                                                     double radius)
-{
-    CALL_TRACE_GUARD();
-    return nodeMinInnerSeparation(openings, radius);
-}
-
 double Data_Component_Node::arcToNextOpening(const QList<PipeOpening> &openings, qsizetype index)
 {
     CALL_TRACE_GUARD();

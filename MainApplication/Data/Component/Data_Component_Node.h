@@ -166,10 +166,10 @@ public:
         const Data_Component_Conduit *conduit;
     };
     Maybe<QList<PipeOpening>> manholePipeOpenings() const;
-    static Maybe<double> minInnerSeparationBetweenOpenings(const QList<PipeOpening> &openings, double radius);
-    // The same from the arc of wall, in radians, between each opening and the next one round the
-    // wall and the half angle each opening spans on the wall: the arcs hold while only the pipe
-    // sizes change, and the half angles while a pipe keeps its size and the wall its radius.
+    // The smallest inner separation between pipe openings, from the arc of wall, in radians,
+    // between each opening and the next one round the wall and the half angle each opening spans
+    // on the wall: the arcs hold while only the pipe sizes change, and the half angles while a pipe
+    // keeps its size and the wall its radius.
     static double arcToNextOpening(const QList<PipeOpening> &openings, qsizetype index);
     static double halfOpeningAngle(double outerWidth, double radius);
     static Maybe<double> minInnerSeparationOfArcs(std::span<const double> arcs,
