@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -178,8 +179,10 @@ int DialogSeam::exec(QDialog *dialog)
 int DialogSeam::runModal(QDialog *dialog)
 {
     CALL_TRACE_GUARD();
+    // A dialog that deletes itself on closing is gone by the time exec returns.
+    const QPointer<QDialog> guard(dialog);
     dialog->show();
     const int result = exec(dialog);
-    delete dialog;
+    delete guard.data();
     return result;
 }

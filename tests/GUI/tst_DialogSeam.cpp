@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -143,6 +145,24 @@ private Q_SLOTS:
         QVERIFY(!form); // deleted when it closed
         QTEST(accepted, "accepted");
         QCOMPARE(script.formsRun, QStringList{"NameForm"});
+    }
+
+    // Run by Qt's own exec: a form that deletes itself on closing is deleted once.
+    void realExecOfAFormThatDeletesItself()
+    {
+        DialogSeam::setModalRunner({});
+        const auto guard = qScopeGuard([] { DialogScript::installGuard(); });
+        QPointer<NameForm> form = new NameForm;
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(0, form, [form] {
+            QTest::keyClicks(form->field, "Pipe 9");
+            QTest::mouseClick(form->buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QString accepted;
+        connect(form, &QDialog::finished, this, [&] { accepted = form->accepted; });
+        QCOMPARE(DialogSeam::runModal(form), int(QDialog::Accepted));
+        QVERIFY(!form);
+        QCOMPARE(accepted, QStringLiteral("Pipe 9"));
     }
 
     void scriptedTextInput()

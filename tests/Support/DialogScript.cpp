@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QtTest>
 
 namespace {
@@ -32,13 +33,16 @@ DialogScript::DialogScript()
             return int(QDialog::Rejected);
         }
         const FormScript script = forms.takeFirst();
-        dialog->setResult(QDialog::Rejected);
+        // Read from the form's end, so that a form that deletes itself on closing is no trouble.
+        const QPointer<QDialog> form(dialog);
+        int result = QDialog::Rejected;
+        QObject::connect(dialog, &QDialog::finished, dialog, [&result](int code) { result = code; });
         dialog->show();
         QCoreApplication::processEvents();
         script(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-        return dialog->result();
+        if (form && form->isVisible())
+            form->reject();
+        return result;
     });
     const auto answerFile = [this](bool save) {
         return [this, save](const QString &caption, const QString &startPath, const QString &filter) {
