@@ -15,6 +15,7 @@
 #include "Data/Data_ScenarioManager.h"
 #include "Data/Storm/Data_StormManager.h"
 #include "DefaultCatalogs.h"
+#include "GUI/DialogSeam.h"
 #include "GUI/GuiManager.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
 #include "Plan/PlanManager.h"
@@ -28,7 +29,6 @@
 #include "UnitsManager.h"
 
 #include <QDir>
-#include <QFileDialog>
 
 namespace {
 
@@ -37,24 +37,10 @@ quint32 s_ProgramState = ProgramState::NoProject;
 QString s_FilePath;
 QString s_FileName;
 
-ProgramManager::OpenFileDialog &openFileDialog()
-{
-    static ProgramManager::OpenFileDialog dialog;
-    return dialog;
-}
-
 ProgramManager::ProjectLoader &projectLoader()
 {
     static ProgramManager::ProjectLoader loader;
     return loader;
-}
-
-QString askForFile(const QString &caption, const QString &startFolder, const QString &filter)
-{
-    CALL_TRACE_GUARD();
-    if (openFileDialog())
-        return openFileDialog()(caption, startFolder, filter);
-    return QFileDialog::getOpenFileName(nullptr, caption, startFolder, filter);
 }
 
 bool loadProject(const QString &path, Data_Project *project)
@@ -296,7 +282,7 @@ void ProgramManager::openProject(const QString &path, bool isTemplate)
         const QString startFolder = s_FilePath.isEmpty() ? QDir::homePath() : s_FilePath;
         const QString filter = isTemplate ? QStringLiteral("Mornvale Template (*.mv_template)")
                                           : QStringLiteral("Mornvale Project (*.mv *.mv_backup*)");
-        filePath = askForFile(QStringLiteral("Open File"), startFolder, filter);
+        filePath = DialogSeam::getOpenFileName(nullptr, QStringLiteral("Open File"), startFolder, filter);
         if (filePath.isEmpty())
             return;
     }
@@ -333,12 +319,6 @@ void ProgramManager::openProjectFromCommandLine(int argc, char *argv[])
                                    PopUpMessageManager::Information, __FILE__, __LINE__);
 }
 
-void ProgramManager::setOpenFileDialog(const OpenFileDialog &dialog)
-{
-    CALL_TRACE_GUARD();
-    openFileDialog() = dialog;
-}
-
 void ProgramManager::setProjectLoader(const ProjectLoader &loader)
 {
     CALL_TRACE_GUARD();
@@ -360,6 +340,5 @@ void ProgramManager::reset()
     s_ProgramState = ProgramState::NoProject;
     s_FilePath.clear();
     s_FileName.clear();
-    openFileDialog() = OpenFileDialog();
     projectLoader() = ProjectLoader();
 }

@@ -43,17 +43,13 @@ void openProject(const QString &path, bool isTemplate);
 // it ends ".mv_template") and tells the user when it was the autosave of a crashed run.
 void openProjectFromCommandLine(int argc, char *argv[]);
 
-// Replaceable steps of openProject, so that the flows can run without a modal dialog or a real
-// file. An empty function restores the default (the platform's open-file dialog, and
-// SaveLoadManager::loadFile_mv).
-using OpenFileDialog =
-    std::function<QString(const QString &caption, const QString &startFolder, const QString &filter)>;
+// Replaceable reading step of openProject, so that the flows can run without a real file (the file
+// dialog goes through DialogSeam). An empty function restores SaveLoadManager::loadFile_mv.
 using ProjectLoader = std::function<bool(const QString &path, Data_Project *project)>;
-void setOpenFileDialog(const OpenFileDialog &dialog);
 void setProjectLoader(const ProjectLoader &loader);
 
 // Deletes any active project without the closing flow, and restores the initial state and the
-// default steps (tests start from a known state).
+// default loader (tests start from a known state).
 void reset();
 
 } // namespace ProgramManager

@@ -57,9 +57,11 @@ DeletionFigures deleteNodes(qint64 conduits, int step)
     DeletionFigures figures;
     figures.components = scenario->listComponents().size();
     const QList<Data_Component_Node *> nodes = scenario->listNodes();
+    QList<ComponentID> picked;
     for (qsizetype i = 0; i < nodes.size(); i += step)
-        SelectionManager::selectComponent(nodes.at(i)->id());
-    figures.selected = SelectionManager::listSelectedComponents().size();
+        picked.append(nodes.at(i)->id());
+    SelectionManager::selectComponents_Group_Reset(picked);
+    figures.selected = SelectionManager::currentSelection_All().size();
 
     QElapsedTimer timer;
     CommandManager::startCommandSeries(QStringLiteral("Benchmark"));

@@ -245,7 +245,7 @@ void CommandManager::Data::Conduit::destroy(ComponentID id)
 void CommandManager::Data::deleteSelectedComponents()
 {
     CALL_TRACE_GUARD();
-    const QList<ComponentID> selection = SelectionManager::listSelectedComponents();
+    const QList<ComponentID> selection = SelectionManager::currentSelection_All();
     SelectionManager::clearSelection();
     startCommandSeries(QStringLiteral("Delete"));
     for (const ComponentID &id : selection) {

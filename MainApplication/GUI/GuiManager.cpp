@@ -11,19 +11,47 @@
 #include "ProgramManager.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QStyle>
 
+#include <array>
+
 namespace {
+
 MainWindow *s_MainWindow = nullptr;
 ComponentsPanel *s_ComponentsPanel = nullptr;
 PropertiesPanel *s_PropertiesPanel = nullptr;
+
+struct GuiManagerProjectWindowSlot
+{
+    // Guarded, so that a window deleted behind the manager's back is simply gone.
+    QPointer<QWidget> window;
+    std::function<void(QWidget *)> refresh;
+};
+
+constexpr std::size_t s_ProjectWindowCount = std::size_t(GuiManager::ProjectWindow::IssueList) + 1;
+
+std::array<GuiManagerProjectWindowSlot, s_ProjectWindowCount> &projectWindowSlots()
+{
+    static std::array<GuiManagerProjectWindowSlot, s_ProjectWindowCount> windows;
+    return windows;
+}
 
 std::function<void()> &refreshObserver()
 {
     static std::function<void()> observer;
     return observer;
 }
+
+// Openers whose window is built by a later part of the program say so in the log until then.
+void guiManagerNotBuiltYet(const char *window)
+{
+    CALL_TRACE_GUARD();
+    qDebug().noquote() << window << "is not built yet.";
+}
+
 } // namespace
 
 void GuiManager::init()
@@ -34,11 +62,11 @@ void GuiManager::init()
     s_PropertiesPanel = new PropertiesPanel();
     PlanManager::init();
 
-    auto *layout = new QHBoxLayout(s_MainWindow->centralArea());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(s_ComponentsPanel);
+    QHBoxLayout *layout = s_MainWindow->horizontalLayout();
+    layout->addWidget(s_ComponentsPanel, 0, Qt::AlignLeft);
+    // The plan view fills the room between the panels.
     layout->addWidget(PlanManager::currentView(), 1);
-    layout->addWidget(s_PropertiesPanel);
+    layout->addWidget(s_PropertiesPanel, 0, Qt::AlignRight);
 
     s_MainWindow->show();
     PlanManager::currentView()->setFrameShape(QFrame::Box);
@@ -48,6 +76,7 @@ void GuiManager::init()
 void GuiManager::reset()
 {
     CALL_TRACE_GUARD();
+    closeProjectSpecificWindows();
     PlanManager::reset();
     delete s_MainWindow; // owns the panels and the plan view through the layout
     s_MainWindow = nullptr;
@@ -76,26 +105,194 @@ PropertiesPanel *GuiManager::propertiesPanel()
 void GuiManager::refresh()
 {
     CALL_TRACE_GUARD();
-    // Inside a series the refresh waits for the end of the outermost one, which refreshes once.
+    // Inside a series the recorded changes wait for the end of the outermost one, which refreshes
+    // once.
     if (CommandManager::isCommandSeriesInProgress())
         return;
     if (refreshObserver())
         refreshObserver()();
-    const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
+    if (ProgramManager::programState() == ProgramState::NoProject)
+        closeProjectSpecificWindows();
     if (s_MainWindow)
         s_MainWindow->refresh();
+    const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
     if (s_ComponentsPanel)
         s_ComponentsPanel->setEnabled(projectOpen);
     if (s_PropertiesPanel)
         s_PropertiesPanel->setEnabled(projectOpen);
+    for (GuiManagerProjectWindowSlot &slot : projectWindowSlots())
+        if (slot.window && slot.refresh)
+            slot.refresh(slot.window);
     ComponentUpdateTracker::reset();
+}
+
+void GuiManager::openForm_ProjectInfo()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_ProjectInfo");
+}
+
+void GuiManager::openForm_IdfData()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_IDF_Editor");
+}
+
+void GuiManager::openForm_FlowTargets()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_FlowTargetsManager");
+}
+
+void GuiManager::openForm_Rules()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_AutomatedDesignOptions");
+}
+
+void GuiManager::openForm_Images()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_ImageManager");
+}
+
+void GuiManager::openForm_FlowGages()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_FlowGages");
+}
+
+void GuiManager::openForm_ScenarioManager()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_ScenarioManager");
+}
+
+void GuiManager::openForm_LayerManager()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_LayerManager");
+}
+
+void GuiManager::openForm_CatalogsManager()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_CatalogsManager");
 }
 
 void GuiManager::openForm_Units(bool)
 {
     CALL_TRACE_GUARD();
-    // The units dialog is not built yet: the default units that the check has just completed and
-    // stored stand as they are.
+    // Until the dialog exists, the default units that the new-project check completed and stored
+    // stand as they are.
+    guiManagerNotBuiltYet("Form_Units");
+}
+
+void GuiManager::openForm_PlanDisplayOptions()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_PlanDisplayOptions");
+}
+
+void GuiManager::openForm_LicenseNotices()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_LicenseNotices");
+}
+
+void GuiManager::openForm_TermsAndConditions()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_TermsAndConditions");
+}
+
+void GuiManager::openForm_VersionInformation()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_VersionInformation");
+}
+
+void GuiManager::openForm_LandUseManager()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_LandUseManager");
+}
+
+void GuiManager::openForm_RatingCurveManager()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_RatingCurveManager");
+}
+
+void GuiManager::openForm_Console()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_Console");
+}
+
+void GuiManager::openForm_IssueList()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("Form_IssueList");
+}
+
+void GuiManager::openProfileView()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("The profile view");
+}
+
+void GuiManager::openResultsTable_RationalStorage()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("ResultsTable_PeakFlowSummaryTable");
+}
+
+void GuiManager::openResultsTable_ScenarioSummary()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("ResultsTable_ScenarioSummary");
+}
+
+void GuiManager::openResultsTable_StorageGroups()
+{
+    CALL_TRACE_GUARD();
+    guiManagerNotBuiltYet("ResultsTable_StorageGroupSummary");
+}
+
+void GuiManager::openProjectWindow(ProjectWindow which, const std::function<QWidget *()> &create,
+                                   const std::function<void(QWidget *window)> &refreshWindow)
+{
+    CALL_TRACE_GUARD();
+    GuiManagerProjectWindowSlot &slot = projectWindowSlots()[std::size_t(which)];
+    if (!slot.window) {
+        slot.window = create();
+        slot.refresh = refreshWindow;
+    }
+    slot.window->show();
+    if (slot.refresh)
+        slot.refresh(slot.window);
+    slot.window->raise();
+}
+
+QWidget *GuiManager::projectWindow(ProjectWindow which)
+{
+    CALL_TRACE_GUARD();
+    return projectWindowSlots()[std::size_t(which)].window;
+}
+
+void GuiManager::closeProjectSpecificWindows()
+{
+    CALL_TRACE_GUARD();
+    for (GuiManagerProjectWindowSlot &slot : projectWindowSlots()) {
+        QWidget *window = slot.window;
+        slot.window = nullptr;
+        slot.refresh = nullptr;
+        if (window) {
+            window->close();
+            delete window;
+        }
+    }
 }
 
 void GuiManager::setRefreshObserver(const std::function<void()> &observer)

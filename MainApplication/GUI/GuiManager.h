@@ -5,26 +5,75 @@
 class MainWindow;
 class ComponentsPanel;
 class PropertiesPanel;
+class QWidget;
 
-// Owns the main window and its panels for the whole run.
+// The GUI's static facade: builds the main window with its panels and the plan, runs every modal
+// dialog (each owned only for the length of its call, through DialogSeam), keeps the modeless
+// windows that exist once per project, and owns the refresh through which every change of the
+// data, the selection or the program state reaches the screen.
 namespace GuiManager {
 
 void init();
-// Tears the window down again (tests start each case from a known state).
+// Tears the window and the project windows down again (tests start each case from a known state).
 void reset();
 MainWindow *mainWindow();
 ComponentsPanel *componentsPanel();
 PropertiesPanel *propertiesPanel();
-// Brings the window, the panels and the plan up to date with the project and the program state,
-// then empties ComponentUpdateTracker. Safe before init (only the tracker is emptied then). Does
-// nothing while a command series is open.
-void refresh();
-// Runs the units dialog; from the new-project flow (newProject true) it sets the default units that
-// the new project takes.
-void openForm_Units(bool newProject);
 
-// Called at the start of every refresh; tests use it to see the state each refresh finds. An empty
-// function removes it.
+// Does nothing while a command series is open (its end refreshes once). Otherwise: closes the
+// project windows when no project is open, then the main window's title and menus, the two
+// panels (enabled only with a project open), every project window, and last empties
+// ComponentUpdateTracker. Safe before init and without windows.
+void refresh();
+
+// The modal dialogs, each run with no parent and deleted when it closes; nothing is read or
+// refreshed afterwards (a dialog that changes project data commits by itself).
+void openForm_ProjectInfo();
+void openForm_IdfData();
+void openForm_FlowTargets();
+void openForm_Rules();
+void openForm_Images();
+void openForm_FlowGages();
+void openForm_ScenarioManager();
+void openForm_LayerManager();
+void openForm_CatalogsManager();
+// From the new-project flow (setAsDefaultLocked true) the choice also becomes the default units.
+void openForm_Units(bool setAsDefaultLocked);
+void openForm_PlanDisplayOptions();
+void openForm_LicenseNotices();
+void openForm_TermsAndConditions();
+void openForm_VersionInformation();
+void openForm_LandUseManager();
+void openForm_RatingCurveManager();
+void openForm_Console();
+
+// The modeless windows kept once each while a project is open, in the order in which refresh and
+// closeProjectSpecificWindows visit them.
+enum class ProjectWindow
+{
+    ResultsTable_PeakFlowSummary,
+    ResultsTable_ScenarioSummary,
+    ResultsTable_StorageGroupSummary,
+    ProfileView,
+    IssueList,
+};
+void openForm_IssueList();
+void openProfileView();
+void openResultsTable_RationalStorage();
+void openResultsTable_ScenarioSummary();
+void openResultsTable_StorageGroups();
+// The window's one instance: made by create (with no parent) when there is none, shown, refreshed
+// with refreshWindow and raised. refreshWindow stays with the window: every GUI refresh calls it,
+// visible or not, until closeProjectSpecificWindows deletes the window.
+void openProjectWindow(ProjectWindow which, const std::function<QWidget *()> &create,
+                       const std::function<void(QWidget *window)> &refreshWindow);
+// Null when the window does not exist.
+QWidget *projectWindow(ProjectWindow which);
+// Closes and deletes every project window.
+void closeProjectSpecificWindows();
+
+// Called at the start of every refresh that runs; tests use it to see the state each refresh
+// finds. An empty function removes it.
 void setRefreshObserver(const std::function<void()> &observer);
 
 // Fusion's light standard palette, whatever the system's scheme (Qt 6.4 has no setColorScheme).

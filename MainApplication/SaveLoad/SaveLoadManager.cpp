@@ -5,6 +5,7 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_ScenarioManager.h"
 #include "FileLocationManager.h"
+#include "GUI/DialogSeam.h"
 #include "GUI/GuiManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
@@ -17,30 +18,19 @@
 #include "SelectionManager.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
 
 bool s_WasLastSaveAnAutosave = false;
 
-SaveLoadManager::SaveFileDialog &saveLoadFileDialog()
-{
-    CALL_TRACE_GUARD();
-    static SaveLoadManager::SaveFileDialog dialog;
-    return dialog;
-}
-
+// Proposed beside the project under its name, never the project file itself; the answer carries
+// the filter's suffix.
 QString saveLoadAskForPath(const QString &caption, const QString &filter)
 {
     CALL_TRACE_GUARD();
-    const QString startFolder =
-        ProgramManager::activeProjectFilePath().isEmpty() ? QDir::homePath() : QString();
-    if (saveLoadFileDialog())
-        return saveLoadFileDialog()(caption, startFolder, filter);
-    return QFileDialog::getSaveFileName(nullptr, caption, startFolder, filter);
+    return DialogSeam::askForSavePath(nullptr, caption, filter, ProgramManager::activeProjectFileName());
 }
 
 void saveLoadTell(const QString &text, int level)
@@ -108,11 +98,10 @@ bool SaveLoadManager::saveAs()
     CALL_TRACE_GUARD();
     if (ProgramManager::programState() != ProgramState::ProjectOpen)
         return false;
-    QString path = saveLoadAskForPath(QStringLiteral("Save File"), QStringLiteral("Mornvale Project (*.mv)"));
+    const QString path =
+        saveLoadAskForPath(QStringLiteral("Save File"), QStringLiteral("Mornvale Project (*.mv)"));
     if (path.isEmpty())
         return false;
-    if (!path.endsWith(QStringLiteral(".mv")))
-        path += QStringLiteral(".mv");
     bool saved = false;
     if (path == ProgramManager::activeProjectFilePath()) {
         saved = save(true);
@@ -185,19 +174,12 @@ QString SaveLoadManager::downloadsPageAddress()
     return QStringLiteral(MORNVALE_WEB_SERVER "/downloads/");
 }
 
-void SaveLoadManager::setSaveFileDialog(const SaveFileDialog &dialog)
-{
-    CALL_TRACE_GUARD();
-    saveLoadFileDialog() = dialog;
-}
-
 void SaveLoadManager::reset()
 {
     CALL_TRACE_GUARD();
     s_WasLastSaveAnAutosave = false;
     s_IsSavingTemplate = false;
     s_PointerRecordList.clear();
-    saveLoadFileDialog() = SaveFileDialog();
     AtomicFileWriter::setDeviceFilter(AtomicFileWriter::DeviceFilter());
     BufferLogger::setEnabled(false);
     ReadWrite::Component::resetKindSections();

@@ -3,8 +3,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 class Data_Catalog;
 class Data_LandUseManager;
 class Data_Project;
@@ -50,12 +48,6 @@ bool loadFile_RatingCurve(const QString &path, Data_RatingCurve *curve);
 
 // The address given in the message about files of a newer version.
 QString downloadsPageAddress();
-
-// Replaces the save-file dialog of saveAs and saveTemplate (tests); an empty function restores
-// the platform's dialog.
-using SaveFileDialog =
-    std::function<QString(const QString &caption, const QString &startFolder, const QString &filter)>;
-void setSaveFileDialog(const SaveFileDialog &dialog);
 
 // Forgets the autosave mark and every replaced step (tests start from a known state).
 void reset();

@@ -13,6 +13,7 @@
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
+#include "Support/DialogScript.h"
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
 
@@ -24,13 +25,6 @@
 
 namespace {
 
-struct DialogCall
-{
-    QString caption;
-    QString startFolder;
-    QString filter;
-};
-
 } // namespace
 
 class tst_ProgramManager : public QObject
@@ -39,8 +33,7 @@ class tst_ProgramManager : public QObject
 
     std::unique_ptr<AppDataSandbox> m_Sandbox;
 
-    QList<DialogCall> m_DialogCalls;
-    QString m_DialogAnswer;
+    std::unique_ptr<DialogScript> m_Dialogs;
     QStringList m_Loaded;
     bool m_LoadSucceeds = true;
     QList<Data_Project *> m_ProjectsSeenByRefresh;
@@ -59,7 +52,10 @@ class tst_ProgramManager : public QObject
             ProgramManager::setFileNameAndPathFromFilePath(path);
         PlanManager::activate();
         ProgramManager::setProgramState(ProgramState::ProjectOpen);
-        SelectionManager::selectComponent(node->id());
+        SelectionManager::selectComponents_Group_Reset({node->id()});
+        // What refreshes see is recorded from here on.
+        m_ProjectsSeenByRefresh.clear();
+        m_States.clear();
         return project;
     }
 
@@ -72,17 +68,11 @@ private Q_SLOTS:
         SaveLoadManager::reset();
         ComponentUpdateTracker::reset();
         PlanManager::deactivate();
-        m_DialogCalls.clear();
-        m_DialogAnswer.clear();
         m_Loaded.clear();
         m_LoadSucceeds = true;
         m_ProjectsSeenByRefresh.clear();
         m_States.clear();
-        ProgramManager::setOpenFileDialog(
-            [this](const QString &caption, const QString &folder, const QString &filter) {
-                m_DialogCalls.append({caption, folder, filter});
-                return m_DialogAnswer;
-            });
+        m_Dialogs = std::make_unique<DialogScript>();
         ProgramManager::setProjectLoader([this](const QString &path, Data_Project *project) {
             m_Loaded.append(path);
             // The reader fills the project it is given, which is already the active one.
@@ -108,6 +98,7 @@ private Q_SLOTS:
         SelectionManager::reset();
         SaveLoadManager::reset();
         PlanManager::deactivate();
+        m_Dialogs.reset();
         m_Sandbox.reset();
     }
 
@@ -212,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(!ProgramManager::activeProject());
         QVERIFY(ProgramManager::activeProjectFilePath().isEmpty());
         QVERIFY(ProgramManager::activeProjectFileName().isEmpty());
-        QVERIFY(SelectionManager::listSelectedComponents().isEmpty());
+        QVERIFY(SelectionManager::currentSelection_All().isEmpty());
         QVERIFY(!PlanManager::isActive());
 
         // Outside state 2 nothing happens.
@@ -224,13 +215,16 @@ private Q_SLOTS:
     void openAsksForTheFileAndMayBeCancelled()
     {
         Data_Project *project = openProject("/work/Site.mv");
+        m_Dialogs->fileAnswers = {QString(), QString(), QString()}; // each cancelled
         ProgramManager::openProject(QString(), false);
         ProgramManager::openProject(QString(), true);
-        QCOMPARE(m_DialogCalls.size(), 2);
-        QCOMPARE(m_DialogCalls.at(0).caption, QStringLiteral("Open File"));
-        QCOMPARE(m_DialogCalls.at(0).startFolder, QStringLiteral("/work/Site.mv"));
-        QCOMPARE(m_DialogCalls.at(0).filter, QStringLiteral("Mornvale Project (*.mv *.mv_backup*)"));
-        QCOMPARE(m_DialogCalls.at(1).filter, QStringLiteral("Mornvale Template (*.mv_template)"));
+        const QList<DialogScript::FileDialogCall> &calls = m_Dialogs->fileDialogs;
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(!calls.at(0).save);
+        QCOMPARE(calls.at(0).caption, QStringLiteral("Open File"));
+        QCOMPARE(calls.at(0).startPath, QStringLiteral("/work/Site.mv"));
+        QCOMPARE(calls.at(0).filter, QStringLiteral("Mornvale Project (*.mv *.mv_backup*)"));
+        QCOMPARE(calls.at(1).filter, QStringLiteral("Mornvale Template (*.mv_template)"));
         // Cancelled: the open project stays as it was.
         QCOMPARE(ProgramManager::activeProject(), project);
         QCOMPARE(ProgramManager::programState(), ProgramState::ProjectOpen);
@@ -239,7 +233,7 @@ private Q_SLOTS:
 
         ProgramManager::closeProject();
         ProgramManager::openProject(QString(), false);
-        QCOMPARE(m_DialogCalls.last().startFolder, QDir::homePath());
+        QCOMPARE(calls.last().startPath, QDir::homePath());
     }
 
     void declinedQuestionOpensNothing()
@@ -250,7 +244,7 @@ private Q_SLOTS:
         SaveLoadManager::autosave();
         ProgramManager::openProject(QString(), false);
         QCOMPARE(recorder.questions, QStringList({"Save changes?"}));
-        QVERIFY(m_DialogCalls.isEmpty());
+        QVERIFY(m_Dialogs->fileDialogs.isEmpty());
         QCOMPARE(ProgramManager::activeProject(), project);
     }
 
@@ -380,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(m_Loaded, loads ? QStringList({arguments.first()}) : QStringList());
         QCOMPARE(ProgramManager::programState(), loads ? ProgramState::ProjectOpen : ProgramState::NoProject);
         QCOMPARE(ProgramManager::activeProjectFilePath(), filePath);
-        QVERIFY(m_DialogCalls.isEmpty());
+        QVERIFY(m_Dialogs->fileDialogs.isEmpty());
         QCOMPARE(recorder.contains("Mornvale has recovered from an unexpected crash."), notice);
         QCOMPARE(recorder.messages.size(), notice ? 1 : 0);
     }

@@ -264,14 +264,13 @@ private Q_SLOTS:
         for (const QString &name : gone)
             expectedNames.removeOne(name);
 
-        if (deleted.size() == 1) {
-            Data_Component *component = (*this)[deleted.first()];
+        QList<ComponentID> picked;
+        for (const QString &name : deleted) {
+            Data_Component *component = (*this)[name];
             QVERIFY(component);
-            SelectionManager::selectComponent(component->id());
-        } else {
-            for (const QString &name : deleted)
-                SelectionManager::selectComponent((*this)[name]->id());
+            picked.append(component->id());
         }
+        SelectionManager::selectComponents_Group_Reset(picked);
         f->clearLog();
         CommandManager::Data::deleteSelectedComponents();
         expectOneDeleteStep();
@@ -279,7 +278,7 @@ private Q_SLOTS:
             // Through the selection the step holds one nested series per deleted component.
             QCOMPARE(f->stack()->command(0)->childCount(), children);
         }
-        QVERIFY(SelectionManager::listSelectedComponents().isEmpty());
+        QVERIFY(SelectionManager::currentSelection_All().isEmpty());
         QCOMPARE(componentNames(f->first), expectedNames);
         QCOMPARE(danglingReferences(f->first), QStringList());
         QCOMPARE(nameOf(static_cast<Data_Component_ControlDevice *>((*this)["CD"])->attachedToConduit()),
@@ -322,8 +321,7 @@ private Q_SLOTS:
         const QStringList before = describe(f->first);
         auto *n = static_cast<Data_Component_Node *>((*this)["N"]);
         auto *a = static_cast<Data_Component_Conduit *>((*this)["A"]);
-        SelectionManager::selectComponent(n->nodeLabel()->id());
-        SelectionManager::selectComponent(a->conduitLabel()->id());
+        SelectionManager::selectComponents_Group_Reset({n->nodeLabel()->id(), a->conduitLabel()->id()});
         f->clearLog();
         CommandManager::Data::deleteSelectedComponents();
         expectOneDeleteStep();
@@ -346,8 +344,9 @@ private Q_SLOTS:
         Data_Component_Node *downstream = node("Q", QPointF(10, 0));
         Data_Component_Conduit *pipe = conduit("R", upstream, downstream);
         const QStringList before = describe(f->first);
-        SelectionManager::selectComponent(nodeFirst ? upstream->id() : pipe->id());
-        SelectionManager::selectComponent(nodeFirst ? pipe->id() : upstream->id());
+        SelectionManager::selectComponents_Group_Reset(nodeFirst
+                                                           ? QList<ComponentID>{upstream->id(), pipe->id()}
+                                                           : QList<ComponentID>{pipe->id(), upstream->id()});
         CommandManager::Data::deleteSelectedComponents();
         QCOMPARE(componentNames(f->first), QStringList{"Q"});
         QVERIFY(downstream->m_ListAttachedComponents.isEmpty());
@@ -601,7 +600,7 @@ private Q_SLOTS:
         }
         const QStringList before = describe(f->first);
 
-        SelectionManager::selectComponent((*this)[deleted]->id());
+        SelectionManager::selectComponents_Group_Reset({(*this)[deleted]->id()});
         CommandManager::Data::deleteSelectedComponents();
         QCOMPARE(f->stack()->count(), 1);
         QCOMPARE(componentNames(f->first), remaining);
@@ -706,8 +705,10 @@ private Q_SLOTS:
             expectedNames.removeOne(QStringLiteral("L>R"));
         }
 
+        QList<ComponentID> picked;
         for (const QString &name : deleted)
-            SelectionManager::selectComponent((*this)[name]->id());
+            picked.append((*this)[name]->id());
+        SelectionManager::selectComponents_Group_Reset(picked);
         deleteSelectedComponents();
         QCOMPARE(f->stack()->index(), stepsBefore + 1);
         QCOMPARE(f->stack()->text(stepsBefore), QStringLiteral("Delete"));

@@ -107,14 +107,14 @@ private Q_SLOTS:
         Data_Scenario *a = scenario("A", 2);
         Data_Scenario *b = scenario("B", 3);
         m_Manager->m_CurrentScenario = a;
-        SelectionManager::selectComponent(a->listComponents().at(1)->id());
-        ComponentUpdateTracker::reset();
+        SelectionManager::selectComponents_Group_Reset({a->listComponents().at(1)->id()});
+        m_Events.clear();
 
         m_Manager->setCurrentScenario(b);
         QCOMPARE(m_Manager->currentScenario(), b);
         QCOMPARE(m_Events, QStringList({"refresh 2 unselected:A2", "results",
                                         "refresh 2 removed:A1,A2 added:B1,B2,B3 after autosave"}));
-        QVERIFY(SelectionManager::listSelectedComponents().isEmpty());
+        QVERIFY(SelectionManager::currentSelection_All().isEmpty());
 
         // The current one again, with the project open: nothing at all.
         m_Events.clear();
@@ -129,8 +129,7 @@ private Q_SLOTS:
         ProgramManager::setProgramState(ProgramState::NoProject);
         m_Events.clear();
         m_Manager->setCurrentScenario(a);
-        QCOMPARE(m_Events,
-                 QStringList({"refresh 0", "results", "refresh 0 removed:A1 added:A1 after autosave"}));
+        QCOMPARE(m_Events, QStringList({"results", "refresh 0 removed:A1 added:A1 after autosave"}));
     }
 
     void addingMakesTheNewScenarioCurrent()
@@ -141,7 +140,7 @@ private Q_SLOTS:
         m_Manager->addScenario(added);
         QCOMPARE(m_Manager->listScenarios(), QList<Data_Scenario *>({a, added}));
         QCOMPARE(m_Manager->currentScenario(), added);
-        QCOMPARE(m_Events, QStringList({"refresh 2", "results", "refresh 2 removed:A1,A2 after autosave"}));
+        QCOMPARE(m_Events, QStringList({"results", "refresh 2 removed:A1,A2 after autosave"}));
     }
 
     void removingAScenarioThatIsNotCurrent()
@@ -194,8 +193,7 @@ private Q_SLOTS:
         // then the closing calls.
         const QString gained = current.isEmpty() ? QString() : QStringLiteral(" added:") + current + "1";
         const QString lost = letters.at(removed) + "1";
-        QCOMPARE(m_Events, QStringList({"refresh 2", "results",
-                                        "refresh 2 removed:" + lost + gained + " after autosave",
+        QCOMPARE(m_Events, QStringList({"results", "refresh 2 removed:" + lost + gained + " after autosave",
                                         "refresh 4 after autosave", "refresh 2 after autosave",
                                         "results after autosave", "refresh 2 after autosave"}));
     }

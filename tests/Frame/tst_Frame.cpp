@@ -9,12 +9,14 @@
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
+#include "Support/DialogScript.h"
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -106,6 +108,9 @@ private Q_SLOTS:
 
     void realQuestionBoxAnswers()
     {
+        // The real boxes for this test only; every other pop-up of a test must be scripted.
+        PopUpMessageManager::setHandler({});
+        const auto guard = qScopeGuard([] { DialogScript::installPopUpGuard(); });
         // Return presses the default, Escape and closing the window the reject button.
         const auto ask = [](std::function<void(QWidget *)> act) {
             QTimer::singleShot(0, [act] {
@@ -151,8 +156,10 @@ private Q_SLOTS:
         GuiManager::init();
         MainWindow *window = GuiManager::mainWindow();
         QVERIFY(window->isVisible());
-        auto *layout = qobject_cast<QHBoxLayout *>(window->centralArea()->layout());
+        QHBoxLayout *layout = window->findChild<QHBoxLayout *>(QStringLiteral("horizontalLayout"));
         QVERIFY(layout);
+        QCOMPARE(layout, window->horizontalLayout());
+        QCOMPARE(layout->parentWidget(), window->centralWidget());
         QCOMPARE(layout->count(), 3);
         QCOMPARE(layout->itemAt(0)->widget(), GuiManager::componentsPanel());
         QCOMPARE(layout->itemAt(1)->widget(), PlanManager::currentView());

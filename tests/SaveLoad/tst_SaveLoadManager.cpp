@@ -22,6 +22,7 @@
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/SideFile.h"
 #include "SelectionManager.h"
+#include "Support/DialogScript.h"
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
 
@@ -90,8 +91,16 @@ class tst_SaveLoadManager : public QObject
 
     std::unique_ptr<AppDataSandbox> m_Sandbox;
     std::unique_ptr<QTemporaryDir> m_Folder;
-    QStringList m_DialogCaptions;
-    QString m_DialogAnswer;
+    std::unique_ptr<DialogScript> m_Dialogs;
+
+    // "caption | filter" of each file dialog asked.
+    QStringList dialogCaptions() const
+    {
+        QStringList captions;
+        for (const DialogScript::FileDialogCall &call : m_Dialogs->fileDialogs)
+            captions << call.caption + QStringLiteral(" | ") + call.filter;
+        return captions;
+    }
 
     QString path(const QString &name) const
     {
@@ -148,19 +157,14 @@ private Q_SLOTS:
         for (quint16 type = ComponentType::Catchment; type <= ComponentType::ConduitLabel; ++type)
             if (type != ComponentType::FlowGage)
                 ReadWrite::Component::setKindSection(type, &managerTestHeaderOnly, 0);
-        m_DialogCaptions.clear();
-        m_DialogAnswer.clear();
-        SaveLoadManager::setSaveFileDialog(
-            [this](const QString &caption, const QString &, const QString &filter) {
-                m_DialogCaptions << caption + QStringLiteral(" | ") + filter;
-                return m_DialogAnswer;
-            });
+        m_Dialogs = std::make_unique<DialogScript>();
     }
 
     void cleanup()
     {
         ProgramManager::reset();
         SaveLoadManager::reset();
+        m_Dialogs.reset();
         m_Folder.reset();
         m_Sandbox.reset();
     }
@@ -209,9 +213,9 @@ private Q_SLOTS:
         openProject(path(recoveredFrom));
         if (edited)
             SaveLoadManager::autosave();
-        m_DialogAnswer = path("Recovered"); // ".mv" is added
+        m_Dialogs->fileAnswers = {path("Recovered")}; // ".mv" is added
         QVERIFY(ProgramManager::isSafeToCloseProject());
-        QCOMPARE(m_DialogCaptions, QStringList({"Save File | Mornvale Project (*.mv)"}));
+        QCOMPARE(dialogCaptions(), QStringList({"Save File | Mornvale Project (*.mv)"}));
         QCOMPARE(ProgramManager::activeProjectFilePath(), path("Recovered.mv"));
         QCOMPARE(ProgramManager::activeProjectFileName(), QStringLiteral("Recovered"));
         QVERIFY(QFile::exists(path("Recovered.mv")));
@@ -223,7 +227,7 @@ private Q_SLOTS:
         PopUpRecorder recorder;
         openProject(path("Plant.mv"));
         SaveLoadManager::autosave();
-        m_DialogAnswer = path("missing folder/Other.mv");
+        m_Dialogs->fileAnswers = {path("missing folder/Other.mv")};
         QVERIFY(!SaveLoadManager::saveAs());
         QCOMPARE(ProgramManager::activeProjectFilePath(), path("Plant.mv"));
         QVERIFY(SaveLoadManager::wasLastSaveAnAutosave());
@@ -233,7 +237,7 @@ private Q_SLOTS:
         QCOMPARE(recorder.messages.at(0).level, 3);
 
         // Cancelled: nothing.
-        m_DialogAnswer.clear();
+        m_Dialogs->fileAnswers = {QString()}; // cancelled
         QVERIFY(!SaveLoadManager::saveAs());
         QCOMPARE(ProgramManager::activeProjectFilePath(), path("Plant.mv"));
         QCOMPARE(recorder.messages.size(), 1);
@@ -353,9 +357,9 @@ private Q_SLOTS:
         PopUpRecorder recorder;
         openProject(path("Plant.mv"));
         SaveLoadManager::autosave();
-        m_DialogAnswer = path("Base.mv_template");
+        m_Dialogs->fileAnswers = {path("Base.mv_template")};
         QVERIFY(SaveLoadManager::saveTemplate());
-        QCOMPARE(m_DialogCaptions, QStringList({"Save Project Template | Project Template (*.mv_template)"}));
+        QCOMPARE(dialogCaptions(), QStringList({"Save Project Template | Project Template (*.mv_template)"}));
         QCOMPARE(recorder.messages.last().text, QStringLiteral("Template file saved successfully."));
         // Neither the project's path nor its unsaved mark change.
         QCOMPARE(ProgramManager::activeProjectFilePath(), path("Plant.mv"));
@@ -365,7 +369,7 @@ private Q_SLOTS:
         QVERIFY(read.currentScenario()->listComponents().isEmpty());
 
         // Cancelled: false, and the next autosave writes the whole project again.
-        m_DialogAnswer.clear();
+        m_Dialogs->fileAnswers = {QString()}; // cancelled
         QVERIFY(!SaveLoadManager::saveTemplate());
         SaveLoadManager::autosave();
         Data_Project autosaved;

@@ -1,5 +1,7 @@
 #include "PopUpRecorder.h"
 
+#include "DialogScript.h"
+
 #include "PopUpMessageManager.h"
 
 PopUpRecorder::PopUpRecorder()
@@ -18,7 +20,7 @@ PopUpRecorder::PopUpRecorder()
 
 PopUpRecorder::~PopUpRecorder()
 {
-    PopUpMessageManager::setHandler({});
+    DialogScript::installPopUpGuard();
 }
 
 bool PopUpRecorder::contains(const QString &text) const

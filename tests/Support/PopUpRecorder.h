@@ -3,8 +3,8 @@
 #include <QList>
 #include <QString>
 
-// Records every pop-up and answers questions from a script instead of showing modal boxes; the
-// real boxes come back when it is destroyed.
+// Records every pop-up and answers questions from a script instead of showing modal boxes; when it
+// is destroyed, a pop-up fails the running test again (DialogScript::installPopUpGuard).
 class PopUpRecorder
 {
 public:

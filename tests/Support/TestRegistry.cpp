@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "DialogScript.h"
+
 #include <QApplication>
 #include <QList>
 #include <QMap>
@@ -39,6 +41,8 @@ bool TestRegistry::addChild(const char *name, Child child)
 int TestRegistry::run(int argc, char *argv[])
 {
     QApplication application(argc, argv);
+    // No test may wait for a dialog that nobody answers.
+    DialogScript::installGuard();
     const QByteArray child = qgetenv("MORNVALE_TEST_CHILD");
     if (!child.isEmpty()) {
         if (!children().contains(child))

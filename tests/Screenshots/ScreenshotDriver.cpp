@@ -1,0 +1,139 @@
+// Takes the documentation's screenshots: the program's windows on a small fixture project, each
+// written as a PNG file into the folder given as the only argument. scripts/screenshots.sh runs it
+// under a virtual X server. A window joins with one line in main: shoot() for a window or panel
+// that is shown, shootModal() for a dialog, opened the way the program opens it.
+#include "Commands/CommandManager.h"
+#include "ConfigManager.h"
+#include "FontManager.h"
+#include "Formulas/Rational.h"
+#include "GUI/DialogSeam.h"
+#include "GUI/GuiManager.h"
+#include "GUI/MainWindow.h"
+#include "PopUpMessageManager.h"
+#include "ProgramManager.h"
+#include "SaveLoad/SaveLoadManager.h"
+#include "UnitsManager.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDebug>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <functional>
+
+namespace {
+
+QString s_Folder;
+int s_Failures = 0;
+
+void save(const QString &name, QWidget *widget)
+{
+    QCoreApplication::processEvents();
+    const QString path = s_Folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    if (widget->grab().save(path)) {
+        qInfo().noquote() << "wrote" << path;
+        return;
+    }
+    qCritical().noquote() << "could not write" << path;
+    ++s_Failures;
+}
+
+// A window or panel, shown and raised.
+void shoot(const QString &name, QWidget *widget)
+{
+    widget->show();
+    widget->raise();
+    save(name, widget);
+}
+
+// A modal dialog, opened by open() as the program opens it: taken once it is shown, then cancelled.
+void shootModal(const QString &name, const std::function<void()> &open)
+{
+    bool shown = false;
+    DialogSeam::setModalRunner([&](QDialog *dialog) {
+        dialog->show();
+        save(name, dialog);
+        shown = true;
+        return int(QDialog::Rejected);
+    });
+    open();
+    DialogSeam::setModalRunner({});
+    if (!shown) {
+        qCritical().noquote() << "no dialog opened for" << name;
+        ++s_Failures;
+    }
+}
+
+// A new project with a short run of manholes and pipes, saved as "Riverside" in the folder.
+void openFixtureProject(const QString &folder)
+{
+    ProgramManager::createNewProject();
+    const QList<QPointF> positions = {{0, 0}, {40, 5}, {80, 0}, {120, 10}, {80, 45}};
+    QList<ComponentID> nodes;
+    for (const QPointF &position : positions)
+        nodes.append(CommandManager::Data::Node::createCustom(position, 0, 0.0));
+    CommandManager::Data::Conduit::create(nodes.at(1), nodes.at(0));
+    CommandManager::Data::Conduit::create(nodes.at(2), nodes.at(1));
+    CommandManager::Data::Conduit::create(nodes.at(3), nodes.at(2));
+    CommandManager::Data::Conduit::create(nodes.at(4), nodes.at(2));
+    DialogSeam::setSaveFileDialog([&folder](const QString &, const QString &, const QString &) {
+        return folder + QStringLiteral("/Riverside");
+    });
+    SaveLoadManager::saveAs();
+    DialogSeam::setSaveFileDialog({});
+    // The file dialogs show its date.
+    QFile file(ProgramManager::activeProjectFilePath());
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime(QDate(2025, 6, 2), QTime(9, 30)), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        qCritical("usage: mornvale_screenshots <output folder>");
+        return 2;
+    }
+    // A home of its own, at the same path in every run so that the pictures stay the same: the
+    // driver neither reads nor writes the user's settings and autosave.
+    QDir home(QDir::tempPath() + QStringLiteral("/Mornvale Screenshots"));
+    home.removeRecursively();
+    home.mkpath(QStringLiteral("Projects"));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qunsetenv("XDG_CONFIG_HOME");
+
+    QApplication application(argc, argv);
+    s_Folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    QDir().mkpath(s_Folder);
+    PopUpMessageManager::Handler messages;
+    messages.popup = [](const QString &title, const QString &text, int) {
+        qInfo().noquote() << title << ":" << text;
+    };
+    PopUpMessageManager::setHandler(messages);
+
+    // Default units chosen, so that a new project starts without asking for them.
+    ConfigManager::setParam_DefaultUnitSystem(UnitSystems::Metric);
+    ConfigManager::setParam_DefaultFlowUnits(FlowUnitCodes::LitresPerSecond);
+    ConfigManager::setParam_DefaultLandSurfaceAreaUnits(LandSurfaceAreaUnitCodes::Hectares);
+
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    GuiManager::applyLightColourScheme();
+    FontManager::init();
+    GuiManager::init();
+    Rational::init();
+    MainWindow *window = GuiManager::mainWindow();
+    window->resize(1100, 700);
+
+    shoot(QStringLiteral("main-window-no-project"), window);
+
+    openFixtureProject(home.filePath(QStringLiteral("Projects")));
+    shoot(QStringLiteral("main-window-project"), window);
+    shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
+
+    home.removeRecursively();
+    return s_Failures;
+}
