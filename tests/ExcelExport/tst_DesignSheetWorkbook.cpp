@@ -1,0 +1,195 @@
+// The storm sewer design workbook as a spreadsheet sees it. Every unit variant of a small network
+// with all kinds of blocks is written, read back with openpyxl and recalculated by LibreOffice in a
+// throwaway profile that forces recalculation on load; the checker (check_design_workbooks.py)
+// compares the recalculated values with the cached ones and with the program's own results, and a
+// control workbook with one wrong cache shows that the recalculation really ran.
+#include "DesignSheetFixture.h"
+#include "Exports/Export_Excel_StormSewerDesignSheet.h"
+#include "Results/Result_Rational_Conduit.h"
+#include "SaveLoad/AtomicFileWriter.h"
+#include "Support/TestRegistry.h"
+#include "UnitsManager.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Variant
+{
+    const char *file;
+    UnitSystem system;
+    LandSurfaceAreaUnits area;
+    FlowUnits flow;
+    const char *modifier;
+    quint16 equation;
+    quint16 timeUnit;
+    const char *eventName;
+};
+
+// Every unit variant once, with each kind of modifier, both equation forms and both time units.
+const Variant k_Variants[] = {
+    {"metric_ha_lps", UnitSystems::Metric, LandSurfaceAreaUnitCodes::Hectares, FlowUnitCodes::LitresPerSecond, "",
+     1, 1, "100-yr/24h"},
+    {"metric_m2_cms", UnitSystems::Metric, LandSurfaceAreaUnitCodes::SquareMetres,
+     FlowUnitCodes::CubicMetresPerSecond, "1.15", 1, 2, "'Quoted' storm with a name of forty chars"},
+    {"metric_ha_cms", UnitSystems::Metric, LandSurfaceAreaUnitCodes::Hectares, FlowUnitCodes::CubicMetresPerSecond,
+     "1.1R", 0, 1, "5-year"},
+    {"metric_m2_lps", UnitSystems::Metric, LandSurfaceAreaUnitCodes::SquareMetres, FlowUnitCodes::LitresPerSecond,
+     "R$2", 1, 1, "5-year"},
+    {"imperial_ac_cfs", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::Acres, FlowUnitCodes::CubicFeetPerSecond,
+     "", 1, 1, "10-year"},
+    {"imperial_ft2_gpm", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::SquareFeet,
+     FlowUnitCodes::GallonsPerMinute, "0.5 R + 0.5", 1, 2, "10-year"},
+    {"imperial_ac_gpm", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::Acres, FlowUnitCodes::GallonsPerMinute, "",
+     0, 1, "10-year"},
+    {"imperial_ft2_cfs", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::SquareFeet,
+     FlowUnitCodes::CubicFeetPerSecond, "0.9", 1, 1, "10-year"},
+};
+
+double user(double value, UnitRole role)
+{
+    return UnitsManager::convertUnitsFromInternalToUser(value, role);
+}
+
+// A device that takes the first bytes and then fails, as a full disk does.
+class FailingDevice : public QIODevice
+{
+public:
+    explicit FailingDevice(QIODevice *file) : m_File(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override
+    {
+        return -1;
+    }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (m_Written + size > 100)
+            return -1;
+        m_Written += size;
+        return m_File->write(data, size);
+    }
+
+private:
+    QIODevice *m_File;
+    qint64 m_Written = 0;
+};
+
+} // namespace
+
+class tst_DesignSheetWorkbook : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workbooksRecalculateToTheProgramsResults()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QJsonArray manifest;
+        for (const Variant &variant : k_Variants) {
+            DesignSheetFixture f;
+            Data_ProjectOptions::s_ProjectUnits_System = variant.system;
+            Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = variant.area;
+            Data_ProjectOptions::s_ProjectUnits_Flow = variant.flow;
+            Data_ProjectOptions::s_CompanyName = QStringLiteral("=1+1");
+            f.record->m_Name = QString::fromUtf8(variant.eventName);
+            f.record->m_RModifier = QString::fromUtf8(variant.modifier);
+            f.record->m_IdfEquation = variant.equation;
+            f.record->m_IdfEquationTimeUnit = variant.timeUnit;
+            if (variant.equation == 0)
+                f.record->m_B = 0.0;
+            if (variant.system == UnitSystems::Imperial)
+                f.record->m_A = 40.0;
+            f.k1->setName(QStringLiteral("=K1"));
+            ResultsManager::updateResults();
+            const QString path = folder.filePath(QString::fromLatin1(variant.file) + QStringLiteral(".xlsx"));
+            QVERIFY(Export_Excel_StormSewerDesignSheet::exec(path));
+            QVERIFY2(f.popUps.messages.isEmpty(), qPrintable(f.popUps.messages.value(0).text));
+
+            QJsonArray conduits;
+            for (Data_Component_Conduit *conduit : {f.p1, f.p2, f.p3, f.pl, f.p4}) {
+                const Result_Rational_Conduit *r = ResultsManager::getResult_Rational_Conduit(conduit);
+                QVERIFY(r);
+                conduits.append(QJsonObject{
+                    {"from", conduit->nodeUS()->name()},
+                    {"cumAxR", user(r->cumAxR(), UnitRoles::LandArea)},
+                    {"cumConstantFlow", user(r->cumConstantFlow(), UnitRoles::Flow)},
+                    {"totalFlow", user(r->flowActual(), UnitRoles::Flow)},
+                    {"capacity", user(r->flowFull(), UnitRoles::Flow)},
+                    {"fullVelocity", user(r->velocityFull(), UnitRoles::Velocity)},
+                    {"actualVelocity", user(r->velocityActual(), UnitRoles::Velocity)},
+                    {"ratio", r->flowRatio() * 100.0},
+                    {"totalTime", r->timeTotal()},
+                });
+            }
+            manifest.append(QJsonObject{{"file", path},
+                                        {"variant", QString::fromLatin1(variant.file)},
+                                        {"event", f.record->m_Name},
+                                        {"modifier", f.record->m_RModifier},
+                                        {"equation", variant.equation},
+                                        {"hours", variant.timeUnit == 2},
+                                        {"conduits", conduits}});
+        }
+        const QString manifestPath = folder.filePath(QStringLiteral("manifest.json"));
+        QFile file(manifestPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(manifest).toJson());
+        file.close();
+
+        QProcess checker;
+        checker.setProcessChannelMode(QProcess::MergedChannels);
+        checker.start(QStringLiteral(MORNVALE_TEST_PYTHON),
+                      {QStringLiteral(MORNVALE_TEST_SOURCE_DIR "/ExcelExport/check_design_workbooks.py"), manifestPath,
+                       folder.path()});
+        QVERIFY(checker.waitForFinished(540000));
+        const QByteArray output = checker.readAll();
+        QVERIFY2(checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0, output.constData());
+    }
+
+    // A write that fails part way leaves the earlier workbook byte for byte, tells the user and
+    // reports no success.
+    void failedWriteKeepsEarlierWorkbook()
+    {
+        DesignSheetFixture f;
+        ResultsManager::updateResults();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("design.xlsx"));
+        QVERIFY(Export_Excel_StormSewerDesignSheet::exec(path));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray bytes = earlier.readAll();
+        earlier.close();
+        QVERIFY(bytes.startsWith("PK"));
+
+        f.catchment(f.net, "K9", 3.0, 0.9, 5.0, f.p1->nodeUS());
+        ResultsManager::updateResults();
+        AtomicFileWriter::setDeviceFilter(
+            [](QIODevice *file) -> std::unique_ptr<QIODevice> { return std::make_unique<FailingDevice>(file); });
+        const bool written = Export_Excel_StormSewerDesignSheet::exec(path);
+        AtomicFileWriter::setDeviceFilter({});
+        QVERIFY(!written);
+        QCOMPARE(f.popUps.messages.size(), 1);
+        QCOMPARE(f.popUps.messages.first().title, QStringLiteral("Export"));
+        QCOMPARE(f.popUps.messages.first().text, QStringLiteral("The Excel file must be closed before it can be exported."));
+        QCOMPARE(f.popUps.messages.first().level, 3);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), bytes);
+        // Nothing is left beside it.
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("design.xlsx")});
+    }
+};
+
+MORNVALE_TEST(tst_DesignSheetWorkbook);
+
+#include "tst_DesignSheetWorkbook.moc"
