@@ -220,6 +220,17 @@ def make_control(source, target, sheet_index, cell, wrong):
 
 structures = []
 for entry in manifest:
+    if "conduits" not in entry:
+        # A workbook of the layer alone: only the recalculation checks below.
+        wb = openpyxl.load_workbook(entry["file"])
+        for sheet in wb.sheetnames:
+            if len(sheet) > 31 or any(c in sheet for c in "[]:*?/\\") or sheet.startswith("'") or \
+                    sheet.endswith("'"):
+                fail("%s: invalid sheet name %r" % (entry["variant"], sheet))
+        if len({s.casefold() for s in wb.sheetnames}) != len(wb.sheetnames):
+            fail("%s: sheet names not unique: %r" % (entry["variant"], wb.sheetnames))
+        structures.append(None)
+        continue
     structures.append(check_structure(entry, openpyxl.load_workbook(entry["file"])))
 
 inputs = [entry["file"] for entry in manifest]

@@ -4,7 +4,10 @@
 // compares the recalculated values with the cached ones and with the program's own results, and a
 // control workbook with one wrong cache shows that the recalculation really ran.
 #include "DesignSheetFixture.h"
+#include "Exports/Export_Excel.h"
 #include "Exports/Export_Excel_StormSewerDesignSheet.h"
+#include "Exports/Export_Workbook.h"
+#include "Exports/Export_Worksheet.h"
 #include "Results/Result_Rational_Conduit.h"
 #include "SaveLoad/AtomicFileWriter.h"
 #include "Support/TestRegistry.h"
@@ -141,6 +144,24 @@ private Q_SLOTS:
                                         {"hours", variant.timeUnit == 2},
                                         {"conduits", conduits}});
         }
+        // Sheets whose names needed mending, referred to from another sheet.
+        Export_Workbook names;
+        Export_Worksheet *summary = names.addSheet(QStringLiteral("Summary"));
+        QStringList references;
+        const QString wanted[] = {QStringLiteral("100-yr/24h STM"), QStringLiteral("O'Brien's [main] storm: 40 characters"),
+                                  QStringLiteral("o'brien's _main_ storm_ 40 CHARACTERS"), QStringLiteral("'History'")};
+        int value = 1;
+        for (const QString &name : wanted) {
+            Export_Worksheet *sheet = names.addSheet(name);
+            sheet->writeNumeric(2, 3, value++);
+            references.append(Export_Excel::CELL(2, true, 3, true, sheet->sheetName()));
+        }
+        summary->writeFormula(1, 1, Export_Excel::SUM_LIST(references));
+        const QString namesPath = folder.filePath(QStringLiteral("names.xlsx"));
+        QVERIFY(names.saveAs(namesPath));
+        QCOMPARE(summary->cell(1, 1)->result.number, 10.0);
+        manifest.append(QJsonObject{{"file", namesPath}, {"variant", "names"}});
+
         const QString manifestPath = folder.filePath(QStringLiteral("manifest.json"));
         QFile file(manifestPath);
         QVERIFY(file.open(QIODevice::WriteOnly));
