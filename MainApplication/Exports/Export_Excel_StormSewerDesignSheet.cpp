@@ -32,6 +32,8 @@
 #include <QLocale>
 #include <QSet>
 
+#include <cmath>
+
 using Sheet = Export_Excel_StormSewerDesignSheet;
 
 int Export_Excel_StormSewerDesignSheet::s_DataTablesColumn = 1;
@@ -106,7 +108,8 @@ void writeTextOrNumber(Export_Worksheet *sheet, int row, int column, const QStri
 {
     bool isNumber = false;
     const double number = text.toDouble(&isNumber);
-    if (isNumber)
+    // "inf" and "nan" read as numbers but are names to a spreadsheet: they stay texts.
+    if (isNumber && std::isfinite(number))
         sheet->writeNumeric(row, column, number, format);
     else
         sheet->writeString(row, column, text, format);

@@ -3,6 +3,10 @@
 #include "CallTraceGuard.h"
 #include "Exports/Export_Workbook.h"
 
+#include <QDebug>
+
+#include <cmath>
+
 namespace {
 
 // The most characters a spreadsheet cell holds.
@@ -64,6 +68,12 @@ void Export_Worksheet::writeNumeric(int row, int column, double value, const Exp
     CALL_TRACE_GUARD();
     if (row < 1 || column < 1)
         return;
+    // A spreadsheet holds no infinity or NaN (a damaged project may): the cell shows empty.
+    if (!std::isfinite(value)) {
+        qDebug() << "Workbook: no number to write at row" << row << "column" << column;
+        place(row, column, Export_Cell::Blank, format);
+        return;
+    }
     place(row, column, Export_Cell::Number, format).number = value;
 }
 

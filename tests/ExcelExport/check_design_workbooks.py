@@ -145,6 +145,39 @@ def check_structure(entry, wb):
         if ("/60)" in intensity) != entry["hours"]:
             fail("%s: intensity %r" % (variant, intensity))
     p1 = rows["MH1"]
+    letters = {k: v for k, v in col.items()}
+    r = rows["MH4"]
+    expect_row = {
+        "Slope": "=(%s%d-%s%d)/%s%d*100" % (letters["InvUS"], r, letters["InvDS"], r, letters["Length"], r),
+        "TimeSect": "=IF(%s%d=0,0,%s%d/%s%d/60)" % (letters["ActualV"], r, letters["Length"], r,
+                                                   letters["ActualV"], r),
+        "TotalTime": "=%s%d+%s%d" % (letters["CumTc"], r, letters["TimeSect"], r),
+        "Total": "=%s%d+%s%d" % (letters["Q"], r, letters["Cum"], r),
+        "Ratio": "=%s%d/%s%d*100" % (letters["Total"], r, letters["Capacity"], r),
+    }
+    for column, formula in expect_row.items():
+        if ws["%s%d" % (col[column], r)].value != formula:
+            fail("%s: %s of P4 is %r, expected %r" % (variant, column, ws["%s%d" % (col[column], r)].value, formula))
+    # P4 collects P3 and the lateral PL; its block is the flow input's row.
+    cum_tc = ws["%s%d" % (col["CumTc"], r)].value
+    if cum_tc != "=MAX(%s%d,%s%d,%s%d)" % (col["InletTc"], r, col["TotalTime"], rows["MH3"], col["TotalTime"],
+                                           rows["MH5"]):
+        fail("%s: Cum. Tc of P4 %r" % (variant, cum_tc))
+    if ws["%s%d" % (col["To"], rows["MH5"])].value != "MH4-OUT":
+        fail("%s: the lateral conduit's To %r" % (variant, ws["%s%d" % (col["To"], rows["MH5"])].value))
+    # Where branches meet a blank row follows each; a plain chain has none; a rule closes the table.
+    last = col["Notes"]
+    for frm, gap in (("MH1", True), ("MH2", True), ("MH5", False)):
+        below = rows[frm] + 1
+        blank = all(ws["%s%d" % (get_column_letter(c), below)].value is None
+                    for c in range(1, openpyxl.utils.column_index_from_string(last) + 1))
+        if blank != gap:
+            fail("%s: row under the conduit from %s blank: %s" % (variant, frm, blank))
+    closing = rows["MH4"] + 1
+    if ws["A%d" % closing].border.top.style != "medium" or ws["%s%d" % (last, closing)].border.top.style != "medium":
+        fail("%s: no closing rule under the last conduit" % variant)
+    if ws["A%d" % (rows["MH1"] + 1)].border.left.style != "medium":
+        fail("%s: the blank row keeps no rules" % variant)
     capacity = ws[col["Capacity"] + str(p1)].value
     if not capacity.endswith("/(4^(5/3)))" + manning + flow_factor):
         fail("%s: circular capacity %r" % (variant, capacity))

@@ -62,6 +62,24 @@ private Q_SLOTS:
         QCOMPARE(Export_Excel::CELL(3, true, 2, true, QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'!$B$3"));
     }
 
+    // A damaged project can hold NaN or infinity, which a workbook cannot: the cell stays empty
+    // (with its format) and formulas see nothing there.
+    void numbersWithoutValueStayEmpty()
+    {
+        Export_Workbook workbook;
+        Export_Worksheet *sheet = workbook.addSheet(QStringLiteral("Sheet"));
+        Export_Format bold;
+        bold.setFontBold(true);
+        sheet->writeNumeric(1, 1, std::nan(""), bold);
+        sheet->writeNumeric(1, 2, HUGE_VAL);
+        sheet->writeFormula(1, 3, QStringLiteral("=A1+B1+1"));
+        workbook.evaluate();
+        QCOMPARE(int(sheet->cell(1, 1)->kind), int(Export_Cell::Blank));
+        QCOMPARE(workbook.format(sheet->cell(1, 1)->format), bold);
+        QCOMPARE(int(sheet->cell(1, 2)->kind), int(Export_Cell::Blank));
+        QCOMPARE(sheet->cell(1, 3)->result.number, 1.0);
+    }
+
     void formulaTexts()
     {
         QCOMPARE(Export_Excel::CELL(1, true, 28, true, QString()), QStringLiteral("$AB$1"));
