@@ -4,6 +4,8 @@
 #include "Exports/Export_Workbook.h"
 #include "Exports/Export_Worksheet.h"
 
+#include <QVarLengthArray>
+
 #include <charconv>
 #include <cmath>
 
@@ -457,13 +459,21 @@ Export_FormulaEvaluator::Operand Export_FormulaEvaluator::primary()
                     ++end;
             }
         }
-        const QByteArray text = m_Formula.mid(m_Position, end - m_Position).toLatin1();
+        // Digits, points and an exponent only: Latin-1 into a buffer on the stack. A leading point
+        // gets a 0 before it, which from_chars needs; "5." it takes as it is, as a formula does.
+        char buffer[64];
+        qsizetype length = 0;
+        if (c == QLatin1Char('.'))
+            buffer[length++] = '0';
+        if (end - m_Position > qsizetype(sizeof(buffer)) - 1) {
+            fail();
+            return {};
+        }
+        for (qsizetype i = m_Position; i < end; ++i)
+            buffer[length++] = char(m_Formula.at(i).unicode());
         double parsed = 0.0;
-        // "5." is a number in a formula; from_chars takes it too, and ".5" once a 0 stands before it.
-        const QByteArray padded = text.startsWith('.') ? QByteArray("0") + text : text;
-        const char *first = padded.constData();
-        const auto [last, error] = std::from_chars(first, first + padded.size(), parsed);
-        if (error != std::errc() || last != first + padded.size()) {
+        const auto [last, error] = std::from_chars(buffer, buffer + length, parsed);
+        if (error != std::errc() || last != buffer + length) {
             fail();
             return {};
         }
@@ -506,27 +516,27 @@ Export_FormulaEvaluator::Operand Export_FormulaEvaluator::primary()
                 m_Formula.at(end) == QLatin1Char('$') || m_Formula.at(end) == QLatin1Char('_') ||
                 m_Formula.at(end) == QLatin1Char('.')))
             ++end;
-        const QString word = m_Formula.mid(m_Position, end - m_Position).toString();
+        const QStringView word = m_Formula.mid(m_Position, end - m_Position);
         qsizetype after = end;
         while (after < m_Formula.size() && m_Formula.at(after) == QLatin1Char(' '))
             ++after;
         if (after < m_Formula.size() && m_Formula.at(after) == QLatin1Char('(')) {
             m_Position = after + 1;
-            return function(word.toUpper());
+            return function(word);
         }
         if (end < m_Formula.size() && m_Formula.at(end) == QLatin1Char('!')) {
             m_Position = end + 1;
-            Export_Worksheet *sheet = m_Sheet->workbook()->sheet(word);
+            Export_Worksheet *sheet = m_Sheet->workbook()->sheet(word.toString());
             Operand found = reference(sheet);
             if (!sheet && !m_Failed)
                 return {Export_Value::fromError(k_ErrorReference), {}};
             return found;
         }
-        if (word.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
+        if (word.compare(u"TRUE", Qt::CaseInsensitive) == 0) {
             m_Position = end;
             return {Export_Value::fromBoolean(true), {}};
         }
-        if (word.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+        if (word.compare(u"FALSE", Qt::CaseInsensitive) == 0) {
             m_Position = end;
             return {Export_Value::fromBoolean(false), {}};
         }
@@ -577,11 +587,11 @@ Export_FormulaEvaluator::Operand Export_FormulaEvaluator::reference(Export_Works
     return {{}, range};
 }
 
-Export_FormulaEvaluator::Operand Export_FormulaEvaluator::function(const QString &name)
+Export_FormulaEvaluator::Operand Export_FormulaEvaluator::function(QStringView name)
 {
     CALL_TRACE_GUARD();
-    QList<Operand> arguments;
-    if (name == QLatin1String("IF")) {
+    QVarLengthArray<Operand, 4> arguments;
+    if (name.compare(u"IF", Qt::CaseInsensitive) == 0) {
         // Only the chosen branch is worked out, as in the spreadsheet.
         const Operand condition = comparison();
         double test = 0.0;
@@ -616,15 +626,15 @@ Export_FormulaEvaluator::Operand Export_FormulaEvaluator::function(const QString
     }
     if (m_Failed || m_Skipping)
         return {};
-    if (name == QLatin1String("SUM"))
+    if (name.compare(u"SUM", Qt::CaseInsensitive) == 0)
         return {sumOrExtreme(arguments, 0), {}};
-    if (name == QLatin1String("MAX"))
+    if (name.compare(u"MAX", Qt::CaseInsensitive) == 0)
         return {sumOrExtreme(arguments, 1), {}};
-    if (name == QLatin1String("MIN"))
+    if (name.compare(u"MIN", Qt::CaseInsensitive) == 0)
         return {sumOrExtreme(arguments, -1), {}};
-    if (name == QLatin1String("PI") && arguments.isEmpty())
+    if (name.compare(u"PI", Qt::CaseInsensitive) == 0 && arguments.isEmpty())
         return {Export_Value::fromNumber(M_PI), {}};
-    if (name == QLatin1String("CHAR") && arguments.size() == 1) {
+    if (name.compare(u"CHAR", Qt::CaseInsensitive) == 0 && arguments.size() == 1) {
         double code = 0.0;
         const Export_Value checked = number(arguments.first(), &code);
         if (checked.kind == Export_Value::Error)
@@ -635,18 +645,18 @@ Export_FormulaEvaluator::Operand Export_FormulaEvaluator::function(const QString
         // The Latin-1 character of the code.
         return {Export_Value::fromText(QString(QChar(char16_t(whole)))), {}};
     }
-    if (name == QLatin1String("VLOOKUP"))
+    if (name.compare(u"VLOOKUP", Qt::CaseInsensitive) == 0)
         return {lookup(arguments), {}};
-    if (name == QLatin1String("INDEX"))
+    if (name.compare(u"INDEX", Qt::CaseInsensitive) == 0)
         return {index(arguments), {}};
-    if (name == QLatin1String("MATCH"))
+    if (name.compare(u"MATCH", Qt::CaseInsensitive) == 0)
         return {match(arguments), {}};
-    if (name == QLatin1String("SUMPRODUCT"))
+    if (name.compare(u"SUMPRODUCT", Qt::CaseInsensitive) == 0)
         return {sumProduct(arguments), {}};
     return {Export_Value::fromError(k_ErrorName), {}};
 }
 
-Export_Value Export_FormulaEvaluator::sumOrExtreme(const QList<Operand> &arguments, int mode)
+Export_Value Export_FormulaEvaluator::sumOrExtreme(const Arguments &arguments, int mode)
 {
     CALL_TRACE_GUARD();
     double total = 0.0;
@@ -681,7 +691,7 @@ Export_Value Export_FormulaEvaluator::sumOrExtreme(const QList<Operand> &argumen
     return numericResult(total);
 }
 
-Export_Value Export_FormulaEvaluator::lookup(const QList<Operand> &arguments)
+Export_Value Export_FormulaEvaluator::lookup(const Arguments &arguments)
 {
     CALL_TRACE_GUARD();
     if (arguments.size() < 3 || arguments.size() > 4 || !arguments.at(1).isRange())
@@ -735,7 +745,7 @@ Export_Value Export_FormulaEvaluator::lookup(const QList<Operand> &arguments)
     return result.kind == Export_Value::Blank ? Export_Value::fromNumber(0.0) : result;
 }
 
-Export_Value Export_FormulaEvaluator::index(const QList<Operand> &arguments)
+Export_Value Export_FormulaEvaluator::index(const Arguments &arguments)
 {
     CALL_TRACE_GUARD();
     if (arguments.size() < 2 || arguments.size() > 3 || !arguments.at(0).isRange())
@@ -761,7 +771,7 @@ Export_Value Export_FormulaEvaluator::index(const QList<Operand> &arguments)
     return result.kind == Export_Value::Blank ? Export_Value::fromNumber(0.0) : result;
 }
 
-Export_Value Export_FormulaEvaluator::match(const QList<Operand> &arguments)
+Export_Value Export_FormulaEvaluator::match(const Arguments &arguments)
 {
     CALL_TRACE_GUARD();
     if (arguments.size() < 2 || arguments.size() > 3 || !arguments.at(1).isRange())
@@ -813,7 +823,7 @@ Export_Value Export_FormulaEvaluator::match(const QList<Operand> &arguments)
     return Export_Value::fromNumber(found + 1);
 }
 
-Export_Value Export_FormulaEvaluator::sumProduct(const QList<Operand> &arguments)
+Export_Value Export_FormulaEvaluator::sumProduct(const Arguments &arguments)
 {
     CALL_TRACE_GUARD();
     if (arguments.isEmpty())

@@ -3,6 +3,7 @@
 #include "Exports/Export_Cell.h"
 
 #include <QStringView>
+#include <QVarLengthArray>
 
 class Export_Workbook;
 class Export_Worksheet;
@@ -47,6 +48,8 @@ private:
         }
     };
 
+    using Arguments = QVarLengthArray<Operand, 4>;
+
     Export_FormulaEvaluator(Export_Worksheet *sheet, QStringView formula);
     Export_Value run();
 
@@ -58,17 +61,17 @@ private:
     Operand unary();
     Operand primary();
     Operand reference(Export_Worksheet *sheet);
-    Operand function(const QString &name);
+    Operand function(QStringView name);
 
     Export_Value value(const Operand &operand);
     Export_Value number(const Operand &operand, double *result);
     Export_Value numericResult(double value) const;
 
-    Export_Value sumOrExtreme(const QList<Operand> &arguments, int mode);
-    Export_Value lookup(const QList<Operand> &arguments);
-    Export_Value index(const QList<Operand> &arguments);
-    Export_Value match(const QList<Operand> &arguments);
-    Export_Value sumProduct(const QList<Operand> &arguments);
+    Export_Value sumOrExtreme(const Arguments &arguments, int mode);
+    Export_Value lookup(const Arguments &arguments);
+    Export_Value index(const Arguments &arguments);
+    Export_Value match(const Arguments &arguments);
+    Export_Value sumProduct(const Arguments &arguments);
 
     void skipSpaces();
     bool take(QChar c);
