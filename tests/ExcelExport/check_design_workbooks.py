@@ -214,6 +214,36 @@ def check_structure(entry, wb):
     return col, rows, name
 
 
+def check_devices(entry, wb):
+    """The blocks of conduits below control devices (metric, ha, L/s, no modifier)."""
+    col = layout(False)
+    name = wb.sheetnames[0]
+    ws = wb[name]
+    rows = {}
+    for r in range(9, ws.max_row + 1):
+        if ws[col["From"] + str(r)].value and isinstance(ws[col["Length"] + str(r)].value, (int, float)):
+            rows[ws[col["From"] + str(r)].value] = r
+    if sorted(rows) != ["N", "N2", "T", "T2"]:
+        fail("devices: conduit rows %r" % rows)
+        return None
+    p, p2 = rows["N"], rows["N2"]
+    # P's block is D's row alone: no row for KN, nothing from U.
+    if ws["A%d" % p].value != "D (5-year Q)" or ws["A%d" % (p - 1)].value == "KN":
+        fail("devices: P's block %r / %r" % (ws["A%d" % p].value, ws["A%d" % (p - 1)].value))
+    if ws["%s%d" % (col["CumAxR"], p)].value != "=%s%d" % (col["AxR"], p):
+        fail("devices: Cum. AxR of P %r" % ws["%s%d" % (col["CumAxR"], p)].value)
+    if ws["%s%d" % (col["Cum"], p)].value != "=SUM(%s%d)" % (col["Incr"], p):
+        fail("devices: Cum. Constant Flow of P %r" % ws["%s%d" % (col["Cum"], p)].value)
+    if not close(ws["%s%d" % (col["Incr"], p)].value, 50.0, 1e-12):
+        fail("devices: D's discharge %r" % ws["%s%d" % (col["Incr"], p)].value)
+    if ws["A%d" % p2].value != "E (5-year Q)" or not close(ws["%s%d" % (col["Incr"], p2)].value, 30.0, 1e-12):
+        fail("devices: P2's block %r" % ws["A%d" % p2].value)
+    # U2 ends at a node a device is linked to: a blank row follows it.
+    if ws["A%d" % (rows["T2"] + 1)].value is not None or ws["%s%d" % (col["Length"], rows["T2"] + 1)].value is not None:
+        fail("devices: no blank row after U2")
+    return col, rows, name
+
+
 def run_libreoffice(files, out):
     profile = os.path.join(work, "profile")
     os.makedirs(os.path.join(profile, "user"), exist_ok=True)
@@ -263,6 +293,9 @@ for entry in manifest:
         if len({s.casefold() for s in wb.sheetnames}) != len(wb.sheetnames):
             fail("%s: sheet names not unique: %r" % (entry["variant"], wb.sheetnames))
         structures.append(None)
+        continue
+    if entry["variant"] == "devices":
+        structures.append(check_devices(entry, openpyxl.load_workbook(entry["file"])))
         continue
     structures.append(check_structure(entry, openpyxl.load_workbook(entry["file"])))
 

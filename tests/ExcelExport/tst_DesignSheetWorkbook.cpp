@@ -4,6 +4,7 @@
 // compares the recalculated values with the cached ones and with the program's own results, and a
 // control workbook with one wrong cache shows that the recalculation really ran.
 #include "DesignSheetFixture.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
 #include "Exports/Export_Excel.h"
 #include "Exports/Export_Excel_StormSewerDesignSheet.h"
 #include "Exports/Export_Workbook.h"
@@ -144,6 +145,76 @@ private Q_SLOTS:
                                         {"hours", variant.timeUnit == 2},
                                         {"conduits", conduits}});
         }
+        // Control devices: D at N controls P, the conduit leaving N, so P's block is D's row alone
+        // and leaves out U and the catchment at N; E at N2 controls U2, the conduit entering N2, so
+        // P2 takes E's discharge in place of U2.
+        {
+            ResultsFixture f;
+            NetworkFixture net(f.scenario);
+            Data_ProjectOptions::s_ProjectUnits_System = UnitSystems::Metric;
+            Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = LandSurfaceAreaUnitCodes::Hectares;
+            Data_ProjectOptions::s_ProjectUnits_Flow = FlowUnitCodes::LitresPerSecond;
+            auto *pipes = new Data_Catalog_Conduit_Pipe;
+            pipes->m_Name = QStringLiteral("Pipes");
+            pipes->m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
+            pipes->addRecord(0, QStringLiteral("600mm"), QStringLiteral("600"), 0.6, 0.0, 0.05, false, 120.0,
+                             0.005, 0.05, 1.2);
+            f.project->catalogManager()->m_ListCatalogs_Conduit_Pipe = {pipes};
+            const auto pipe = [&](const char *name, Data_Component_Node *from, Data_Component_Node *to,
+                                  double invertUS) {
+                Data_Component_Conduit *conduit = net.conduit(QString::fromLatin1(name), from, to);
+                conduit->setCatalog(pipes);
+                conduit->setCatalogIndex(0);
+                conduit->setInvertUS(invertUS);
+                conduit->setInvertDS(invertUS - 1.0);
+                return conduit;
+            };
+            const auto device = [&](const char *name, double discharge, Data_Component_Node *node,
+                                    Data_Component_Conduit *attached) {
+                Data_Component_ControlDevice *made = net.controlDevice(QString::fromLatin1(name));
+                made->setControlType(ControlTypeCodes::ConstantDischarge);
+                made->setConstantDischarge(discharge);
+                made->setInvert(102.0);
+                made->setOverflowElevation(104.0);
+                net.link(made, node);
+                made->setAttachedToConduit(attached);
+            };
+            auto *t = net.node("T", {0, 100});
+            auto *n = net.node("N", {0, 0});
+            auto *t2 = net.node("T2", {500, 100});
+            auto *n2 = net.node("N2", {500, 0});
+            QList<Data_Component_Conduit *> conduits{pipe("U", t, n, 103.0), pipe("P", n, net.node("O", {100, 0}), 102.0),
+                                                     pipe("U2", t2, n2, 103.0),
+                                                     pipe("P2", n2, net.node("O2", {600, 0}), 102.0)};
+            f.catchment(net, "KT", 1.0, 0.5, 10.0, t);
+            f.catchment(net, "KN", 2.0, 0.5, 10.0, n);
+            f.catchment(net, "KT2", 1.0, 0.5, 10.0, t2);
+            device("D", 0.05, n, conduits.at(1));
+            device("E", 0.03, n2, conduits.at(2));
+            ResultsManager::updateResults();
+            const QString path = folder.filePath(QStringLiteral("devices.xlsx"));
+            QVERIFY(Export_Excel_StormSewerDesignSheet::exec(path));
+            QVERIFY(f.popUps.messages.isEmpty());
+            QJsonArray expected;
+            for (Data_Component_Conduit *conduit : std::as_const(conduits)) {
+                const Result_Rational_Conduit *r = ResultsManager::getResult_Rational_Conduit(conduit);
+                QVERIFY(r);
+                expected.append(QJsonObject{
+                    {"from", conduit->nodeUS()->name()},
+                    {"cumAxR", user(r->cumAxR(), UnitRoles::LandArea)},
+                    {"cumConstantFlow", user(r->cumConstantFlow(), UnitRoles::Flow)},
+                    {"totalFlow", user(r->flowActual(), UnitRoles::Flow)},
+                    {"capacity", user(r->flowFull(), UnitRoles::Flow)},
+                    {"fullVelocity", user(r->velocityFull(), UnitRoles::Velocity)},
+                    {"actualVelocity", user(r->velocityActual(), UnitRoles::Velocity)},
+                    {"ratio", r->flowRatio() * 100.0},
+                    {"totalTime", r->timeTotal()},
+                });
+            }
+            manifest.append(QJsonObject{{"file", path}, {"variant", "devices"}, {"event", f.record->m_Name},
+                                        {"conduits", expected}});
+        }
+
         // Sheets whose names needed mending, referred to from another sheet.
         Export_Workbook names;
         Export_Worksheet *summary = names.addSheet(QStringLiteral("Summary"));
