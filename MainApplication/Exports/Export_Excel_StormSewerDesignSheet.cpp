@@ -68,6 +68,22 @@ struct DesignSheetContext
     int currentRow = 0;
 };
 
+// The arguments of a SUM or MAX joined by commas. A spreadsheet takes at most 255 arguments in one
+// call (more makes Excel reject the file), so longer lists, as of a node with hundreds of
+// catchments, are grouped into nested calls of the same function, which give the same result.
+QString designArguments(QStringView function, QStringList arguments)
+{
+    const qsizetype most = 255;
+    while (arguments.size() > most) {
+        QStringList grouped;
+        for (qsizetype i = 0; i < arguments.size(); i += most)
+            grouped.append(function.toString() + QLatin1Char('(') + arguments.mid(i, most).join(QLatin1Char(',')) +
+                           QLatin1Char(')'));
+        arguments = grouped;
+    }
+    return arguments.join(QLatin1Char(','));
+}
+
 QString designCell(int row, Sheet::ColumnRole role)
 {
     return Export_Excel::CELL(row, Sheet::column(role));
@@ -682,29 +698,28 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Workbook &docum
         sheet->writeString(row, column(To), toName, format(column(To)));
         writeRunoffCells(context, row, rowIsCatchment ? catchments.last() : nullptr);
 
-        QString axrList;
-        QString timeList;
+        QStringList axrList{designCell(row, AxR)};
+        QStringList timeList{designCell(row, InletTc)};
         if (!flag)
             for (const auto &entry : std::as_const(upstreamConduits))
                 if (entry.second > 0) {
-                    axrList += QLatin1Char(',') + designCell(entry.second, CumAxR);
-                    timeList += QLatin1Char(',') + designCell(entry.second, TotalTime);
+                    axrList.append(designCell(entry.second, CumAxR));
+                    timeList.append(designCell(entry.second, TotalTime));
                 }
         for (int lateralRow : std::as_const(lateralRows)) {
-            axrList += QLatin1Char(',') + designCell(lateralRow, CumAxR);
-            timeList += QLatin1Char(',') + designCell(lateralRow, TotalTime);
+            axrList.append(designCell(lateralRow, CumAxR));
+            timeList.append(designCell(lateralRow, TotalTime));
         }
         if (rowIsCatchment)
             for (int k = 0; k < catchmentRows - 1; ++k) {
-                axrList += QLatin1Char(',') + designCell(catchmentRow(k), CumAxR);
-                timeList += QLatin1Char(',') + designCell(catchmentRow(k), CumTc);
+                axrList.append(designCell(catchmentRow(k), CumAxR));
+                timeList.append(designCell(catchmentRow(k), CumTc));
             }
         sheet->writeFormula(row, column(CumAxR),
-                            axrList.isEmpty() ? QLatin1Char('=') + designCell(row, AxR)
-                                              : QStringLiteral("=SUM(") + designCell(row, AxR) + axrList + QLatin1Char(')'),
+                            axrList.size() == 1 ? QLatin1Char('=') + axrList.first()
+                                                : QStringLiteral("=SUM(") + designArguments(u"SUM", axrList) + QLatin1Char(')'),
                             format(column(CumAxR)));
-        sheet->writeFormula(row, column(CumTc),
-                            QStringLiteral("=MAX(") + designCell(row, InletTc) + timeList + QLatin1Char(')'),
+        sheet->writeFormula(row, column(CumTc), QStringLiteral("=MAX(") + designArguments(u"MAX", timeList) + QLatin1Char(')'),
                             format(column(CumTc)));
         writeIntensityAndFlow(context, row);
 
@@ -716,21 +731,20 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Workbook &docum
             sheet->writeNumeric(row, increment, controlDeviceDischarge(context, devices.last()), format(increment));
         else
             sheet->writeString(row, increment, QString(), format(increment));
-        QString flowList;
+        QStringList flowList{designCell(row, IncrConstantFlow)};
         if (!flag)
             for (const auto &entry : std::as_const(upstreamConduits))
                 if (entry.second > 0)
-                    flowList += QLatin1Char(',') + designCell(entry.second, CumConstantFlow);
+                    flowList.append(designCell(entry.second, CumConstantFlow));
         for (int lateralRow : std::as_const(lateralRows))
-            flowList += QLatin1Char(',') + designCell(lateralRow, CumConstantFlow);
+            flowList.append(designCell(lateralRow, CumConstantFlow));
         for (int k = 0; k < inputRows; ++k)
             if (inputRow(k) != row)
-                flowList += QLatin1Char(',') + designCell(inputRow(k), CumConstantFlow);
+                flowList.append(designCell(inputRow(k), CumConstantFlow));
         for (int k = 0; k < deviceRows; ++k)
             if (deviceRow(k) != row)
-                flowList += QLatin1Char(',') + designCell(deviceRow(k), CumConstantFlow);
-        sheet->writeFormula(row, cumulative,
-                            QStringLiteral("=SUM(") + designCell(row, IncrConstantFlow) + flowList + QLatin1Char(')'),
+                flowList.append(designCell(deviceRow(k), CumConstantFlow));
+        sheet->writeFormula(row, cumulative, QStringLiteral("=SUM(") + designArguments(u"SUM", flowList) + QLatin1Char(')'),
                             format(cumulative));
         sheet->writeFormula(row, column(TotalFlow),
                             QLatin1Char('=') + designCell(row, Flow) + QLatin1Char('+') + designCell(row, CumConstantFlow),

@@ -223,7 +223,7 @@ def check_devices(entry, wb):
     for r in range(9, ws.max_row + 1):
         if ws[col["From"] + str(r)].value and isinstance(ws[col["Length"] + str(r)].value, (int, float)):
             rows[ws[col["From"] + str(r)].value] = r
-    if sorted(rows) != ["N", "N2", "T", "T2"]:
+    if sorted(rows) != ["M", "N", "N2", "T", "T2"]:
         fail("devices: conduit rows %r" % rows)
         return None
     p, p2 = rows["N"], rows["N2"]
@@ -312,6 +312,23 @@ os.makedirs(out, exist_ok=True)
 run_libreoffice(inputs, out)
 
 
+def most_arguments(formula):
+    """The most arguments of any one call in the formula; texts in quotes are skipped."""
+    counts, most, quoted = [], 0, False
+    for ch in formula:
+        if ch == '"':
+            quoted = not quoted
+        elif quoted:
+            continue
+        elif ch == "(":
+            counts.append(1)
+        elif ch == ")" and counts:
+            most = max(most, counts.pop())
+        elif ch == "," and counts:
+            counts[-1] += 1
+    return most
+
+
 def recalculated(path):
     return os.path.join(out, os.path.basename(path))
 
@@ -331,6 +348,8 @@ for entry, structure in zip(manifest, structures):
     for sheet in formulas.sheetnames:
         for row in formulas[sheet].iter_rows():
             for cell in row:
+                if cell.data_type == "f" and most_arguments(cell.value) > 255:
+                    fail("%s: %s!%s has a call of more than 255 arguments" % (variant, sheet, cell.coordinate))
                 now = fresh[sheet][cell.coordinate].value
                 if isinstance(now, str) and now.startswith("#"):
                     fail("%s: %s!%s recalculates to %s" % (variant, sheet, cell.coordinate, now))

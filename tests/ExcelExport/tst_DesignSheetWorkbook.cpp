@@ -147,7 +147,7 @@ private Q_SLOTS:
         }
         // Control devices: D at N controls P, the conduit leaving N, so P's block is D's row alone
         // and leaves out U and the catchment at N; E at N2 controls U2, the conduit entering N2, so
-        // P2 takes E's discharge in place of U2.
+        // P2 takes E's discharge in place of U2. And a node that hundreds of catchments drain to.
         {
             ResultsFixture f;
             NetworkFixture net(f.scenario);
@@ -189,6 +189,11 @@ private Q_SLOTS:
             f.catchment(net, "KT", 1.0, 0.5, 10.0, t);
             f.catchment(net, "KN", 2.0, 0.5, 10.0, n);
             f.catchment(net, "KT2", 1.0, 0.5, 10.0, t2);
+            // Three hundred catchments at one node: more references than one call may take.
+            auto *m = net.node("M", {1000, 100});
+            conduits.append(pipe("PM", m, net.node("MO", {1000, 0}), 103.0));
+            for (int k = 0; k < 300; ++k)
+                f.catchment(net, QStringLiteral("KM%1").arg(k), 0.01, 0.5, 5.0 + 0.01 * k, m);
             device("D", 0.05, n, conduits.at(1));
             device("E", 0.03, n2, conduits.at(2));
             ResultsManager::updateResults();
