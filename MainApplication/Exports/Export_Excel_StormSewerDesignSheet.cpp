@@ -325,7 +325,7 @@ bool Export_Excel_StormSewerDesignSheet::exec(const QString &filePath)
     document.renameSheet(sheet, Export_Workbook::validSheetName(record->name(), QStringLiteral(" STM")));
     writeDataSheet(document, conduits);
     document.selectSheet(sheet->sheetName());
-    writeDesignSheet(document, sheet, conduits);
+    writeDesignSheet(sheet, conduits);
 
     if (!document.saveAs(filePath)) {
         PopUpMessageManager::popup(QStringLiteral("Export"),
@@ -336,11 +336,10 @@ bool Export_Excel_StormSewerDesignSheet::exec(const QString &filePath)
     return true;
 }
 
-void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Workbook &document, Export_Worksheet *sheet,
+void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *sheet,
                                                           const QList<Data_Component_Conduit *> &conduits)
 {
     CALL_TRACE_GUARD();
-    Q_UNUSED(document);
     Data_Project *project = ProgramManager::activeProject();
     DesignSheetContext context;
     context.sheet = sheet;

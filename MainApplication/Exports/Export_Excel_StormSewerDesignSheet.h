@@ -88,8 +88,7 @@ public:
 private:
     static void setBasicLayout();
     static void buildFormatTable();
-    static void writeDesignSheet(Export_Workbook &document, Export_Worksheet *sheet,
-                                 const QList<Data_Component_Conduit *> &conduits);
+    static void writeDesignSheet(Export_Worksheet *sheet, const QList<Data_Component_Conduit *> &conduits);
 
     static int s_Columns[ColumnRoleCount];
     static QList<Export_Format> s_FormatTable;

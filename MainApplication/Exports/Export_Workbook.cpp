@@ -280,22 +280,22 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
     };
 
     for (const auto &source : m_Sheets) {
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook, source->m_Name.toUtf8().constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(workbook, source->sheetName().toUtf8().constData());
         if (!sheet) {
             ok = false;
             break;
         }
-        for (auto width = source->m_ColumnWidths.cbegin(); width != source->m_ColumnWidths.cend(); ++width)
+        for (auto width = source->columnWidths().cbegin(); width != source->columnWidths().cend(); ++width)
             check(worksheet_set_column(sheet, lxw_col_t(width.key() - 1), lxw_col_t(width.key() - 1),
                                        width.value(), nullptr));
-        for (auto height = source->m_RowHeights.cbegin(); height != source->m_RowHeights.cend(); ++height)
+        for (auto height = source->rowHeights().cbegin(); height != source->rowHeights().cend(); ++height)
             check(worksheet_set_row(sheet, lxw_row_t(height.key() - 1), height.value(), nullptr));
         for (int row = 1; row <= source->rowCount(); ++row)
             for (int column = 1; column <= source->columnCount(row); ++column) {
                 const Export_Cell &cell = *source->cell(row, column);
                 writeCell(sheet, row, column, cell, formatAt(cell.format));
             }
-        for (const Export_Worksheet::Merge &merge : source->m_Merges) {
+        for (const Export_Worksheet::Merge &merge : source->merges()) {
             if (merge.firstRow == merge.lastRow && merge.firstColumn == merge.lastColumn)
                 continue;
             lxw_format *format = formatAt(merge.format);

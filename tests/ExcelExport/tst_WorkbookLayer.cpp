@@ -87,6 +87,14 @@ private Q_SLOTS:
         QCOMPARE(Export_Excel::CELL(12, 2, QStringLiteral("3-A")), QStringLiteral("'3-A'!B12"));
         QCOMPARE(Export_Excel::CELL(1, 16384), QStringLiteral("XFD1"));
         QCOMPARE(Export_Excel::SUM_LIST({}), QString());
+        QCOMPARE(Export_Excel::SUM_LIST({"A1", "B2"}), QStringLiteral("SUM(A1,B2)"));
+        QCOMPARE(Export_Excel::SUM_RANGE("H5", "H9"), QStringLiteral("SUM(H5:H9)"));
+        QCOMPARE(Export_Excel::SUMPRODUCT("B2", "B4", "C2", "C4"), QStringLiteral("SUMPRODUCT(B2:B4,C2:C4)"));
+        QCOMPARE(Export_Excel::CELL_RANGE("$B$4", "$D$104", "DataTables"), QStringLiteral("'DataTables'!$B$4:$D$104"));
+        QCOMPARE(Export_Excel::VLOOKUP("O12", "R", 2, false), QStringLiteral("VLOOKUP(O12,R,2,FALSE)"));
+        QCOMPARE(Export_Excel::formula_AverageOfTwoValues("A1", "A2"), QStringLiteral("(A1+A2)/2"));
+        QCOMPARE(Export_Excel::formula_LinearInterpolation("x", "a", "b", "c", "d"),
+                 QStringLiteral("(x-a)/(b-a)*(d-c)+c"));
         QCOMPARE(Export_Excel::formatText(QStringLiteral("Storage\n(m³)")),
                  QStringLiteral("=\"Storage\" & CHAR(10) & \"(m\" & CHAR(179) & \")\""));
         QCOMPARE(Export_Excel::formatText(QStringLiteral("m²")), QStringLiteral("=\"m\" & CHAR(178)"));
