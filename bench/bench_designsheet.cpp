@@ -57,8 +57,8 @@ int main(int argc, char *argv[])
         pipes->m_Name = QStringLiteral("Concrete");
         pipes->m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
         for (double d : {0.3, 0.375, 0.45, 0.525, 0.6, 0.675, 0.75, 0.9})
-            pipes->addRecord(0, QString::number(d), QString::number(d * 1000.0), d, 0.0, d / 10.0, false, 120.0,
-                             0.005, 0.05, 1.2);
+            pipes->addRecord(0, QString::number(d), QString::number(d * 1000.0), d, 0.0, d / 10.0, false,
+                             120.0, 0.005, 0.05, 1.2);
         project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
 
         NetworkGenerator::Options options;
@@ -85,8 +85,8 @@ int main(int argc, char *argv[])
             times.append(timer.nsecsElapsed() / 1e6);
         }
         std::sort(times.begin(), times.end());
-        std::printf("%9lld %8.2f %12.1f %12.1f\n", static_cast<long long>(size),
-                    QFileInfo(path).size() / 1e6, times.first(), times.at(times.size() / 2));
+        std::printf("%9lld %8.2f %12.1f %12.1f\n", static_cast<long long>(size), QFileInfo(path).size() / 1e6,
+                    times.first(), times.at(times.size() / 2));
         ResultsManager::reset();
         IssueManager::reset();
         ProgramManager::reset();

@@ -30,7 +30,8 @@ QString Export_Excel::columnLetters(int column)
     return letters;
 }
 
-QString Export_Excel::CELL(int row, bool rowAbsolute, int column, bool columnAbsolute, const QString &sheetName)
+QString Export_Excel::CELL(int row, bool rowAbsolute, int column, bool columnAbsolute,
+                           const QString &sheetName)
 {
     CALL_TRACE_GUARD();
     QString reference;
@@ -115,7 +116,8 @@ QString Export_Excel::formula_RainfallIntensity(const Data_Storm_IDFRecord &reco
                              ? QLatin1Char('(') + t + QStringLiteral("/60)")
                              : t;
     if (record.idfEquation() == Data_Storm_IDFRecord::Equation_AOverTPlusBPowC)
-        return QLatin1Char('=') + a + QStringLiteral("/(") + term + QLatin1Char('+') + b + QStringLiteral(")^") + c;
+        return QLatin1Char('=') + a + QStringLiteral("/(") + term + QLatin1Char('+') + b +
+               QStringLiteral(")^") + c;
     return QLatin1Char('=') + a + QLatin1Char('/') + term + QLatin1Char('^') + c;
 }
 
@@ -130,7 +132,8 @@ void Export_Excel::getFormulas_RModifier(const QString &equation, const QString 
     equation.toDouble(&isNumber);
     if (readable && isNumber) {
         modifierContent = QLatin1Char('=') + equation.trimmed();
-        adjustedFormula = QStringLiteral("=MAX(MIN(") + rCell + QLatin1Char('*') + modifierCell + QStringLiteral(",1),0)");
+        adjustedFormula =
+            QStringLiteral("=MAX(MIN(") + rCell + QLatin1Char('*') + modifierCell + QStringLiteral(",1),0)");
         return;
     }
     modifierContent = equation;

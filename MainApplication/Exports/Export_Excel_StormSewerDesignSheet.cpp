@@ -22,8 +22,8 @@
 #include "General/Rounding.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
-#include "Results/ResultsManager.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/ResultsManager.h"
 #include "UnitsManager.h"
 
 #include <QDate>
@@ -77,8 +77,8 @@ QString designArguments(QStringView function, QStringList arguments)
     while (arguments.size() > most) {
         QStringList grouped;
         for (qsizetype i = 0; i < arguments.size(); i += most)
-            grouped.append(function.toString() + QLatin1Char('(') + arguments.mid(i, most).join(QLatin1Char(',')) +
-                           QLatin1Char(')'));
+            grouped.append(function.toString() + QLatin1Char('(') +
+                           arguments.mid(i, most).join(QLatin1Char(',')) + QLatin1Char(')'));
         arguments = grouped;
     }
     return arguments.join(QLatin1Char(','));
@@ -151,8 +151,9 @@ QString designManningText()
 void writeRunoffCells(const DesignSheetContext &context, int row, const Data_Component_Catchment *catchment)
 {
     Export_Worksheet *sheet = context.sheet;
-    const double area = catchment ? UnitsManager::convertUnitsFromInternalToUser(catchment->area(), UnitRoles::LandArea)
-                                  : 0.0;
+    const double area =
+        catchment ? UnitsManager::convertUnitsFromInternalToUser(catchment->area(), UnitRoles::LandArea)
+                  : 0.0;
     const double coefficient = catchment ? catchment->runoffCoef_Raw() : 0.0;
     sheet->writeNumeric(row, Sheet::column(Sheet::Area), area, designFormat(Sheet::Area));
     const Export_Format coefficientFormat = designFormat(Sheet::ModifiedCoefficient);
@@ -170,8 +171,8 @@ void writeRunoffCells(const DesignSheetContext &context, int row, const Data_Com
                         QLatin1Char('=') + designCell(row, Sheet::Area) + QLatin1Char('*') +
                             designCell(row, Sheet::ModifiedCoefficient),
                         designFormat(Sheet::AxR));
-    sheet->writeNumeric(row, Sheet::column(Sheet::InletTc), catchment ? catchment->timeOfConcentration() : 0.0,
-                        designFormat(Sheet::InletTc));
+    sheet->writeNumeric(row, Sheet::column(Sheet::InletTc),
+                        catchment ? catchment->timeOfConcentration() : 0.0, designFormat(Sheet::InletTc));
 }
 
 void writeIntensityAndFlow(const DesignSheetContext &context, int row)
@@ -312,13 +313,15 @@ bool Export_Excel_StormSewerDesignSheet::exec(const QString &filePath)
     const Data_Storm_IDFRecord *record =
         scenario ? project->stormManager()->minorSystemEvent_UncontrolledFlows_IdfRecord() : nullptr;
     if (!record) {
-        PopUpMessageManager::popup(QStringLiteral("Export"),
-                                   QStringLiteral("The design sheet needs a rainfall event for the storm sewer "
-                                                  "design; none is chosen."),
-                                   PopUpMessageManager::Critical, __FILE__, __LINE__);
+        PopUpMessageManager::popup(
+            QStringLiteral("Export"),
+            QStringLiteral("The design sheet needs a rainfall event for the storm sewer "
+                           "design; none is chosen."),
+            PopUpMessageManager::Critical, __FILE__, __LINE__);
         return false;
     }
-    const QList<Data_Component_Conduit *> conduits = DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario);
+    const QList<Data_Component_Conduit *> conduits =
+        DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario);
 
     Export_Workbook document;
     Export_Worksheet *sheet = document.addSheet(QStringLiteral("Sheet1"));
@@ -357,9 +360,10 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
     sheet->writeString(1, 1, Data_ProjectOptions::companyName(), bold);
     sheet->writeString(2, 1, QStringLiteral("Project: ") + Data_ProjectOptions::projectName());
     sheet->writeString(3, 1, QStringLiteral("File: ") + Data_ProjectOptions::projectFileID());
-    sheet->writeString(4, 1,
-                       QStringLiteral("Date: ") +
-                           QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("MMMM d, yyyy")));
+    sheet->writeString(
+        4, 1,
+        QStringLiteral("Date: ") +
+            QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("MMMM d, yyyy")));
     sheet->writeString(6, 1, eventName + QStringLiteral(" Storm Sewer Design Sheet"), title);
 
     // Layout: a modifier gives the raw coefficient a column of its own.
@@ -469,9 +473,10 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
     const QString flowUnit = UnitsManager::unitString(UnitRoles::Flow);
     Export_Format totalFlowGroup = group;
     totalFlowGroup.setBottomBorderStyle(Export_Format::BorderDouble);
-    sheet->writeFormula(groupRow, column(TotalFlow),
-                        Export_Excel::formatText(QStringLiteral("Total Flow\n(") + flowUnit + QLatin1Char(')')),
-                        totalFlowGroup);
+    sheet->writeFormula(
+        groupRow, column(TotalFlow),
+        Export_Excel::formatText(QStringLiteral("Total Flow\n(") + flowUnit + QLatin1Char(')')),
+        totalFlowGroup);
     sheet->mergeCells(groupRow, column(TotalFlow), headerRow, column(TotalFlow), totalFlowGroup);
     group.setBottomBorderStyle(Export_Format::BorderThin);
     writeGroup(QStringLiteral("Pipe Data"), NominalSize, Roughness);
@@ -504,7 +509,8 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
         {CumAxR, QStringLiteral("Cum. AxR")},
         {InletTc, QStringLiteral("Inlet Tc\n(min)")},
         {CumTc, QStringLiteral("Cum. Tc\n(min)")},
-        {Intensity, QStringLiteral("I\n(") + UnitsManager::unitString(UnitRoles::RainfallIntensityText) + QLatin1Char(')')},
+        {Intensity, QStringLiteral("I\n(") + UnitsManager::unitString(UnitRoles::RainfallIntensityText) +
+                        QLatin1Char(')')},
         {Flow, QStringLiteral("Q\n(") + flowUnit + QLatin1Char(')')},
         {IncrConstantFlow, QStringLiteral("Incr. Constant Flow\n(") + flowUnit + QLatin1Char(')')},
         {CumConstantFlow, QStringLiteral("Cum. Constant Flow\n(") + flowUnit + QLatin1Char(')')},
@@ -526,8 +532,9 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
     header.setRightBorderStyle(Export_Format::BorderThin);
     header.setBottomBorderStyle(Export_Format::BorderDouble);
     for (const Header &entry : std::as_const(headers)) {
-        const bool groupStart = entry.role == Catchment || entry.role == Area || entry.role == IncrConstantFlow ||
-                                entry.role == NominalSize || entry.role == FullFlowCapacity;
+        const bool groupStart = entry.role == Catchment || entry.role == Area ||
+                                entry.role == IncrConstantFlow || entry.role == NominalSize ||
+                                entry.role == FullFlowCapacity;
         header.setLeftBorderStyle(groupStart ? Export_Format::BorderMedium : Export_Format::BorderThin);
         if (entry.text.contains(QLatin1Char('\n')))
             sheet->writeFormula(headerRow, column(entry.role), Export_Excel::formatText(entry.text), header);
@@ -543,7 +550,8 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
     context.manningText = designManningText();
     context.flowFactor = designFlowFactor();
     context.currentRow = headerRow;
-    const Data_Storm_IDFRecord *controlledRecord = context.storms->minorSystemEvent_ControlledFlows_IdfRecord();
+    const Data_Storm_IDFRecord *controlledRecord =
+        context.storms->minorSystemEvent_ControlledFlows_IdfRecord();
     const QString controlledName = controlledRecord ? controlledRecord->name() : QString();
     Data_Scenario *scenario = context.scenario;
     QHash<const Data_Component_Conduit *, int> conduitRows;
@@ -563,7 +571,8 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
             if (found != conduitRows.cend())
                 lateralRows.append(found.value());
             else
-                PopUpMessageManager::popup(QStringLiteral("ERROR"), QStringLiteral("Missing lateral conduit row"),
+                PopUpMessageManager::popup(QStringLiteral("ERROR"),
+                                           QStringLiteral("Missing lateral conduit row"),
                                            PopUpMessageManager::Critical, __FILE__, __LINE__);
         }
 
@@ -638,7 +647,8 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
         const int cumulative = column(CumConstantFlow);
         const auto writeConstantFlow = [&](int at, double value) {
             sheet->writeNumeric(at, increment, value, format(increment));
-            sheet->writeFormula(at, cumulative, QStringLiteral("=SUM(") + designCell(at, IncrConstantFlow) + QLatin1Char(')'),
+            sheet->writeFormula(at, cumulative,
+                                QStringLiteral("=SUM(") + designCell(at, IncrConstantFlow) + QLatin1Char(')'),
                                 format(cumulative));
         };
         const auto writeInflowName = [&](int at, const QString &name) {
@@ -650,7 +660,8 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
         };
         for (int k = 0; k < deviceRows; ++k) {
             const int at = deviceRow(k);
-            writeInflowName(at, devices.at(k)->name() + QStringLiteral(" (") + controlledName + QStringLiteral(" Q)"));
+            writeInflowName(at, devices.at(k)->name() + QStringLiteral(" (") + controlledName +
+                                    QStringLiteral(" Q)"));
             if (at == row)
                 continue;
             fillEmptyRow(sheet, at, area, flow);
@@ -664,7 +675,8 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
                 continue;
             fillEmptyRow(sheet, at, area, flow);
             fillEmptyRow(sheet, at, cumulative, notes);
-            writeConstantFlow(at, UnitsManager::convertUnitsFromInternalToUser(flowInputs.at(k)->flow(), UnitRoles::Flow));
+            writeConstantFlow(
+                at, UnitsManager::convertUnitsFromInternalToUser(flowInputs.at(k)->flow(), UnitRoles::Flow));
         }
         for (int k = 0; k < catchmentRows; ++k) {
             const int at = catchmentRow(k);
@@ -672,12 +684,15 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
             if (at == row)
                 continue;
             writeRunoffCells(context, at, catchments.at(k));
-            sheet->writeFormula(at, column(CumAxR), QLatin1Char('=') + designCell(at, AxR), format(column(CumAxR)));
-            sheet->writeFormula(at, column(CumTc), QStringLiteral("=MAX(") + designCell(at, InletTc) + QLatin1Char(')'),
+            sheet->writeFormula(at, column(CumAxR), QLatin1Char('=') + designCell(at, AxR),
+                                format(column(CumAxR)));
+            sheet->writeFormula(at, column(CumTc),
+                                QStringLiteral("=MAX(") + designCell(at, InletTc) + QLatin1Char(')'),
                                 format(column(CumTc)));
             writeIntensityAndFlow(context, at);
             fillEmptyRow(sheet, at, increment, notes);
-            sheet->writeFormula(at, cumulative, QStringLiteral("=SUM(") + designCell(at, IncrConstantFlow) + QLatin1Char(')'),
+            sheet->writeFormula(at, cumulative,
+                                QStringLiteral("=SUM(") + designCell(at, IncrConstantFlow) + QLatin1Char(')'),
                                 format(cumulative));
         }
 
@@ -716,18 +731,22 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
             }
         sheet->writeFormula(row, column(CumAxR),
                             axrList.size() == 1 ? QLatin1Char('=') + axrList.first()
-                                                : QStringLiteral("=SUM(") + designArguments(u"SUM", axrList) + QLatin1Char(')'),
+                                                : QStringLiteral("=SUM(") + designArguments(u"SUM", axrList) +
+                                                      QLatin1Char(')'),
                             format(column(CumAxR)));
-        sheet->writeFormula(row, column(CumTc), QStringLiteral("=MAX(") + designArguments(u"MAX", timeList) + QLatin1Char(')'),
+        sheet->writeFormula(row, column(CumTc),
+                            QStringLiteral("=MAX(") + designArguments(u"MAX", timeList) + QLatin1Char(')'),
                             format(column(CumTc)));
         writeIntensityAndFlow(context, row);
 
         if (rowIsInput)
-            sheet->writeNumeric(row, increment,
-                                UnitsManager::convertUnitsFromInternalToUser(flowInputs.last()->flow(), UnitRoles::Flow),
-                                format(increment));
+            sheet->writeNumeric(
+                row, increment,
+                UnitsManager::convertUnitsFromInternalToUser(flowInputs.last()->flow(), UnitRoles::Flow),
+                format(increment));
         else if (rowIsDevice)
-            sheet->writeNumeric(row, increment, controlDeviceDischarge(context, devices.last()), format(increment));
+            sheet->writeNumeric(row, increment, controlDeviceDischarge(context, devices.last()),
+                                format(increment));
         else
             sheet->writeString(row, increment, QString(), format(increment));
         QStringList flowList{designCell(row, IncrConstantFlow)};
@@ -743,35 +762,41 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
         for (int k = 0; k < deviceRows; ++k)
             if (deviceRow(k) != row)
                 flowList.append(designCell(deviceRow(k), CumConstantFlow));
-        sheet->writeFormula(row, cumulative, QStringLiteral("=SUM(") + designArguments(u"SUM", flowList) + QLatin1Char(')'),
+        sheet->writeFormula(row, cumulative,
+                            QStringLiteral("=SUM(") + designArguments(u"SUM", flowList) + QLatin1Char(')'),
                             format(cumulative));
         sheet->writeFormula(row, column(TotalFlow),
-                            QLatin1Char('=') + designCell(row, Flow) + QLatin1Char('+') + designCell(row, CumConstantFlow),
+                            QLatin1Char('=') + designCell(row, Flow) + QLatin1Char('+') +
+                                designCell(row, CumConstantFlow),
                             format(column(TotalFlow)));
 
         // Pipe data.
         Data_Catalog *catalog = conduit->catalog();
-        Data_Catalog_Conduit_Pipe *pipes =
-            catalog && catalog->type() == CatalogType::Conduit_Pipe ? Data_Catalog::toCatalog_Conduit_Pipe(catalog)
-                                                                    : nullptr;
+        Data_Catalog_Conduit_Pipe *pipes = catalog && catalog->type() == CatalogType::Conduit_Pipe
+                                               ? Data_Catalog::toCatalog_Conduit_Pipe(catalog)
+                                               : nullptr;
         const qint64 index = conduit->catalogIndex();
         if (pipes)
             writeTextOrNumber(sheet, row, column(NominalSize), pipes->nominalSize_DesignSheet(index),
                               format(column(NominalSize)));
         else
             sheet->writeString(row, column(NominalSize), QString(), format(column(NominalSize)));
-        sheet->writeNumeric(row, column(Length),
-                            UnitsManager::convertUnitsFromInternalToUser(conduit->length(), UnitRoles::Length),
-                            format(column(Length)));
-        sheet->writeNumeric(row, column(InvertUS),
-                            UnitsManager::convertUnitsFromInternalToUser(conduit->invertUS(), UnitRoles::Elevation),
-                            format(column(InvertUS)));
-        sheet->writeNumeric(row, column(InvertDS),
-                            UnitsManager::convertUnitsFromInternalToUser(conduit->invertDS(), UnitRoles::Elevation),
-                            format(column(InvertDS)));
+        sheet->writeNumeric(
+            row, column(Length),
+            UnitsManager::convertUnitsFromInternalToUser(conduit->length(), UnitRoles::Length),
+            format(column(Length)));
+        sheet->writeNumeric(
+            row, column(InvertUS),
+            UnitsManager::convertUnitsFromInternalToUser(conduit->invertUS(), UnitRoles::Elevation),
+            format(column(InvertUS)));
+        sheet->writeNumeric(
+            row, column(InvertDS),
+            UnitsManager::convertUnitsFromInternalToUser(conduit->invertDS(), UnitRoles::Elevation),
+            format(column(InvertDS)));
         sheet->writeFormula(row, column(Slope),
-                            QStringLiteral("=(") + designCell(row, InvertUS) + QLatin1Char('-') + designCell(row, InvertDS) +
-                                QStringLiteral(")/") + designCell(row, Length) + QStringLiteral("*100"),
+                            QStringLiteral("=(") + designCell(row, InvertUS) + QLatin1Char('-') +
+                                designCell(row, InvertDS) + QStringLiteral(")/") + designCell(row, Length) +
+                                QStringLiteral("*100"),
                             format(column(Slope)));
         if (pipes)
             sheet->writeNumeric(row, column(Roughness), conduit->roughness(), format(column(Roughness)));
@@ -779,7 +804,8 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
             sheet->writeString(row, column(Roughness), QString(), format(column(Roughness)));
 
         // Pipe results.
-        const QString slopeRoot = QStringLiteral("((") + designCell(row, Slope) + QStringLiteral("/100)^0.5)");
+        const QString slopeRoot =
+            QStringLiteral("((") + designCell(row, Slope) + QStringLiteral("/100)^0.5)");
         const QString n = designCell(row, Roughness);
         QString capacity;
         QString fullVelocity;
@@ -793,13 +819,14 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
                 }
             if (!range.isEmpty()) {
                 const QString diameter = Export_Excel::VLOOKUP(designCell(row, NominalSize), range, 2, false);
-                capacity = QLatin1Char('=') + slopeRoot + QStringLiteral("*PI()*((") + diameter + QStringLiteral("^(8/3))/") +
-                           n + QStringLiteral("/(4^(5/3)))") + context.manningText + context.flowFactor;
-                fullVelocity = QLatin1Char('=') + slopeRoot + QStringLiteral("*((") + diameter + QStringLiteral("/4)^(2/3))/") +
-                               n + context.manningText;
-                actualVelocity = QLatin1Char('=') + designCell(row, FullFlowVelocity) + QStringLiteral("*VLOOKUP(") +
-                                 designCell(row, FlowRatio) + QStringLiteral("/100,") + s_CircularPipeTableRange +
-                                 QStringLiteral(",2)");
+                capacity = QLatin1Char('=') + slopeRoot + QStringLiteral("*PI()*((") + diameter +
+                           QStringLiteral("^(8/3))/") + n + QStringLiteral("/(4^(5/3)))") +
+                           context.manningText + context.flowFactor;
+                fullVelocity = QLatin1Char('=') + slopeRoot + QStringLiteral("*((") + diameter +
+                               QStringLiteral("/4)^(2/3))/") + n + context.manningText;
+                actualVelocity = QLatin1Char('=') + designCell(row, FullFlowVelocity) +
+                                 QStringLiteral("*VLOOKUP(") + designCell(row, FlowRatio) +
+                                 QStringLiteral("/100,") + s_CircularPipeTableRange + QStringLiteral(",2)");
             }
         } else if (pipes) {
             const double width = pipes->ifRectangular_Width(index);
@@ -809,17 +836,18 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
                     continue;
                 const QString &w = table.m_WidthCell;
                 const QString &h = table.m_HeightCell;
-                fullVelocity = QLatin1Char('=') + slopeRoot + QStringLiteral("*(((") + w + QLatin1Char('*') + h +
-                               QStringLiteral(")/(2*") + w + QStringLiteral("+2*") + h + QStringLiteral("))^(2/3))/") + n +
-                               context.manningText;
+                fullVelocity = QLatin1Char('=') + slopeRoot + QStringLiteral("*(((") + w + QLatin1Char('*') +
+                               h + QStringLiteral(")/(2*") + w + QStringLiteral("+2*") + h +
+                               QStringLiteral("))^(2/3))/") + n + context.manningText;
                 capacity = QStringLiteral("=(") + w + QLatin1Char('*') + h + QStringLiteral(")*") +
                            designCell(row, FullFlowVelocity) + context.flowFactor;
-                actualVelocity = QStringLiteral("=IF(") + designCell(row, FlowRatio) + QStringLiteral(">=100,") +
-                                 designCell(row, FullFlowVelocity) + QLatin1Char(',') + slopeRoot + QStringLiteral("*(INDEX(") +
+                actualVelocity = QStringLiteral("=IF(") + designCell(row, FlowRatio) +
+                                 QStringLiteral(">=100,") + designCell(row, FullFlowVelocity) +
+                                 QLatin1Char(',') + slopeRoot + QStringLiteral("*(INDEX(") +
                                  table.m_TableRange + QStringLiteral(",MATCH(") + designCell(row, TotalFlow) +
                                  QLatin1Char('*') + n + QLatin1Char('/') + slopeRoot + QLatin1Char(',') +
-                                 table.m_FlowColumnRange + QStringLiteral(",-1),4)^(2/3))/") + n + context.manningText +
-                                 QLatin1Char(')');
+                                 table.m_FlowColumnRange + QStringLiteral(",-1),4)^(2/3))/") + n +
+                                 context.manningText + QLatin1Char(')');
                 break;
             }
         }
@@ -830,18 +858,20 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
         }
         sheet->writeFormula(row, column(FullFlowCapacity), capacity, format(column(FullFlowCapacity)));
         sheet->writeFormula(row, column(FullFlowVelocity), fullVelocity, format(column(FullFlowVelocity)));
-        sheet->writeFormula(row, column(ActualFlowVelocity), actualVelocity, format(column(ActualFlowVelocity)));
+        sheet->writeFormula(row, column(ActualFlowVelocity), actualVelocity,
+                            format(column(ActualFlowVelocity)));
         sheet->writeFormula(row, column(FlowRatio),
                             QLatin1Char('=') + designCell(row, TotalFlow) + QLatin1Char('/') +
                                 designCell(row, FullFlowCapacity) + QStringLiteral("*100"),
                             format(column(FlowRatio)));
         sheet->writeFormula(row, column(TimeInSection),
-                            QStringLiteral("=IF(") + designCell(row, ActualFlowVelocity) + QStringLiteral("=0,0,") +
-                                designCell(row, Length) + QLatin1Char('/') + designCell(row, ActualFlowVelocity) +
-                                QStringLiteral("/60)"),
+                            QStringLiteral("=IF(") + designCell(row, ActualFlowVelocity) +
+                                QStringLiteral("=0,0,") + designCell(row, Length) + QLatin1Char('/') +
+                                designCell(row, ActualFlowVelocity) + QStringLiteral("/60)"),
                             format(column(TimeInSection)));
         sheet->writeFormula(row, column(TotalTime),
-                            QLatin1Char('=') + designCell(row, CumTc) + QLatin1Char('+') + designCell(row, TimeInSection),
+                            QLatin1Char('=') + designCell(row, CumTc) + QLatin1Char('+') +
+                                designCell(row, TimeInSection),
                             format(column(TotalTime)));
         sheet->writeString(row, notes, QString(), format(notes));
 
@@ -851,9 +881,8 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
         if (!separator) {
             QList<Data_Component *> found;
             QList<Data_Component *> visited;
-            DataWalker::getFirstUpstreamComponentsOfGivenType(scenario, downstream,
-                                                              {ComponentType::Conduit, ComponentType::Node},
-                                                              found, visited, false);
+            DataWalker::getFirstUpstreamComponentsOfGivenType(
+                scenario, downstream, {ComponentType::Conduit, ComponentType::Node}, found, visited, false);
             separator = found.size() > 1 || downstream->listConduitsDS().size() > 1 ||
                         (conduit->isLateralConduit() && !upstream->listConduitsUS().isEmpty()) ||
                         !downstream->listAttachedControlDevices(scenario).isEmpty();
@@ -940,26 +969,28 @@ void Export_Excel_StormSewerDesignSheet::writeDataSheet_TableOfHydraulicElements
                             ratio);
         sheet->writeNumeric(4 + i, c1 + 2, r, depth);
     }
-    s_CircularPipeTableRange = Export_Excel::CELL_RANGE(Export_Excel::CELL(4, true, c1, true, QString()),
-                                                        Export_Excel::CELL(4 + count, true, c1 + 2, true, QString()),
-                                                        sheet->sheetName());
+    s_CircularPipeTableRange = Export_Excel::CELL_RANGE(
+        Export_Excel::CELL(4, true, c1, true, QString()),
+        Export_Excel::CELL(4 + count, true, c1 + 2, true, QString()), sheet->sheetName());
 }
 
-void Export_Excel_StormSewerDesignSheet::writeDataSheet_PipeSizes_CircularPipe(Export_Worksheet *sheet,
-                                                                               Data_Catalog_Conduit_Pipe *catalog)
+void Export_Excel_StormSewerDesignSheet::writeDataSheet_PipeSizes_CircularPipe(
+    Export_Worksheet *sheet, Data_Catalog_Conduit_Pipe *catalog)
 {
     CALL_TRACE_GUARD();
     const int c1 = s_DataTablesColumn + 1;
     s_DataTablesColumn += 3;
-    sheet->writeFormula(2, c1,
-                        Export_Excel::formatText(QStringLiteral("Table of Nominal vs. Actual Pipe Diameters:\n") +
-                                                 catalog->name()),
-                        dataTableHeader(true));
+    sheet->writeFormula(
+        2, c1,
+        Export_Excel::formatText(QStringLiteral("Table of Nominal vs. Actual Pipe Diameters:\n") +
+                                 catalog->name()),
+        dataTableHeader(true));
     sheet->mergeCells(2, c1, 2, c1 + 1, dataTableHeader(true));
     const Export_Format header = dataTableHeader(false);
     sheet->writeString(3, c1, QStringLiteral("Nominal"), header);
     sheet->writeString(3, c1 + 1,
-                       QStringLiteral("Actual (") + UnitsManager::unitString(UnitRoles::Elevation) + QLatin1Char(')'),
+                       QStringLiteral("Actual (") + UnitsManager::unitString(UnitRoles::Elevation) +
+                           QLatin1Char(')'),
                        header);
     const Export_Format plain = dataTableValue();
     const Export_Format diameter = dataTableValue(QStringLiteral("0.0000"));
@@ -985,11 +1016,12 @@ void Export_Excel_StormSewerDesignSheet::writeDataSheet_TableOfHydraulicElements
     s_DataTablesColumn += 6;
     const double w = UnitsManager::convertUnitsFromInternalToUser(width, UnitRoles::Length);
     const double h = UnitsManager::convertUnitsFromInternalToUser(height, UnitRoles::Length);
-    sheet->writeFormula(2, c1,
-                        Export_Excel::formatText(QStringLiteral("Table of Hydraulic Elements\nRectangular Pipe (") +
-                                                 QString::number(w, 'f', 3) + QLatin1Char('x') +
-                                                 QString::number(h, 'f', 3) + QStringLiteral(")\n(n, s = constant)")),
-                        dataTableHeader(true));
+    sheet->writeFormula(
+        2, c1,
+        Export_Excel::formatText(QStringLiteral("Table of Hydraulic Elements\nRectangular Pipe (") +
+                                 QString::number(w, 'f', 3) + QLatin1Char('x') + QString::number(h, 'f', 3) +
+                                 QStringLiteral(")\n(n, s = constant)")),
+        dataTableHeader(true));
     sheet->mergeCells(2, c1, 2, c1 + 4, dataTableHeader(true));
     const Export_Format header = dataTableHeader(false);
     const QString lengthUnit = UnitsManager::unitString(UnitRoles::Length);
@@ -999,13 +1031,16 @@ void Export_Excel_StormSewerDesignSheet::writeDataSheet_TableOfHydraulicElements
     sheet->writeString(3, c1 + 2, QStringLiteral("Height (") + lengthUnit + QStringLiteral("):"), header);
     sheet->writeNumeric(3, c1 + 3, h, dimension);
     sheet->writeString(3, c1 + 4, QString(), header);
-    sheet->writeString(4, c1, QStringLiteral("q (") + UnitsManager::unitString(UnitRoles::Flow) + QLatin1Char(')'), header);
+    sheet->writeString(
+        4, c1, QStringLiteral("q (") + UnitsManager::unitString(UnitRoles::Flow) + QLatin1Char(')'), header);
     sheet->writeString(4, c1 + 1, QStringLiteral("d (") + lengthUnit + QLatin1Char(')'), header);
-    sheet->writeString(4, c1 + 2, QStringLiteral("A (") + UnitsManager::unitString(UnitRoles::AreaText) + QLatin1Char(')'),
-                       header);
+    sheet->writeString(
+        4, c1 + 2, QStringLiteral("A (") + UnitsManager::unitString(UnitRoles::AreaText) + QLatin1Char(')'),
+        header);
     sheet->writeString(4, c1 + 3, QStringLiteral("R (") + lengthUnit + QLatin1Char(')'), header);
-    sheet->writeString(4, c1 + 4, QStringLiteral("v (") + UnitsManager::unitString(UnitRoles::Velocity) + QLatin1Char(')'),
-                       header);
+    sheet->writeString(
+        4, c1 + 4, QStringLiteral("v (") + UnitsManager::unitString(UnitRoles::Velocity) + QLatin1Char(')'),
+        header);
 
     const int hundredths = qRound(Round::floatDown(h, 2) * 100.0);
     const QString widthCell = Export_Excel::CELL(3, true, c1 + 1, true, QString());
@@ -1023,10 +1058,11 @@ void Export_Excel_StormSewerDesignSheet::writeDataSheet_TableOfHydraulicElements
         sheet->writeNumeric(row, c1 + 1, double(hundredths - k) / 100.0, depthFormat);
         sheet->writeFormula(row, c1 + 2, QLatin1Char('=') + widthCell + QLatin1Char('*') + d, fourDecimals);
         sheet->writeFormula(row, c1 + 3,
-                            QLatin1Char('=') + a + QStringLiteral("/(") + widthCell + QStringLiteral("+2*") + d +
-                                QLatin1Char(')'),
+                            QLatin1Char('=') + a + QStringLiteral("/(") + widthCell + QStringLiteral("+2*") +
+                                d + QLatin1Char(')'),
                             fourDecimals);
-        sheet->writeFormula(row, c1 + 4, QLatin1Char('=') + r + QStringLiteral("^(2/3)") + manning, fourDecimals);
+        sheet->writeFormula(row, c1 + 4, QLatin1Char('=') + r + QStringLiteral("^(2/3)") + manning,
+                            fourDecimals);
         sheet->writeFormula(row, c1, QLatin1Char('=') + a + QLatin1Char('*') + v + flowFactor, sixDecimals);
     }
     const QString name = sheet->sheetName();
@@ -1035,11 +1071,11 @@ void Export_Excel_StormSewerDesignSheet::writeDataSheet_TableOfHydraulicElements
     table.m_Height = height;
     table.m_WidthCell = Export_Excel::CELL(3, true, c1 + 1, true, name);
     table.m_HeightCell = Export_Excel::CELL(3, true, c1 + 3, true, name);
-    table.m_TableRange = Export_Excel::CELL_RANGE(Export_Excel::CELL(5, true, c1, true, QString()),
-                                                  Export_Excel::CELL(5 + hundredths, true, c1 + 4, true, QString()),
-                                                  name);
-    table.m_FlowColumnRange = Export_Excel::CELL_RANGE(Export_Excel::CELL(5, true, c1, true, QString()),
-                                                       Export_Excel::CELL(5 + hundredths, true, c1, true, QString()),
-                                                       name);
+    table.m_TableRange =
+        Export_Excel::CELL_RANGE(Export_Excel::CELL(5, true, c1, true, QString()),
+                                 Export_Excel::CELL(5 + hundredths, true, c1 + 4, true, QString()), name);
+    table.m_FlowColumnRange =
+        Export_Excel::CELL_RANGE(Export_Excel::CELL(5, true, c1, true, QString()),
+                                 Export_Excel::CELL(5 + hundredths, true, c1, true, QString()), name);
     s_RectangularPipeTables.append(table);
 }

@@ -76,7 +76,8 @@ public:
 
     static void writeDataSheet(Export_Workbook &document, QList<Data_Component_Conduit *> conduits);
     static void writeDataSheet_TableOfHydraulicElements_CircularPipe(Export_Worksheet *sheet);
-    static void writeDataSheet_PipeSizes_CircularPipe(Export_Worksheet *sheet, Data_Catalog_Conduit_Pipe *catalog);
+    static void writeDataSheet_PipeSizes_CircularPipe(Export_Worksheet *sheet,
+                                                      Data_Catalog_Conduit_Pipe *catalog);
     static void writeDataSheet_TableOfHydraulicElements_RectangularPipe(Export_Worksheet *sheet, double width,
                                                                         double height);
 

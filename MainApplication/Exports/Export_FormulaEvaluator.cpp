@@ -20,7 +20,8 @@ const QString k_ErrorName = QStringLiteral("#NAME?");
 
 bool formulaIsLetter(QChar c)
 {
-    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
 
 bool formulaIsDigit(QChar c)
@@ -285,7 +286,12 @@ Export_FormulaEvaluator::Operand Export_FormulaEvaluator::comparison()
             continue;
         }
         const int c = formulaCompare(a, b);
-        const bool outcome = op == 1 ? c <= 0 : op == 2 ? c >= 0 : op == 3 ? c != 0 : op == 4 ? c < 0 : op == 5 ? c > 0 : c == 0;
+        const bool outcome = op == 1   ? c <= 0
+                             : op == 2 ? c >= 0
+                             : op == 3 ? c != 0
+                             : op == 4 ? c < 0
+                             : op == 5 ? c > 0
+                                       : c == 0;
         left = {Export_Value::fromBoolean(outcome), {}};
     }
     return left;
@@ -446,9 +452,11 @@ Export_FormulaEvaluator::Operand Export_FormulaEvaluator::primary()
     }
     if (formulaIsDigit(c) || c == QLatin1Char('.')) {
         qsizetype end = m_Position;
-        while (end < m_Formula.size() && (formulaIsDigit(m_Formula.at(end)) || m_Formula.at(end) == QLatin1Char('.')))
+        while (end < m_Formula.size() &&
+               (formulaIsDigit(m_Formula.at(end)) || m_Formula.at(end) == QLatin1Char('.')))
             ++end;
-        if (end < m_Formula.size() && (m_Formula.at(end) == QLatin1Char('E') || m_Formula.at(end) == QLatin1Char('e'))) {
+        if (end < m_Formula.size() &&
+            (m_Formula.at(end) == QLatin1Char('E') || m_Formula.at(end) == QLatin1Char('e'))) {
             qsizetype exponent = end + 1;
             if (exponent < m_Formula.size() &&
                 (m_Formula.at(exponent) == QLatin1Char('+') || m_Formula.at(exponent) == QLatin1Char('-')))
@@ -843,8 +851,8 @@ Export_Value Export_FormulaEvaluator::sumProduct(const Arguments &arguments)
         for (int column = 0; column < columns; ++column) {
             double product = 1.0;
             for (const Operand &argument : arguments) {
-                const Export_Value v =
-                    cellValue(argument.range.sheet, argument.range.firstRow + row, argument.range.firstColumn + column);
+                const Export_Value v = cellValue(argument.range.sheet, argument.range.firstRow + row,
+                                                 argument.range.firstColumn + column);
                 if (v.kind == Export_Value::Error)
                     return v;
                 // Texts and blanks count as 0.

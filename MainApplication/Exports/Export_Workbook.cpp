@@ -88,8 +88,7 @@ QString Export_Workbook::uniqueSheetName(const QString &name, const Export_Works
         if (candidate.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0)
             return true;
         for (const auto &sheet : m_Sheets)
-            if (sheet.get() != renamed &&
-                sheet->m_Name.toCaseFolded() == candidate.toCaseFolded())
+            if (sheet.get() != renamed && sheet->m_Name.toCaseFolded() == candidate.toCaseFolded())
                 return true;
         return false;
     };
@@ -207,7 +206,8 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
 {
     CALL_TRACE_GUARD();
     const QByteArray path = QFile::encodeName(temporaryPath);
-    const QByteArray folder = QFile::encodeName(temporaryPath.left(temporaryPath.lastIndexOf(QLatin1Char('/'))));
+    const QByteArray folder =
+        QFile::encodeName(temporaryPath.left(temporaryPath.lastIndexOf(QLatin1Char('/'))));
     lxw_workbook_options options = {};
     options.constant_memory = LXW_FALSE;
     options.tmpdir = const_cast<char *>(folder.constData());
@@ -225,7 +225,8 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
             format_set_font_size(made, format.fontSize());
         if (format.textWrap())
             format_set_text_wrap(made);
-        static const quint8 horizontal[] = {LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER, LXW_ALIGN_RIGHT};
+        static const quint8 horizontal[] = {LXW_ALIGN_NONE, LXW_ALIGN_LEFT, LXW_ALIGN_CENTER,
+                                            LXW_ALIGN_RIGHT};
         static const quint8 vertical[] = {LXW_ALIGN_NONE, LXW_ALIGN_VERTICAL_TOP, LXW_ALIGN_VERTICAL_CENTER,
                                           LXW_ALIGN_VERTICAL_BOTTOM};
         if (format.horizontalAlignment() != Export_Format::AlignHNone)
@@ -240,7 +241,9 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
             format_set_num_format(made, format.numberFormat().toUtf8().constData());
         formats.push_back(made);
     }
-    const auto formatAt = [&formats](qint32 index) { return index >= 0 ? formats.at(size_t(index)) : nullptr; };
+    const auto formatAt = [&formats](qint32 index) {
+        return index >= 0 ? formats.at(size_t(index)) : nullptr;
+    };
 
     bool ok = true;
     const auto check = [&ok](lxw_error error) {
@@ -299,9 +302,9 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
             if (merge.firstRow == merge.lastRow && merge.firstColumn == merge.lastColumn)
                 continue;
             lxw_format *format = formatAt(merge.format);
-            check(worksheet_merge_range(sheet, lxw_row_t(merge.firstRow - 1), lxw_col_t(merge.firstColumn - 1),
-                                        lxw_row_t(merge.lastRow - 1), lxw_col_t(merge.lastColumn - 1), "",
-                                        format));
+            check(worksheet_merge_range(sheet, lxw_row_t(merge.firstRow - 1),
+                                        lxw_col_t(merge.firstColumn - 1), lxw_row_t(merge.lastRow - 1),
+                                        lxw_col_t(merge.lastColumn - 1), "", format));
             // The first cell shows its content over the range, in the range's format if it has one.
             const Export_Cell *first = source->cell(merge.firstRow, merge.firstColumn);
             if (first && first->kind != Export_Cell::Empty)

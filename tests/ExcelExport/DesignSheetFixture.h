@@ -22,21 +22,21 @@ public:
         metricPipes = new Data_Catalog_Conduit_Pipe;
         metricPipes->m_Name = QStringLiteral("Concrete \"A\" pipes");
         metricPipes->m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
-        metricPipes->addRecord(0, QStringLiteral("450mm"), QStringLiteral("450"), 0.45, 0.0, 0.05, false, 120.0,
-                               0.005, 0.05, 1.2);
-        metricPipes->addRecord(0, QStringLiteral("600mm"), QStringLiteral("600"), 0.6, 0.0, 0.06, false, 120.0,
-                               0.005, 0.05, 1.2);
+        metricPipes->addRecord(0, QStringLiteral("450mm"), QStringLiteral("450"), 0.45, 0.0, 0.05, false,
+                               120.0, 0.005, 0.05, 1.2);
+        metricPipes->addRecord(0, QStringLiteral("600mm"), QStringLiteral("600"), 0.6, 0.0, 0.06, false,
+                               120.0, 0.005, 0.05, 1.2);
         textPipes = new Data_Catalog_Conduit_Pipe;
         textPipes->m_Name = QStringLiteral("PVC");
         textPipes->m_ListMaterials.append({QStringLiteral("PVC"), QStringLiteral("PVC"), 0.011});
-        textPipes->addRecord(0, QStringLiteral("15in"), QStringLiteral("15\" PVC"), 0.381, 0.0, 0.02, false, 120.0,
-                             0.005, 0.05, 1.2);
+        textPipes->addRecord(0, QStringLiteral("15in"), QStringLiteral("15\" PVC"), 0.381, 0.0, 0.02, false,
+                             120.0, 0.005, 0.05, 1.2);
         boxes = new Data_Catalog_Conduit_Pipe;
         boxes->m_Name = QStringLiteral("Boxes");
         boxes->m_Geometry = CatalogGeometry::Rectangular;
         boxes->m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
-        boxes->addRecord(0, QStringLiteral("1200x900"), QStringLiteral("1200x900"), 1.2, 0.9, 0.2, false, 120.0,
-                         0.005, 0.05, 1.2);
+        boxes->addRecord(0, QStringLiteral("1200x900"), QStringLiteral("1200x900"), 1.2, 0.9, 0.2, false,
+                         120.0, 0.005, 0.05, 1.2);
         // The project lists the text catalog first: its table comes first on the data sheet.
         project->catalogManager()->m_ListCatalogs_Conduit_Pipe = {textPipes, metricPipes, boxes};
 

@@ -3,8 +3,8 @@
 // throwaway profile that forces recalculation on load; the checker (check_design_workbooks.py)
 // compares the recalculated values with the cached ones and with the program's own results, and a
 // control workbook with one wrong cache shows that the recalculation really ran.
-#include "DesignSheetFixture.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
+#include "DesignSheetFixture.h"
 #include "Exports/Export_Excel.h"
 #include "Exports/Export_Excel_StormSewerDesignSheet.h"
 #include "Exports/Export_Workbook.h"
@@ -39,20 +39,20 @@ struct Variant
 
 // Every unit variant once, with each kind of modifier, both equation forms and both time units.
 const Variant k_Variants[] = {
-    {"metric_ha_lps", UnitSystems::Metric, LandSurfaceAreaUnitCodes::Hectares, FlowUnitCodes::LitresPerSecond, "",
-     1, 1, "100-yr/24h"},
+    {"metric_ha_lps", UnitSystems::Metric, LandSurfaceAreaUnitCodes::Hectares, FlowUnitCodes::LitresPerSecond,
+     "", 1, 1, "100-yr/24h"},
     {"metric_m2_cms", UnitSystems::Metric, LandSurfaceAreaUnitCodes::SquareMetres,
      FlowUnitCodes::CubicMetresPerSecond, "1.15", 1, 2, "'Quoted' storm with a name of forty chars"},
-    {"metric_ha_cms", UnitSystems::Metric, LandSurfaceAreaUnitCodes::Hectares, FlowUnitCodes::CubicMetresPerSecond,
-     "1.1R", 0, 1, "5-year"},
-    {"metric_m2_lps", UnitSystems::Metric, LandSurfaceAreaUnitCodes::SquareMetres, FlowUnitCodes::LitresPerSecond,
-     "R$2", 1, 1, "5-year"},
-    {"imperial_ac_cfs", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::Acres, FlowUnitCodes::CubicFeetPerSecond,
-     "", 1, 1, "10-year"},
+    {"metric_ha_cms", UnitSystems::Metric, LandSurfaceAreaUnitCodes::Hectares,
+     FlowUnitCodes::CubicMetresPerSecond, "1.1R", 0, 1, "5-year"},
+    {"metric_m2_lps", UnitSystems::Metric, LandSurfaceAreaUnitCodes::SquareMetres,
+     FlowUnitCodes::LitresPerSecond, "R$2", 1, 1, "5-year"},
+    {"imperial_ac_cfs", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::Acres,
+     FlowUnitCodes::CubicFeetPerSecond, "", 1, 1, "10-year"},
     {"imperial_ft2_gpm", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::SquareFeet,
      FlowUnitCodes::GallonsPerMinute, "0.5 R + 0.5", 1, 2, "10-year"},
-    {"imperial_ac_gpm", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::Acres, FlowUnitCodes::GallonsPerMinute, "",
-     0, 1, "10-year"},
+    {"imperial_ac_gpm", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::Acres,
+     FlowUnitCodes::GallonsPerMinute, "", 0, 1, "10-year"},
     {"imperial_ft2_cfs", UnitSystems::Imperial, LandSurfaceAreaUnitCodes::SquareFeet,
      FlowUnitCodes::CubicFeetPerSecond, "0.9", 1, 1, "10-year"},
 };
@@ -183,9 +183,9 @@ private Q_SLOTS:
             auto *n = net.node("N", {0, 0});
             auto *t2 = net.node("T2", {500, 100});
             auto *n2 = net.node("N2", {500, 0});
-            QList<Data_Component_Conduit *> conduits{pipe("U", t, n, 103.0), pipe("P", n, net.node("O", {100, 0}), 102.0),
-                                                     pipe("U2", t2, n2, 103.0),
-                                                     pipe("P2", n2, net.node("O2", {600, 0}), 102.0)};
+            QList<Data_Component_Conduit *> conduits{
+                pipe("U", t, n, 103.0), pipe("P", n, net.node("O", {100, 0}), 102.0),
+                pipe("U2", t2, n2, 103.0), pipe("P2", n2, net.node("O2", {600, 0}), 102.0)};
             f.catchment(net, "KT", 1.0, 0.5, 10.0, t);
             f.catchment(net, "KN", 2.0, 0.5, 10.0, n);
             f.catchment(net, "KT2", 1.0, 0.5, 10.0, t2);
@@ -216,16 +216,17 @@ private Q_SLOTS:
                     {"totalTime", r->timeTotal()},
                 });
             }
-            manifest.append(QJsonObject{{"file", path}, {"variant", "devices"}, {"event", f.record->m_Name},
-                                        {"conduits", expected}});
+            manifest.append(QJsonObject{
+                {"file", path}, {"variant", "devices"}, {"event", f.record->m_Name}, {"conduits", expected}});
         }
 
         // Sheets whose names needed mending, referred to from another sheet.
         Export_Workbook names;
         Export_Worksheet *summary = names.addSheet(QStringLiteral("Summary"));
         QStringList references;
-        const QString wanted[] = {QStringLiteral("100-yr/24h STM"), QStringLiteral("O'Brien's [main] storm: 40 characters"),
-                                  QStringLiteral("o'brien's _main_ storm_ 40 CHARACTERS"), QStringLiteral("'History'")};
+        const QString wanted[] = {
+            QStringLiteral("100-yr/24h STM"), QStringLiteral("O'Brien's [main] storm: 40 characters"),
+            QStringLiteral("o'brien's _main_ storm_ 40 CHARACTERS"), QStringLiteral("'History'")};
         int value = 1;
         for (const QString &name : wanted) {
             Export_Worksheet *sheet = names.addSheet(name);
@@ -247,8 +248,8 @@ private Q_SLOTS:
         QProcess checker;
         checker.setProcessChannelMode(QProcess::MergedChannels);
         checker.start(QStringLiteral(MORNVALE_TEST_PYTHON),
-                      {QStringLiteral(MORNVALE_TEST_SOURCE_DIR "/ExcelExport/check_design_workbooks.py"), manifestPath,
-                       folder.path()});
+                      {QStringLiteral(MORNVALE_TEST_SOURCE_DIR "/ExcelExport/check_design_workbooks.py"),
+                       manifestPath, folder.path()});
         QVERIFY(checker.waitForFinished(540000));
         const QByteArray output = checker.readAll();
         QVERIFY2(checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0, output.constData());
@@ -271,19 +272,22 @@ private Q_SLOTS:
 
         f.catchment(f.net, "K9", 3.0, 0.9, 5.0, f.p1->nodeUS());
         ResultsManager::updateResults();
-        AtomicFileWriter::setDeviceFilter(
-            [](QIODevice *file) -> std::unique_ptr<QIODevice> { return std::make_unique<FailingDevice>(file); });
+        AtomicFileWriter::setDeviceFilter([](QIODevice *file) -> std::unique_ptr<QIODevice> {
+            return std::make_unique<FailingDevice>(file);
+        });
         const bool written = Export_Excel_StormSewerDesignSheet::exec(path);
         AtomicFileWriter::setDeviceFilter({});
         QVERIFY(!written);
         QCOMPARE(f.popUps.messages.size(), 1);
         QCOMPARE(f.popUps.messages.first().title, QStringLiteral("Export"));
-        QCOMPARE(f.popUps.messages.first().text, QStringLiteral("The Excel file must be closed before it can be exported."));
+        QCOMPARE(f.popUps.messages.first().text,
+                 QStringLiteral("The Excel file must be closed before it can be exported."));
         QCOMPARE(f.popUps.messages.first().level, 3);
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), bytes);
         // Nothing is left beside it.
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("design.xlsx")});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("design.xlsx")});
     }
 };
 

@@ -22,17 +22,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("slash") << "100-yr/24h" << " STM" << "100-yr_24h STM";
-        QTest::newRow("every forbidden character") << "a[b]c:d*e?f/g\\h" << "" << "a_b_c_d_e_f_g_h";
-        QTest::newRow("apostrophes at the ends") << "'quoted'" << " STM" << "quoted STM";
-        QTest::newRow("inner apostrophe kept") << "O'Brien" << "" << "O'Brien";
-        QTest::newRow("cut to fit the suffix") << QString(40, QLatin1Char('x')) << " STM"
-                                               << QString(27, QLatin1Char('x')) + " STM";
-        QTest::newRow("cut leaves no apostrophe at the end") << QString(26, QLatin1Char('x')) + "'yz" << " STM"
-                                                             << QString(26, QLatin1Char('x')) + " STM";
-        QTest::newRow("no pair cut in half") << QString(26, QLatin1Char('x')) + QString::fromUtf8("\U0001F327")
-                                             << " STM" << QString(26, QLatin1Char('x')) + " STM";
-        QTest::newRow("nothing usable") << "''" << "" << "Sheet";
+        QTest::newRow("slash") << "100-yr/24h"
+                               << " STM"
+                               << "100-yr_24h STM";
+        QTest::newRow("every forbidden character") << "a[b]c:d*e?f/g\\h"
+                                                   << ""
+                                                   << "a_b_c_d_e_f_g_h";
+        QTest::newRow("apostrophes at the ends") << "'quoted'"
+                                                 << " STM"
+                                                 << "quoted STM";
+        QTest::newRow("inner apostrophe kept") << "O'Brien"
+                                               << ""
+                                               << "O'Brien";
+        QTest::newRow("cut to fit the suffix")
+            << QString(40, QLatin1Char('x')) << " STM" << QString(27, QLatin1Char('x')) + " STM";
+        QTest::newRow("cut leaves no apostrophe at the end")
+            << QString(26, QLatin1Char('x')) + "'yz"
+            << " STM" << QString(26, QLatin1Char('x')) + " STM";
+        QTest::newRow("no pair cut in half")
+            << QString(26, QLatin1Char('x')) + QString::fromUtf8("\U0001F327") << " STM"
+            << QString(26, QLatin1Char('x')) + " STM";
+        QTest::newRow("nothing usable") << "''"
+                                        << ""
+                                        << "Sheet";
     }
     void sheetNamesAreValid()
     {
@@ -59,7 +71,8 @@ private Q_SLOTS:
                  QString(27, QLatin1Char('D')) + QStringLiteral(" (2)"));
         QVERIFY(workbook.selectSheet(QStringLiteral("DATA")));
         QCOMPARE(workbook.currentWorksheet(), first);
-        QCOMPARE(Export_Excel::CELL(3, true, 2, true, QStringLiteral("O'Brien")), QStringLiteral("'O''Brien'!$B$3"));
+        QCOMPARE(Export_Excel::CELL(3, true, 2, true, QStringLiteral("O'Brien")),
+                 QStringLiteral("'O''Brien'!$B$3"));
     }
 
     // A damaged project can hold NaN or infinity, which a workbook cannot: the cell stays empty
@@ -90,7 +103,8 @@ private Q_SLOTS:
         QCOMPARE(Export_Excel::SUM_LIST({"A1", "B2"}), QStringLiteral("SUM(A1,B2)"));
         QCOMPARE(Export_Excel::SUM_RANGE("H5", "H9"), QStringLiteral("SUM(H5:H9)"));
         QCOMPARE(Export_Excel::SUMPRODUCT("B2", "B4", "C2", "C4"), QStringLiteral("SUMPRODUCT(B2:B4,C2:C4)"));
-        QCOMPARE(Export_Excel::CELL_RANGE("$B$4", "$D$104", "DataTables"), QStringLiteral("'DataTables'!$B$4:$D$104"));
+        QCOMPARE(Export_Excel::CELL_RANGE("$B$4", "$D$104", "DataTables"),
+                 QStringLiteral("'DataTables'!$B$4:$D$104"));
         QCOMPARE(Export_Excel::VLOOKUP("O12", "R", 2, false), QStringLiteral("VLOOKUP(O12,R,2,FALSE)"));
         QCOMPARE(Export_Excel::formula_AverageOfTwoValues("A1", "A2"), QStringLiteral("(A1+A2)/2"));
         QCOMPARE(Export_Excel::formula_LinearInterpolation("x", "a", "b", "c", "d"),
@@ -116,15 +130,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("modifier");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("adjusted");
-        QTest::newRow("number") << "1" << "=1" << "=MAX(MIN(E12*$Z$5,1),0)";
-        QTest::newRow("R alone") << "R" << "R" << "=MAX(MIN(E12,1),0)";
-        QTest::newRow("implied product") << "1.1R" << "1.1R" << "=MAX(MIN(1.1*E12,1),0)";
-        QTest::newRow("spaces") << "0.5 R + 0.5" << "0.5 R + 0.5" << "=MAX(MIN(0.5*E12+0.5,1),0)";
-        QTest::newRow("bracket") << "1.1*(R+0.05)" << "1.1*(R+0.05)" << "=MAX(MIN(1.1*(E12+0.05),1),0)";
-        QTest::newRow("number after bracket") << "(0.1+R)1.2" << "(0.1+R)1.2" << "=MAX(MIN((0.1+E12)*1.2,1),0)";
+        QTest::newRow("number") << "1"
+                                << "=1"
+                                << "=MAX(MIN(E12*$Z$5,1),0)";
+        QTest::newRow("R alone") << "R"
+                                 << "R"
+                                 << "=MAX(MIN(E12,1),0)";
+        QTest::newRow("implied product") << "1.1R"
+                                         << "1.1R"
+                                         << "=MAX(MIN(1.1*E12,1),0)";
+        QTest::newRow("spaces") << "0.5 R + 0.5"
+                                << "0.5 R + 0.5"
+                                << "=MAX(MIN(0.5*E12+0.5,1),0)";
+        QTest::newRow("bracket") << "1.1*(R+0.05)"
+                                 << "1.1*(R+0.05)"
+                                 << "=MAX(MIN(1.1*(E12+0.05),1),0)";
+        QTest::newRow("number after bracket") << "(0.1+R)1.2"
+                                              << "(0.1+R)1.2"
+                                              << "=MAX(MIN((0.1+E12)*1.2,1),0)";
         // What the program's reader rejects adjusts nothing, and never reaches a formula.
-        QTest::newRow("unreadable") << "R+HYPERLINK(\"x\")" << "R+HYPERLINK(\"x\")" << "=E12";
-        QTest::newRow("number the reader rejects") << "1e3" << "1e3" << "=E12";
+        QTest::newRow("unreadable") << "R+HYPERLINK(\"x\")"
+                                    << "R+HYPERLINK(\"x\")"
+                                    << "=E12";
+        QTest::newRow("number the reader rejects") << "1e3"
+                                                   << "1e3"
+                                                   << "=E12";
     }
     void modifierFormulas()
     {
@@ -133,8 +163,8 @@ private Q_SLOTS:
         QFETCH(QString, adjusted);
         QString madeContent;
         QString madeAdjusted;
-        Export_Excel::getFormulas_RModifier(modifier, QStringLiteral("E12"), QStringLiteral("$Z$5"), madeContent,
-                                            madeAdjusted);
+        Export_Excel::getFormulas_RModifier(modifier, QStringLiteral("E12"), QStringLiteral("$Z$5"),
+                                            madeContent, madeAdjusted);
         QCOMPARE(madeContent, content);
         QCOMPARE(madeAdjusted, adjusted);
     }
@@ -158,20 +188,23 @@ private Q_SLOTS:
         QTest::newRow("sum skips texts and blanks") << "=SUM(A1:C1,A9,2)" << n << 9.0 << "";
         QTest::newRow("max of a blank") << "=MAX(Z9)" << n << 0.0 << "";
         QTest::newRow("min") << "=MIN(A1,B1,-1)" << n << -1.0 << "";
-        QTest::newRow("text pieces") << "=\"m\" & CHAR(178) & CHAR(10)" << t << 0.0 << QString::fromUtf8("m²\n");
+        QTest::newRow("text pieces") << "=\"m\" & CHAR(178) & CHAR(10)" << t << 0.0
+                                     << QString::fromUtf8("m²\n");
         QTest::newRow("untaken branch not worked out") << "=IF(A1>=3,B1,1/0)" << n << 4.0 << "";
         QTest::newRow("division by zero") << "=IF(A1<3,B1,A1/(B1-4))" << e << 0.0 << "#DIV/0!";
         QTest::newRow("root of a negative") << "=(-0.01)^0.5" << e << 0.0 << "#NUM!";
         QTest::newRow("pi") << "=PI()" << n << M_PI << "";
         // Table on Data!A1:B4: 0 10 / 1 20 / 3 30 / 2 40 (not sorted at the end).
         QTest::newRow("approximate lookup") << "=VLOOKUP(1.5,Data!A1:B4,2)" << n << 20.0 << "";
-        QTest::newRow("approximate lookup halves the range") << "=VLOOKUP(2.5,Data!A1:B4,2,TRUE)" << n << 20.0
-                                                             << "";
+        QTest::newRow("approximate lookup halves the range")
+            << "=VLOOKUP(2.5,Data!A1:B4,2,TRUE)" << n << 20.0 << "";
         QTest::newRow("below the first") << "=VLOOKUP(-1,Data!A1:B4,2)" << e << 0.0 << "#N/A";
-        QTest::newRow("exact lookup ignores case") << "=VLOOKUP(\"pvc\",Data!C1:D2,2,FALSE)" << n << 7.0 << "";
+        QTest::newRow("exact lookup ignores case")
+            << "=VLOOKUP(\"pvc\",Data!C1:D2,2,FALSE)" << n << 7.0 << "";
         QTest::newRow("exact lookup wildcard") << "=VLOOKUP(\"b*x\",Data!C1:D2,2,FALSE)" << n << 8.0 << "";
         QTest::newRow("exact lookup of a number") << "=VLOOKUP(3,Data!A1:B4,2,FALSE)" << n << 30.0 << "";
-        QTest::newRow("descending match") << "=INDEX(Data!E1:F4,MATCH(2.5,Data!E1:E4,-1),2)" << n << 0.2 << "";
+        QTest::newRow("descending match")
+            << "=INDEX(Data!E1:F4,MATCH(2.5,Data!E1:E4,-1),2)" << n << 0.2 << "";
         QTest::newRow("match beyond the first") << "=MATCH(9,Data!E1:E4,-1)" << e << 0.0 << "#N/A";
         QTest::newRow("unknown function") << "=NOW()" << e << 0.0 << "#NAME?";
         QTest::newRow("broken text") << "=(1+" << e << 0.0 << "#NAME?";
