@@ -37,8 +37,12 @@ Export_Cell &Export_Worksheet::place(int row, int column, Export_Cell::Kind kind
     if (m_Rows.size() < row)
         m_Rows.resize(row);
     QList<Export_Cell> &cells = m_Rows[row - 1];
-    if (cells.size() < column)
+    if (cells.size() < column) {
+        // Rows are written cell by cell from the left: room for a table's width at once.
+        if (cells.capacity() < column)
+            cells.reserve(qMax(column, 32));
         cells.resize(column);
+    }
     Export_Cell &cell = cells[column - 1];
     cell = Export_Cell();
     cell.kind = kind;
