@@ -283,6 +283,16 @@ def make_control(source, target, sheet_index, cell, wrong):
 
 structures = []
 for entry in manifest:
+    if entry["variant"] == "empty":
+        wb = openpyxl.load_workbook(entry["file"])
+        ws = wb[wb.sheetnames[0]]
+        if wb.sheetnames != ["5-year STM", "DataTables"] or ws["A9"].value != "Catchment":
+            fail("empty: sheets %r, header %r" % (wb.sheetnames, ws["A9"].value))
+        elif ws["A10"].border.top.style != "medium" or ws["AA10"].border.top.style != "medium" or \
+                ws.max_row != 10 or any(c.value is not None for c in ws[10]):
+            fail("empty: no closing rule right under the header")
+        structures.append(None)
+        continue
     if "conduits" not in entry:
         # A workbook of the layer alone: only the recalculation checks below.
         wb = openpyxl.load_workbook(entry["file"])

@@ -220,6 +220,15 @@ private Q_SLOTS:
                 {"file", path}, {"variant", "devices"}, {"event", f.record->m_Name}, {"conduits", expected}});
         }
 
+        // A scenario without conduits: both sheets, the blocks above the table, no rows.
+        {
+            ResultsFixture f;
+            ResultsManager::updateResults();
+            const QString path = folder.filePath(QStringLiteral("empty.xlsx"));
+            QVERIFY(Export_Excel_StormSewerDesignSheet::exec(path));
+            manifest.append(QJsonObject{{"file", path}, {"variant", "empty"}});
+        }
+
         // Sheets whose names needed mending, referred to from another sheet.
         Export_Workbook names;
         Export_Worksheet *summary = names.addSheet(QStringLiteral("Summary"));
