@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need; does nothing when all are present.
+# Installs the Debian 12 packages the build needs; with --test also those only the tests need.
+# Does nothing when all are present.
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache python3 qt6-base-dev qt6-base-dev-tools libgl-dev
           libxlsxwriter-dev fonts-dejavu-core)
+# The workbook tests read workbooks with openpyxl and have LibreOffice recalculate them.
+test_packages=(python3-openpyxl libreoffice-calc-nogui)
+if [ "${1:-}" = "--test" ]; then
+  packages+=("${test_packages[@]}")
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

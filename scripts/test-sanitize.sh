@@ -4,7 +4,7 @@
 # holds the ones inside Qt and the system libraries.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" --test
 if [ ! -f "$root/build/sanitize/build.ninja" ]; then
   cmake --preset sanitize -S "$root" >/dev/null
 fi

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CallTraceGuard.h"
+#include "Exports/Export_Excel_StormSewerDesignSheet.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/GuiManager.h"
 #include "Plan/PlanManager.h"
@@ -22,7 +23,7 @@ namespace {
 
 MainWindow::WorkbookExporter &stormSewerDesignSheetExporter()
 {
-    static MainWindow::WorkbookExporter exporter;
+    static MainWindow::WorkbookExporter exporter = &Export_Excel_StormSewerDesignSheet::exec;
     return exporter;
 }
 
@@ -103,7 +104,8 @@ void MainWindow::setMousePositionText(const QString &text)
 void MainWindow::setExporter_StormSewerDesignSheet(const WorkbookExporter &exporter)
 {
     CALL_TRACE_GUARD();
-    stormSewerDesignSheetExporter() = exporter;
+    stormSewerDesignSheetExporter() =
+        exporter ? exporter : WorkbookExporter(&Export_Excel_StormSewerDesignSheet::exec);
 }
 
 void MainWindow::setExporter_RationalStorageDesignSheets(const WorkbookExporter &exporter)

@@ -253,6 +253,22 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(projectFile), projectBytes);
     }
 
+    // The program's own design-sheet exporter behind the menu entry: a real workbook lands beside
+    // the project and is opened.
+    void designSheetExportWritesAWorkbook()
+    {
+        f->newSavedProject("Site");
+        QVERIFY(CommandManager::Data::Node::createCustom(QPointF(5, 5), 0, 0.0).isValid());
+        f->popUps.messages.clear();
+        f->dialogs.fileAnswers = {DialogScript::proposal()};
+        QVERIFY(f->clickMenuEntry("Export", "Storm Sewer Design Sheet"));
+
+        const QString target = f->folder.filePath("Site - Storm Sewer Design Sheet.xlsx");
+        QCOMPARE(f->dialogs.openedUrls, QList<QUrl>{QUrl::fromLocalFile(target)});
+        QVERIFY(f->popUps.contains("Export successful."));
+        QVERIFY(fileBytes(target).startsWith("PK"));
+    }
+
     void closingAsks_data()
     {
         QTest::addColumn<int>("answer");
