@@ -9,6 +9,7 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 
 #include <QDebug>
@@ -81,7 +82,9 @@ bool ProjectReadCheck::check(Data_Project *project)
     const qsizetype typeCount = project->catalogManager()->m_ListCustomNodeTypes.size();
     for (const Data_Scenario *scenario : scenarios->m_ListScenarios)
         for (const Data_Component_Node *node : scenario->listNodes())
-            if (node->customNodeTypeIndex() < 0 || node->customNodeTypeIndex() >= typeCount) {
+            if (!SaveLoadManager::FieldDomains::accepts(
+                    SaveLoadManager::FieldDomains::Field::NodeCustomNodeTypeIndex,
+                    node->customNodeTypeIndex(), typeCount)) {
                 qDebug().noquote() << QStringLiteral("ERROR: A node of the file has no custom node type:")
                                    << node->name() << node->customNodeTypeIndex();
                 return false;

@@ -25,6 +25,7 @@
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/ReadWrite_Component.h"
 #include "SaveLoad/ReadWrite_Scenario.h"
 #include "SaveLoad/SaveLoadState.h"
@@ -251,11 +252,18 @@ bool SaveLoadManager::ReadWrite::PointerDeclarations::v0(Data_Project *project)
             quint16 type = 0;
             Buffer::bufferTake_quint64(__LINE__, "oldID", &componentID);
             Buffer::bufferTake_quint16(__LINE__, "type", &type);
-            if (!Buffer::streamOk())
+            if (!Buffer::streamOk() ||
+                !FieldDomains::accepts(FieldDomains::Field::DeclaredComponentType, type))
                 return false;
             Data_Component *component = declarationsComponent(componentID, type);
             if (!component)
                 return false;
+            // Listed twice, the component would be read twice and stand twice in the scenario.
+            if (scenario->containsComponent(component)) {
+                qDebug().noquote() << QStringLiteral("ERROR: A component is declared twice in one scenario:")
+                                   << componentID;
+                return false;
+            }
             scenario->addComponent(component);
         }
     }
