@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 #include <QIcon>
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_CentralArea(new QWidget(this))
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(CALL_TRACE_INIT(parent)), m_CentralArea(new QWidget(this))
 {
-    CALL_TRACE_GUARD();
     setWindowTitle(QStringLiteral("Mornvale"));
     setCentralWidget(m_CentralArea);
     resize(1280, 800);
