@@ -17,8 +17,10 @@
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "ProgramManager.h"
+#include "Results/ResultsManager.h"
 #include "SaveLoad/AtomicFileWriter.h"
 #include "SaveLoad/ProjectFile.h"
+#include "SaveLoad/SaveLoadManager.h"
 #include "Support/NetworkGenerator.h"
 
 #include <QApplication>
@@ -147,6 +149,22 @@ int main(int argc, char *argv[])
         }
     }
     std::printf("open the saved file (read, results, autosave, refresh): %.1f ms\n", open);
+
+    // The open's main steps alone, on the project it opened.
+    const double readFile = benchProjectFileFastest(rounds, [&] {
+        Data_Project readBack;
+        return SaveLoadManager::loadFile_mv(path, &readBack);
+    });
+    const double results = benchProjectFileFastest(rounds, [] {
+        ResultsManager::updateResults();
+        return true;
+    });
+    const double autosaved = benchProjectFileFastest(rounds, [] {
+        SaveLoadManager::autosave();
+        return true;
+    });
+    std::printf("  of which read from disk (and delete): %.1f ms, results: %.1f ms, autosave: %.1f ms\n", readFile,
+                results, autosaved);
     ProgramManager::reset();
     return 0;
 }
