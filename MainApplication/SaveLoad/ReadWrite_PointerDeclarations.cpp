@@ -83,8 +83,8 @@ bool declarationsIsNew(quint64 oldID)
     return false;
 }
 
-// Reading: the component an earlier list declared under the ID (*earlier set), or a new one of the
-// code's kind; null when the ID names another kind or the code no kind.
+// Reading: the component an earlier list declared under the ID (then *declaredEarlier is set), or a
+// new one of the code's kind; null when the ID names another kind or the code no kind.
 Data_Component *declarationsComponent(quint64 oldID, quint16 type, bool *declaredEarlier = nullptr)
 {
     CALL_TRACE_GUARD();
