@@ -83,7 +83,8 @@ constexpr Domain k_FieldDomainTable[] = {
     {Field::NodeCatalogIndex, "NODE v0", "node->m_CatalogIndex", Kind::RecordIndex, 0,
      k_FieldDomainLargestRecordIndex, "the records of the node's catalog"},
     {Field::NodeCategory, "NODE v13", "(quint16)node->m_NodeCategory", Kind::Codes, 0, 1, nullptr},
-    // Checked once the custom node types are read, after the scenarios.
+    // Checked once the custom node types are read, after the scenarios; for regular nodes only (a
+    // lateral connection point is of no type, and deleting a type leaves its index as it is).
     {Field::NodeCustomNodeTypeIndex, "NODE v13", "node->m_CustomNodeTypeIndex", Kind::Index, 0, 0,
      "the project's custom node types"},
     {Field::StorageAreaBottomRelativeTo, "STORAGE v1", "(quint16)storageArea->m_BottomRelativeTo",

@@ -122,7 +122,7 @@ class tst_RandomProjectsRoundTrip : public QObject
     {
         Data_CatalogManager *catalogs = project()->catalogManager();
         QList<Data_CustomNodeType> &types = catalogs->m_ListCustomNodeTypes;
-        switch (below(4)) {
+        switch (below(5)) {
         case 0: {
             // A size removed: nodes and conduits keep their indexes, which may lie past the end.
             Data_Catalog_Node_ManholeAndCatchbasin *catalog =
@@ -139,6 +139,8 @@ class tst_RandomProjectsRoundTrip : public QObject
         }
         case 2: {
             // A new type, some without default catalogs.
+            if (types.isEmpty())
+                break;
             Data_CustomNodeType type = types.at(below(types.size()));
             type.m_ShortName = QStringLiteral("T%1").arg(types.size());
             type.m_Hotkey.clear();
@@ -151,6 +153,8 @@ class tst_RandomProjectsRoundTrip : public QObject
         }
         case 3: {
             // Two types swapped; their nodes keep their type, lateral nodes keep index 0.
+            if (types.size() < 2)
+                break;
             const int a = below(types.size());
             const int b = below(types.size());
             types.swapItemsAt(a, b);
@@ -163,6 +167,23 @@ class tst_RandomProjectsRoundTrip : public QObject
                     else if (node->customNodeTypeIndex() == b)
                         node->setCustomNodeTypeIndex(a);
                 }
+            break;
+        }
+        case 4: {
+            // A type deleted unless a node (a lateral one included) has it; the regular nodes above
+            // it move down one, lateral nodes keep their index.
+            if (types.isEmpty())
+                break;
+            const int row = below(types.size());
+            for (Data_Scenario *each : project()->scenarioManager()->m_ListScenarios)
+                for (Data_Component_Node *node : each->listNodes())
+                    if (node->customNodeTypeIndex() == row)
+                        return;
+            types.removeAt(row);
+            for (Data_Scenario *each : project()->scenarioManager()->m_ListScenarios)
+                for (Data_Component_Node *node : each->listNodes())
+                    if (node->nodeCategory() != NodeCategories::Lateral && node->customNodeTypeIndex() > row)
+                        node->setCustomNodeTypeIndex(node->customNodeTypeIndex() - 1);
             break;
         }
         }
@@ -180,7 +201,9 @@ class tst_RandomProjectsRoundTrip : public QObject
         case 0:
         case 1:
         case 2:
-            Node::createCustom(somewhere(), below(types), uniform(0.0, 360.0));
+            // The components panel has one button per type.
+            if (types > 0)
+                Node::createCustom(somewhere(), below(types), uniform(0.0, 360.0));
             break;
         case 3:
         case 4:
@@ -326,6 +349,43 @@ private Q_SLOTS:
         resetAll();
         m_Folder.reset();
         m_Sandbox.reset();
+    }
+
+    // The Type box of a lateral node gives it a type; deleting a type below it leaves its index as it
+    // was, past the last type once that one is gone. The file of that project opens.
+    void aLateralNodeWhoseTypeWasDeleted()
+    {
+        using namespace CommandManager::Data;
+        createNewProjectIn(*m_Sandbox, false);
+        const ComponentID upstream = Node::createCustom(QPointF(0.0, 0.0), 0, 0.0);
+        const ComponentID downstream = Node::createCustom(QPointF(80.0, 0.0), 0, 0.0);
+        Conduit::create(upstream, downstream);
+        const ComponentID lateral =
+            Node::createLateral(QPointF(40.0, 0.0), scenario()->listConduits().first());
+        Conduit::create(Node::createCustom(QPointF(40.0, 40.0), 1, 0.0), lateral);
+        QList<Data_CustomNodeType> &types = project()->catalogManager()->m_ListCustomNodeTypes;
+        const int last = int(types.size()) - 1;
+        Node::customNodeTypeIndex(lateral, last);
+        Data_Component_Node *lateralNode = nullptr;
+        for (Data_Component_Node *node : scenario()->listNodes())
+            if (node->id() == lateral)
+                lateralNode = node;
+        QVERIFY(lateralNode);
+        QCOMPARE(lateralNode->nodeCategory(), NodeCategories::Lateral);
+        QCOMPARE(lateralNode->customNodeTypeIndex(), last);
+        // As the catalogs manager deletes type 2, which no node has.
+        types.removeAt(2);
+        CommandManager::clearCommands();
+        QCOMPARE(lateralNode->customNodeTypeIndex(), int(types.size()));
+
+        const QStringList before = roundTripDump(project());
+        const QString path = m_Folder->filePath(QStringLiteral("lateral.mv"));
+        PopUpRecorder recorder;
+        QVERIFY(SaveLoadManager::saveFile_mv(path));
+        ProgramManager::openProject(path, false);
+        QCOMPARE(recorder.messages.size(), 0);
+        QCOMPARE(ProgramManager::programState(), ProgramState::ProjectOpen);
+        QCOMPARE(roundTripDump(project()), before);
     }
 
     void savedAndOpenedAlike_data()
