@@ -6,15 +6,11 @@
 
 const ComponentID ComponentID::INVALID_ID;
 
-ComponentID::ComponentID() : m_Pointer(nullptr), m_ComponentType(ComponentType::None)
-{
-    CALL_TRACE_GUARD();
-}
+ComponentID::ComponentID() : m_Pointer(CALL_TRACE_INIT(nullptr)), m_ComponentType(ComponentType::None) {}
 
 ComponentID::ComponentID(Data_Component *pointer, quint16 componentType)
-    : m_Pointer(pointer), m_ComponentType(componentType)
+    : m_Pointer(CALL_TRACE_INIT(pointer)), m_ComponentType(componentType)
 {
-    CALL_TRACE_GUARD();
 }
 
 bool ComponentID::isValid() const

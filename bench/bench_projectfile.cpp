@@ -1,6 +1,9 @@
-// The project file on a large network (10,000 conduits with their nodes, labels, catchments, links
-// and control devices): writing it to memory, reading it back, and the autosave's road to disk
-// through a temporary file.
+// The project file on a large network (10,000 conduits by default, with their nodes, labels,
+// catchments, links and control devices): writing it to memory, reading it back, the autosave's
+// road to disk through a temporary file, and opening the saved file as the program does (read,
+// results, autosave, refresh; no main window). Each figure is the fastest of the rounds.
+//
+//     bench_projectfile [conduits] [rounds]
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
@@ -13,17 +16,21 @@
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
+#include "ProgramManager.h"
+#include "Results/ResultsManager.h"
 #include "SaveLoad/AtomicFileWriter.h"
 #include "SaveLoad/ProjectFile.h"
+#include "SaveLoad/SaveLoadManager.h"
 #include "Support/NetworkGenerator.h"
 
+#include <QApplication>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -46,12 +53,30 @@ void benchProjectFileAddLabels(Data_Scenario *scenario)
     }
 }
 
+// The fastest of the rounds, in milliseconds; negative when a round failed.
+template <typename Round> double benchProjectFileFastest(int rounds, Round round)
+{
+    double fastest = std::numeric_limits<double>::max();
+    QElapsedTimer timer;
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        if (!round())
+            return -1.0;
+        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+    }
+    return fastest;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    const qint64 conduits = argc > 1 ? QByteArray(argv[1]).toLongLong() : 10000;
+    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 10;
     // A metric project's options, without reading the user's configuration.
     QStandardPaths::setTestModeEnabled(true);
     Data_ProjectOptions::setDefaultOptions();
@@ -61,7 +86,8 @@ int main(int argc, char *argv[])
     project.scenarioManager()->m_ListScenarios.append(scenario);
     project.scenarioManager()->m_CurrentScenario = scenario;
     NetworkGenerator::Options options;
-    options.conduits = 10000;
+    options.conduits = conduits;
+    options.catalogs = project.catalogManager();
     NetworkGenerator::generate(scenario, options);
     auto *pipes = new Data_Catalog_Conduit_Pipe();
     pipes->m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
@@ -73,38 +99,72 @@ int main(int argc, char *argv[])
     benchProjectFileAddLabels(scenario);
     const qsizetype components = scenario->listComponents().size();
 
-    const int rounds = 20;
     QByteArray bytes;
-    QElapsedTimer timer;
-    timer.start();
-    for (int round = 0; round < rounds; ++round) {
+    const double write = benchProjectFileFastest(rounds, [&] {
         bytes.clear();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!ProjectFile::write(&buffer, &project))
-            return 1;
+        return ProjectFile::write(&buffer, &project);
+    });
+    if (write < 0.0) {
+        std::printf("the project could not be written\n");
+        return 1;
     }
-    std::printf("write: %lld components, %lld bytes in %.2f ms\n", qint64(components), qint64(bytes.size()),
-                timer.nsecsElapsed() / 1e6 / rounds);
+    std::printf("%lld conduits, %lld components, %lld bytes\n", conduits, qint64(components),
+                qint64(bytes.size()));
+    std::printf("write to memory: %.1f ms\n", write);
 
-    timer.restart();
-    for (int round = 0; round < rounds; ++round) {
-        Data_Project read;
+    const double read = benchProjectFileFastest(rounds, [&] {
+        Data_Project readBack;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        if (!ProjectFile::read(&buffer, &read))
-            return 1;
+        return ProjectFile::read(&buffer, &readBack);
+    });
+    if (read < 0.0) {
+        std::printf("the written project was refused on read\n");
+        return 1;
     }
-    std::printf("read (and delete) into a new project: %.2f ms\n", timer.nsecsElapsed() / 1e6 / rounds);
+    std::printf("read into a new project (and delete it): %.1f ms\n", read);
 
     QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("autosave"));
-    timer.restart();
-    for (int round = 0; round < rounds; ++round)
-        if (!AtomicFileWriter::write(
-                path, [&project](QIODevice *device) { return ProjectFile::write(device, &project); }))
+    const QString path = folder.filePath(QStringLiteral("network.mv"));
+    const double autosave = benchProjectFileFastest(rounds, [&] {
+        return AtomicFileWriter::write(
+            path, [&project](QIODevice *device) { return ProjectFile::write(device, &project); });
+    });
+    std::printf("write through a temporary file, synced and renamed: %.1f ms\n", autosave);
+
+    // What the program does from the file to the window: read, results, autosave, refresh. The
+    // project opened before is closed outside the timing.
+    double open = std::numeric_limits<double>::max();
+    for (int i = 0; i < rounds; ++i) {
+        ProgramManager::closeProject();
+        QElapsedTimer timer;
+        timer.start();
+        ProgramManager::openProject(path, false);
+        open = std::min(open, timer.nsecsElapsed() / 1e6);
+        if (ProgramManager::programState() != ProgramState::ProjectOpen) {
+            std::printf("the saved project did not open\n");
             return 1;
-    std::printf("autosave through a temporary file, synced and renamed: %.2f ms\n",
-                timer.nsecsElapsed() / 1e6 / rounds);
+        }
+    }
+    std::printf("open the saved file (read, results, autosave, refresh): %.1f ms\n", open);
+
+    // The open's main steps alone, on the project it opened.
+    const double readFile = benchProjectFileFastest(rounds, [&] {
+        Data_Project readBack;
+        return SaveLoadManager::loadFile_mv(path, &readBack);
+    });
+    const double results = benchProjectFileFastest(rounds, [] {
+        ResultsManager::updateResults();
+        return true;
+    });
+    const double autosaved = benchProjectFileFastest(rounds, [] {
+        SaveLoadManager::autosave();
+        return true;
+    });
+    std::printf("  of which read from disk (and delete): %.1f ms, results: %.1f ms, autosave: %.1f ms\n", readFile,
+                results, autosaved);
+    ProgramManager::reset();
     return 0;
 }

@@ -1,13 +1,26 @@
 // Writes the seed corpus of the project reader's fuzz target: a project holding every component
 // kind and every project-level record as the program writes it, its template, the same network as
-// each older minor version laid it down, and a few files that end in a refusal early on.
+// each older minor version laid it down, a generated network of 50 nodes with their labels,
+// catchments, links and control devices, and a few files that end in a refusal early on.
 //
 // usage: make_seed_corpus [OUTPUT_FOLDER]   (default: the corpus folder beside this file)
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_Layer.h"
+#include "Data/Data_LayerManager.h"
+#include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
 #include "SaveLoad/EveryKindProject.h"
 #include "SaveLoad/OlderProjectWriter.h"
 #include "SaveLoad/ProjectFile.h"
 #include "SaveLoad/SaveLoadState.h"
+#include "Support/NetworkGenerator.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -45,6 +58,58 @@ QByteArray seedProject(bool asTemplate)
     return written ? bytes : QByteArray();
 }
 
+// A network as the drawing tools leave it: 50 nodes, some of them lateral nodes, joined by 42
+// conduits, each node and conduit with its label, and catchments, links and control devices.
+QByteArray seedNetwork()
+{
+    Data_ProjectOptions::setDefaultOptions();
+    Data_Project project;
+    auto *layer = new Data_Layer();
+    project.layerManager()->addLayer(layer);
+    auto *scenario = new Data_Scenario();
+    project.scenarioManager()->m_ListScenarios.append(scenario);
+    project.scenarioManager()->m_CurrentScenario = scenario;
+    NetworkGenerator::Options options;
+    options.conduits = 42;
+    options.catalogs = project.catalogManager();
+    NetworkGenerator::generate(scenario, options);
+    auto *pipes = new Data_Catalog_Conduit_Pipe();
+    pipes->m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
+    pipes->addRecord(0, QStringLiteral("300mm"), QStringLiteral("300"), 0.3, 0.0, 0.05, false, 100.0, 0.005,
+                     0.1, 1.2);
+    pipes->addRecord(0, QStringLiteral("450mm"), QStringLiteral("450"), 0.45, 0.0, 0.06, false, 100.0, 0.004,
+                     0.1, 1.2);
+    project.catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
+    NetworkGenerator::DesignOptions design;
+    design.pipes = pipes;
+    design.conduitsPerStorageGroup = 20;
+    NetworkGenerator::addDesignData(scenario, design);
+    for (Data_Component *component : scenario->listComponents())
+        component->setLayer(layer);
+    for (Data_Component_Node *node : scenario->listNodes()) {
+        auto *label = new Data_Component_NodeLabel();
+        label->setLayer(layer);
+        label->m_NodeComponent = node;
+        node->m_NodeLabel = label;
+        scenario->addComponent(label);
+    }
+    for (Data_Component_Conduit *conduit : scenario->listConduits()) {
+        auto *label = new Data_Component_ConduitLabel();
+        label->setLayer(layer);
+        label->m_ConduitComponent = conduit;
+        conduit->m_ConduitLabel = label;
+        scenario->addComponent(label);
+    }
+    if (scenario->listNodes().size() != 50) {
+        std::fprintf(stderr, "the network has %d nodes\n", int(scenario->listNodes().size()));
+        return QByteArray();
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return ProjectFile::write(&buffer, &project) ? bytes : QByteArray();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -60,6 +125,7 @@ int main(int argc, char *argv[])
     QList<QPair<QString, QByteArray>> seeds;
     seeds.append({QStringLiteral("every_kind_project"), seedProject(false)});
     seeds.append({QStringLiteral("every_kind_template"), seedProject(true)});
+    seeds.append({QStringLiteral("network_50_nodes"), seedNetwork()});
     const OlderProjectWriter::EveryKind older;
     for (int minor = 0; minor <= SaveLoadManager::Version::Minor; ++minor)
         seeds.append({QStringLiteral("every_kind_minor%1").arg(minor, 2, 10, QLatin1Char('0')),

@@ -9,10 +9,7 @@
 
 #include <QDebug>
 
-Command::Command() : QUndoCommand(nullptr)
-{
-    CALL_TRACE_GUARD();
-}
+Command::Command() : QUndoCommand(CALL_TRACE_INIT(nullptr)) {}
 
 Command::~Command()
 {

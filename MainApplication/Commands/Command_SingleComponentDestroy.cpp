@@ -5,9 +5,8 @@
 #include "Data/Component/Data_Component.h"
 
 Command_SingleComponentDestroy::Command_SingleComponentDestroy(const Data_Component *component)
-    : m_Component(component->id())
+    : m_Component(CALL_TRACE_INIT(component->id()))
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_SingleComponentDestroy::redo()

@@ -61,9 +61,8 @@ Maybe<QString> nodeNamePrefix(const Data_Component_Node *node)
 
 } // namespace
 
-Data_Scenario::Data_Scenario() : m_UndoStack(new QUndoStack())
+Data_Scenario::Data_Scenario() : m_UndoStack(CALL_TRACE_INIT(new QUndoStack()))
 {
-    CALL_TRACE_GUARD();
     const QSet<int> taken = takenScenarioNumbers();
     for (int number = 1; number <= 99; ++number)
         if (!taken.contains(number)) {

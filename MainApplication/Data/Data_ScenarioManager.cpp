@@ -24,10 +24,7 @@ void runClosingCalls()
 
 } // namespace
 
-Data_ScenarioManager::Data_ScenarioManager() : m_CurrentScenario(nullptr)
-{
-    CALL_TRACE_GUARD();
-}
+Data_ScenarioManager::Data_ScenarioManager() : m_CurrentScenario(CALL_TRACE_INIT(nullptr)) {}
 
 Data_ScenarioManager::~Data_ScenarioManager()
 {

@@ -42,9 +42,8 @@ void mainWindowNotBuiltYet(const char *work)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui_MainWindow)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(CALL_TRACE_INIT(parent)), ui(new Ui_MainWindow)
 {
-    CALL_TRACE_GUARD();
     ui->setupUi(this);
     displayWindowIcon();
     activateWindow();

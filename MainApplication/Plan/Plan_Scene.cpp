@@ -2,8 +2,7 @@
 
 #include "CallTraceGuard.h"
 
-Plan_Scene::Plan_Scene(QObject *parent) : QGraphicsScene(parent)
+Plan_Scene::Plan_Scene(QObject *parent) : QGraphicsScene(CALL_TRACE_INIT(parent))
 {
-    CALL_TRACE_GUARD();
     setSceneRect(-1.0e6, -1.0e6, 2.0e6, 2.0e6);
 }

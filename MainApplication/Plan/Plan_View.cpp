@@ -3,9 +3,8 @@
 #include "CallTraceGuard.h"
 #include "Plan/Plan_Scene.h"
 
-Plan_View::Plan_View(Plan_Scene *scene, QWidget *parent) : QGraphicsView(scene, parent)
+Plan_View::Plan_View(Plan_Scene *scene, QWidget *parent) : QGraphicsView(CALL_TRACE_INIT(scene), parent)
 {
-    CALL_TRACE_GUARD();
     setObjectName(QStringLiteral("Plan_View"));
     setDragMode(QGraphicsView::NoDrag);
 }

@@ -454,10 +454,9 @@ public:
     // distance to the node, after taking its pass values when usePass and it is evaluated.
     // mainNumber: the main conduit's run number, or -1; planDistance: the distance in plan from the
     // main conduit's upstream end to the lateral node when the run keeps it, else null.
-    static double numberedMainConduitObvertAtLateralNode(qint32 mainNumber,
-                                                         Data_Component_Conduit *mainConduit,
-                                                         Data_Component_Node *lateralNode, bool usePass,
-                                                         const double *planDistance = nullptr);
+    static double mainConduitObvertAtLateralNode(qint32 mainNumber, Data_Component_Conduit *mainConduit,
+                                                 Data_Component_Node *lateralNode, bool usePass,
+                                                 const double *planDistance = nullptr);
     static double passLength(qint32 number, const Data_Component_Conduit *conduit);
     // The minimum drop at the conduit's downstream node, 0 without a node.
     static double passMinDropDS(qint32 number, const Data_Component_Conduit *conduit);

@@ -360,9 +360,9 @@ void AutomatedDesignCalculations::processLateralAndSecondaryPaths()
                                           !isNodeSlotInvertLockedForPass(ends.lateralNodeLockSlot);
                 if (mainConduit && !lockedByUser && plannedPath.numComponents() > 1 &&
                     plannedPath[1]->isConduit()) {
-                    const double crown = numberedMainConduitObvertAtLateralNode(
-                        ends.mainNumber, mainConduit, lateralNode, true,
-                        ends.mainDistanceKnown ? &ends.mainDistance : nullptr);
+                    const double crown =
+                        mainConduitObvertAtLateralNode(ends.mainNumber, mainConduit, lateralNode, true,
+                                                       ends.mainDistanceKnown ? &ends.mainDistance : nullptr);
                     lateralNode->setInvert(
                         roundElevationUp(crown - passInnerHeight(conduits.numbers[0], conduits.conduits[0])));
                     if (!isNodeSlotInvertLockedForPass(ends.lateralNodeLockSlot))

@@ -709,7 +709,7 @@ void AutomatedDesignCalculations::assignConduitInvertsBasedOnFixedDownstreamInve
         } else if (mainConduit) {
             // A smaller lateral meets the main's crown with its own crown, a larger one meets it
             // with the main's invert.
-            const double crown = numberedMainConduitObvertAtLateralNode(
+            const double crown = mainConduitObvertAtLateralNode(
                 mainNumber, mainConduit, node, false,
                 values && values->mainDistanceKnown ? &values->mainDistance : nullptr);
             ds = roundElevationNearest(crown -
@@ -804,9 +804,10 @@ double AutomatedDesignCalculations::distanceAlongConduitFromPlanDistance(Data_Co
     return distance;
 }
 
-double AutomatedDesignCalculations::numberedMainConduitObvertAtLateralNode(
-    qint32 mainNumber, Data_Component_Conduit *mainConduit, Data_Component_Node *lateralNode, bool usePass,
-    const double *planDistance)
+double AutomatedDesignCalculations::mainConduitObvertAtLateralNode(qint32 mainNumber,
+                                                                   Data_Component_Conduit *mainConduit,
+                                                                   Data_Component_Node *lateralNode,
+                                                                   bool usePass, const double *planDistance)
 {
     CALL_TRACE_GUARD();
     const double distance = planDistance ? distanceAlongConduitFromPlanDistance(mainConduit, *planDistance)

@@ -3,9 +3,9 @@
 #include "CallTraceGuard.h"
 #include "Results/Result_Rational_ConduitCache.h"
 
-Result_Rational_Conduit::Result_Rational_Conduit(Data_Component_Conduit *conduit) : m_Conduit(conduit)
+Result_Rational_Conduit::Result_Rational_Conduit(Data_Component_Conduit *conduit)
+    : m_Conduit(CALL_TRACE_INIT(conduit))
 {
-    CALL_TRACE_GUARD();
 }
 
 Result_Rational_Conduit::~Result_Rational_Conduit() = default;

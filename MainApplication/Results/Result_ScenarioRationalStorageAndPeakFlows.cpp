@@ -21,22 +21,22 @@ int scenarioResultNumStorms()
 
 Result_ScenarioRationalStorageAndPeakFlows::Result_ScenarioRationalStorageAndPeakFlows(
     const Data_Scenario *scenario, int numStormEvents)
-    : m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(std::max(0, numStormEvents), 0.0),
+    : m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(CALL_TRACE_INIT(std::max(0, numStormEvents)),
+                                                             0.0),
       m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs(std::max(0, numStormEvents), 0.0),
       m_Scenario(scenario)
 {
-    CALL_TRACE_GUARD();
     m_ListStorageGroups = DataWalker::getStorageGroups(scenario);
     indexOutflowControls();
 }
 
 Result_ScenarioRationalStorageAndPeakFlows::Result_ScenarioRationalStorageAndPeakFlows(
     const Data_Scenario *scenario, int numStormEvents, const QList<Result_StorageGroup *> &layout)
-    : m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(std::max(0, numStormEvents), 0.0),
+    : m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(CALL_TRACE_INIT(std::max(0, numStormEvents)),
+                                                             0.0),
       m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs(std::max(0, numStormEvents), 0.0),
       m_Scenario(scenario)
 {
-    CALL_TRACE_GUARD();
     m_ListStorageGroups.reserve(layout.size());
     for (const Result_StorageGroup *source : layout) {
         auto *group = new Result_StorageGroup;

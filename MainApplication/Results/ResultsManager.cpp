@@ -343,7 +343,8 @@ void resultsManagerNoCapacity(double &flowFull, double &velocityFull, double &fl
     timeInSection = 0.0;
 }
 
-// Parts A to C of the conduit results: what flows into the conduit, into the cache, with the sums
+// The conduit's inflows: the catchments, flow inputs and control devices linked to it, the conduits
+// entering its upstream node and the laterals joining it, gathered into the cache, with the sums
 // over its catchments and flow inputs taken in the order gathered and the upstream conduits'
 // results found in the caller's lists.
 void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
@@ -357,7 +358,7 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
     ResultsManagerGathered<Data_Component_FlowInput> flowInputs;
     ResultsManagerGathered<Data_Component_ControlDevice> devices;
 
-    // A. The links into the upstream node: a device linked downstream only either controls this
+    // The links into the upstream node: a device linked downstream only either controls this
     // conduit (own) or another one; every other link is walked upstream.
     // Short lists on the stack: this runs for every conduit after every edit.
     Data_Component_Node *nodeUS = conduit->nodeUS();
@@ -383,7 +384,7 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
         }
     }
 
-    // B. What flows in from upstream: an own device replaces everything else at the node; only the
+    // What flows in from upstream: an own device replaces everything else at the node; only the
     // primary conduit carries on what enters the node.
     if (!ownDevices.isEmpty()) {
         for (Data_Component_ControlDevice *device : ownDevices)
@@ -469,7 +470,7 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
         }
     }
 
-    // C. Laterals joining this conduit.
+    // Laterals joining this conduit.
     const QList<Data_Component_Node *> laterals = scenario->getLateralNodesFromMainConduit(conduit);
     for (const Data_Component_Node *lateral : laterals) {
         const QList<Data_Component_Conduit *> lateralConduits = lateral->listConduitsAll();
@@ -509,14 +510,15 @@ bool resultsManagerSameBits(double a, double b)
     return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
 }
 
-// Parts D to G: the numbers, from what flows in. Each number the cache holds for the same inputs is
-// taken from it, and each one worked out is kept in it.
+// The conduit's numbers from what flows in: the sums, the design flow, capacity and velocities, and
+// the stored result. Each number the cache holds for the same inputs is taken from it, and each one
+// worked out is kept in it.
 void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
                                            Data_Component_Conduit *conduit,
                                            Result_Rational_ConduitCache &cache,
                                            Result_Rational_Conduit *result)
 {
-    // D. Sums.
+    // Sums.
     double sumAR = cache.m_CatchmentsAxR;
     double timeMax = cache.m_CatchmentsTimeMax;
     double constantFlow = cache.m_FlowInputsFlow;
@@ -537,7 +539,7 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
         }
     }
 
-    // E. Design flow; the unit system chooses the constants.
+    // Design flow; the unit system chooses the constants.
     const UnitSystem units = Data_ProjectOptions::projectUnits_System();
     double peak = 0.0;
     if (timeMax > 0.0 && record) {
@@ -558,7 +560,7 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
     }
     const double flowActual = peak + constantFlow;
 
-    // F. Capacity and velocities; NaN slopes are taken as flat as zero ones. A nominal length is
+    // Capacity and velocities; NaN slopes are taken as flat as zero ones. A nominal length is
     // the drawing's, read once; the slope over it is the conduit's own slopeNominal().
     const bool nominalLength = Data_ProjectOptions::howToCalculateConduitLengthAndSlope() == 0;
     if (nominalLength && !cache.m_HasLengthNominal) {
@@ -652,7 +654,7 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
         }
     }
 
-    // G. Store.
+    // Store.
     result->m_CumAxR = sumAR;
     result->m_TimeTotal = timeMax + timeInSection;
     result->m_CumConstantFlow = constantFlow;

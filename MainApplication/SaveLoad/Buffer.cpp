@@ -35,6 +35,17 @@ const char *bufferReadName(const char *name, const char *readName)
     return readName ? readName : name;
 }
 
+// Every number the files store is finite: a NaN or an infinity marks the stream damaged.
+void bufferRequireFinite(const char *name, double x, double y = 0.0)
+{
+    CALL_TRACE_GUARD();
+    if (std::isfinite(x) && std::isfinite(y))
+        return;
+    qDebug().noquote() << QStringLiteral("ERROR: A number of the file is not finite:")
+                       << SaveLoadManager::s_BufferLogger.lastLabel() << QLatin1String(name);
+    SaveLoadManager::Buffer::markCorrupt("a number is not finite");
+}
+
 constexpr quint32 k_BufferNullStringLength = 0xFFFFFFFFu;
 // Element type, x and y of one path element.
 constexpr qint64 k_BufferPathElementBytes = 4 + 8 + 8;
@@ -109,6 +120,7 @@ void SaveLoadManager::Buffer::bufferTake_qreal(unsigned line, const char *name, 
     *value = 0.0;
     *s_Stream >> *value;
     bufferLogRecord("OUT", line, "qreal", name, [value] { return QString::number(*value, 'g', 6); });
+    bufferRequireFinite(name, *value);
 }
 
 void SaveLoadManager::Buffer::bufferAdd_quint16(unsigned line, const char *name, quint16 value)
@@ -196,6 +208,7 @@ void SaveLoadManager::Buffer::bufferTake_QPointF(unsigned line, const char *name
     *s_Stream >> x >> y;
     *value = QPointF(x, y);
     bufferLogRecord("OUT", line, "QPointF", name, [value] { return bufferPointText(*value); });
+    bufferRequireFinite(name, x, y);
 }
 
 void SaveLoadManager::Buffer::bufferAdd_QPainterPath(unsigned line, const char *name,

@@ -10,9 +10,9 @@
 // arguments are only logged.
 //
 // Reading treats the file as untrusted: a string or path that is longer than the bytes left, or
-// malformed, marks the stream corrupt and yields an empty value; a read past the end marks it
-// too. Sections test the stream after every part (Section::exec), so nothing read from a damaged
-// stream survives.
+// malformed, marks the stream corrupt and yields an empty value; a number that is not finite and
+// a read past the end mark it too. Sections test the stream after every part (Section::exec), so nothing read
+// from a damaged stream survives.
 namespace SaveLoadManager::Buffer {
 
 void bufferAdd_bool(unsigned line, const char *name, bool value);

@@ -25,6 +25,7 @@ void SaveLoadManager::BufferLogger::reset()
     m_Enabled = s_BufferLoggerForcedOn || qEnvironmentVariableIsSet("MORNVALE_FILE_LOG");
     m_Counter = 1;
     m_Text.clear();
+    m_LastLabel.clear();
     if (!m_Enabled)
         return;
     m_Text = s_Mode == Mode::Write ? QStringLiteral("--- SAVE FILE LOG ---")
@@ -35,6 +36,7 @@ void SaveLoadManager::BufferLogger::reset()
 void SaveLoadManager::BufferLogger::addLabel(const QString &label, unsigned line)
 {
     CALL_TRACE_GUARD();
+    m_LastLabel = label;
     if (!m_Enabled)
         return;
     m_Text += QLatin1Char('\n') + label + QStringLiteral("\t\t") + QString::number(line);
@@ -56,6 +58,12 @@ qint32 SaveLoadManager::BufferLogger::counter() const
 {
     CALL_TRACE_GUARD();
     return m_Counter;
+}
+
+QString SaveLoadManager::BufferLogger::lastLabel() const
+{
+    CALL_TRACE_GUARD();
+    return m_LastLabel.trimmed();
 }
 
 QString SaveLoadManager::BufferLogger::text() const

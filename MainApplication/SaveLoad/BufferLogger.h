@@ -24,11 +24,14 @@ public:
 
     qint32 counter() const;
     QString text() const;
+    // The section part in progress, for the messages of a refused value; kept while the log is off.
+    QString lastLabel() const;
 
 private:
     bool m_Enabled = false;
     qint32 m_Counter = 0;
     QString m_Text;
+    QString m_LastLabel;
 };
 
 } // namespace SaveLoadManager

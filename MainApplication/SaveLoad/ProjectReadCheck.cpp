@@ -9,6 +9,7 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 
 #include <QDebug>
@@ -78,10 +79,15 @@ bool ProjectReadCheck::check(Data_Project *project)
         return false;
     }
     // A node's type gives its name prefix and its default catalogs: it must be one of the project's.
+    // A lateral connection point is of no type; the catalogs manager leaves its index as it is when
+    // it deletes a type, so the index may lie outside the list, where the type look-ups find none.
     const qsizetype typeCount = project->catalogManager()->m_ListCustomNodeTypes.size();
     for (const Data_Scenario *scenario : scenarios->m_ListScenarios)
         for (const Data_Component_Node *node : scenario->listNodes())
-            if (node->customNodeTypeIndex() < 0 || node->customNodeTypeIndex() >= typeCount) {
+            if (node->nodeCategory() != NodeCategories::Lateral &&
+                !SaveLoadManager::FieldDomains::accepts(
+                    SaveLoadManager::FieldDomains::Field::NodeCustomNodeTypeIndex,
+                    node->customNodeTypeIndex(), typeCount)) {
                 qDebug().noquote() << QStringLiteral("ERROR: A node of the file has no custom node type:")
                                    << node->name() << node->customNodeTypeIndex();
                 return false;

@@ -7,8 +7,8 @@ class Data_Project;
 class ProjectReadCheck
 {
 public:
-    // The current scenario is one of the project's, every node's custom node type index names one
-    // of the project's types, and every image and AutoCAD image export object the file declared
+    // The current scenario is one of the project's, every regular node's custom node type index
+    // names one of the project's types, and every image and AutoCAD image export object the file declared
     // stands exactly once in the image manager, its only owner.
     static bool check(Data_Project *project);
     // After a failed read: the image manager takes every declared image and export object it does

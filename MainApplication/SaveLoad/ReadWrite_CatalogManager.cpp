@@ -6,6 +6,7 @@
 #include "Data/Catalog/Data_CustomNodeType.h"
 #include "Data/Data_CatalogManager.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/MovedValues.h"
 #include "SaveLoad/Reference.h"
 #include "SaveLoad/SaveLoadState.h"
@@ -34,9 +35,6 @@ constexpr double k_CatalogPipeRecordSlopeMin = 0.005;
 constexpr double k_CatalogPipeRecordSlopeMax = 0.05;
 constexpr double k_CatalogPipeRecordCoverMin = 1.2;
 
-// The highest default rotation code (3, face towards the pipe).
-constexpr quint16 k_CatalogLastDefaultRotation = 3;
-
 void catalogSkipUnitCode()
 {
     CALL_TRACE_GUARD();
@@ -55,21 +53,23 @@ void catalogGeometry(CatalogGeometry *geometry)
     *geometry = CatalogGeometry(code);
 }
 
-// Record i's material index names one of the catalog's materials.
-template <typename Records> bool catalogMaterialIndexesOk(const Records &records, qsizetype materials)
-{
-    CALL_TRACE_GUARD();
-    for (const auto &record : records)
-        if (record.m_MaterialIndex < 0 || record.m_MaterialIndex >= materials)
-            return false;
-    return true;
-}
-
 bool catalogRefuse()
 {
     CALL_TRACE_GUARD();
     qDebug().noquote() << QStringLiteral("ERROR: A catalog of the file is out of range.");
     return false;
+}
+
+// Record i's material index names one of the catalog's materials.
+template <typename Records>
+bool catalogMaterialIndexesOk(const Records &records, qsizetype materials,
+                              SaveLoadManager::FieldDomains::Field field)
+{
+    CALL_TRACE_GUARD();
+    for (const auto &record : records)
+        if (!SaveLoadManager::FieldDomains::accepts(field, record.m_MaterialIndex, materials))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -267,11 +267,13 @@ bool SaveLoadManager::ReadWrite::Catalogs::Catalog_Node_ManholeAndCatchbasin::is
     const Data_Catalog_Node_ManholeAndCatchbasin *catalog)
 {
     CALL_TRACE_GUARD();
-    if (quint16(catalog->m_Geometry) > quint16(CatalogGeometry::Custom) ||
-        catalog->m_DefaultRotationIfSinglePipe > k_CatalogLastDefaultRotation ||
-        !catalogMaterialIndexesOk(catalog->m_ListRecords, catalog->m_ListMaterials.size()))
-        return catalogRefuse();
-    return true;
+    using Field = FieldDomains::Field;
+    return (FieldDomains::accepts(Field::NodeCatalogGeometry, qint64(catalog->m_Geometry)) &&
+            FieldDomains::accepts(Field::NodeCatalogDefaultRotation,
+                                  catalog->m_DefaultRotationIfSinglePipe) &&
+            catalogMaterialIndexesOk(catalog->m_ListRecords, catalog->m_ListMaterials.size(),
+                                     Field::NodeCatalogMaterialIndex)) ||
+           catalogRefuse();
 }
 
 // ---- Pipe catalog
@@ -362,10 +364,11 @@ bool SaveLoadManager::ReadWrite::Catalogs::Catalog_Conduit_Pipe::isValid(
 {
     CALL_TRACE_GUARD();
     // Pipe catalogs are never custom.
-    if (quint16(catalog->m_Geometry) > quint16(CatalogGeometry::Rectangular) ||
-        !catalogMaterialIndexesOk(catalog->m_Records, catalog->m_ListMaterials.size()))
-        return catalogRefuse();
-    return true;
+    using Field = FieldDomains::Field;
+    return (FieldDomains::accepts(Field::PipeCatalogGeometry, qint64(catalog->m_Geometry)) &&
+            catalogMaterialIndexesOk(catalog->m_Records, catalog->m_ListMaterials.size(),
+                                     Field::PipeCatalogMaterialIndex)) ||
+           catalogRefuse();
 }
 
 // ---- Custom node type

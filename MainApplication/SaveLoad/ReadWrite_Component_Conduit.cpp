@@ -8,6 +8,7 @@
 #include "Data/Data_Scenario.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ComponentReference.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -47,6 +48,8 @@ bool SaveLoadManager::ReadWrite::Component::Conduit::v0(Data_Component_Conduit *
         return false;
     quint64 catalogIndex = quint64(component->catalogIndex());
     field_quint64(__LINE__, "conduit->m_CatalogIndex", &catalogIndex, "catalogIndex");
+    if (!FieldDomains::readAccepts(FieldDomains::Field::ConduitCatalogIndex, qint64(catalogIndex)))
+        return false;
     if (isReading() && s_FileVersion_Minor < 8) {
         bufferTake_bool(__LINE__, "MovedValue_v8_FlagInvertUSLockedToLockedElevationUS",
                         &s_MovedValue_v8_FlagInvertUSLockedToLockedElevationUS);
@@ -94,6 +97,9 @@ bool SaveLoadManager::ReadWrite::Component::Conduit::v8(Data_Component_Conduit *
     field_qreal(__LINE__, "conduit->m_LockedElevationDS", &elevationDS);
     field_quint16(__LINE__, "(quint16)conduit->m_LockedElevationTypeUS", &typeUS, "lockedElevationTypeUS");
     field_quint16(__LINE__, "(quint16)conduit->m_LockedElevationTypeDS", &typeDS, "lockedElevationTypeDS");
+    if (!FieldDomains::readAccepts(FieldDomains::Field::ConduitLockedElevationTypeUS, typeUS) ||
+        !FieldDomains::readAccepts(FieldDomains::Field::ConduitLockedElevationTypeDS, typeDS))
+        return false;
     if (isReading()) {
         component->setLockedElevationUS(elevationUS);
         component->setLockedElevationDS(elevationDS);

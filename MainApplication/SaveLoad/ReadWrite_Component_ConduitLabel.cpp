@@ -5,6 +5,7 @@
 #include "Data/Component/Data_Component_ConduitLabel.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ComponentReference.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -28,6 +29,8 @@ bool SaveLoadManager::ReadWrite::Component::ConduitLabel::v12(Data_Component_Con
     QPointF centroid = component->relativePosition();
     field_quint16(__LINE__, "(quint16)conduitLabel->m_PositionType", &positionType, "positionType");
     field_QPointF(__LINE__, "conduitLabel->m_CentroidPosition", &centroid);
+    if (!FieldDomains::readAccepts(FieldDomains::Field::ConduitLabelPositionType, positionType))
+        return false;
     if (isReading()) {
         component->setPositionType(positionType);
         component->setRelativePosition(centroid);

@@ -7,6 +7,7 @@
 #include "Data/Data_RatingCurve.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ComponentReference.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -46,6 +47,12 @@ bool SaveLoadManager::ReadWrite::Component::ControlDevice::v0(Data_Component_Con
     field_quint16(__LINE__, "(quint16)controlDevice->m_OrificeOrientation", &orificeOrientation,
                   "orificeOrientation");
     field_quint16(__LINE__, "(quint16)controlDevice->m_WeirGeometry", &weirGeometry, "weirGeometry");
+    using Field = FieldDomains::Field;
+    if (!FieldDomains::readAccepts(Field::ControlDeviceControlType, controlType) ||
+        !FieldDomains::readAccepts(Field::ControlDeviceOrificeGeometry, orificeGeometry) ||
+        !FieldDomains::readAccepts(Field::ControlDeviceOrificeOrientation, orificeOrientation) ||
+        !FieldDomains::readAccepts(Field::ControlDeviceWeirGeometry, weirGeometry))
+        return false;
     ComponentReference::lenient<Data_Component_Link>(__LINE__, "controlDevice->m_Link", &component->m_Link,
                                                      "oldLinkPointer");
     Data_Component_Conduit *attachedTo = component->attachedToConduit();
@@ -80,6 +87,9 @@ bool SaveLoadManager::ReadWrite::Component::ControlDevice::v1(Data_Component_Con
                   "invertRelativeTo");
     field_quint16(__LINE__, "(quint16)controlDevice->m_OverflowRelativeTo", &overflowRelativeTo,
                   "overflowRelativeTo");
+    if (!FieldDomains::readAccepts(FieldDomains::Field::ControlDeviceInvertRelativeTo, invertRelativeTo) ||
+        !FieldDomains::readAccepts(FieldDomains::Field::ControlDeviceOverflowRelativeTo, overflowRelativeTo))
+        return false;
     field_qreal(__LINE__, "controlDevice->m_RelativeOverflowElevationAdjustment", &overflowAdjustment);
     field_qreal(__LINE__, "controlDevice->m_OverflowElevation", &overflowElevation);
     if (isReading()) {

@@ -3,6 +3,7 @@
 #include "CallTraceGuard.h"
 #include "Data/Component/Data_Component_Image.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -45,7 +46,7 @@ bool SaveLoadManager::ReadWrite::Component::Image::v11(Data_Component_Image *com
     s_BufferLogger.addLabel(QStringLiteral(" IMAGE v11"), __LINE__);
     field_quint16(__LINE__, "(quint16)image->m_ImageAddedMethod", &component->m_ImageAddedMethod,
                   "imageAddedMethod");
-    return true;
+    return FieldDomains::readAccepts(FieldDomains::Field::ImageAddedMethod, component->m_ImageAddedMethod);
 }
 
 void SaveLoadManager::ReadWrite::Component::Image::updateOlderFileVersionOnRead(

@@ -7,6 +7,7 @@
 #include "Data/Data_Scenario.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ComponentReference.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -49,6 +50,8 @@ bool SaveLoadManager::ReadWrite::Component::Node::v0(Data_Component_Node *compon
                                        "oldCatalogPointer");
     quint64 catalogIndex = quint64(component->catalogIndex());
     field_quint64(__LINE__, "node->m_CatalogIndex", &catalogIndex, "catalogIndex");
+    if (!FieldDomains::readAccepts(FieldDomains::Field::NodeCatalogIndex, qint64(catalogIndex)))
+        return false;
 
     if (isWriting()) {
         bufferAdd_quint64(__LINE__, "node->m_ListAttachedComponents.size()",
@@ -118,6 +121,9 @@ bool SaveLoadManager::ReadWrite::Component::Node::v13(Data_Component_Node *compo
     qint32 customNodeTypeIndex = component->customNodeTypeIndex();
     field_quint16(__LINE__, "(quint16)node->m_NodeCategory", &category, "nodeCategory");
     field_int(__LINE__, "node->m_CustomNodeTypeIndex", &customNodeTypeIndex);
+    // The type index is checked once the custom node types are read (ProjectReadCheck).
+    if (!FieldDomains::readAccepts(FieldDomains::Field::NodeCategory, category))
+        return false;
     if (isReading()) {
         component->setNodeCategory(category);
         component->setCustomNodeTypeIndex(customNodeTypeIndex);

@@ -5,6 +5,7 @@
 #include "Data/Component/Data_Component_NodeLabel.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ComponentReference.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -31,6 +32,9 @@ bool SaveLoadManager::ReadWrite::Component::NodeLabel::v12(Data_Component_NodeLa
     field_QPointF(__LINE__, "nodeLabel->m_CentroidPosition", &centroid);
     field_quint16(__LINE__, "(quint16)nodeLabel->m_AutomaticPositionAlignment", &alignment,
                   "automaticPositionAlignment");
+    if (!FieldDomains::readAccepts(FieldDomains::Field::NodeLabelPositionType, positionType) ||
+        !FieldDomains::readAccepts(FieldDomains::Field::NodeLabelAlignment, alignment))
+        return false;
     if (isReading()) {
         component->setPositionType(positionType);
         component->setRelativePosition(centroid);

@@ -5,6 +5,7 @@
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ComponentReference.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -76,6 +77,8 @@ bool SaveLoadManager::ReadWrite::Component::StorageArea::v1(Data_Component_Stora
     field_quint16(__LINE__, "(quint16)storageArea->m_BottomRelativeTo", &bottomRelativeTo,
                   "bottomRelativeTo");
     field_qreal(__LINE__, "storageArea->m_FixedBottomElevation", &fixedBottom);
+    if (!FieldDomains::readAccepts(FieldDomains::Field::StorageAreaBottomRelativeTo, bottomRelativeTo))
+        return false;
     if (isReading()) {
         component->setBottomRelativeTo(bottomRelativeTo);
         component->setFixedBottomElevation(fixedBottom);

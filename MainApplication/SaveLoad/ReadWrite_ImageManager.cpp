@@ -5,6 +5,7 @@
 #include "Data/Data_AutoCadImageExportObject.h"
 #include "Data/Data_ImageManager.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/ReadWrite_Component.h"
 #include "SaveLoad/Reference.h"
 #include "SaveLoad/SaveLoadState.h"
@@ -114,6 +115,8 @@ bool SaveLoadManager::ReadWrite::AutoCadImageExportObject::v11(Data_AutoCadImage
         }
     }
     field_quint16(__LINE__, "m_DrawingUnits", &object->m_DrawingUnits, "drawingUnits");
+    if (!FieldDomains::readAccepts(FieldDomains::Field::ExportObjectDrawingUnits, object->m_DrawingUnits))
+        return false;
     field_qreal(__LINE__, "m_Resolution", &object->m_Resolution);
     field_qreal(__LINE__, "m_TopLeftCoordinateX", &object->m_TopLeftCoordinateX);
     field_qreal(__LINE__, "m_TopLeftCoordinateY", &object->m_TopLeftCoordinateY);

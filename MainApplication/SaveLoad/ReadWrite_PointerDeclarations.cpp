@@ -25,6 +25,7 @@
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/ReadWrite_Component.h"
 #include "SaveLoad/ReadWrite_Scenario.h"
 #include "SaveLoad/SaveLoadState.h"
@@ -82,13 +83,15 @@ bool declarationsIsNew(quint64 oldID)
     return false;
 }
 
-// Reading: the component an earlier list declared under the ID, or a new one of the code's kind;
-// null when the ID names another kind or the code no kind.
-Data_Component *declarationsComponent(quint64 oldID, quint16 type)
+// Reading: the component an earlier list declared under the ID (then *declaredEarlier is set), or a
+// new one of the code's kind; null when the ID names another kind or the code no kind.
+Data_Component *declarationsComponent(quint64 oldID, quint16 type, bool *declaredEarlier = nullptr)
 {
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
     if (const PointerRecordList::Record *earlier = s_PointerRecordList.find(oldID)) {
+        if (declaredEarlier)
+            *declaredEarlier = true;
         if (earlier->kind == ObjectKind::Component && earlier->componentType == type)
             return static_cast<Data_Component *>(earlier->object);
         qDebug().noquote() << QStringLiteral("ERROR: Old ID declared again as another kind:") << oldID;
@@ -251,11 +254,19 @@ bool SaveLoadManager::ReadWrite::PointerDeclarations::v0(Data_Project *project)
             quint16 type = 0;
             Buffer::bufferTake_quint64(__LINE__, "oldID", &componentID);
             Buffer::bufferTake_quint16(__LINE__, "type", &type);
-            if (!Buffer::streamOk())
+            if (!Buffer::streamOk() ||
+                !FieldDomains::accepts(FieldDomains::Field::DeclaredComponentType, type))
                 return false;
-            Data_Component *component = declarationsComponent(componentID, type);
+            bool declaredEarlier = false;
+            Data_Component *component = declarationsComponent(componentID, type, &declaredEarlier);
             if (!component)
                 return false;
+            // Listed twice, the component would be read twice and stand twice in the scenario.
+            if (declaredEarlier && scenario->containsComponent(component)) {
+                qDebug().noquote() << QStringLiteral("ERROR: A component is declared twice in one scenario:")
+                                   << componentID;
+                return false;
+            }
             scenario->addComponent(component);
         }
     }

@@ -3,6 +3,7 @@
 #include "CallTraceGuard.h"
 #include "Data/Data_ProjectOptions.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -16,13 +17,14 @@ using namespace SaveLoadManager::Buffer;
 bool SaveLoadManager::ReadWrite::ProjectOptions::exec()
 {
     CALL_TRACE_GUARD();
-    if (!Section::execStatic(__LINE__, {{0, &v0}, {1, &v1}, {2, &v2}, {6, &v6}, {8, &v8}, {10, &v10}},
-                             &updateOlderFileVersionOnRead))
-        return false;
-    if (isWriting() || isValid())
-        return true;
+    const bool read =
+        Section::execStatic(__LINE__, {{0, &v0}, {1, &v1}, {2, &v2}, {6, &v6}, {8, &v8}, {10, &v10}},
+                            &updateOlderFileVersionOnRead);
+    if (isWriting() || (read && isValid()))
+        return read;
+    // Nothing of a refused file stays in the options, also when a part failed halfway.
     Data_ProjectOptions::setDefaultOptions();
-    return Section::fail(__LINE__);
+    return read ? Section::fail(__LINE__) : false;
 }
 
 bool SaveLoadManager::ReadWrite::ProjectOptions::v0()
@@ -140,27 +142,37 @@ void SaveLoadManager::ReadWrite::ProjectOptions::updateOlderFileVersionOnRead()
 bool SaveLoadManager::ReadWrite::ProjectOptions::isValid()
 {
     CALL_TRACE_GUARD();
-    const auto precisionOk = [](qint32 precision) { return precision >= 0 && precision <= 10; };
+    using Field = FieldDomains::Field;
     const auto scaleOk = [](double scale) { return std::isfinite(scale) && scale > 0.0; };
-    const bool valid = Options::s_ProjectUnits_System <= UnitSystems::Imperial &&
-                       Options::s_ProjectUnits_Flow <= FlowUnitCodes::GallonsPerMinute &&
-                       Options::s_ProjectUnits_Slope_Conduit <= SlopeUnitCodes::Percent &&
-                       Options::s_ProjectUnits_LandSurfaceArea <= LandSurfaceAreaUnitCodes::Acres &&
-                       precisionOk(Options::s_PrecisionElevationCalculations) &&
-                       precisionOk(Options::s_PrecisionElevationPresentation) &&
-                       precisionOk(Options::s_PrecisionElevationProperties) &&
-                       precisionOk(Options::s_PrecisionSlopeCalculations) &&
-                       precisionOk(Options::s_PrecisionSlopePresentation) &&
-                       precisionOk(Options::s_PrecisionSlopeProperties) &&
-                       Options::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual <= 2 &&
-                       Options::s_Plan_PhysicalComponentDrawMode_Conduit_WidthStyle <= 2 &&
-                       Options::s_Plan_PhysicalComponentDrawMode_Node_WidthStyle <= 2 &&
-                       scaleOk(Options::s_Plan_LabelTextScale) && scaleOk(Options::s_Plan_IconWidth) &&
-                       Options::s_RequiredSWMStorage_CalculationMethod <= 2 &&
-                       Options::s_RequiredSWMStorage_StormDurationIncrement >= 1 &&
-                       std::isfinite(Options::s_SlopeRoundingTolerance_LowerBound) &&
-                       std::isfinite(Options::s_SlopeRoundingTolerance_UpperBound) &&
-                       Options::s_HowToCalculateConduitLengthAndSlope <= 1;
+    const bool valid =
+        scaleOk(Options::s_Plan_LabelTextScale) && scaleOk(Options::s_Plan_IconWidth) &&
+        FieldDomains::accepts(Field::OptionsUnitSystem, Options::s_ProjectUnits_System) &&
+        FieldDomains::accepts(Field::OptionsFlowUnits, Options::s_ProjectUnits_Flow) &&
+        FieldDomains::accepts(Field::OptionsSlopeUnits, Options::s_ProjectUnits_Slope_Conduit) &&
+        FieldDomains::accepts(Field::OptionsLandSurfaceAreaUnits, Options::s_ProjectUnits_LandSurfaceArea) &&
+        FieldDomains::accepts(Field::OptionsPrecisionElevationCalculations,
+                              Options::s_PrecisionElevationCalculations) &&
+        FieldDomains::accepts(Field::OptionsPrecisionElevationPresentation,
+                              Options::s_PrecisionElevationPresentation) &&
+        FieldDomains::accepts(Field::OptionsPrecisionElevationProperties,
+                              Options::s_PrecisionElevationProperties) &&
+        FieldDomains::accepts(Field::OptionsPrecisionSlopeCalculations,
+                              Options::s_PrecisionSlopeCalculations) &&
+        FieldDomains::accepts(Field::OptionsPrecisionSlopePresentation,
+                              Options::s_PrecisionSlopePresentation) &&
+        FieldDomains::accepts(Field::OptionsPrecisionSlopeProperties, Options::s_PrecisionSlopeProperties) &&
+        FieldDomains::accepts(Field::OptionsConduitSchematicOrActual,
+                              Options::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual) &&
+        FieldDomains::accepts(Field::OptionsConduitWidthStyle,
+                              Options::s_Plan_PhysicalComponentDrawMode_Conduit_WidthStyle) &&
+        FieldDomains::accepts(Field::OptionsNodeWidthStyle,
+                              Options::s_Plan_PhysicalComponentDrawMode_Node_WidthStyle) &&
+        FieldDomains::accepts(Field::OptionsStorageMethod, Options::s_RequiredSWMStorage_CalculationMethod) &&
+        FieldDomains::accepts(Field::OptionsStorageTimeOfConcentration,
+                              Options::s_RequiredSWMStorage_TimeOfConcentration) &&
+        FieldDomains::accepts(Field::OptionsStorageDurationIncrement,
+                              Options::s_RequiredSWMStorage_StormDurationIncrement) &&
+        FieldDomains::accepts(Field::OptionsLengthAndSlope, Options::s_HowToCalculateConduitLengthAndSlope);
     if (!valid)
         qDebug().noquote() << QStringLiteral("ERROR: A project option of the file is out of range.");
     return valid;

@@ -4,6 +4,7 @@
 #include "Data/Data_RatingCurve.h"
 #include "Data/Data_RatingCurveManager.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/Reference.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
@@ -52,12 +53,7 @@ bool SaveLoadManager::ReadWrite::RatingCurveManager::v4(Data_RatingCurveManager 
 bool SaveLoadManager::ReadWrite::RatingCurve::exec(Data_RatingCurve *curve)
 {
     CALL_TRACE_GUARD();
-    if (!Section::exec<Data_RatingCurve>(__LINE__, curve, {{4, &v4}}))
-        return false;
-    if (isWriting() || curve->m_RelativeTo <= RatingCurveRelativeToCodes::AbsoluteElevation)
-        return true;
-    qDebug().noquote() << QStringLiteral("ERROR: Unknown rating curve relative-to code.");
-    return Section::fail(__LINE__);
+    return Section::exec<Data_RatingCurve>(__LINE__, curve, {{4, &v4}});
 }
 
 bool SaveLoadManager::ReadWrite::RatingCurve::v4(Data_RatingCurve *curve)
@@ -84,5 +80,8 @@ bool SaveLoadManager::ReadWrite::RatingCurve::v4(Data_RatingCurve *curve)
         }
     }
     field_quint16(__LINE__, "m_RelativeTo", &curve->m_RelativeTo, "relativeTo");
-    return true;
+    if (FieldDomains::readAccepts(FieldDomains::Field::RatingCurveRelativeTo, curve->m_RelativeTo))
+        return true;
+    qDebug().noquote() << QStringLiteral("ERROR: Unknown rating curve relative-to code.");
+    return false;
 }

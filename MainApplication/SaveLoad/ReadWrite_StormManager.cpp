@@ -4,6 +4,7 @@
 #include "Data/Storm/Data_StormManager.h"
 #include "Data/Storm/Data_Storm_IDFRecord.h"
 #include "SaveLoad/Buffer.h"
+#include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
@@ -89,15 +90,19 @@ void SaveLoadManager::ReadWrite::StormManager::updateOlderFileVersionOnRead(Data
 bool SaveLoadManager::ReadWrite::StormManager::isValid(const Data_StormManager *manager)
 {
     CALL_TRACE_GUARD();
+    using Field = FieldDomains::Field;
     const qint64 count = manager->m_ListRecords_IDF.size();
-    // An empty list leaves the indexes unused.
-    const auto indexOk = [count](qint64 index) { return count == 0 || (index >= 0 && index < count); };
     const qint32 hours = manager->m_ChicagoDistribution_DurationHours;
     const qint32 step = manager->m_ChicagoDistribution_TimestepMinutes;
     const double peak = manager->m_ChicagoDistribution_PeakRatio;
-    bool valid = indexOk(manager->m_MinorSystemIDFRecordIndex_UncontrolledFlows) &&
-                 indexOk(manager->m_MinorSystemIDFRecordIndex_ControlledFlows) && hours >= 1 && hours <= 72 &&
-                 step >= 1 && step <= hours * 60 && std::isfinite(peak) && peak > 0.0 && peak < 1.0;
+    bool valid = FieldDomains::accepts(Field::StormIndexUncontrolledFlows,
+                                       manager->m_MinorSystemIDFRecordIndex_UncontrolledFlows, count) &&
+                 FieldDomains::accepts(Field::StormIndexControlledFlows,
+                                       manager->m_MinorSystemIDFRecordIndex_ControlledFlows, count) &&
+                 FieldDomains::accepts(Field::StormChicagoDurationHours, hours) &&
+                 FieldDomains::accepts(Field::StormChicagoTimestepMinutes, step);
+    // The time step need not divide the duration, but lies within it.
+    valid = valid && step <= hours * 60 && peak > 0.0 && peak < 1.0;
     for (const Data_Storm_IDFRecord *record : manager->m_ListRecords_IDF)
         valid = valid && Storm_IDFRecord::isValid(record);
     if (!valid)
@@ -140,8 +145,7 @@ bool SaveLoadManager::ReadWrite::Storm_IDFRecord::v7(Data_Storm_IDFRecord *recor
 bool SaveLoadManager::ReadWrite::Storm_IDFRecord::isValid(const Data_Storm_IDFRecord *record)
 {
     CALL_TRACE_GUARD();
-    return record->m_IdfEquation <= Data_Storm_IDFRecord::Equation_AOverTPlusBPowC &&
-           record->m_IdfEquationTimeUnit >= Data_Storm_IDFRecord::TimeUnit_Minutes &&
-           record->m_IdfEquationTimeUnit <= Data_Storm_IDFRecord::TimeUnit_Hours &&
+    return FieldDomains::accepts(FieldDomains::Field::IdfEquation, record->m_IdfEquation) &&
+           FieldDomains::accepts(FieldDomains::Field::IdfEquationTimeUnit, record->m_IdfEquationTimeUnit) &&
            std::isfinite(record->m_A) && std::isfinite(record->m_B) && std::isfinite(record->m_C);
 }

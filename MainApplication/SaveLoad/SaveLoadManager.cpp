@@ -17,6 +17,7 @@
 #include "SaveLoad/SaveLoadState.h"
 #include "SelectionManager.h"
 
+#include <QBuffer>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
@@ -159,8 +160,12 @@ bool SaveLoadManager::loadFile_mv(const QString &path, Data_Project *project)
                      PopUpMessageManager::Critical);
         return false;
     }
-    const bool read = ProjectFile::read(&file, project);
+    // Read whole, then parsed from memory: the readers take the file a few bytes at a time.
+    QByteArray bytes = file.readAll();
     file.close();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const bool read = ProjectFile::read(&buffer, project);
     if (!read)
         return false;
     // Now the views learn of the current scenario's components.

@@ -4,9 +4,8 @@
 #include "Timeseries/Timeseries.h"
 
 TimeseriesIterator::TimeseriesIterator(const Timeseries *timeseries, qint64 index)
-    : m_Timeseries(timeseries), m_Index(index)
+    : m_Timeseries(CALL_TRACE_INIT(timeseries)), m_Index(index)
 {
-    CALL_TRACE_GUARD();
 }
 
 qint32 TimeseriesIterator::currentIndex() const

@@ -6,6 +6,7 @@
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_Scenario.h"
 #include "DataWalker.h"
 
@@ -188,6 +189,11 @@ private:
 
 NetworkGenerator::Summary NetworkGenerator::generate(Data_Scenario *scenario, const Options &options)
 {
+    if (options.catalogs && options.catalogs->m_ListCustomNodeTypes.isEmpty())
+        options.catalogs->m_ListCustomNodeTypes.append(
+            Data_CustomNodeType(QStringLiteral("MH"), QStringLiteral("M"), nullptr, nullptr));
+    // Every node keeps type index 0 of its constructor, lateral nodes included as the program makes
+    // them: the first type.
     return DendriticDrawing(scenario, options).run();
 }
 

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class Data_Catalog_Conduit_Pipe;
+class Data_CatalogManager;
 class Data_Scenario;
 
 // Draws dendritic storm sewer networks of any size into a scenario, for the benchmarks: trees of
@@ -30,6 +31,10 @@ public:
         // Chance that a node other than an outlet or lateral node has a catchment linked to it.
         double catchmentShare = 0.8;
         quint32 seed = 1;
+        // The project's catalogs: every node has the first custom node type (index 0), and a
+        // manhole type "MH" without catalogs is made when there is none, so that a saved network
+        // reads back. Without them the project must provide that type itself.
+        Data_CatalogManager *catalogs = nullptr;
     };
 
     struct Summary

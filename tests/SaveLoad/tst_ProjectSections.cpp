@@ -45,6 +45,9 @@ using namespace SaveLoadManager;
 
 namespace {
 
+// A number that is not finite is refused as it is read, before any section checks it.
+const QString s_NotFinite = QStringLiteral("ERROR: damaged file: a number is not finite");
+
 // Changes every project-level value away from its default, as the dialogs would.
 void editEverything(Data_Project *project)
 {
@@ -512,12 +515,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<OptionBytes>("values");
         QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
         const OptionBytes good;
-        QTest::newRow("sound") << good << true;
-        const auto row = [&](const char *name, auto change, bool accepted = false) {
+        const QString outOfRange = QStringLiteral("ERROR: A project option of the file is out of range.");
+        QTest::newRow("sound") << good << true << QString();
+        const auto row = [&](const char *name, auto change, bool accepted = false,
+                             QString message = QString()) {
             OptionBytes values = good;
             change(values);
-            QTest::newRow(name) << values << accepted;
+            QTest::newRow(name) << values << accepted
+                                << (accepted || !message.isEmpty() ? message : outOfRange);
         };
         row("unit system 2", [](OptionBytes &v) { v.system = 2; });
         row("flow unit 4", [](OptionBytes &v) { v.flow = 4; });
@@ -527,9 +534,12 @@ private Q_SLOTS:
         row("precision 11", [](OptionBytes &v) { v.precisions[4] = 11; });
         row("draw mode 3", [](OptionBytes &v) { v.drawModes[1] = 3; });
         row("label scale 0", [](OptionBytes &v) { v.labelScale = 0.0; });
-        row("label scale NaN", [](OptionBytes &v) { v.labelScale = std::nan(""); });
-        row("icon width infinite",
-            [](OptionBytes &v) { v.iconWidth = std::numeric_limits<double>::infinity(); });
+        row(
+            "label scale NaN", [](OptionBytes &v) { v.labelScale = std::nan(""); }, false, s_NotFinite);
+        row(
+            "icon width infinite",
+            [](OptionBytes &v) { v.iconWidth = std::numeric_limits<double>::infinity(); }, false,
+            s_NotFinite);
         row("icon width negative", [](OptionBytes &v) { v.iconWidth = -5.0; });
         row("storage method 3", [](OptionBytes &v) { v.method = 3; });
         row("duration increment 0", [](OptionBytes &v) { v.increment = 0; });
@@ -543,10 +553,11 @@ private Q_SLOTS:
     {
         QFETCH(OptionBytes, values);
         QFETCH(bool, accepted);
+        QFETCH(QString, message);
         Data_ProjectOptions::setDefaultOptions();
         const SectionReader reader(values.bytes(13), 13);
         if (!accepted)
-            QTest::ignoreMessage(QtDebugMsg, "ERROR: A project option of the file is out of range.");
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
         QCOMPARE(ReadWrite::ProjectOptions::exec(), accepted);
         QCOMPARE(Data_ProjectOptions::s_Plan_IconWidth, accepted ? values.iconWidth : 5.0);
     }
@@ -555,12 +566,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<StormBytes>("values");
         QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("message");
         const StormBytes good;
-        QTest::newRow("sound") << good << true;
-        const auto row = [&](const char *name, auto change, bool accepted = false) {
+        QTest::newRow("sound") << good << true << QString();
+        const QString outOfRange = QStringLiteral("ERROR: The storm settings of the file are out of range.");
+        const auto row = [&](const char *name, auto change, bool accepted = false,
+                             QString message = QString()) {
             StormBytes values = good;
             change(values);
-            QTest::newRow(name) << values << accepted;
+            QTest::newRow(name) << values << accepted
+                                << (accepted || !message.isEmpty() ? message : outOfRange);
         };
         row("duration 0 h", [](StormBytes &v) { v.hours = 0; });
         row("duration 73 h", [](StormBytes &v) { v.hours = 73; });
@@ -572,23 +587,27 @@ private Q_SLOTS:
             "step that does not divide the duration", [](StormBytes &v) { v.step = 7; }, true);
         row("peak 0", [](StormBytes &v) { v.peak = 0.0; });
         row("peak 1", [](StormBytes &v) { v.peak = 1.0; });
-        row("peak NaN", [](StormBytes &v) { v.peak = std::nan(""); });
+        row(
+            "peak NaN", [](StormBytes &v) { v.peak = std::nan(""); }, false, s_NotFinite);
         row("index past the records", [](StormBytes &v) { v.controlled = 2; });
         row("index beyond a signed 64-bit", [](StormBytes &v) { v.uncontrolled = ~quint64(0); });
         row("equation form 2", [](StormBytes &v) { v.equation = 2; });
         row("time unit 0", [](StormBytes &v) { v.unit = 0; });
         row("time unit 3", [](StormBytes &v) { v.unit = 3; });
-        row("A infinite", [](StormBytes &v) { v.a = std::numeric_limits<double>::infinity(); });
+        row(
+            "A infinite", [](StormBytes &v) { v.a = std::numeric_limits<double>::infinity(); }, false,
+            s_NotFinite);
     }
 
     void refusedStorms()
     {
         QFETCH(StormBytes, values);
         QFETCH(bool, accepted);
+        QFETCH(QString, message);
         const SectionReader reader(values.bytes(), 13);
         Data_StormManager storms;
         if (!accepted)
-            QTest::ignoreMessage(QtDebugMsg, "ERROR: The storm settings of the file are out of range.");
+            QTest::ignoreMessage(QtDebugMsg, qPrintable(message));
         QCOMPARE(ReadWrite::StormManager::exec(&storms), accepted);
     }
 

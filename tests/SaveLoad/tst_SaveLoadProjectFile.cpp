@@ -431,6 +431,9 @@ private Q_SLOTS:
         layout.scenarios.append({0xA1, "B", {}, {}, {}, {}});
         row("a scenario declared twice", layout);
         layout = valid;
+        layout.scenarios[0].declared.insert(1, {0xB1, 8});
+        row("a component declared twice in one scenario", layout);
+        layout = valid;
         layout.layers = {0xC1, 0xC1};
         row("a layer declared twice", layout);
         layout = valid;

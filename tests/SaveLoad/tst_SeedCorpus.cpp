@@ -2,6 +2,7 @@
 // reach every part of every section of the project file, so mutations start from each of them.
 #include "Application/AppDataSandbox.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
 #include "SaveLoad/ProjectFile.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SaveLoad/SaveLoadState.h"
@@ -46,6 +47,7 @@ private Q_SLOTS:
         const QtMessageHandler previous =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
         QSet<QString> reached;
+        qsizetype largestNetwork = 0;
         QStringList refusedValid;
         for (const QString &name : files) {
             QFile file(corpus.filePath(name));
@@ -56,14 +58,19 @@ private Q_SLOTS:
             Data_Project project;
             const bool read = ProjectFile::read(&buffer, &project);
             if (!read &&
-                (name.startsWith(QStringLiteral("every_kind")) || name == QLatin1String("shared_component")))
+                (name.startsWith(QStringLiteral("every_kind")) ||
+                 name.startsWith(QStringLiteral("network")) || name == QLatin1String("shared_component")))
                 refusedValid << name;
+            // The fuzz runs start from a network of the size their longest input allows for.
+            if (read && name == QLatin1String("network_50_nodes"))
+                largestNetwork = project.currentScenario()->listNodes().size();
             for (const QString &line : s_BufferLogger.text().split(QLatin1Char('\n')))
                 if (line.contains(QStringLiteral("\t\t")))
                     reached.insert(line.section(QStringLiteral("\t\t"), 0, 0));
         }
         qInstallMessageHandler(previous);
         QCOMPARE(refusedValid, QStringList());
+        QCOMPARE(largestNetwork, 50);
 
         const QStringList sections = {"PROJECT OPTIONS v0",
                                       "PROJECT OPTIONS v1",

@@ -7,9 +7,8 @@
 
 Command_Catchment_AssignLink::Command_Catchment_AssignLink(const Data_Component_Catchment *catchment,
                                                            const Data_Component_Link *link)
-    : m_Catchment(catchment->id()), m_Link(link ? link->id() : ComponentID::INVALID_ID)
+    : m_Catchment(CALL_TRACE_INIT(catchment->id())), m_Link(link ? link->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_Catchment_AssignLink::redo()

@@ -9,11 +9,11 @@
 Command_Conduit_Create::Command_Conduit_Create(Data_Component_Conduit *conduit, Data_Component_Node *nodeUS,
                                                Data_Component_Node *nodeDS,
                                                Data_Component_ConduitLabel *conduitLabel)
-    : m_Conduit(conduit->id()), m_ConduitLabel(conduitLabel ? conduitLabel->id() : ComponentID::INVALID_ID),
+    : m_Conduit(CALL_TRACE_INIT(conduit->id())),
+      m_ConduitLabel(conduitLabel ? conduitLabel->id() : ComponentID::INVALID_ID),
       m_NodeUS(nodeUS ? nodeUS->id() : ComponentID::INVALID_ID),
       m_NodeDS(nodeDS ? nodeDS->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
     conduit->m_NodeUS = nodeUS;
     conduit->m_NodeDS = nodeDS;
     hold({conduit, conduitLabel});

@@ -21,9 +21,8 @@ ComponentID conduitDestroyIdOf(const Data_Component_Node *node)
 } // namespace
 
 Command_Conduit_Destroy::Command_Conduit_Destroy(const Data_Component_Conduit *conduit)
-    : m_Conduit(conduit->id()), m_PositionAtNodeUS(-1)
+    : m_Conduit(CALL_TRACE_INIT(conduit->id())), m_PositionAtNodeUS(-1)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_Conduit_Destroy::redo()

@@ -7,9 +7,8 @@
 
 Command_Conduit_MoveEnd::Command_Conduit_MoveEnd(const Data_Component_Conduit *conduit,
                                                  const Data_Component_Node *newNode, PathDirection end)
-    : m_Conduit(conduit->id()), m_Node(newNode->id()), m_End(end), m_Position(-1)
+    : m_Conduit(CALL_TRACE_INIT(conduit->id())), m_Node(newNode->id()), m_End(end), m_Position(-1)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component_Conduit *Command_Conduit_MoveEnd::conduit() const

@@ -7,9 +7,9 @@
 
 Command_ControlDevice_AssignLink::Command_ControlDevice_AssignLink(
     const Data_Component_ControlDevice *controlDevice, const Data_Component_Link *link)
-    : m_ControlDevice(controlDevice->id()), m_Link(link ? link->id() : ComponentID::INVALID_ID)
+    : m_ControlDevice(CALL_TRACE_INIT(controlDevice->id())),
+      m_Link(link ? link->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_ControlDevice_AssignLink::redo()

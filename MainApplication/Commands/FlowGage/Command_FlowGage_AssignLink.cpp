@@ -7,9 +7,8 @@
 
 Command_FlowGage_AssignLink::Command_FlowGage_AssignLink(const Data_Component_FlowGage *flowGage,
                                                          const Data_Component_Link *link)
-    : m_FlowGage(flowGage->id()), m_Link(link ? link->id() : ComponentID::INVALID_ID)
+    : m_FlowGage(CALL_TRACE_INIT(flowGage->id())), m_Link(link ? link->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_FlowGage_AssignLink::redo()

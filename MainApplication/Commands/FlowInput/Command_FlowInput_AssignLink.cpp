@@ -7,9 +7,8 @@
 
 Command_FlowInput_AssignLink::Command_FlowInput_AssignLink(const Data_Component_FlowInput *flowInput,
                                                            const Data_Component_Link *link)
-    : m_FlowInput(flowInput->id()), m_Link(link ? link->id() : ComponentID::INVALID_ID)
+    : m_FlowInput(CALL_TRACE_INIT(flowInput->id())), m_Link(link ? link->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_FlowInput_AssignLink::redo()

@@ -5,9 +5,8 @@
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Data_Scenario.h"
 
-Command_Link_Create::Command_Link_Create(Data_Component_Link *link) : m_Link(link->id())
+Command_Link_Create::Command_Link_Create(Data_Component_Link *link) : m_Link(CALL_TRACE_INIT(link->id()))
 {
-    CALL_TRACE_GUARD();
     hold({link});
 }
 

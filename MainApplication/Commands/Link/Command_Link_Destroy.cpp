@@ -13,9 +13,9 @@
 
 #include <QDebug>
 
-Command_Link_Destroy::Command_Link_Destroy(const Data_Component_Link *link) : m_Link(link->id())
+Command_Link_Destroy::Command_Link_Destroy(const Data_Component_Link *link)
+    : m_Link(CALL_TRACE_INIT(link->id()))
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_Link_Destroy::detachFromSource(Data_Component_Link *link)

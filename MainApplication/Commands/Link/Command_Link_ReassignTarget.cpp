@@ -7,9 +7,8 @@
 
 Command_Link_ReassignTarget::Command_Link_ReassignTarget(const Data_Component_Link *link,
                                                          const Data_Component *target)
-    : m_Link(link->id()), m_Target(target ? target->id() : ComponentID::INVALID_ID)
+    : m_Link(CALL_TRACE_INIT(link->id())), m_Target(target ? target->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_Link_ReassignTarget::redo()

@@ -7,9 +7,8 @@
 
 Command_Node_AssignLink::Command_Node_AssignLink(const Data_Component_Node *node,
                                                  const Data_Component_Link *link)
-    : m_Node(node->id()), m_Link(link ? link->id() : ComponentID::INVALID_ID)
+    : m_Node(CALL_TRACE_INIT(node->id())), m_Link(link ? link->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_Node_AssignLink::redo()

@@ -6,9 +6,8 @@
 #include "Data/Component/Data_Component_NodeLabel.h"
 
 Command_Node_Create::Command_Node_Create(Data_Component_Node *node, Data_Component_NodeLabel *nodeLabel)
-    : m_Node(node->id()), m_NodeLabel(nodeLabel ? nodeLabel->id() : ComponentID::INVALID_ID)
+    : m_Node(CALL_TRACE_INIT(node->id())), m_NodeLabel(nodeLabel ? nodeLabel->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
     hold({node, nodeLabel});
 }
 

@@ -7,9 +7,8 @@
 
 Command_Node_CustomNodeTypeIndex::Command_Node_CustomNodeTypeIndex(const Data_Component_Node *node,
                                                                    qint32 customNodeTypeIndex)
-    : m_Node(node->id()), m_CustomNodeTypeIndex(customNodeTypeIndex)
+    : m_Node(CALL_TRACE_INIT(node->id())), m_CustomNodeTypeIndex(customNodeTypeIndex)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_Node_CustomNodeTypeIndex::redo()

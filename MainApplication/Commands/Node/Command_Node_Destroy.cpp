@@ -5,9 +5,9 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
 
-Command_Node_Destroy::Command_Node_Destroy(const Data_Component_Node *node) : m_Node(node->id())
+Command_Node_Destroy::Command_Node_Destroy(const Data_Component_Node *node)
+    : m_Node(CALL_TRACE_INIT(node->id()))
 {
-    CALL_TRACE_GUARD();
 }
 
 ComponentID Command_Node_Destroy::labelOf(const Data_Component_Node *node)

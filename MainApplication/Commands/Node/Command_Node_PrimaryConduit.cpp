@@ -9,9 +9,8 @@
 
 Command_Node_PrimaryConduit::Command_Node_PrimaryConduit(const Data_Component_Node *node,
                                                          const Data_Component_Conduit *conduit)
-    : m_Node(node->id()), m_Conduit(conduit->id())
+    : m_Node(CALL_TRACE_INIT(node->id())), m_Conduit(conduit->id())
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_Node_PrimaryConduit::redo()

@@ -7,10 +7,9 @@
 
 Command_Scenario_AddLateralConnection::Command_Scenario_AddLateralConnection(
     const Data_Component_Node *lateralNode, const Data_Component_Conduit *mainConduit)
-    : m_LateralNode(lateralNode->id()),
+    : m_LateralNode(CALL_TRACE_INIT(lateralNode->id())),
       m_MainConduit(mainConduit ? mainConduit->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
 }
 
 // The pair is kept whether or not its components stand in the scenario at this moment: a cascade

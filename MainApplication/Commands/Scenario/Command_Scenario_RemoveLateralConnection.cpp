@@ -19,10 +19,9 @@ ComponentID removeLateralConnectionMainConduitOf(Data_Scenario *scenario,
 
 Command_Scenario_RemoveLateralConnection::Command_Scenario_RemoveLateralConnection(
     const Data_Component_Node *lateralNode)
-    : m_LateralNode(lateralNode->id()),
+    : m_LateralNode(CALL_TRACE_INIT(lateralNode->id())),
       m_MainConduit(removeLateralConnectionMainConduitOf(currentScenario(), lateralNode))
 {
-    CALL_TRACE_GUARD();
 }
 
 // The components of the pair need not stand in the scenario: a cascade may take them out in the

@@ -7,9 +7,8 @@
 
 Command_StorageArea_AssignLink::Command_StorageArea_AssignLink(const Data_Component_StorageArea *storageArea,
                                                                const Data_Component_Link *link)
-    : m_StorageArea(storageArea->id()), m_Link(link ? link->id() : ComponentID::INVALID_ID)
+    : m_StorageArea(CALL_TRACE_INIT(storageArea->id())), m_Link(link ? link->id() : ComponentID::INVALID_ID)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_StorageArea_AssignLink::redo()

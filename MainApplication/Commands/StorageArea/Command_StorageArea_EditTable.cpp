@@ -7,9 +7,8 @@
 Command_StorageArea_EditTable::Command_StorageArea_EditTable(const Data_Component_StorageArea *storageArea,
                                                              const QList<double> &elevations,
                                                              const QList<double> &areas)
-    : m_StorageArea(storageArea->id()), m_Elevations(elevations), m_Areas(areas)
+    : m_StorageArea(CALL_TRACE_INIT(storageArea->id())), m_Elevations(elevations), m_Areas(areas)
 {
-    CALL_TRACE_GUARD();
 }
 
 void Command_StorageArea_EditTable::redo()

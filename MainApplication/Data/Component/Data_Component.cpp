@@ -19,9 +19,8 @@
 #include <cstdlib>
 
 Data_Component::Data_Component(quint16 componentType)
-    : m_ComponentID(this, componentType), m_ComponentType(componentType), m_Layer(nullptr)
+    : m_ComponentID(CALL_TRACE_INIT(this), componentType), m_ComponentType(componentType), m_Layer(nullptr)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component::~Data_Component()

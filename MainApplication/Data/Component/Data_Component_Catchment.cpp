@@ -6,10 +6,9 @@
 #include "RunoffCoefficientAdjustmentEquationParser.h"
 
 Data_Component_Catchment::Data_Component_Catchment()
-    : Data_Component(ComponentType::Catchment), m_Link(nullptr), m_Position(0.0, 0.0), m_Area(0.0),
-      m_RunoffCoef(0.0), m_TimeOfConcentration(10.0), m_Flags(0)
+    : Data_Component(CALL_TRACE_INIT(ComponentType::Catchment)), m_Link(nullptr), m_Position(0.0, 0.0),
+      m_Area(0.0), m_RunoffCoef(0.0), m_TimeOfConcentration(10.0), m_Flags(0)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component_Catchment::~Data_Component_Catchment()

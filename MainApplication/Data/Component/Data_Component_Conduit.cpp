@@ -27,13 +27,12 @@ const double k_ConduitDeflectionTolerance = 0.005;
 } // namespace
 
 Data_Component_Conduit::Data_Component_Conduit()
-    : Data_Component(ComponentType::Conduit), m_Catalog(nullptr), m_CatalogIndex(0), m_UnlockedInvertUS(0.0),
-      m_UnlockedInvertDS(0.0), m_LockedElevationTypeUS(LockedElevationTypes::None),
+    : Data_Component(CALL_TRACE_INIT(ComponentType::Conduit)), m_Catalog(nullptr), m_CatalogIndex(0),
+      m_UnlockedInvertUS(0.0), m_UnlockedInvertDS(0.0), m_LockedElevationTypeUS(LockedElevationTypes::None),
       m_LockedElevationTypeDS(LockedElevationTypes::None), m_Flags(0), m_NodeUS(nullptr), m_NodeDS(nullptr),
       m_ConduitLabel(nullptr), m_LockedElevationUS(0.0), m_LockedElevationDS(0.0), m_TargetSlope(0.0),
       m_LockedMinCoverUS(0.0), m_LockedMinCoverDS(0.0)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component_Conduit::~Data_Component_Conduit()

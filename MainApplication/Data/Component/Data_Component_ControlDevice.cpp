@@ -26,7 +26,7 @@ bool controlDeviceInMetricProject()
 // Imperial defaults are 3 in, 1 ft and 6 in, and a weir coefficient of 3.09 ft^0.5/s, all held in
 // metric units.
 Data_Component_ControlDevice::Data_Component_ControlDevice()
-    : Data_Component(ComponentType::ControlDevice), m_Link(nullptr), m_Position(0.0, 0.0),
+    : Data_Component(CALL_TRACE_INIT(ComponentType::ControlDevice)), m_Link(nullptr), m_Position(0.0, 0.0),
       m_AttachedToConduit(nullptr), m_ControlType(ControlTypeCodes::Orifice),
       m_OrificeGeometry(OrificeGeometryCodes::Circular),
       m_OrificeOrientation(OrificeOrientationCodes::Vertical), m_WeirGeometry(WeirGeometryCodes::Rectangular),
@@ -36,7 +36,6 @@ Data_Component_ControlDevice::Data_Component_ControlDevice()
       m_RatingCurve(nullptr), m_RelativeInvertElevationAdjustment(0.0),
       m_RelativeOverflowElevationAdjustment(0.0)
 {
-    CALL_TRACE_GUARD();
     if (controlDeviceInMetricProject()) {
         m_Diameter = 0.075;
         m_Width = 0.5;

@@ -4,9 +4,8 @@
 #include "Data/Component/Data_Component_Link.h"
 
 Data_Component_FlowGage::Data_Component_FlowGage()
-    : Data_Component(ComponentType::FlowGage), m_Position(0.0, 0.0)
+    : Data_Component(CALL_TRACE_INIT(ComponentType::FlowGage)), m_Position(0.0, 0.0)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component_FlowGage::~Data_Component_FlowGage()

@@ -4,9 +4,9 @@
 #include "Data/Component/Data_Component_Link.h"
 
 Data_Component_FlowInput::Data_Component_FlowInput()
-    : Data_Component(ComponentType::FlowInput), m_Link(nullptr), m_Position(0.0, 0.0), m_Flow(0.0)
+    : Data_Component(CALL_TRACE_INIT(ComponentType::FlowInput)), m_Link(nullptr), m_Position(0.0, 0.0),
+      m_Flow(0.0)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component_FlowInput::~Data_Component_FlowInput()

@@ -5,10 +5,10 @@
 // Every creator writes the placement before the image is drawn; until then it stands unrotated,
 // at full size and fully opaque, as added by hand.
 Data_Component_Image::Data_Component_Image()
-    : Data_Component(ComponentType::Image), m_ImageAddedMethod(ImageAddedMethodCodes::AddedManually),
-      m_Position(0.0, 0.0), m_Rotation(0.0), m_Scale(1.0), m_Opacity(1.0)
+    : Data_Component(CALL_TRACE_INIT(ComponentType::Image)),
+      m_ImageAddedMethod(ImageAddedMethodCodes::AddedManually), m_Position(0.0, 0.0), m_Rotation(0.0),
+      m_Scale(1.0), m_Opacity(1.0)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component_Image::~Data_Component_Image()

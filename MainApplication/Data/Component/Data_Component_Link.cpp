@@ -3,9 +3,8 @@
 #include "CallTraceGuard.h"
 
 Data_Component_Link::Data_Component_Link()
-    : Data_Component(ComponentType::Link), m_Source(nullptr), m_Target(nullptr)
+    : Data_Component(CALL_TRACE_INIT(ComponentType::Link)), m_Source(nullptr), m_Target(nullptr)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component_Link::~Data_Component_Link()

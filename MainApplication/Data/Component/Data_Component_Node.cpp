@@ -185,11 +185,10 @@ Maybe<double> nodeMinInnerSeparation(std::span<const Data_Component_Node::PipeOp
 } // namespace
 
 Data_Component_Node::Data_Component_Node()
-    : Data_Component(ComponentType::Node), m_NodeLabel(nullptr), m_Invert(0.0), m_Top(0.0), m_Rotation(0.0),
-      m_NodeCategory(NodeCategories::Regular), m_CustomNodeTypeIndex(0), m_Catalog(nullptr),
+    : Data_Component(CALL_TRACE_INIT(ComponentType::Node)), m_NodeLabel(nullptr), m_Invert(0.0), m_Top(0.0),
+      m_Rotation(0.0), m_NodeCategory(NodeCategories::Regular), m_CustomNodeTypeIndex(0), m_Catalog(nullptr),
       m_CatalogIndex(0), m_Flags(0)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component_Node::~Data_Component_Node()

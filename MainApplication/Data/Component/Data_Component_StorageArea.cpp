@@ -12,10 +12,10 @@
 #include <algorithm>
 
 Data_Component_StorageArea::Data_Component_StorageArea()
-    : Data_Component(ComponentType::StorageArea), m_Position(0.0, 0.0), m_FixedBottomElevation(0.0),
-      m_BottomRelativeTo(BottomRelativeToCodes::InvertLowestLinked), m_RelativeBottomElevationAdjustment(0.0)
+    : Data_Component(CALL_TRACE_INIT(ComponentType::StorageArea)), m_Position(0.0, 0.0),
+      m_FixedBottomElevation(0.0), m_BottomRelativeTo(BottomRelativeToCodes::InvertLowestLinked),
+      m_RelativeBottomElevationAdjustment(0.0)
 {
-    CALL_TRACE_GUARD();
 }
 
 Data_Component_StorageArea::~Data_Component_StorageArea()

@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ComponentsPanel::ComponentsPanel(QWidget *parent) : QWidget(parent), m_Layout(new QVBoxLayout(this))
+ComponentsPanel::ComponentsPanel(QWidget *parent)
+    : QWidget(CALL_TRACE_INIT(parent)), m_Layout(new QVBoxLayout(this))
 {
-    CALL_TRACE_GUARD();
     setObjectName(QStringLiteral("ComponentsPanel"));
     setMinimumWidth(160);
     m_Layout->addStretch(1);

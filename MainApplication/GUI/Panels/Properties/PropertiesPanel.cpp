@@ -2,9 +2,8 @@
 
 #include "CallTraceGuard.h"
 
-PropertiesPanel::PropertiesPanel(QWidget *parent) : QWidget(parent)
+PropertiesPanel::PropertiesPanel(QWidget *parent) : QWidget(CALL_TRACE_INIT(parent))
 {
-    CALL_TRACE_GUARD();
     setObjectName(QStringLiteral("PropertiesPanel"));
     setMinimumWidth(240);
 }
