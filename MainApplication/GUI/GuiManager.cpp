@@ -37,7 +37,7 @@ void GuiManager::init()
     auto *layout = new QHBoxLayout(s_MainWindow->centralArea());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(s_ComponentsPanel);
-    layout->addWidget(PlanManager::currentView(), 1);
+    layout->addWidget(PlanManager::currentView(), 0);
     layout->addWidget(s_PropertiesPanel);
 
     s_MainWindow->show();
