@@ -273,6 +273,8 @@ void Plan_Scene::keyPressEvent(QKeyEvent *event)
 void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
     CALL_TRACE_GUARD();
+    // The plan takes every press it is given, so none travels on to the window.
+    event->accept();
     if (!m_Active)
         return;
     if (Plan_GripManager::isActive())

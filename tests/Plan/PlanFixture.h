@@ -26,6 +26,7 @@
 #include "Results/IssueManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
+#include "Support/PopUpRecorder.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
@@ -312,7 +313,16 @@ public:
         return view->viewport();
     }
 
+    // Grip of index 0 of the component's item, or null.
+    TestGrip *grip(Data_Component *component) const
+    {
+        Maybe<Plan_Grip *> found = Plan_GripManager::getGrip(item(component), 0);
+        return found.hasValue() ? dynamic_cast<TestGrip *>(found.value()) : nullptr;
+    }
+
     AppDataSandbox sandbox;
+    // No modal box ever blocks a plan test.
+    PopUpRecorder popups;
     Plan_View *view = nullptr;
     Data_Project *project = nullptr;
     Data_Scenario *scenario = nullptr;
