@@ -332,9 +332,12 @@ void Plan_View::wheelEvent(QWheelEvent *event)
         scale(k_ZoomOutFactor, k_ZoomOutFactor);
     }
     recalculateViewportScale();
-    const QPointF centre = mapToScene(QPoint((viewport()->width() - 1) / 2, (viewport()->height() - 1) / 2));
-    const QPointF after = mapToScene(p);
-    centerOn(centre + (before - after));
+    // Back under the cursor: scroll by the whole pixels the point drifted, which keeps it within
+    // half a pixel wherever it lies (re-centring on a rounded centre drifts further at large
+    // coordinates).
+    const QPointF drift = viewportTransform().map(before) - QPointF(p);
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(drift.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(drift.y()));
     viewportScaleChanged();
 }
 
