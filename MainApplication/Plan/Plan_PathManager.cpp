@@ -23,8 +23,8 @@ PrimitiveCollisionShape planPathShiftedShape(const PrimitiveCollisionShape &shap
     switch (shape.shapeType()) {
     case CollisionShapeType::InfiniteSlopedLine: {
         const double slope = shape.ifInfiniteSlopedLine_Slope();
-        shifted.setShape_InfiniteSlopedLine(slope,
-                                            shape.ifInfiniteSlopedLine_Intercept() + slope * offset.x() - offset.y());
+        shifted.setShape_InfiniteSlopedLine(slope, shape.ifInfiniteSlopedLine_Intercept() +
+                                                       slope * offset.x() - offset.y());
         shifted.setLinework(shape.linework().translated(-offset));
         break;
     }
@@ -33,7 +33,8 @@ PrimitiveCollisionShape planPathShiftedShape(const PrimitiveCollisionShape &shap
         shifted.setLinework(shape.linework().translated(-offset));
         break;
     case CollisionShapeType::BoundedLine:
-        shifted.setShape_BoundedLine(shape.ifBoundedLine_Point1() - offset, shape.ifBoundedLine_Point2() - offset);
+        shifted.setShape_BoundedLine(shape.ifBoundedLine_Point1() - offset,
+                                     shape.ifBoundedLine_Point2() - offset);
         shifted.setLinework(shape.linework().translated(-offset));
         break;
     case CollisionShapeType::Circle:
@@ -69,7 +70,8 @@ bool planPathConduitLine(bool vertical, double slope, double offset, const QPoin
     QPointF e1;
     QPointF e2;
     Maybe<QPointF> hit1 = collisionPointBetweenInfiniteLineAndShape(vertical, slope, offset, end, startShape);
-    Maybe<QPointF> hit2 = collisionPointBetweenInfiniteLineAndShape(vertical, slope, offset, QPointF(), endShape);
+    Maybe<QPointF> hit2 =
+        collisionPointBetweenInfiniteLineAndShape(vertical, slope, offset, QPointF(), endShape);
     const bool found1 = hit1.hasValue();
     const bool found2 = hit2.hasValue();
     if (vertical) {
@@ -105,9 +107,11 @@ QPainterPath planPathPlacedAlong(const QPainterPath &path, const QLineF &line, c
 
 } // namespace
 
-QPainterPath Plan_PathManager::conduitBetweenTwoShapes(const QPointF &start, const QPointF &end, double innerWidth,
-                                                       double outerWidth, const PrimitiveCollisionShape &startShape,
-                                                       const PrimitiveCollisionShape &endShape, QLineF *centreLine)
+QPainterPath Plan_PathManager::conduitBetweenTwoShapes(const QPointF &start, const QPointF &end,
+                                                       double innerWidth, double outerWidth,
+                                                       const PrimitiveCollisionShape &startShape,
+                                                       const PrimitiveCollisionShape &endShape,
+                                                       QLineF *centreLine)
 {
     CALL_TRACE_GUARD();
     const QPointF d = end - start;
@@ -156,8 +160,8 @@ QPainterPath Plan_PathManager::conduitBetweenTwoShapes(const QPointF &start, con
 
 QPainterPath Plan_PathManager::lateralConduitFromShape(const QPointF &start, const QPointF &junction,
                                                        double innerWidth, double outerWidth,
-                                                       const PrimitiveCollisionShape &startShape, double cutDistance,
-                                                       QLineF *centreLine)
+                                                       const PrimitiveCollisionShape &startShape,
+                                                       double cutDistance, QLineF *centreLine)
 {
     CALL_TRACE_GUARD();
     const double length = QLineF(start, junction).length();

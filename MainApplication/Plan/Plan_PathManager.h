@@ -15,8 +15,8 @@ namespace Plan_PathManager {
 // the downstream end. Each line runs from the start outline's crossing nearest the end position to
 // the end outline's crossing nearest the start position, or to the perpendicular through a position
 // where it misses that outline. centreLine, when given, receives the clipped centre line.
-QPainterPath conduitBetweenTwoShapes(const QPointF &start, const QPointF &end, double innerWidth, double outerWidth,
-                                     const PrimitiveCollisionShape &startShape,
+QPainterPath conduitBetweenTwoShapes(const QPointF &start, const QPointF &end, double innerWidth,
+                                     double outerWidth, const PrimitiveCollisionShape &startShape,
                                      const PrimitiveCollisionShape &endShape, QLineF *centreLine = nullptr);
 // The same, ending on a straight cut across the conduit cutDistance before the junction point. The
 // empty path when the two points coincide (no direction to cut across).

@@ -4,8 +4,8 @@
 
 namespace {
 
-QPen planPen(double width, const QColor &colour, Qt::PenStyle style, Qt::PenCapStyle cap, Qt::PenJoinStyle join,
-             bool cosmetic)
+QPen planPen(double width, const QColor &colour, Qt::PenStyle style, Qt::PenCapStyle cap,
+             Qt::PenJoinStyle join, bool cosmetic)
 {
     CALL_TRACE_GUARD();
     QPen pen;

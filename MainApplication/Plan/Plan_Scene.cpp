@@ -41,6 +41,15 @@ QPainterPath planPathInScene(const QGraphicsPathItem *item)
     return item->path().translated(item->scenePos());
 }
 
+// Qt's own test of an item against a box in scene coordinates.
+bool planItemShapeMeetsBox(QGraphicsItem *item, const QRectF &box, Qt::ItemSelectionMode mode)
+{
+    CALL_TRACE_GUARD();
+    QPainterPath boxPath;
+    boxPath.addRect(box);
+    return item->collidesWithPath(item->mapFromScene(boxPath), mode);
+}
+
 } // namespace
 
 Plan_Scene::Plan_Scene() : QGraphicsScene(nullptr)
@@ -158,7 +167,8 @@ void Plan_Scene::extendIndexRectangle(const QRectF &itemsRectangle, bool freshSt
     const QRectF current = m_Scene->sceneRect();
     if (!freshStart && planRectangleLiesInside(itemsRectangle, current))
         return;
-    const QRectF needed = freshStart ? itemsRectangle.normalized() : current.united(itemsRectangle.normalized());
+    const QRectF needed =
+        freshStart ? itemsRectangle.normalized() : current.united(itemsRectangle.normalized());
     // Twice the size in one step, so that a growing network rebuilds the index only now and then.
     const double marginX = qMax(needed.width() / 2.0, k_PlanSceneLeastMargin);
     const double marginY = qMax(needed.height() / 2.0, k_PlanSceneLeastMargin);
@@ -178,13 +188,20 @@ QList<QGraphicsItem *> Plan_Scene::getItemsIntersectingWithBox(const QRectF &box
     QList<QGraphicsItem *> result;
     if (!m_Scene)
         return result;
+    // The index gives the items whose bounding rectangles meet the box. A path item counts when its
+    // path meets the box (its shape, the path widened by its pen, always does then), tested here
+    // without the stroke Qt would build for every candidate; any other item by its shape, as Qt
+    // tests it.
     const QList<QGraphicsItem *> candidates =
-        m_Scene->items(box, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
+        m_Scene->items(box, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
     result.reserve(candidates.size());
     for (QGraphicsItem *item : candidates) {
-        const auto *path = dynamic_cast<const QGraphicsPathItem *>(item);
-        if (!path || planPathInScene(path).intersects(box))
+        if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
+            if (planPathInScene(path).intersects(box))
+                result.append(item);
+        } else if (planItemShapeMeetsBox(item, box, Qt::IntersectsItemShape)) {
             result.append(item);
+        }
     }
     return result;
 }
@@ -195,20 +212,22 @@ QList<QGraphicsItem *> Plan_Scene::getItemsContainedWithinBox(const QRectF &box)
     QList<QGraphicsItem *> result;
     if (!m_Scene)
         return result;
-    const QList<QGraphicsItem *> contained =
-        m_Scene->items(box, Qt::ContainsItemShape, Qt::DescendingOrder, QTransform());
-    for (QGraphicsItem *item : contained)
-        if (!dynamic_cast<const QGraphicsPathItem *>(item))
+    // Other items when their shape lies in the box; path items when their path's bounding
+    // rectangle does (Qt's shape of a path item includes its pen, so Qt would not count a path that
+    // lies inside the box). Other items first, then path items, each topmost first.
+    const QList<QGraphicsItem *> candidates =
+        m_Scene->items(box, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
+    QList<QGraphicsItem *> paths;
+    for (QGraphicsItem *item : candidates) {
+        if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
+            const QPainterPath inScene = planPathInScene(path);
+            if (!inScene.isEmpty() && planRectangleLiesInside(inScene.boundingRect(), box))
+                paths.append(item);
+        } else if (planItemShapeMeetsBox(item, box, Qt::ContainsItemShape)) {
             result.append(item);
-    // Qt's shape of a path item includes its pen, so a path lying inside the box may not count as
-    // contained by Qt: path items are judged by their path's bounding rectangle.
-    const QList<QGraphicsItem *> crossing =
-        m_Scene->items(box, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
-    for (QGraphicsItem *item : crossing) {
-        const auto *path = dynamic_cast<const QGraphicsPathItem *>(item);
-        if (path && planRectangleLiesInside(planPathInScene(path).boundingRect(), box))
-            result.append(item);
+        }
     }
+    result.append(paths);
     return result;
 }
 

@@ -56,7 +56,8 @@ Maybe<QPointF> planViewExtentsPosition(Data_Component *component)
 } // namespace
 
 Plan_View::Plan_View()
-    : QGraphicsView(static_cast<QWidget *>(nullptr)), m_ViewState(Default), m_ViewportScale(1.0), m_Active(false)
+    : QGraphicsView(static_cast<QWidget *>(nullptr)), m_ViewState(Default), m_ViewportScale(1.0),
+      m_Active(false)
 {
     CALL_TRACE_GUARD();
     setObjectName(QStringLiteral("Plan_View"));
@@ -136,7 +137,8 @@ bool Plan_View::zoomStaysInScrollRange(double factor, const QPointF &about) cons
     // Qt keeps the scroll position in integer pixels: every coordinate shown, in pixels after the
     // zoom, must stay inside that range with a viewport to spare.
     const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
-    const QRectF zoomed(about + (visible.topLeft() - about) / factor, about + (visible.bottomRight() - about) / factor);
+    const QRectF zoomed(about + (visible.topLeft() - about) / factor,
+                        about + (visible.bottomRight() - about) / factor);
     const double pixelsPerUnit = std::abs(transform().m11()) * factor;
     const double largest = qMax(qMax(std::abs(zoomed.left()), std::abs(zoomed.right())),
                                 qMax(std::abs(zoomed.top()), std::abs(zoomed.bottom())));
@@ -166,7 +168,8 @@ void Plan_View::zoomToRect(double xMin, double xMax, double yMin, double yMax)
         return;
     double factor = rw / rh > vw / vh ? vw / rw : vh / rh;
     // Within the zoom limits, and with every coordinate shown inside the scroll range.
-    factor = qBound(m_ViewportScale / k_LargestViewportScale, factor, m_ViewportScale / k_SmallestViewportScale);
+    factor =
+        qBound(m_ViewportScale / k_LargestViewportScale, factor, m_ViewportScale / k_SmallestViewportScale);
     const QPointF centre(xMin + rw / 2.0, yMin + rh / 2.0);
     const QRectF visible = mapToScene(viewport()->rect()).boundingRect();
     for (int step = 0; step < 200; ++step) {
@@ -214,7 +217,8 @@ void Plan_View::zoomToPlanExtents()
     }
     if (!found)
         return;
-    zoomToRect(xMin - k_ExtentsMargin, xMax + k_ExtentsMargin, yMin - k_ExtentsMargin, yMax + k_ExtentsMargin);
+    zoomToRect(xMin - k_ExtentsMargin, xMax + k_ExtentsMargin, yMin - k_ExtentsMargin,
+               yMax + k_ExtentsMargin);
 }
 
 void Plan_View::displayNoProjectText()

@@ -145,7 +145,8 @@ private Q_SLOTS:
         Plan_GripManager::grabNewGrip(plan.grip(a));
         for (const int delta : {120, 120, -120, 120}) {
             planTestWheel(plan.viewport(), QPoint(200, 150), delta);
-            for (Data_Component *component : {static_cast<Data_Component *>(a), static_cast<Data_Component *>(b)}) {
+            for (Data_Component *component :
+                 {static_cast<Data_Component *>(a), static_cast<Data_Component *>(b)}) {
                 TestGrip *grip = plan.grip(component);
                 QCOMPARE(grip->scale(), plan.view->viewportScale());
                 const QRectF onScreen =

@@ -3,8 +3,8 @@
 // points are worked out by hand: a pipe along +x from the origin between circles of radius 0.5 has
 // its walls at y = +-w/2, crossing the circles at x = sqrt(0.25 - (w/2)^2); rotating and moving
 // that picture gives every other direction.
-#include "Plan/Plan_Pens.h"
 #include "Plan/Plan_PathManager.h"
+#include "Plan/Plan_Pens.h"
 #include "PrimitiveCollisionShape.h"
 #include "Support/TestRegistry.h"
 
@@ -109,10 +109,9 @@ private Q_SLOTS:
         QTest::newRow("inner width only: two walls")
             << 0.4 << 0.0 << Segments{QLineF(x, 0.2, 10 - x, 0.2), QLineF(x, -0.2, 10 - x, -0.2)};
         // The outer walls pass beside the small circles and end on the perpendiculars.
-        QTest::newRow("both widths")
-            << 0.4 << 2.0
-            << Segments{QLineF(x, 0.2, 10 - x, 0.2), QLineF(x, -0.2, 10 - x, -0.2), QLineF(0, 1, 10, 1),
-                        QLineF(0, -1, 10, -1)};
+        QTest::newRow("both widths") << 0.4 << 2.0
+                                     << Segments{QLineF(x, 0.2, 10 - x, 0.2), QLineF(x, -0.2, 10 - x, -0.2),
+                                                 QLineF(0, 1, 10, 1), QLineF(0, -1, 10, -1)};
     }
 
     void wallsAndCentreLine()
@@ -128,12 +127,16 @@ private Q_SLOTS:
                 const QPointF end = origin + 10.0 * QPointF(std::cos(radians), std::sin(radians));
                 QLineF centre;
                 const QPainterPath path = Plan_PathManager::conduitBetweenTwoShapes(
-                    origin, end, inner, outer, planTestCircle(origin, 0.5), planTestCircle(end, 0.5), &centre);
+                    origin, end, inner, outer, planTestCircle(origin, 0.5), planTestCircle(end, 0.5),
+                    &centre);
                 const Segments expected = planTestPlaced(lines + planTestArrow(9.5), degrees, origin);
                 const QString missing = planTestMissing(planTestSegments(path), expected);
-                QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 degrees: ").arg(degrees) + missing));
-                QVERIFY(planTestNear(centre.p1(), planTestPlaced({QLineF(0.5, 0, 9.5, 0)}, degrees, origin)[0].p1()));
-                QVERIFY(planTestNear(centre.p2(), planTestPlaced({QLineF(0.5, 0, 9.5, 0)}, degrees, origin)[0].p2()));
+                QVERIFY2(missing.isEmpty(),
+                         qPrintable(QStringLiteral("%1 degrees: ").arg(degrees) + missing));
+                QVERIFY(planTestNear(centre.p1(),
+                                     planTestPlaced({QLineF(0.5, 0, 9.5, 0)}, degrees, origin)[0].p1()));
+                QVERIFY(planTestNear(centre.p2(),
+                                     planTestPlaced({QLineF(0.5, 0, 9.5, 0)}, degrees, origin)[0].p2()));
             }
         }
     }
@@ -167,7 +170,8 @@ private Q_SLOTS:
                     origin, junction, 0.2, 0.0, planTestCircle(origin, 0.5), 0.3, &centre);
                 const QString missing =
                     planTestMissing(planTestSegments(path), planTestPlaced(local, degrees, origin));
-                QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("%1 degrees: ").arg(degrees) + missing));
+                QVERIFY2(missing.isEmpty(),
+                         qPrintable(QStringLiteral("%1 degrees: ").arg(degrees) + missing));
                 QVERIFY(std::abs(QLineF(centre.p2(), junction).length() - 0.3) < 1e-6);
             }
         }
@@ -206,7 +210,8 @@ private Q_SLOTS:
         // Pointing down the screen's y: the arrowhead turns with the line.
         QLineF down(0, 0, 0, 10);
         const Segments turned = planTestSegments(Plan_PathManager::linkArrow(down, 0.0, 0.0));
-        QCOMPARE(planTestMissing(turned, {QLineF(0, 0, 0, 10), QLineF(0.42, 9.4, 0, 10), QLineF(0, 10, -0.42, 9.4)}),
+        QCOMPARE(planTestMissing(turned,
+                                 {QLineF(0, 0, 0, 10), QLineF(0.42, 9.4, 0, 10), QLineF(0, 10, -0.42, 9.4)}),
                  QString());
     }
 
@@ -244,17 +249,27 @@ private Q_SLOTS:
         const int solid = Qt::SolidLine, round = Qt::RoundCap, roundJoin = Qt::RoundJoin;
         const int square = Qt::SquareCap, bevel = Qt::BevelJoin;
         using namespace Plan_Pens;
-        QTest::newRow("unselected") << componentUnselectedPen() << 1.0 << QColor(0, 0, 0) << solid << round << roundJoin << true;
-        QTest::newRow("selected") << componentSelectedPen() << 2.0 << QColor(0, 0, 0) << solid << round << roundJoin << true;
-        QTest::newRow("highlight") << componentHighlightPen() << 8.0 << QColor(129, 177, 195) << solid << round << roundJoin << true;
-        QTest::newRow("ghost") << componentGhostPen() << 1.0 << QColor(192, 192, 192) << solid << round << roundJoin << true;
-        QTest::newRow("issue, selected") << componentHighlightIssueSelectedPen() << 8.0 << QColor(255, 0, 75) << solid << round << roundJoin << true;
-        QTest::newRow("issue, unselected") << componentHighlightIssueUnselectedPen() << 5.0 << QColor(255, 0, 0) << solid << round << roundJoin << true;
-        QTest::newRow("profile path") << profilePathHighlightPen() << 12.0 << QColor(255, 255, 0) << solid << round << roundJoin << true;
+        QTest::newRow("unselected") << componentUnselectedPen() << 1.0 << QColor(0, 0, 0) << solid << round
+                                    << roundJoin << true;
+        QTest::newRow("selected") << componentSelectedPen() << 2.0 << QColor(0, 0, 0) << solid << round
+                                  << roundJoin << true;
+        QTest::newRow("highlight") << componentHighlightPen() << 8.0 << QColor(129, 177, 195) << solid
+                                   << round << roundJoin << true;
+        QTest::newRow("ghost") << componentGhostPen() << 1.0 << QColor(192, 192, 192) << solid << round
+                               << roundJoin << true;
+        QTest::newRow("issue, selected") << componentHighlightIssueSelectedPen() << 8.0 << QColor(255, 0, 75)
+                                         << solid << round << roundJoin << true;
+        QTest::newRow("issue, unselected") << componentHighlightIssueUnselectedPen() << 5.0
+                                           << QColor(255, 0, 0) << solid << round << roundJoin << true;
+        QTest::newRow("profile path") << profilePathHighlightPen() << 12.0 << QColor(255, 255, 0) << solid
+                                      << round << roundJoin << true;
         QTest::newRow("grip") << gripPen() << 1.0 << QColor(0, 0, 0) << solid << square << bevel << true;
-        QTest::newRow("preview") << componentPreviewPen() << 1.0 << QColor(0, 0, 0) << int(Qt::DashLine) << round << roundJoin << true;
-        QTest::newRow("snap icon") << snapIconPen() << 3.0 << QColor(0, 128, 0) << solid << square << bevel << false;
-        QTest::newRow("selection box") << selectionBoxPen() << 1.0 << QColor(0, 0, 255) << solid << square << bevel << true;
+        QTest::newRow("preview") << componentPreviewPen() << 1.0 << QColor(0, 0, 0) << int(Qt::DashLine)
+                                 << round << roundJoin << true;
+        QTest::newRow("snap icon") << snapIconPen() << 3.0 << QColor(0, 128, 0) << solid << square << bevel
+                                   << false;
+        QTest::newRow("selection box")
+            << selectionBoxPen() << 1.0 << QColor(0, 0, 255) << solid << square << bevel << true;
     }
 
     void pens()

@@ -61,8 +61,8 @@ private Q_SLOTS:
 
         planLog().clear();
         Plan_ObjectInterface_HasPreview::applyAllPreviews();
-        QCOMPARE(planLog(), QStringList({"hide ghost N", "apply N", "hide ghost C1", "apply C1", "hide ghost C2",
-                                         "apply C2", "hide ghost C3", "apply C3"}));
+        QCOMPARE(planLog(), QStringList({"hide ghost N", "apply N", "hide ghost C1", "apply C1",
+                                         "hide ghost C2", "apply C2", "hide ghost C3", "apply C3"}));
         QVERIFY(Plan_ObjectInterface_HasPreview::listOfActivePreviews().isEmpty());
         for (Plan_Component *member : expected) {
             QVERIFY(!member->previewIsActive());
@@ -85,11 +85,12 @@ private Q_SLOTS:
 
         planLog().clear();
         Plan_ObjectInterface_HasPreview::cancelAllPreviews();
-        QCOMPARE(planLog(), QStringList({"hide ghost C2", "update C2", "hide ghost N", "update N", "hide ghost C1",
-                                         "update C1", "hide ghost C3", "update C3"}));
+        QCOMPARE(planLog(), QStringList({"hide ghost C2", "update C2", "hide ghost N", "update N",
+                                         "hide ghost C1", "update C1", "hide ghost C3", "update C3"}));
         QCOMPARE(s.node->pos(), drawn);
         QCOMPARE(int(PlanManager::scene()->items().size()), itemsWithGhosts - 4);
-        for (Plan_Component *member : {static_cast<Plan_Component *>(s.node), static_cast<Plan_Component *>(s.conduits.at(1))})
+        for (Plan_Component *member :
+             {static_cast<Plan_Component *>(s.node), static_cast<Plan_Component *>(s.conduits.at(1))})
             QVERIFY(!member->previewIsActive());
     }
 

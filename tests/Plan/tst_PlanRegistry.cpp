@@ -37,7 +37,8 @@ private Q_SLOTS:
         PlanManager::refresh();
         ComponentUpdateTracker::reset();
 
-        const QStringList passes = planLog().filter(QRegularExpression("^(delete|update|selected|unselected) "));
+        const QStringList passes =
+            planLog().filter(QRegularExpression("^(delete|update|selected|unselected) "));
         QCOMPARE(passes, QStringList({"delete Gone", "update A", "update C", "selected C", "unselected B"}));
         QCOMPARE(PlanManager::planComponentCount(), 3);
         QVERIFY(!PlanManager::getPlanComponent(gone->id()));
@@ -147,7 +148,8 @@ private Q_SLOTS:
         QVERIFY(!Plan_Scene::isActive());
         QCOMPARE(PlanManager::scene()->backgroundBrush().color(), QColor(215, 215, 215));
         QVERIFY(Plan_Scene::noProjectText()->isVisible());
-        QCOMPARE(Plan_Scene::noProjectText()->toPlainText(), QStringLiteral("Open a project or create a new one."));
+        QCOMPARE(Plan_Scene::noProjectText()->toPlainText(),
+                 QStringLiteral("Open a project or create a new one."));
         // Centred on the origin: the flipped text's middle lies at x = 0.
         QCOMPARE(Plan_Scene::noProjectText()->sceneBoundingRect().center().x(), 0.0);
         PlanManager::activate();

@@ -65,17 +65,21 @@ private Q_SLOTS:
 
         // Inside the diagonal's bounding rectangle but beside its line.
         QVERIFY(Plan_Scene::getItemsIntersectingWithBox(QRectF(7, 1, 3, 2)).isEmpty());
-        QCOMPARE(Plan_Scene::getItemsIntersectingWithBox(QRectF(4.5, 4.5, 1, 1)), QList<QGraphicsItem *>({d->graphicsItem()}));
-        QCOMPARE(Plan_Scene::getPlanComponentsIntersectingWithBox(QRectF(2, 2, 3, 3)), QList<Plan_Component *>({d}));
+        QCOMPARE(Plan_Scene::getItemsIntersectingWithBox(QRectF(4.5, 4.5, 1, 1)),
+                 QList<QGraphicsItem *>({d->graphicsItem()}));
+        QCOMPARE(Plan_Scene::getPlanComponentsIntersectingWithBox(QRectF(2, 2, 3, 3)),
+                 QList<Plan_Component *>({d}));
         QCOMPARE(Plan_Scene::getItemsIntersectingWithBox(QRectF(2, 2, 3, 3)).size(), 2);
 
         // Contained: the path's bounding rectangle inside the box, a flat one included.
         QCOMPARE(Plan_Scene::getPlanComponentsContainedWithinBox(QRectF(-0.1, -0.1, 10.2, 10.2)),
                  QList<Plan_Component *>({d}));
         QVERIFY(Plan_Scene::getPlanComponentsContainedWithinBox(QRectF(0.1, -0.1, 10.2, 10.2)).isEmpty());
-        QCOMPARE(Plan_Scene::getPlanComponentsContainedWithinBox(QRectF(-1, -1, 22, 2)), QList<Plan_Component *>({f}));
+        QCOMPARE(Plan_Scene::getPlanComponentsContainedWithinBox(QRectF(-1, -1, 22, 2)),
+                 QList<Plan_Component *>({f}));
         // Other items first, then the path items.
-        const QList<QGraphicsItem *> contained = Plan_Scene::getItemsContainedWithinBox(QRectF(-1, -1, 22, 12));
+        const QList<QGraphicsItem *> contained =
+            Plan_Scene::getItemsContainedWithinBox(QRectF(-1, -1, 22, 12));
         QCOMPARE(contained.first(), other);
         QCOMPARE(contained.size(), 3);
     }
@@ -95,7 +99,8 @@ private Q_SLOTS:
         QVERIFY(picked.hasValue());
         QCOMPARE(picked.value(), static_cast<Plan_Object *>(plan.grip(node)));
         QVERIFY(!Plan_Scene::getPlanObjectAtPoint(QPointF(50, 50)).hasValue());
-        QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(0.1, 0)), QList<Plan_Component *>({plan.item(node)}));
+        QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(0.1, 0)),
+                 QList<Plan_Component *>({plan.item(node)}));
     }
 
     void inactiveSceneIgnoresInput()

@@ -70,7 +70,8 @@ private Q_SLOTS:
         QTest::newRow("out at surveyed coordinates") << surveyed << 0.05 << -120 << 0.05 / 0.7692307829856873;
         // 4,800,000 m at 0.0025 / 1.3 m per pixel is past 2^31 pixels: the scroll range ends there.
         QTest::newRow("in refused where the scroll range ends") << surveyed << 0.0025 << 120 << 0.0025;
-        QTest::newRow("the same scale near the origin") << origin << 0.0025 << 120 << 0.0025 / 1.2999999523162842;
+        QTest::newRow("the same scale near the origin")
+            << origin << 0.0025 << 120 << 0.0025 / 1.2999999523162842;
     }
 
     void wheelZoomsAboutTheCursor()
@@ -90,7 +91,8 @@ private Q_SLOTS:
         // The point under the cursor stays there within a pixel.
         const QPointF after = plan.view->mapToScene(cursor);
         QVERIFY2(QLineF(before, after).length() <= 1.5 * plan.view->viewportScale(),
-                 qPrintable(QStringLiteral("moved %1 pixels").arg(QLineF(before, after).length() / plan.view->viewportScale())));
+                 qPrintable(QStringLiteral("moved %1 pixels")
+                                .arg(QLineF(before, after).length() / plan.view->viewportScale())));
     }
 
     void rightButtonPans()
@@ -135,7 +137,8 @@ private Q_SLOTS:
         const QPointF topLeft = plan.view->mapToScene(QPoint(0, 0));
         const QPointF bottomRight = plan.view->mapToScene(QPoint(w - 1, h - 1));
         QVERIFY(w > h);
-        QVERIFY2(std::abs(topLeft.y() - bottomRight.y() - 4.0) < 1e-9, qPrintable(QString::number(topLeft.y() - bottomRight.y())));
+        QVERIFY2(std::abs(topLeft.y() - bottomRight.y() - 4.0) < 1e-9,
+                 qPrintable(QString::number(topLeft.y() - bottomRight.y())));
         const QPointF middle = (topLeft + bottomRight) / 2.0;
         QVERIFY(QLineF(middle, QPointF(100, 200)).length() < plan.view->viewportScale());
         // The view's scale spans w pixels where the fit spans h - 1 (from pixel 0 to pixel h - 1).
@@ -233,7 +236,8 @@ private Q_SLOTS:
         QTest::keyClick(plan.view, Qt::Key_S);
         QCOMPARE(watcher.keys, QList<int>({Qt::Key_S}));
         watcher.keys.clear();
-        SaveLoadManager::setSaveFileDialog([](const QString &, const QString &, const QString &) { return QString(); });
+        SaveLoadManager::setSaveFileDialog(
+            [](const QString &, const QString &, const QString &) { return QString(); });
         QTest::keyClick(plan.view, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(!watcher.keys.contains(Qt::Key_S));
         QVERIFY(plan.popups.contains(QStringLiteral("No changes to save.")));
@@ -259,7 +263,8 @@ private Q_SLOTS:
         QWidget *components = GuiManager::componentsPanel();
         QWidget *properties = GuiManager::propertiesPanel();
         const int spacing = layout->spacing();
-        const int free = window->centralArea()->width() - components->width() - properties->width() - 2 * spacing;
+        const int free =
+            window->centralArea()->width() - components->width() - properties->width() - 2 * spacing;
         QCOMPARE(PlanManager::currentView()->width(), free);
         QVERIFY(PlanManager::currentView()->width() > window->centralArea()->width() / 2);
         GuiManager::reset();

@@ -14,7 +14,8 @@
 template <typename ShapeItem> class Plan_GripShape : public Plan_Grip, public ShapeItem
 {
 public:
-    Plan_GripShape(Plan_Component *owner, double zValue) : Plan_Grip(owner), ShapeItem(QRectF(-5.0, -5.0, 10.0, 10.0))
+    Plan_GripShape(Plan_Component *owner, double zValue)
+        : Plan_Grip(owner), ShapeItem(QRectF(-5.0, -5.0, 10.0, 10.0))
     {
         CALL_TRACE_GUARD();
         ShapeItem::setPen(Plan_Pens::gripPen());
