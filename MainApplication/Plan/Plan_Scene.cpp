@@ -34,11 +34,19 @@ bool planRectangleLiesInside(const QRectF &inner, const QRectF &outer)
     return b.left() <= a.left() && a.right() <= b.right() && b.top() <= a.top() && a.bottom() <= b.bottom();
 }
 
-// A path item's own path where the scene has it: its path moved by its scene position.
-QPainterPath planPathInScene(const QGraphicsPathItem *item)
+// Whether a path item's own path, moved by its scene position, meets the box (the box is moved
+// the other way instead, so that the path is not copied).
+bool planPathMeetsBox(const QGraphicsPathItem *item, const QRectF &box)
 {
     CALL_TRACE_GUARD();
-    return item->path().translated(item->scenePos());
+    return item->path().intersects(box.translated(-item->scenePos()));
+}
+
+// The bounding rectangle of a path item's own path, moved by its scene position.
+QRectF planPathBoundsInScene(const QGraphicsPathItem *item)
+{
+    CALL_TRACE_GUARD();
+    return item->path().boundingRect().translated(item->scenePos());
 }
 
 // Qt's own test of an item against a box in scene coordinates.
@@ -197,7 +205,7 @@ QList<QGraphicsItem *> Plan_Scene::getItemsIntersectingWithBox(const QRectF &box
     result.reserve(candidates.size());
     for (QGraphicsItem *item : candidates) {
         if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
-            if (planPathInScene(path).intersects(box))
+            if (planPathMeetsBox(path, box))
                 result.append(item);
         } else if (planItemShapeMeetsBox(item, box, Qt::IntersectsItemShape)) {
             result.append(item);
@@ -220,8 +228,7 @@ QList<QGraphicsItem *> Plan_Scene::getItemsContainedWithinBox(const QRectF &box)
     QList<QGraphicsItem *> paths;
     for (QGraphicsItem *item : candidates) {
         if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
-            const QPainterPath inScene = planPathInScene(path);
-            if (!inScene.isEmpty() && planRectangleLiesInside(inScene.boundingRect(), box))
+            if (!path->path().isEmpty() && planRectangleLiesInside(planPathBoundsInScene(path), box))
                 paths.append(item);
         } else if (planItemShapeMeetsBox(item, box, Qt::ContainsItemShape)) {
             result.append(item);
