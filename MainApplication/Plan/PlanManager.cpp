@@ -35,12 +35,14 @@ QList<QGraphicsItem *> s_ProfileHighlights;
 
 QHash<quint64, Plan_Component *> &planComponents()
 {
+    CALL_TRACE_GUARD();
     static QHash<quint64, Plan_Component *> registry;
     return registry;
 }
 
 std::array<PlanManager::PlanComponentFactory, 12> &planComponentFactories()
 {
+    CALL_TRACE_GUARD();
     static std::array<PlanManager::PlanComponentFactory, 12> factories;
     return factories;
 }

@@ -10,6 +10,7 @@ namespace {
 
 QHash<const Plan_ObjectInterface_HasGhost *, QGraphicsItem *> &planGhosts()
 {
+    CALL_TRACE_GUARD();
     static QHash<const Plan_ObjectInterface_HasGhost *, QGraphicsItem *> ghosts;
     return ghosts;
 }

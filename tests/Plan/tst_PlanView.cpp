@@ -2,6 +2,7 @@
 // the right button, zooms to the extents of the data on a right double click, shows the cursor's
 // position, and acts on its Ctrl shortcuts without ever blocking; other keys reach the scene.
 #include "Commands/CommandManager.h"
+#include "Data/Data_CatalogManager.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
@@ -192,8 +193,10 @@ private Q_SLOTS:
         PlanFixture plan;
         // A whole new project, as Ctrl+N makes it, so that it reads back.
         QTest::keyClick(plan.view, Qt::Key_N, Qt::ControlModifier);
+        // (The new project may take the old one's address: its default catalogs tell it apart.)
         Data_Project *created = ProgramManager::activeProject();
-        QVERIFY(created && created != plan.project);
+        QVERIFY(created);
+        QVERIFY(!created->catalogManager()->m_ListCatalogs_Conduit_Pipe.isEmpty());
         NetworkFixture net(created->currentScenario());
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("site.mv"));
@@ -216,11 +219,13 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(path));
         QCOMPARE(ProgramManager::activeProjectFilePath(), path);
 
-        // Ctrl+O, answered with that file, opens it and zooms to the node.
+        // Ctrl+O, answered with that file, reads it again and zooms to the node. A name changed
+        // outside any command (so the project still counts as saved) shows that it was read.
+        node->setName(QStringLiteral("Not in the file"));
         QTest::keyClick(plan.view, Qt::Key_O, Qt::ControlModifier);
         QCOMPARE(asked, QStringList({"Save File", "Open File"}));
         Data_Project *opened = ProgramManager::activeProject();
-        QVERIFY(opened && opened != created);
+        QVERIFY(opened);
         QCOMPARE(opened->currentScenario()->listComponents().first()->name(), QStringLiteral("Kept"));
         const QPointF middle = plan.view->mapToScene(plan.viewport()->rect().center());
         QVERIFY(QLineF(middle, QPointF(30, 40)).length() < 0.1);

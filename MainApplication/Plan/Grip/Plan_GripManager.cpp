@@ -11,6 +11,7 @@ namespace {
 
 QHash<quint64, Plan_Grip *> &planGrips()
 {
+    CALL_TRACE_GUARD();
     static QHash<quint64, Plan_Grip *> grips;
     return grips;
 }
