@@ -175,7 +175,10 @@ private Q_SLOTS:
     void undoAndRedoThroughTheCommandCore()
     {
         PlanFixture plan;
-        auto *node = plan.network->node("N", QPointF(0, 0));
+        // A whole new project, whose results run after each step without complaint.
+        QTest::keyClick(plan.view, Qt::Key_N, Qt::ControlModifier);
+        NetworkFixture net(ProgramManager::activeProject()->currentScenario());
+        auto *node = net.node("N", QPointF(0, 0));
         CommandManager::Data::Component::name(node->id(), QStringLiteral("Renamed"));
         QCOMPARE(node->name(), QStringLiteral("Renamed"));
         QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
