@@ -64,9 +64,12 @@ void GuiManager::init()
 
     QHBoxLayout *layout = s_MainWindow->horizontalLayout();
     layout->addWidget(s_ComponentsPanel, 0, Qt::AlignLeft);
-    // The plan view fills the room between the panels.
-    layout->addWidget(PlanManager::currentView(), 1);
+    // Stretch 0: the view's size hint is what lets it fill the room between the panels.
+    layout->addWidget(PlanManager::currentView(), 0);
     layout->addWidget(s_PropertiesPanel, 0, Qt::AlignRight);
+
+    QObject::connect(PlanManager::currentView(), &Plan_View::mousePositionTextChanged, s_MainWindow,
+                     &MainWindow::setMousePositionText);
 
     s_MainWindow->show();
     PlanManager::currentView()->setFrameShape(QFrame::Box);
@@ -113,6 +116,7 @@ void GuiManager::refresh()
         refreshObserver()();
     if (ProgramManager::programState() == ProgramState::NoProject)
         closeProjectSpecificWindows();
+    PlanManager::refresh();
     if (s_MainWindow)
         s_MainWindow->refresh();
     const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;

@@ -132,6 +132,22 @@ void MainWindow::paintEvent(QPaintEvent *event)
     painter.drawText(QPoint(140, planHeight + 45), m_MousePositionText);
 }
 
+void MainWindow::displayNoProjectText()
+{
+    CALL_TRACE_GUARD();
+    if (Plan_View *view = PlanManager::currentView())
+        view->displayNoProjectText();
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    CALL_TRACE_GUARD();
+    // Keeps the no-project text in the middle of the plan.
+    if (ProgramManager::programState() == ProgramState::NoProject)
+        displayNoProjectText();
+    QMainWindow::resizeEvent(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     CALL_TRACE_GUARD();

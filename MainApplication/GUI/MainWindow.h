@@ -25,6 +25,8 @@ public:
     void refresh();
     void toggleMenuButtonsBasedOnProgramState(int state);
     void setMousePositionText(const QString &text);
+    // Centres the plan and shows its no-project text.
+    void displayNoProjectText();
 
     // Writes a workbook to the path; true when written (a failure says so itself).
     using WorkbookExporter = std::function<bool(const QString &path)>;
@@ -38,6 +40,7 @@ public Q_SLOTS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private Q_SLOTS:

@@ -1,74 +1,376 @@
 #include "PlanManager.h"
 
 #include "CallTraceGuard.h"
+#include "ComponentUpdateTracker.h"
+#include "Data/Component/Data_Component.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Data_Layer.h"
+#include "Data/Data_LayerRules.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
+#include "DataGetter.h"
+#include "Plan/Component/Plan_Component.h"
+#include "Plan/Grip/Plan_Grip.h"
+#include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
+#include "Plan/Plan_GhostManager.h"
+#include "Plan/Plan_Pens.h"
 #include "Plan/Plan_Scene.h"
 #include "Plan/Plan_View.h"
+#include "ProgramManager.h"
+#include "Results/IssueManager.h"
+
+#include <QGraphicsPathItem>
+#include <QHash>
+#include <QSet>
+
+#include <array>
 
 namespace {
-Plan_Scene *s_Scene = nullptr;
-Plan_View *s_View = nullptr;
-bool s_Active = false;
+
+Plan_View *s_PlanView = nullptr;
+Plan_Scene *s_PlanScene = nullptr;
+bool s_PlanActive = false;
+QList<QGraphicsItem *> s_ProfileHighlights;
+
+QHash<quint64, Plan_Component *> &planComponents()
+{
+    CALL_TRACE_GUARD();
+    static QHash<quint64, Plan_Component *> registry;
+    return registry;
+}
+
+std::array<PlanManager::PlanComponentFactory, 12> &planComponentFactories()
+{
+    CALL_TRACE_GUARD();
+    static std::array<PlanManager::PlanComponentFactory, 12> factories;
+    return factories;
+}
+
+// The item kind of the ID's component type; none for type 0 and the codes past 11.
+Plan_Component *createPlanComponent(ComponentID id)
+{
+    CALL_TRACE_GUARD();
+    const quint16 type = id.componentType();
+    if (type < ComponentType::Catchment || type > ComponentType::ConduitLabel)
+        return nullptr;
+    const PlanManager::PlanComponentFactory &factory = planComponentFactories()[type];
+    return factory ? factory(id) : nullptr;
+}
+
+// The item's place on the plan, for the scene's index.
+QRectF planItemSceneRectangle(Plan_Component *item)
+{
+    CALL_TRACE_GUARD();
+    QGraphicsItem *graphics = item->graphicsItem();
+    return graphics ? graphics->sceneBoundingRect() : QRectF();
+}
+
+// The links whose target is the component, in the scenario's order, that have items.
+QList<Plan_Component *> planUpstreamLinkItems(ComponentID id)
+{
+    CALL_TRACE_GUARD();
+    QList<Plan_Component *> items;
+    Data_Project *project = ProgramManager::activeProject();
+    Data_Scenario *scenario = project ? project->currentScenario() : nullptr;
+    Maybe<Data_Component *> component = DataGetter::Component::any(id, scenario);
+    if (!component.hasValue())
+        return items;
+    const QList<Data_Component_Link *> links = scenario->getUpstreamLinks(component.value());
+    for (Data_Component_Link *link : links)
+        if (Plan_Component *item = PlanManager::getPlanComponent(link->id()))
+            items.append(item);
+    return items;
+}
+
+void processRemovedComponents()
+{
+    CALL_TRACE_GUARD();
+    const QList<ComponentID> removed = ComponentUpdateTracker::getRemovedComponents();
+    for (const ComponentID &id : removed) {
+        Plan_Component *item = planComponents().take(id.pointer());
+        delete item;
+    }
+}
+
+void processUpdatedComponents(QRectF &touched)
+{
+    CALL_TRACE_GUARD();
+    const QList<ComponentID> updated = ComponentUpdateTracker::getUpdatedComponents();
+    for (const ComponentID &id : updated) {
+        Plan_Component *item = PlanManager::getPlanComponent(id);
+        if (!item)
+            continue;
+        item->updateFromData();
+        touched |= planItemSceneRectangle(item);
+        PlanManager::Links::update(id);
+    }
+}
+
+void processAddedComponents(QRectF &touched)
+{
+    CALL_TRACE_GUARD();
+    const QList<ComponentID> added = ComponentUpdateTracker::getAddedComponents();
+    for (const ComponentID &id : added) {
+        if (!id.isValid() || planComponents().contains(id.pointer()))
+            continue;
+        if (Plan_Component *item = createPlanComponent(id)) {
+            planComponents().insert(id.pointer(), item);
+            touched |= planItemSceneRectangle(item);
+        }
+    }
+    // Links that end at a re-created component redraw.
+    for (const ComponentID &id : added)
+        PlanManager::Links::update(id);
+}
+
+void processNewlySelectedComponents()
+{
+    CALL_TRACE_GUARD();
+    const QList<ComponentID> selected = ComponentUpdateTracker::getNewlySelectedComponents();
+    for (const ComponentID &id : selected)
+        if (Plan_Component *item = PlanManager::getPlanComponent(id))
+            item->displaySelected();
+}
+
+void processNewlyUnselectedComponents()
+{
+    CALL_TRACE_GUARD();
+    const QList<ComponentID> unselected = ComponentUpdateTracker::getNewlyUnselectedComponents();
+    for (const ComponentID &id : unselected)
+        if (Plan_Component *item = PlanManager::getPlanComponent(id))
+            item->displayUnselected();
+}
+
+void processComponentsFlaggedForIssues()
+{
+    CALL_TRACE_GUARD();
+    if (ProgramManager::programState() != ProgramState::ProjectOpen)
+        return;
+    Data_Project *project = ProgramManager::activeProject();
+    Data_Layer *layer = project ? project->currentLayer() : nullptr;
+    const bool highlight = layer && layer->rules() && layer->rules()->option_HighlightIssues();
+    QSet<quint64> withIssues;
+    if (highlight) {
+        const QList<Data_Component *> components = IssueManager::listComponentsWithIssues();
+        withIssues.reserve(components.size());
+        for (Data_Component *component : components)
+            withIssues.insert(quint64(reinterpret_cast<quintptr>(component)));
+    }
+    for (auto it = planComponents().cbegin(); it != planComponents().cend(); ++it) {
+        if (withIssues.contains(it.key()))
+            it.value()->displayHavingIssue();
+        else
+            it.value()->displayNoIssue();
+    }
+}
+
+void deleteProfileHighlights()
+{
+    CALL_TRACE_GUARD();
+    const QList<QGraphicsItem *> highlights = s_ProfileHighlights;
+    s_ProfileHighlights.clear();
+    for (QGraphicsItem *highlight : highlights) {
+        Plan_Scene::removeItem(highlight);
+        delete highlight;
+    }
+}
+
 } // namespace
 
 void PlanManager::init()
 {
     CALL_TRACE_GUARD();
-    s_Scene = new Plan_Scene();
-    s_View = new Plan_View(s_Scene);
+    if (s_PlanView)
+        return;
+    s_PlanView = new Plan_View();
+    s_PlanScene = new Plan_Scene();
+    s_PlanView->setScene(s_PlanScene);
+    Plan_Scene::setCurrentView(s_PlanView);
+    s_PlanView->recalculateViewportScale();
+    s_PlanView->centerOn(0.0, 0.0);
+    s_PlanView->deactivate();
+    Plan_Scene::deactivate();
+    s_PlanActive = false;
 }
 
 void PlanManager::reset()
 {
     CALL_TRACE_GUARD();
-    // The view belongs to the main window's layout once placed; the scene is ours.
-    s_View = nullptr;
-    delete s_Scene;
-    s_Scene = nullptr;
-    s_Active = false;
+    deleteAllPlanObjects();
+    deleteProfileHighlights();
+    Plan_ObjectInterface_HasPreview::reset();
+    Plan_GripManager::reset();
+    Plan_GhostManager::reset();
+    for (PlanComponentFactory &factory : planComponentFactories())
+        factory = PlanComponentFactory();
+    // A view placed in the main window belongs to its layout; a view on its own is ours.
+    if (s_PlanView && !s_PlanView->parent())
+        delete s_PlanView;
+    s_PlanView = nullptr;
+    delete s_PlanScene;
+    s_PlanScene = nullptr;
+    s_PlanActive = false;
 }
 
 Plan_View *PlanManager::currentView()
 {
     CALL_TRACE_GUARD();
-    return s_View;
+    return s_PlanView;
 }
 
 Plan_Scene *PlanManager::scene()
 {
     CALL_TRACE_GUARD();
-    return s_Scene;
+    return s_PlanScene;
 }
 
 void PlanManager::activate()
 {
     CALL_TRACE_GUARD();
-    if (s_Active)
+    if (s_PlanActive)
         return;
-    s_Active = true;
-    if (s_View)
-        s_View->setEnabled(true);
+    s_PlanActive = true;
+    if (s_PlanView)
+        s_PlanView->activate();
+    Plan_Scene::activate();
 }
 
 void PlanManager::deactivate()
 {
     CALL_TRACE_GUARD();
-    if (!s_Active)
+    if (!s_PlanActive)
         return;
-    s_Active = false;
-    if (s_View)
-        s_View->setEnabled(false);
+    s_PlanActive = false;
+    if (s_PlanView)
+        s_PlanView->deactivate();
+    Plan_Scene::deactivate();
 }
 
 bool PlanManager::isActive()
 {
     CALL_TRACE_GUARD();
-    return s_Active;
+    return s_PlanActive;
+}
+
+void PlanManager::refresh()
+{
+    CALL_TRACE_GUARD();
+    // Without a scene there is no plan to bring in line.
+    if (!s_PlanScene)
+        return;
+    // The first items of a project fit the index afresh, wherever the last project lay.
+    const bool freshStart = planComponents().isEmpty();
+    QRectF touched;
+    processRemovedComponents();
+    processUpdatedComponents(touched);
+    processAddedComponents(touched);
+    processNewlySelectedComponents();
+    processNewlyUnselectedComponents();
+    processComponentsFlaggedForIssues();
+    // Each item schedules the repaint of what it changed; nothing else is redrawn.
+    Plan_Scene::extendIndexRectangle(touched, freshStart);
+}
+
+void PlanManager::refreshAllComponents()
+{
+    CALL_TRACE_GUARD();
+    QRectF touched;
+    for (Plan_Component *item : std::as_const(planComponents())) {
+        item->updateFromData();
+        touched |= planItemSceneRectangle(item);
+    }
+    Plan_Scene::extendIndexRectangle(touched, false);
 }
 
 void PlanManager::deleteAllPlanObjects()
 {
     CALL_TRACE_GUARD();
-    // Every item on the plan scene is a plan object of the project.
-    if (s_Scene)
-        s_Scene->clear();
+    // The registered items first: each takes its grips and its ghost with it.
+    const QList<Plan_Component *> items = planComponents().values();
+    planComponents().clear();
+    qDeleteAll(items);
+    if (!s_PlanScene)
+        return;
+    // Then any other plan object left in the scene (leaders the closing project's labels left).
+    // Grips belong to the grip manager, and child items go with their parent.
+    const QList<QGraphicsItem *> left = s_PlanScene->items(Qt::DescendingOrder);
+    for (QGraphicsItem *item : left) {
+        auto *object = dynamic_cast<Plan_Object *>(item);
+        if (!object || dynamic_cast<Plan_Grip *>(object) || item->parentItem())
+            continue;
+        Plan_Scene::removeItem(item);
+        delete object;
+    }
+}
+
+Plan_Component *PlanManager::getPlanComponent(ComponentID id)
+{
+    CALL_TRACE_GUARD();
+    return planComponents().value(id.pointer(), nullptr);
+}
+
+qsizetype PlanManager::planComponentCount()
+{
+    CALL_TRACE_GUARD();
+    return planComponents().size();
+}
+
+void PlanManager::highlightComponentsForProfile(const QList<Data_Component *> &components)
+{
+    CALL_TRACE_GUARD();
+    deleteProfileHighlights();
+    for (Data_Component *component : components) {
+        if (!component)
+            continue;
+        Plan_Component *item = getPlanComponent(component->id());
+        auto *path = dynamic_cast<QGraphicsPathItem *>(item);
+        if (!path)
+            continue;
+        auto *copy = new QGraphicsPathItem(path->path());
+        // Node paths are drawn about the node's position, conduit paths in scene coordinates at 0.
+        copy->setPos(path->pos());
+        copy->setBrush(Qt::NoBrush);
+        copy->setPen(Plan_Pens::profilePathHighlightPen());
+        Plan_Scene::addItem(copy);
+        s_ProfileHighlights.append(copy);
+    }
+}
+
+QList<QGraphicsItem *> PlanManager::profileHighlights()
+{
+    CALL_TRACE_GUARD();
+    return s_ProfileHighlights;
+}
+
+void PlanManager::setPlanComponentFactory(quint16 componentType, const PlanComponentFactory &factory)
+{
+    CALL_TRACE_GUARD();
+    if (componentType < ComponentType::Catchment || componentType > ComponentType::ConduitLabel)
+        return;
+    planComponentFactories()[componentType] = factory;
+}
+
+void PlanManager::Links::update(ComponentID id)
+{
+    CALL_TRACE_GUARD();
+    const QList<Plan_Component *> links = planUpstreamLinkItems(id);
+    for (Plan_Component *link : links)
+        link->updateFromData();
+}
+
+void PlanManager::Links::showGhosts(ComponentID id)
+{
+    CALL_TRACE_GUARD();
+    const QList<Plan_Component *> links = planUpstreamLinkItems(id);
+    for (Plan_Component *link : links)
+        link->showGhost();
+}
+
+void PlanManager::Links::hideGhosts(ComponentID id)
+{
+    CALL_TRACE_GUARD();
+    const QList<Plan_Component *> links = planUpstreamLinkItems(id);
+    for (Plan_Component *link : links)
+        link->hideGhost();
 }

@@ -1,21 +1,63 @@
 #pragma once
 
-class Plan_View;
-class Plan_Scene;
+#include "ComponentID.h"
 
-// Owns the plan scene and the plan view made at start-up.
+#include <QList>
+
+#include <functional>
+
+class Data_Component;
+class Plan_Component;
+class Plan_Scene;
+class Plan_View;
+class QGraphicsItem;
+
+// Owns the plan: the one view, the one scene, and the registry that keeps one plan item per data
+// component of the current scenario, keyed by the component's address. After every completed
+// command series the GUI refresh calls refresh, which turns ComponentUpdateTracker's lists into
+// item work (delete, redraw, create, selected and unselected looks) and then sets every item's issue
+// look. Items are created and deleted here only. Safe without init: with no scene there is no item.
 namespace PlanManager {
 
+// Builds the view and the scene once at start-up (GuiManager::init); both start inactive.
 void init();
+// Deletes every plan item, grip and ghost and the scene (and the view when no window holds it),
+// and forgets the kind factories (tests start from a known state).
 void reset();
 Plan_View *currentView();
 Plan_Scene *scene();
 
-// The plan takes input and draws only while active (a project is open).
+// Called by ProgramManager when a project is opened or created, and when it is closed.
 void activate();
 void deactivate();
 bool isActive();
-// Removes every plan item from the scene and deletes it.
+
+// Brings the items in line with the change lists; does not empty them (GuiManager::refresh does).
+void refresh();
+// Redraws every item from its data; called by the dialogs that change project-wide data.
+void refreshAllComponents();
+// Deletes the plan objects only; the other items (ghosts, previews, the no-project text, profile
+// highlights) stay.
 void deleteAllPlanObjects();
+
+// The item of the component at the ID's address, or null.
+Plan_Component *getPlanComponent(ComponentID id);
+qsizetype planComponentCount();
+
+// Yellow copies under the items of the profile path's nodes and conduits; an empty list clears them.
+void highlightComponentsForProfile(const QList<Data_Component *> &components);
+QList<QGraphicsItem *> profileHighlights();
+
+// Makes the plan item of a component type (1 to 11): each item kind registers itself here, tests
+// register their own. An empty function removes the kind.
+using PlanComponentFactory = std::function<Plan_Component *(ComponentID id)>;
+void setPlanComponentFactory(quint16 componentType, const PlanComponentFactory &factory);
+
+// The link items that end at a component (the ID of the link's target), kept in step with it.
+namespace Links {
+void update(ComponentID id);
+void showGhosts(ComponentID id);
+void hideGhosts(ComponentID id);
+} // namespace Links
 
 } // namespace PlanManager

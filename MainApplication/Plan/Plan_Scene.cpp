@@ -1,8 +1,317 @@
 #include "Plan_Scene.h"
 
 #include "CallTraceGuard.h"
+#include "Plan/Component/Plan_Component.h"
+#include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
+#include "Plan/Plan_View.h"
 
-Plan_Scene::Plan_Scene(QObject *parent) : QGraphicsScene(CALL_TRACE_INIT(parent))
+#include <QGraphicsPathItem>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsTextItem>
+#include <QKeyEvent>
+
+bool Plan_Scene::m_Active = false;
+Plan_Scene *Plan_Scene::m_Scene = nullptr;
+Plan_View *Plan_Scene::m_CurrentView = nullptr;
+QGraphicsTextItem *Plan_Scene::m_NoProjectText = nullptr;
+QPointF Plan_Scene::m_MousePosition;
+
+namespace {
+
+// The index rectangle before any item: a small square about the origin.
+const QRectF k_PlanSceneStartRectangle(-500.0, -500.0, 1000.0, 1000.0);
+// Least margin around the items, so that a lone node still gets an index cell of its own size.
+const double k_PlanSceneLeastMargin = 50.0;
+
+// Edges may touch. (QRectF::contains refuses a rectangle without width or height, which is what a
+// horizontal or vertical conduit's path has.)
+bool planRectangleLiesInside(const QRectF &inner, const QRectF &outer)
 {
-    setSceneRect(-1.0e6, -1.0e6, 2.0e6, 2.0e6);
+    CALL_TRACE_GUARD();
+    const QRectF a = inner.normalized();
+    const QRectF b = outer.normalized();
+    return b.left() <= a.left() && a.right() <= b.right() && b.top() <= a.top() && a.bottom() <= b.bottom();
+}
+
+// Whether a path item's own path, moved by its scene position, meets the box (the box is moved
+// the other way instead, so that the path is not copied).
+bool planPathMeetsBox(const QGraphicsPathItem *item, const QRectF &box)
+{
+    CALL_TRACE_GUARD();
+    return item->path().intersects(box.translated(-item->scenePos()));
+}
+
+// The bounding rectangle of a path item's own path, moved by its scene position.
+QRectF planPathBoundsInScene(const QGraphicsPathItem *item)
+{
+    CALL_TRACE_GUARD();
+    return item->path().boundingRect().translated(item->scenePos());
+}
+
+// Qt's own test of an item against a box in scene coordinates.
+bool planItemShapeMeetsBox(QGraphicsItem *item, const QRectF &box, Qt::ItemSelectionMode mode)
+{
+    CALL_TRACE_GUARD();
+    QPainterPath boxPath;
+    boxPath.addRect(box);
+    return item->collidesWithPath(item->mapFromScene(boxPath), mode);
+}
+
+} // namespace
+
+Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
+{
+    m_Scene = this;
+    setSceneRect(k_PlanSceneStartRectangle);
+    m_NoProjectText = new QGraphicsTextItem(QStringLiteral("Open a project or create a new one."));
+    QGraphicsScene::addItem(m_NoProjectText);
+    m_NoProjectText->setTransform(QTransform::fromScale(1.0, -1.0));
+    m_NoProjectText->hide();
+}
+
+Plan_Scene::~Plan_Scene()
+{
+    CALL_TRACE_GUARD();
+    if (m_Scene != this)
+        return;
+    m_Scene = nullptr;
+    m_CurrentView = nullptr;
+    m_NoProjectText = nullptr;
+    m_Active = false;
+    m_MousePosition = QPointF();
+}
+
+void Plan_Scene::activate()
+{
+    CALL_TRACE_GUARD();
+    m_Active = true;
+    if (!m_Scene)
+        return;
+    m_Scene->setBackgroundBrush(Qt::NoBrush);
+    m_NoProjectText->hide();
+}
+
+void Plan_Scene::deactivate()
+{
+    CALL_TRACE_GUARD();
+    m_Active = false;
+    if (!m_Scene)
+        return;
+    m_Scene->setBackgroundBrush(QBrush(QColor(215, 215, 215)));
+    updateNoProjectTextDisplayLocation();
+}
+
+bool Plan_Scene::isActive()
+{
+    CALL_TRACE_GUARD();
+    return m_Active;
+}
+
+void Plan_Scene::updateNoProjectTextDisplayLocation()
+{
+    CALL_TRACE_GUARD();
+    if (!m_NoProjectText)
+        return;
+    m_NoProjectText->show();
+    const QRectF text = m_NoProjectText->boundingRect();
+    m_NoProjectText->setPos(-text.width() / 2.0, -text.height() / 2.0);
+}
+
+void Plan_Scene::returnToDefaultState()
+{
+    CALL_TRACE_GUARD();
+    Plan_ObjectInterface_HasPreview::cancelAllPreviews();
+    Plan_GripManager::deactivate();
+}
+
+QPointF Plan_Scene::mousePosition()
+{
+    CALL_TRACE_GUARD();
+    return m_MousePosition;
+}
+
+void Plan_Scene::setCurrentView(Plan_View *view)
+{
+    CALL_TRACE_GUARD();
+    m_CurrentView = view;
+}
+
+double Plan_Scene::viewportScale()
+{
+    CALL_TRACE_GUARD();
+    return m_CurrentView ? m_CurrentView->viewportScale() : 1.0;
+}
+
+double Plan_Scene::scaledMouseCollisionRange(int range)
+{
+    CALL_TRACE_GUARD();
+    return (range == -1 ? m_MouseCollisionRange : range) * viewportScale();
+}
+
+void Plan_Scene::addItem(QGraphicsItem *item)
+{
+    CALL_TRACE_GUARD();
+    if (m_Scene && item && item->scene() != m_Scene)
+        m_Scene->QGraphicsScene::addItem(item);
+}
+
+void Plan_Scene::removeItem(QGraphicsItem *item)
+{
+    CALL_TRACE_GUARD();
+    if (m_Scene && item && item->scene() == m_Scene)
+        m_Scene->QGraphicsScene::removeItem(item);
+}
+
+void Plan_Scene::extendIndexRectangle(const QRectF &itemsRectangle, bool freshStart)
+{
+    CALL_TRACE_GUARD();
+    // A rectangle of nothing (no item touched) or of a broken drawing widens nothing.
+    if (!m_Scene || itemsRectangle.isNull() || !qIsFinite(itemsRectangle.left()) ||
+        !qIsFinite(itemsRectangle.right()) || !qIsFinite(itemsRectangle.top()) ||
+        !qIsFinite(itemsRectangle.bottom()))
+        return;
+    const QRectF current = m_Scene->sceneRect();
+    if (!freshStart && planRectangleLiesInside(itemsRectangle, current))
+        return;
+    const QRectF needed =
+        freshStart ? itemsRectangle.normalized() : current.united(itemsRectangle.normalized());
+    // Twice the size in one step, so that a growing network rebuilds the index only now and then.
+    const double marginX = qMax(needed.width() / 2.0, k_PlanSceneLeastMargin);
+    const double marginY = qMax(needed.height() / 2.0, k_PlanSceneLeastMargin);
+    m_Scene->setSceneRect(needed.adjusted(-marginX, -marginY, marginX, marginY));
+}
+
+QList<QGraphicsItem *> Plan_Scene::getItemsAtPosition(const QPointF &position)
+{
+    CALL_TRACE_GUARD();
+    const double r = scaledMouseCollisionRange(-1);
+    return getItemsIntersectingWithBox(QRectF(position.x() - r, position.y() - r, 2.0 * r, 2.0 * r));
+}
+
+QList<QGraphicsItem *> Plan_Scene::getItemsIntersectingWithBox(const QRectF &box)
+{
+    CALL_TRACE_GUARD();
+    QList<QGraphicsItem *> result;
+    if (!m_Scene)
+        return result;
+    // The index gives the items whose bounding rectangles meet the box. A path item counts when its
+    // path meets the box (its shape, the path widened by its pen, always does then), tested here
+    // without the stroke Qt would build for every candidate; any other item by its shape, as Qt
+    // tests it.
+    const QList<QGraphicsItem *> candidates =
+        m_Scene->items(box, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
+    result.reserve(candidates.size());
+    for (QGraphicsItem *item : candidates) {
+        if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
+            if (planPathMeetsBox(path, box))
+                result.append(item);
+        } else if (planItemShapeMeetsBox(item, box, Qt::IntersectsItemShape)) {
+            result.append(item);
+        }
+    }
+    return result;
+}
+
+QList<QGraphicsItem *> Plan_Scene::getItemsContainedWithinBox(const QRectF &box)
+{
+    CALL_TRACE_GUARD();
+    QList<QGraphicsItem *> result;
+    if (!m_Scene)
+        return result;
+    // Other items when their shape lies in the box; path items when their path's bounding
+    // rectangle does (Qt's shape of a path item includes its pen, so Qt would not count a path that
+    // lies inside the box). Other items first, then path items, each topmost first.
+    const QList<QGraphicsItem *> candidates =
+        m_Scene->items(box, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
+    QList<QGraphicsItem *> paths;
+    for (QGraphicsItem *item : candidates) {
+        if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
+            if (!path->path().isEmpty() && planRectangleLiesInside(planPathBoundsInScene(path), box))
+                paths.append(item);
+        } else if (planItemShapeMeetsBox(item, box, Qt::ContainsItemShape)) {
+            result.append(item);
+        }
+    }
+    result.append(paths);
+    return result;
+}
+
+Maybe<Plan_Object *> Plan_Scene::getPlanObjectAtPoint(const QPointF &position)
+{
+    CALL_TRACE_GUARD();
+    const QList<QGraphicsItem *> items = getItemsAtPosition(position);
+    for (QGraphicsItem *item : items)
+        if (auto *object = dynamic_cast<Plan_Object *>(item))
+            return Maybe<Plan_Object *>(object);
+    return Maybe<Plan_Object *>();
+}
+
+QList<Plan_Component *> Plan_Scene::getPlanComponentsAtPoint(const QPointF &position)
+{
+    CALL_TRACE_GUARD();
+    QList<Plan_Component *> result;
+    const QList<QGraphicsItem *> items = getItemsAtPosition(position);
+    for (QGraphicsItem *item : items)
+        if (auto *component = dynamic_cast<Plan_Component *>(item))
+            result.append(component);
+    return result;
+}
+
+QList<Plan_Component *> Plan_Scene::getPlanComponentsIntersectingWithBox(const QRectF &box)
+{
+    CALL_TRACE_GUARD();
+    QList<Plan_Component *> result;
+    const QList<QGraphicsItem *> items = getItemsIntersectingWithBox(box);
+    for (QGraphicsItem *item : items)
+        if (auto *component = dynamic_cast<Plan_Component *>(item))
+            result.append(component);
+    return result;
+}
+
+QList<Plan_Component *> Plan_Scene::getPlanComponentsContainedWithinBox(const QRectF &box)
+{
+    CALL_TRACE_GUARD();
+    QList<Plan_Component *> result;
+    const QList<QGraphicsItem *> items = getItemsContainedWithinBox(box);
+    for (QGraphicsItem *item : items)
+        if (auto *component = dynamic_cast<Plan_Component *>(item))
+            result.append(component);
+    return result;
+}
+
+QGraphicsTextItem *Plan_Scene::noProjectText()
+{
+    CALL_TRACE_GUARD();
+    return m_NoProjectText;
+}
+
+void Plan_Scene::keyPressEvent(QKeyEvent *event)
+{
+    CALL_TRACE_GUARD();
+    if (!m_Active)
+        return;
+    if (Plan_GripManager::isActive())
+        Plan_GripManager::keyPressEvent(event);
+}
+
+void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    CALL_TRACE_GUARD();
+    // The plan takes every press it is given, so none travels on to the window.
+    event->accept();
+    if (!m_Active)
+        return;
+    if (Plan_GripManager::isActive())
+        Plan_GripManager::mousePressEvent(event);
+}
+
+void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    CALL_TRACE_GUARD();
+    if (!m_Active)
+        return;
+    m_MousePosition = event->scenePos();
+    if (Plan_GripManager::isActive())
+        Plan_GripManager::mouseMoveEvent(event);
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ComponentID.h"
+#include "Plan/Object/Plan_Object.h"
+#include "Plan/Object/Plan_ObjectInterface_HasGhost.h"
+#include "Plan/Object/Plan_ObjectInterface_HasGrips.h"
+#include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
+#include "Plan/Object/Plan_ObjectInterface_IsSelectable.h"
+
+class QGraphicsItem;
+
+// The plan item of one data component. It keeps only the component's ID and reads the component
+// through DataGetter whenever it redraws. Each kind adds its Qt item class (a path or a pixmap
+// item) as the last base, adds itself to the scene through Plan_Scene::addItem, sets its flags and
+// z value and draws itself from its data in its constructor. PlanManager creates and deletes the
+// items and keeps them in its registry under the component's address.
+class Plan_Component : public Plan_Object,
+                       public Plan_ObjectInterface_HasPreview,
+                       public Plan_ObjectInterface_HasGhost,
+                       public Plan_ObjectInterface_HasGrips,
+                       public Plan_ObjectInterface_IsSelectable
+{
+public:
+    explicit Plan_Component(ComponentID id);
+    // Deletes the item's grips; its ghost goes with its ghost part, and its Qt part leaves the scene.
+    ~Plan_Component() override;
+
+    ComponentID componentID() const;
+
+    // Redraws the item from its component, fetched in the current scenario of the active project.
+    virtual void updateFromData() = 0;
+    // The issue look; nothing by default (kinds without an issue look keep these).
+    virtual void displayNoIssue();
+    virtual void displayHavingIssue();
+
+    // The item's Qt part: the graphics item that the kind derives from.
+    QGraphicsItem *graphicsItem();
+
+protected:
+    ComponentID m_ComponentID;
+    // Set by the kinds that show issues, in their two issue operations.
+    bool m_HasIssue = false;
+};

@@ -1,0 +1,176 @@
+#include "Plan_GripManager.h"
+
+#include "CallTraceGuard.h"
+#include "Plan/Grip/Plan_Grip.h"
+
+#include <QGraphicsSceneMouseEvent>
+#include <QHash>
+#include <QKeyEvent>
+
+namespace {
+
+QHash<quint64, Plan_Grip *> &planGrips()
+{
+    CALL_TRACE_GUARD();
+    static QHash<quint64, Plan_Grip *> grips;
+    return grips;
+}
+
+Plan_Grip *s_ActiveGrip = nullptr;
+QPointF s_ActiveGripPosition;
+
+quint64 planGripKey(const Plan_Component *owner, int index)
+{
+    CALL_TRACE_GUARD();
+    // Owners are objects many bytes long, so the keys of two owners never meet.
+    return quint64(reinterpret_cast<quintptr>(owner)) + quint64(index);
+}
+
+} // namespace
+
+void Plan_GripManager::addGrip(Plan_Component *owner, Plan_Grip *grip, int index)
+{
+    CALL_TRACE_GUARD();
+    if (!grip)
+        return;
+    const quint64 key = planGripKey(owner, index);
+    if (planGrips().contains(key)) {
+        delete grip;
+        return;
+    }
+    planGrips().insert(key, grip);
+}
+
+void Plan_GripManager::deleteGrip(Plan_Component *owner, int index)
+{
+    CALL_TRACE_GUARD();
+    Plan_Grip *grip = planGrips().take(planGripKey(owner, index));
+    if (!grip)
+        return;
+    // A grip whose owner goes (an undo from the components panel while it is moved) gets no
+    // later event.
+    if (grip == s_ActiveGrip)
+        s_ActiveGrip = nullptr;
+    delete grip;
+}
+
+Maybe<Plan_Grip *> Plan_GripManager::getGrip(Plan_Component *owner, int index)
+{
+    CALL_TRACE_GUARD();
+    const auto found = planGrips().constFind(planGripKey(owner, index));
+    if (found == planGrips().constEnd())
+        return Maybe<Plan_Grip *>();
+    return Maybe<Plan_Grip *>(found.value());
+}
+
+void Plan_GripManager::setGripPosition(Plan_Component *owner, const QPointF &position, int index)
+{
+    CALL_TRACE_GUARD();
+    if (Plan_Grip *grip = planGrips().value(planGripKey(owner, index), nullptr))
+        grip->setGripPosition(position);
+}
+
+void Plan_GripManager::setGripScaling(double scale)
+{
+    CALL_TRACE_GUARD();
+    for (Plan_Grip *grip : std::as_const(planGrips()))
+        grip->setGripScale(scale);
+}
+
+void Plan_GripManager::grabNewGrip(Plan_Grip *grip)
+{
+    CALL_TRACE_GUARD();
+    s_ActiveGrip = grip;
+    if (grip)
+        grip->grabGrip();
+}
+
+void Plan_GripManager::deactivate()
+{
+    CALL_TRACE_GUARD();
+    s_ActiveGrip = nullptr;
+}
+
+Plan_Grip *Plan_GripManager::activeGrip()
+{
+    CALL_TRACE_GUARD();
+    return s_ActiveGrip;
+}
+
+QPointF Plan_GripManager::activeGripPosition()
+{
+    CALL_TRACE_GUARD();
+    return s_ActiveGripPosition;
+}
+
+bool Plan_GripManager::isActive()
+{
+    CALL_TRACE_GUARD();
+    return s_ActiveGrip != nullptr;
+}
+
+bool Plan_GripManager::isNotActive()
+{
+    CALL_TRACE_GUARD();
+    return s_ActiveGrip == nullptr;
+}
+
+bool Plan_GripManager::isActive(Plan_Component *owner, int index)
+{
+    CALL_TRACE_GUARD();
+    if (!s_ActiveGrip)
+        return false;
+    return planGrips().value(planGripKey(owner, index), nullptr) == s_ActiveGrip;
+}
+
+bool Plan_GripManager::isThisGripActive(const Plan_Grip *grip)
+{
+    CALL_TRACE_GUARD();
+    return grip && grip == s_ActiveGrip;
+}
+
+void Plan_GripManager::keyPressEvent(QKeyEvent *event)
+{
+    CALL_TRACE_GUARD();
+    if (!s_ActiveGrip || !event)
+        return;
+    if (event->key() == Qt::Key_Escape) {
+        Plan_Grip *cancelled = s_ActiveGrip;
+        s_ActiveGrip = nullptr;
+        cancelled->cancelGrip();
+    } else if (event->key() == Qt::Key_Control) {
+        s_ActiveGrip->toggleGrip();
+    }
+}
+
+void Plan_GripManager::mousePressEvent(QGraphicsSceneMouseEvent *event)
+{
+    CALL_TRACE_GUARD();
+    if (!s_ActiveGrip || !event)
+        return;
+    s_ActiveGripPosition = event->scenePos();
+    Plan_Grip *grip = s_ActiveGrip;
+    const bool done = grip->applyGrip(s_ActiveGripPosition);
+    // The apply may have ended a series whose refresh deleted the grip (and so cleared it here).
+    if (done && s_ActiveGrip == grip)
+        s_ActiveGrip = nullptr;
+}
+
+void Plan_GripManager::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    CALL_TRACE_GUARD();
+    if (!s_ActiveGrip || !event)
+        return;
+    s_ActiveGripPosition = event->scenePos();
+    s_ActiveGrip->dragGrip(s_ActiveGripPosition);
+}
+
+void Plan_GripManager::reset()
+{
+    CALL_TRACE_GUARD();
+    s_ActiveGrip = nullptr;
+    s_ActiveGripPosition = QPointF();
+    const QList<Plan_Grip *> grips = planGrips().values();
+    planGrips().clear();
+    qDeleteAll(grips);
+}

@@ -1,0 +1,112 @@
+#include "Plan_ObjectInterface_HasPreview.h"
+
+#include "CallTraceGuard.h"
+#include "Plan/Component/Plan_Component.h"
+
+QList<Plan_Component *> Plan_ObjectInterface_HasPreview::m_ListOfActivePreviews;
+QSet<const Plan_Component *> Plan_ObjectInterface_HasPreview::m_SetOfActivePreviews;
+
+Plan_ObjectInterface_HasPreview::~Plan_ObjectInterface_HasPreview()
+{
+    CALL_TRACE_GUARD();
+    // An item deleted while it previews (its component removed by an undo from the components
+    // panel) leaves the group, so that no later update or cancel reaches it.
+    if (!m_PreviewActive)
+        return;
+    auto *self = static_cast<Plan_Component *>(this);
+    m_ListOfActivePreviews.removeAll(self);
+    m_SetOfActivePreviews.remove(self);
+}
+
+QList<Plan_Component *> Plan_ObjectInterface_HasPreview::listOfComponentsToPropogatePreviewTo()
+{
+    CALL_TRACE_GUARD();
+    return {};
+}
+
+void Plan_ObjectInterface_HasPreview::updatePreview()
+{
+    CALL_TRACE_GUARD();
+}
+
+void Plan_ObjectInterface_HasPreview::applyPreview()
+{
+    CALL_TRACE_GUARD();
+}
+
+bool Plan_ObjectInterface_HasPreview::previewIsActive() const
+{
+    CALL_TRACE_GUARD();
+    return m_PreviewActive;
+}
+
+void Plan_ObjectInterface_HasPreview::activatePreview()
+{
+    CALL_TRACE_GUARD();
+    m_PreviewActive = true;
+    auto *self = static_cast<Plan_Component *>(this);
+    m_ListOfActivePreviews.append(self);
+    m_SetOfActivePreviews.insert(self);
+    self->showGhost();
+    const QList<Plan_Component *> propagated = listOfComponentsToPropogatePreviewTo();
+    for (Plan_Component *item : propagated)
+        if (item && !m_SetOfActivePreviews.contains(item))
+            item->activatePreview();
+}
+
+void Plan_ObjectInterface_HasPreview::activateAllPreviews(Plan_ObjectInterface_HasPreview *item)
+{
+    CALL_TRACE_GUARD();
+    m_ListOfActivePreviews.clear();
+    m_SetOfActivePreviews.clear();
+    if (item)
+        item->activatePreview();
+}
+
+void Plan_ObjectInterface_HasPreview::updateAllPreviews()
+{
+    CALL_TRACE_GUARD();
+    for (qsizetype i = 0; i < m_ListOfActivePreviews.size(); ++i)
+        m_ListOfActivePreviews.at(i)->updatePreview();
+}
+
+void Plan_ObjectInterface_HasPreview::applyAllPreviews()
+{
+    CALL_TRACE_GUARD();
+    // Members leave the group one by one, so that a member deleted by an earlier one's apply is
+    // taken out by its destructor instead of being reached.
+    while (!m_ListOfActivePreviews.isEmpty()) {
+        Plan_Component *member = m_ListOfActivePreviews.takeFirst();
+        m_SetOfActivePreviews.remove(member);
+        member->m_PreviewActive = false;
+        member->hideGhost();
+        member->applyPreview();
+    }
+}
+
+void Plan_ObjectInterface_HasPreview::cancelAllPreviews()
+{
+    CALL_TRACE_GUARD();
+    while (!m_ListOfActivePreviews.isEmpty()) {
+        Plan_Component *member = m_ListOfActivePreviews.takeFirst();
+        m_SetOfActivePreviews.remove(member);
+        member->m_PreviewActive = false;
+        member->hideGhost();
+        member->updateFromData();
+    }
+}
+
+QList<Plan_Component *> Plan_ObjectInterface_HasPreview::listOfActivePreviews()
+{
+    CALL_TRACE_GUARD();
+    return m_ListOfActivePreviews;
+}
+
+void Plan_ObjectInterface_HasPreview::reset()
+{
+    CALL_TRACE_GUARD();
+    for (Plan_Component *member : std::as_const(m_ListOfActivePreviews))
+        member->m_PreviewActive = false;
+    m_ListOfActivePreviews.clear();
+    m_SetOfActivePreviews.clear();
+}

@@ -1,0 +1,279 @@
+// The registry keeps one item per component of the current scenario and turns the change lists into
+// item work in a fixed order (removed, updated, added, newly selected, newly unselected, issues);
+// deleting the plan objects leaves every other item in the scene.
+#include "Plan/PlanFixture.h"
+#include "Support/TestRegistry.h"
+
+#include <QGraphicsTextItem>
+
+class tst_PlanRegistry : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void refreshPassesRunInOrder()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        auto *a = net.node("A", QPointF(0, 0));
+        auto *b = net.node("B", QPointF(10, 0));
+        auto *c = net.node("C", QPointF(20, 0));
+        auto *gone = net.node("Gone", QPointF(30, 0));
+        plan.addToPlan({a, b, gone});
+        QCOMPARE(PlanManager::planComponentCount(), 3);
+        ComponentUpdateTracker::componentSelected(b->id());
+        plan.refreshPlan();
+        planLog().clear();
+
+        // One list of each kind at once; the order of the passes shows in the log.
+        ComponentUpdateTracker::componentUnselected(b->id());
+        ComponentUpdateTracker::componentSelected(c->id());
+        ComponentUpdateTracker::componentAdded(ComponentID(b, ComponentType::None)); // already has one
+        ComponentUpdateTracker::componentAdded(c->id());
+        ComponentUpdateTracker::componentAdded(c->id()); // listed twice: one item
+        ComponentUpdateTracker::componentUpdated(a->id());
+        ComponentUpdateTracker::componentRemoved(gone->id());
+        IssueManager::addIssue(c, QStringLiteral("test issue"));
+        PlanManager::refresh();
+        ComponentUpdateTracker::reset();
+
+        const QStringList passes =
+            planLog().filter(QRegularExpression("^(delete|update|selected|unselected) "));
+        QCOMPARE(passes, QStringList({"delete Gone", "update A", "update C", "selected C", "unselected B"}));
+        QCOMPARE(PlanManager::planComponentCount(), 3);
+        QVERIFY(!PlanManager::getPlanComponent(gone->id()));
+        // The issue pass visits every item, after the others.
+        const QStringList issues = planLog().filter(QRegularExpression("issue "));
+        QCOMPARE(issues.size(), 3);
+        QVERIFY(planLog().indexOf("unselected B") < planLog().indexOf(issues.first()));
+        QVERIFY(issues.contains("issue C"));
+        QVERIFY(plan.item(c)->hasIssue());
+        QVERIFY(!plan.item(a)->hasIssue());
+    }
+
+    void addedComponentsWithoutAnItemKind_data()
+    {
+        QTest::addColumn<quint16>("type");
+        QTest::newRow("type 0") << quint16(ComponentType::None);
+        QTest::newRow("past the last code") << quint16(12);
+        QTest::newRow("a kind without a factory") << quint16(ComponentType::Catchment);
+    }
+
+    void addedComponentsWithoutAnItemKind()
+    {
+        QFETCH(quint16, type);
+        PlanFixture plan;
+        auto *node = plan.network->node("N", QPointF(1, 2));
+        ComponentUpdateTracker::componentAdded(ComponentID(node, type));
+        plan.refreshPlan();
+        QCOMPARE(PlanManager::planComponentCount(), 0);
+        QVERIFY(planLog().isEmpty());
+    }
+
+    void issuePassFollowsTheLayerOption_data()
+    {
+        QTest::addColumn<bool>("highlight");
+        QTest::addColumn<bool>("projectOpen");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("highlighting on") << true << true << "issue N";
+        QTest::newRow("highlighting off") << false << true << "no issue N";
+        // Outside state 2 the pass does not run at all.
+        QTest::newRow("project closing") << true << false << QString();
+    }
+
+    void issuePassFollowsTheLayerOption()
+    {
+        QFETCH(bool, highlight);
+        QFETCH(bool, projectOpen);
+        QFETCH(QString, expected);
+        PlanFixture plan;
+        auto *node = plan.network->node("N", QPointF(1, 2));
+        plan.addToPlan({node});
+        plan.layer->rules()->m_Option_HighlightIssues = highlight;
+        IssueManager::addIssue(node, QStringLiteral("test issue"));
+        if (!projectOpen)
+            ProgramManager::setProgramState(ProgramState::ClosingProject);
+        planLog().clear();
+        plan.refreshPlan();
+        QCOMPARE(planLog().filter("issue"), expected.isEmpty() ? QStringList() : QStringList({expected}));
+    }
+
+    void linksFollowTheComponentTheyEndAt()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        auto *source = net.node("S", QPointF(0, 0));
+        auto *target = net.node("T", QPointF(10, 0));
+        auto *link = net.link(source, target);
+        plan.addToPlan({source, target, link});
+        planLog().clear();
+
+        target->setPosition(QPointF(10, 5));
+        ComponentUpdateTracker::componentUpdated(target->id());
+        plan.refreshPlan();
+        QCOMPARE(planLog().filter("update"), QStringList({"update T", "update S>T"}));
+        QCOMPARE(plan.item(link)->path().currentPosition(), QPointF(10, 5));
+
+        // A re-created target redraws the links that end at it, even when it made no new item.
+        planLog().clear();
+        ComponentUpdateTracker::componentAdded(target->id());
+        plan.refreshPlan();
+        QCOMPARE(planLog().filter("update"), QStringList({"update S>T"}));
+
+        planLog().clear();
+        PlanManager::Links::showGhosts(target->id());
+        QVERIFY(Plan_GhostManager::ghost(plan.item(link)));
+        PlanManager::Links::hideGhosts(target->id());
+        QVERIFY(!Plan_GhostManager::ghost(plan.item(link)));
+        QCOMPARE(planLog(), QStringList({"ghost S>T", "hide ghost S>T"}));
+    }
+
+    void lookupsAndActivation()
+    {
+        PlanFixture plan;
+        QVERIFY(!PlanManager::getPlanComponent(ComponentID::INVALID_ID));
+        auto *node = plan.network->node("N", QPointF(1, 2));
+        plan.addToPlan({node});
+        // The address alone finds the item.
+        QCOMPARE(PlanManager::getPlanComponent(ComponentID(node, ComponentType::None)), plan.item(node));
+
+        // Activating twice leaves the plan active once: one deactivation ends it.
+        PlanManager::activate();
+        PlanManager::activate();
+        QVERIFY(plan.view->isActive());
+        QVERIFY(Plan_Scene::isActive());
+        PlanManager::deactivate();
+        QVERIFY(!PlanManager::isActive());
+        QVERIFY(!plan.view->isActive());
+        QVERIFY(!Plan_Scene::isActive());
+        QCOMPARE(PlanManager::scene()->backgroundBrush().color(), QColor(215, 215, 215));
+        QVERIFY(Plan_Scene::noProjectText()->isVisible());
+        QCOMPARE(Plan_Scene::noProjectText()->toPlainText(),
+                 QStringLiteral("Open a project or create a new one."));
+        // Centred on the origin: the flipped text's middle lies at x = 0.
+        QCOMPARE(Plan_Scene::noProjectText()->sceneBoundingRect().center().x(), 0.0);
+        PlanManager::activate();
+        QVERIFY(!Plan_Scene::noProjectText()->isVisible());
+        QCOMPARE(PlanManager::scene()->backgroundBrush().style(), Qt::NoBrush);
+    }
+
+    void deleteAllPlanObjectsKeepsOtherItems()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        auto *a = net.node("A", QPointF(0, 0));
+        auto *b = net.node("B", QPointF(10, 0));
+        plan.addToPlan({a, b});
+        ComponentUpdateTracker::componentSelected(a->id());
+        plan.refreshPlan();
+        QVERIFY(Plan_GripManager::getGrip(plan.item(a), 0).hasValue());
+        plan.item(b)->showGhost();
+        auto *other = new QGraphicsRectItem(0, 0, 1, 1);
+        Plan_Scene::addItem(other);
+        PlanManager::highlightComponentsForProfile({a});
+
+        PlanManager::deleteAllPlanObjects();
+        QCOMPARE(PlanManager::planComponentCount(), 0);
+        QVERIFY(!Plan_GripManager::getGrip(plan.item(a), 0).hasValue());
+        const QList<QGraphicsItem *> left = PlanManager::scene()->items();
+        QCOMPARE(left.size(), 3);
+        QVERIFY(left.contains(other));
+        QVERIFY(left.contains(Plan_Scene::noProjectText()));
+        QVERIFY(left.contains(PlanManager::profileHighlights().first()));
+        for (QGraphicsItem *item : left)
+            QVERIFY(!dynamic_cast<Plan_Object *>(item));
+    }
+
+    void profileHighlightIsReplacedAndCleared()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        auto *a = net.node("A", QPointF(0, 0));
+        auto *b = net.node("B", QPointF(10, 0));
+        auto *c = net.conduit("C", a, b);
+        auto *unplanned = net.node("U", QPointF(5, 5));
+        plan.addToPlan({a, b, c});
+
+        PlanManager::highlightComponentsForProfile({a, unplanned, c});
+        QList<QGraphicsItem *> copies = PlanManager::profileHighlights();
+        QCOMPARE(copies.size(), 2);
+        auto *node = static_cast<QGraphicsPathItem *>(copies.at(0));
+        auto *conduit = static_cast<QGraphicsPathItem *>(copies.at(1));
+        QCOMPARE(node->path(), plan.item(a)->path());
+        QCOMPARE(node->pos(), QPointF(0, 0));
+        QCOMPARE(conduit->path(), plan.item(c)->path());
+        QCOMPARE(node->pen(), Plan_Pens::profilePathHighlightPen());
+        QCOMPARE(node->brush().style(), Qt::NoBrush);
+        QCOMPARE(node->zValue(), 0.0);
+        QCOMPARE(node->scene(), PlanManager::scene());
+
+        PlanManager::highlightComponentsForProfile({b});
+        QCOMPARE(PlanManager::profileHighlights().size(), 1);
+        QCOMPARE(PlanManager::profileHighlights().first()->pos(), QPointF(10, 0));
+        const int itemsBefore = int(PlanManager::scene()->items().size());
+        PlanManager::highlightComponentsForProfile({});
+        QVERIFY(PlanManager::profileHighlights().isEmpty());
+        QCOMPARE(int(PlanManager::scene()->items().size()), itemsBefore - 1);
+    }
+
+    void refreshAllComponentsRedrawsEveryItem()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        auto *a = net.node("A", QPointF(0, 0));
+        auto *b = net.node("B", QPointF(10, 0));
+        plan.addToPlan({a, b});
+        planLog().clear();
+        b->setPosition(QPointF(12, 3));
+        PlanManager::refreshAllComponents();
+        QCOMPARE(planLog().size(), 2);
+        QCOMPARE(plan.item(b)->pos(), QPointF(12, 3));
+    }
+
+    void surveyedCoordinatesLieInsideTheIndex()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        auto *near = net.node("Near", QPointF(0, 0));
+        plan.addToPlan({near});
+        auto *far = net.node("Far", QPointF(500000, 4800000));
+        plan.addToPlan({far});
+        const QRectF index = PlanManager::scene()->sceneRect();
+        QVERIFY(index.contains(plan.item(far)->sceneBoundingRect()));
+        QVERIFY(index.contains(plan.item(near)->sceneBoundingRect()));
+        QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(500000.2, 4800000)),
+                 QList<Plan_Component *>({plan.item(far)}));
+
+        // A new project far from the last one fits the index to its own items, not to both.
+        PlanManager::deleteAllPlanObjects();
+        auto *alone = net.node("Alone", QPointF(500000, 4800000));
+        plan.addToPlan({alone});
+        QVERIFY(PlanManager::scene()->sceneRect().contains(plan.item(alone)->sceneBoundingRect()));
+        QVERIFY(!PlanManager::scene()->sceneRect().contains(QPointF(0, 0)));
+
+        // Items already inside leave the rectangle alone.
+        const QRectF before = PlanManager::scene()->sceneRect();
+        alone->setPosition(QPointF(500000.5, 4800000));
+        ComponentUpdateTracker::componentUpdated(alone->id());
+        plan.refreshPlan();
+        QCOMPARE(PlanManager::scene()->sceneRect(), before);
+    }
+
+    void safeWithoutWindows()
+    {
+        // Engine tests refresh with no plan built: nothing happens and nothing fails.
+        PlanManager::reset();
+        ComponentUpdateTracker::componentAdded(ComponentID(reinterpret_cast<Data_Component *>(8), 8));
+        PlanManager::refresh();
+        PlanManager::refreshAllComponents();
+        PlanManager::deleteAllPlanObjects();
+        PlanManager::highlightComponentsForProfile({});
+        PlanManager::activate();
+        PlanManager::deactivate();
+        QCOMPARE(PlanManager::planComponentCount(), 0);
+        ComponentUpdateTracker::reset();
+    }
+};
+
+MORNVALE_TEST(tst_PlanRegistry);
+#include "tst_PlanRegistry.moc"
