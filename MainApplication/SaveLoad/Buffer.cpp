@@ -8,7 +8,10 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -36,6 +39,38 @@ const char *bufferReadName(const char *name, const char *readName)
 }
 
 constexpr quint32 k_BufferNullStringLength = 0xFFFFFFFFu;
+
+// Room for length more bytes at the end of the memory sink.
+char *bufferSinkRoom(qsizetype length)
+{
+    CALL_TRACE_GUARD();
+    SaveLoadManager::MemorySink &sink = *SaveLoadManager::s_MemorySink;
+    if (sink.size + length > sink.bytes.size())
+        sink.bytes.resize(std::max<qsizetype>({2 * sink.bytes.size(), sink.size + length, 4096}));
+    char *room = sink.bytes.data() + sink.size;
+    sink.size += length;
+    return room;
+}
+
+// One number as the stream puts it: big-endian.
+template <typename T>
+void bufferSinkPut(T value)
+{
+    CALL_TRACE_GUARD();
+    qToBigEndian(value, bufferSinkRoom(sizeof(T)));
+}
+
+// Text as the stream puts it: its length in bytes (or the null mark), then UTF-16 big-endian.
+void bufferSinkPutText(const QString &value)
+{
+    CALL_TRACE_GUARD();
+    if (value.isNull()) {
+        bufferSinkPut<quint32>(k_BufferNullStringLength);
+        return;
+    }
+    bufferSinkPut<quint32>(quint32(value.size() * 2));
+    qToBigEndian<quint16>(value.utf16(), value.size(), bufferSinkRoom(value.size() * 2));
+}
 // Element type, x and y of one path element.
 constexpr qint64 k_BufferPathElementBytes = 4 + 8 + 8;
 
@@ -66,7 +101,10 @@ void SaveLoadManager::Buffer::markCorrupt(const char *why)
 void SaveLoadManager::Buffer::bufferAdd_bool(unsigned line, const char *name, bool value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<qint8>(value ? 1 : 0);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "bool", name,
                     [value] { return value ? QStringLiteral("1") : QStringLiteral("0"); });
 }
@@ -84,7 +122,10 @@ void SaveLoadManager::Buffer::bufferTake_bool(unsigned line, const char *name, b
 void SaveLoadManager::Buffer::bufferAdd_int(unsigned line, const char *name, qint32 value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<qint32>(value);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "int", name, [value] { return QString::number(value); });
 }
 
@@ -99,7 +140,10 @@ void SaveLoadManager::Buffer::bufferTake_int(unsigned line, const char *name, qi
 void SaveLoadManager::Buffer::bufferAdd_qreal(unsigned line, const char *name, double value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<quint64>(std::bit_cast<quint64>(value));
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "qreal", name, [value] { return QString::number(value, 'g', 6); });
 }
 
@@ -114,7 +158,10 @@ void SaveLoadManager::Buffer::bufferTake_qreal(unsigned line, const char *name, 
 void SaveLoadManager::Buffer::bufferAdd_quint16(unsigned line, const char *name, quint16 value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<quint16>(value);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "quint16", name, [value] { return QString::number(value); });
 }
 
@@ -129,7 +176,10 @@ void SaveLoadManager::Buffer::bufferTake_quint16(unsigned line, const char *name
 void SaveLoadManager::Buffer::bufferAdd_quint64(unsigned line, const char *name, quint64 value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<quint64>(value);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "quint64", name, [value] { return QString::number(value); });
 }
 
@@ -150,7 +200,10 @@ void SaveLoadManager::Buffer::bufferTake_quint64(unsigned line, const char *name
 void SaveLoadManager::Buffer::bufferAdd_QString(unsigned line, const char *name, const QString &value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPutText(value);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "QString", name, [&value] { return value; });
 }
 
@@ -184,7 +237,12 @@ void SaveLoadManager::Buffer::bufferTake_QString(unsigned line, const char *name
 void SaveLoadManager::Buffer::bufferAdd_QPointF(unsigned line, const char *name, const QPointF &value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << double(value.x()) << double(value.y());
+    if (s_MemorySink) {
+        bufferSinkPut<quint64>(std::bit_cast<quint64>(double(value.x())));
+        bufferSinkPut<quint64>(std::bit_cast<quint64>(double(value.y())));
+    } else {
+        *s_Stream << double(value.x()) << double(value.y());
+    }
     bufferLogRecord("IN", line, "QPointF", name, [&value] { return bufferPointText(value); });
 }
 
@@ -202,7 +260,16 @@ void SaveLoadManager::Buffer::bufferAdd_QPainterPath(unsigned line, const char *
                                                      const QPainterPath &value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink) {
+        // Rare: Qt's own form, through a stream of the same settings.
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(s_Stream->version());
+        stream << value;
+        std::memcpy(bufferSinkRoom(bytes.size()), bytes.constData(), size_t(bytes.size()));
+    } else {
+        *s_Stream << value;
+    }
     bufferLogRecord("IN", line, "QString", name, [&value] { return QString::number(value.elementCount()); });
 }
 

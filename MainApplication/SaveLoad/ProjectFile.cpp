@@ -14,6 +14,25 @@
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace {
+
+// Every section in order, once the operation is set up.
+bool projectFileWriteSections(Data_Project *project)
+{
+    CALL_TRACE_GUARD();
+    using namespace SaveLoadManager;
+    const bool written = ReadWrite::FileVersion::exec() && ReadWrite::FileType::exec() &&
+                         ReadWrite::PointerDeclarations::exec(project) && ReadWrite::ProjectOptions::exec() &&
+                         ReadWrite::Project::exec(project) && Buffer::streamOk();
+    return written || Section::fail(__LINE__);
+}
+
+} // namespace
+
 bool ProjectFile::write(QIODevice *device, Data_Project *project)
 {
     CALL_TRACE_GUARD();
@@ -21,10 +40,25 @@ bool ProjectFile::write(QIODevice *device, Data_Project *project)
     s_FileType = FileTypes::Project;
     s_PointerRecordList.clear();
     const FileOperation operation(device, Mode::Write, project);
-    const bool written = ReadWrite::FileVersion::exec() && ReadWrite::FileType::exec() &&
-                         ReadWrite::PointerDeclarations::exec(project) && ReadWrite::ProjectOptions::exec() &&
-                         ReadWrite::Project::exec(project) && Buffer::streamOk();
-    return written || Section::fail(__LINE__);
+    return projectFileWriteSections(project);
+}
+
+bool ProjectFile::write(QByteArray *bytes, Data_Project *project, qsizetype expectedSize)
+{
+    CALL_TRACE_GUARD();
+    using namespace SaveLoadManager;
+    s_FileType = FileTypes::Project;
+    s_PointerRecordList.clear();
+    MemorySink sink;
+    sink.bytes.resize(std::max<qsizetype>(expectedSize, 64));
+    bool written = false;
+    {
+        const FileOperation operation(&sink, project);
+        written = projectFileWriteSections(project);
+    }
+    sink.bytes.truncate(sink.size);
+    *bytes = std::move(sink.bytes);
+    return written;
 }
 
 bool ProjectFile::read(QIODevice *device, Data_Project *project)
