@@ -40,21 +40,32 @@ const char *bufferReadName(const char *name, const char *readName)
 
 constexpr quint32 k_BufferNullStringLength = 0xFFFFFFFFu;
 
-// Room for length more bytes at the end of the memory sink.
-char *bufferSinkRoom(qsizetype length)
+// At least length bytes more of room in the sink.
+Q_NEVER_INLINE void bufferSinkGrow(qsizetype length)
 {
     CALL_TRACE_GUARD();
     SaveLoadManager::MemorySink &sink = *SaveLoadManager::s_MemorySink;
-    if (sink.size + length > sink.bytes.size())
-        sink.bytes.resize(std::max<qsizetype>({2 * sink.bytes.size(), sink.size + length, 4096}));
-    char *room = sink.bytes.data() + sink.size;
-    sink.size += length;
+    const qsizetype used = sink.next - sink.bytes.data();
+    sink.bytes.resize(std::max<qsizetype>({2 * sink.bytes.size(), used + length, 4096}));
+    sink.next = sink.bytes.data() + used;
+    sink.end = sink.bytes.data() + sink.bytes.size();
+}
+
+// Room for length more bytes at the end of the memory sink; inline, as it runs for every value.
+[[gnu::always_inline]] inline char *bufferSinkRoom(qsizetype length)
+{
+    CALL_TRACE_GUARD();
+    SaveLoadManager::MemorySink &sink = *SaveLoadManager::s_MemorySink;
+    if (sink.end - sink.next < length) [[unlikely]]
+        bufferSinkGrow(length);
+    char *room = sink.next;
+    sink.next += length;
     return room;
 }
 
 // One number as the stream puts it: big-endian.
 template <typename T>
-void bufferSinkPut(T value)
+[[gnu::always_inline]] inline void bufferSinkPut(T value)
 {
     CALL_TRACE_GUARD();
     qToBigEndian(value, bufferSinkRoom(sizeof(T)));

@@ -51,12 +51,14 @@ bool ProjectFile::write(QByteArray *bytes, Data_Project *project, qsizetype expe
     s_PointerRecordList.clear();
     MemorySink sink;
     sink.bytes.resize(std::max<qsizetype>(expectedSize, 64));
+    sink.next = sink.bytes.data();
+    sink.end = sink.next + sink.bytes.size();
     bool written = false;
     {
         const FileOperation operation(&sink, project);
         written = projectFileWriteSections(project);
     }
-    sink.bytes.truncate(sink.size);
+    sink.bytes.truncate(sink.next - sink.bytes.constData());
     *bytes = std::move(sink.bytes);
     return written;
 }

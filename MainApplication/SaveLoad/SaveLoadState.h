@@ -40,11 +40,13 @@ constexpr FileType RatingCurve = 4;
 extern int s_Mode;
 extern QDataStream *s_Stream;
 // Where a write into memory (the autosave's) puts its bytes, in the stream's form but without a
-// device call per value: bytes[0, size) are written, the rest is room, grown by doubling.
+// device call per value: the bytes before next are written, those from next to end are room,
+// grown by doubling.
 struct MemorySink
 {
     QByteArray bytes;
-    qsizetype size = 0;
+    char *next = nullptr;
+    char *end = nullptr;
 };
 // Set while a write into memory is in progress; null otherwise, when the stream takes the values.
 extern MemorySink *s_MemorySink;
