@@ -1392,6 +1392,7 @@ void resultsManagerSkipGroupEvent(Result_StorageGroup *group)
 bool resultsManagerUpdateDesignResultInPlace(const Data_Scenario *scenario, QList<ResultsManagerStormEvent> &events,
                                              qint64 designEvent, int increment)
 {
+    CALL_TRACE_GUARD();
     Result_ScenarioRationalStorageAndPeakFlows *result = s_ResultsManagerScenarioIndex.value(scenario, nullptr);
     if (!result || result != s_ResultsManagerDesignResult || designEvent != s_ResultsManagerDesignResultEvent ||
         designEvent < 0 || designEvent >= events.size() || !s_ResultsManagerDesignEvent.catchmentsKnown ||
