@@ -1,6 +1,9 @@
 #include "SaveLoad/ProjectFile.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
 #include "PopUpMessageManager.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/FileOperation.h"
@@ -25,6 +28,11 @@ bool projectFileWriteSections(Data_Project *project)
 {
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
+    // Every component of every scenario is declared: their records are made without rehashing.
+    qsizetype components = 0;
+    for (const Data_Scenario *scenario : project->scenarioManager()->listScenarios())
+        components += scenario->listComponents().size();
+    s_PointerRecordList.reserve(components);
     const bool written = ReadWrite::FileVersion::exec() && ReadWrite::FileType::exec() &&
                          ReadWrite::PointerDeclarations::exec(project) && ReadWrite::ProjectOptions::exec() &&
                          ReadWrite::Project::exec(project) && Buffer::streamOk();
