@@ -39,6 +39,8 @@ const char *bufferReadName(const char *name, const char *readName)
 }
 
 constexpr quint32 k_BufferNullStringLength = 0xFFFFFFFFu;
+// Element type, x and y of one path element.
+constexpr qint64 k_BufferPathElementBytes = 4 + 8 + 8;
 
 // At least length bytes more of room in the sink.
 Q_NEVER_INLINE void bufferSinkGrow(qsizetype length)
@@ -82,8 +84,6 @@ void bufferSinkPutText(const QString &value)
     bufferSinkPut<quint32>(quint32(value.size() * 2));
     qToBigEndian<quint16>(value.utf16(), value.size(), bufferSinkRoom(value.size() * 2));
 }
-// Element type, x and y of one path element.
-constexpr qint64 k_BufferPathElementBytes = 4 + 8 + 8;
 
 } // namespace
 
