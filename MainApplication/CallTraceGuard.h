@@ -4,8 +4,11 @@
 #include "CallTraceTable.h"
 
 namespace CallTraceStack {
-// Mapped block, null when neither created nor attached; guards test only this pointer.
-extern CallTraceBlock *g_Block;
+// Mapped block, null when neither created nor attached; guards test only this pointer. Each thread
+// has its own: only the thread that attached traces its calls, so a worker thread (the autosave's)
+// never writes into the GUI thread's stack. Initial-exec: the program is linked statically from
+// its libraries, and a guard must not call into the dynamic linker to find its thread's pointer.
+extern thread_local constinit CallTraceBlock *g_Block [[gnu::tls_model("initial-exec")]];
 } // namespace CallTraceStack
 
 // Pushes a trace ID on construction and pops it on destruction: a pointer test and one or two

@@ -6,7 +6,7 @@
 #include <QDebug>
 #include <QSharedMemory>
 
-CallTraceBlock *CallTraceStack::g_Block = nullptr;
+thread_local constinit CallTraceBlock *CallTraceStack::g_Block [[gnu::tls_model("initial-exec")]] = nullptr;
 
 namespace {
 

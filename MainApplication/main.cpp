@@ -5,6 +5,7 @@
 #include "GUI/MainWindow.h"
 #include "MessageHandler.h"
 #include "ProgramManager.h"
+#include "SaveLoad/SaveLoadManager.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -36,6 +37,8 @@ int main(int argc, char *argv[])
     QTimer::singleShot(0, Qt::PreciseTimer, GuiManager::mainWindow(), &MainWindow::displayWindowIcon);
 
     const int result = application->exec();
+    // The last edit's autosave may still be on its way to the disk.
+    SaveLoadManager::finishAutosave();
     delete splash;
     delete application;
     return result;

@@ -1,6 +1,7 @@
 // One edit on generated networks and what follows it on the GUI thread: the automated design, the
-// results and the autosave (written through QSaveFile, down to its disk sync), each timed on its
-// own. Dendritic networks of 1,000 and 10,000 conduits (up to 3 conduits entering a node, one
+// results and the autosave's part there (the project serialised into memory), each timed on its
+// own; the autosave's write on its worker thread (through QSaveFile, down to its disk sync) is
+// timed apart, waited for before the next edit. Dendritic networks of 1,000 and 10,000 conduits (up to 3 conduits entering a node, one
 // outlet per 2,000 conduits, 15 % lateral conduits), without control devices and with one device
 // per 100 conduits (every conduit in a storage group); a long trunk of 10,000 conduits is reported
 // beside them, not judged. Goals: design plus results under 20 ms at 1,000 conduits and under
@@ -64,6 +65,7 @@ struct BenchDesignTimes
     double design = 0.0;
     double results = 0.0;
     double autosave = 0.0;
+    double autosaveWrite = 0.0;
 };
 
 // The generator draws nodes and conduits alone; the program gives each its label.
@@ -110,14 +112,19 @@ BenchDesignTimes benchDesignEdit(Data_Component_Catchment *catchment, double are
     timer.start();
     benchDesignRunDesign();
     times.design = double(timer.nsecsElapsed()) / 1e6;
-    // The series ends with its own results and autosave; they are timed again below, alone.
+    // The series ends with its own results and autosave; they are timed again below, alone, once
+    // the worker has written its autosave (it would share the pinned core).
     CommandManager::endCommandSeries();
+    SaveLoadManager::finishAutosave();
     timer.start();
     benchDesignRunResults();
     times.results = double(timer.nsecsElapsed()) / 1e6;
     timer.start();
     benchDesignRunAutosave();
     times.autosave = double(timer.nsecsElapsed()) / 1e6;
+    timer.start();
+    SaveLoadManager::finishAutosave();
+    times.autosaveWrite = double(timer.nsecsElapsed()) / 1e6;
     return times;
 }
 
@@ -190,9 +197,9 @@ int main(int argc, char *argv[])
     if (!only.isEmpty())
         cases.removeIf([&only](const BenchDesignCase &c) { return only != QLatin1String(c.name); });
 
-    std::printf("%-10s %8s %5s %7s %7s %6s %10s %10s %10s %11s %8s %9s  %-16s  %s\n", "network", "conduits",
-                "depth", "outlets", "devices", "edits", "design ms", "results ms", "design+res",
-                "autosave ms", "file MB", "ns/cond", "design checksum", "results digest");
+    std::printf("%-10s %8s %5s %7s %7s %6s %10s %10s %10s %11s %9s %8s %9s  %-16s  %s\n", "network",
+                "conduits", "depth", "outlets", "devices", "edits", "design ms", "results ms", "design+res",
+                "autosave ms", "write ms", "file MB", "ns/cond", "design checksum", "results digest");
     for (const BenchDesignCase &benchCase : cases) {
         Data_Project *project = ProgramManager::createEmptyProject();
         auto *scenario = new Data_Scenario;
@@ -248,13 +255,16 @@ int main(int argc, char *argv[])
             }
             if (edit == 0 || times.autosave < best.autosave)
                 best.autosave = times.autosave;
+            if (edit == 0 || times.autosaveWrite < best.autosaveWrite)
+                best.autosaveWrite = times.autosaveWrite;
         }
         const double fileMegabytes = double(QFileInfo(FileLocationManager::autosaveFilepath()).size()) / 1e6;
         std::printf(
-            "%-10s %8lld %5d %7lld %7lld %6d %10.2f %10.2f %10.2f %11.2f %8.2f %9.0f  %016llx  %016llx\n",
+            "%-10s %8lld %5d %7lld %7lld %6d %10.2f %10.2f %10.2f %11.2f %9.2f %8.2f %9.0f  %016llx  %016llx\n",
             benchCase.name, static_cast<long long>(network.conduits), network.depth,
             static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices), edits,
-            best.design, best.results, best.design + best.results, best.autosave, fileMegabytes,
+            best.design, best.results, best.design + best.results, best.autosave, best.autosaveWrite,
+            fileMegabytes,
             (best.design + best.results) * 1e6 / double(network.conduits),
             static_cast<unsigned long long>(benchDesignChecksum(scenario)),
             static_cast<unsigned long long>(resultsDigest.value()));

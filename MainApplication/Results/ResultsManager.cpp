@@ -65,6 +65,8 @@ QHash<const Data_Component *, QList<qsizetype>> s_ResultsManagerDesignGroupsOfUn
 QHash<const Data_Component_ControlDevice *, qsizetype> s_ResultsManagerDesignGroupOfOutflow;
 QList<bool> s_ResultsManagerDesignGroupsResized;
 const Result_ScenarioRationalStorageAndPeakFlows *s_ResultsManagerDesignResult = nullptr;
+// The storm event that result worked out.
+qint64 s_ResultsManagerDesignResultEvent = -1;
 // Per group of the layout, what each of its units stores at each level tried. Within the design's
 // reads of one pass only pipe sizes change: a resized unit's storage is worked out again when next
 // asked for, the other units' stand until the reads end.
@@ -1230,13 +1232,24 @@ struct ResultsManagerGroupEvent
     }
 };
 
+// Appends the group's entries for the event, or with inPlaceGroup (the group's index in the
+// design's layout) puts them in place of the ones it has. In place, the groups from inPlaceGroup on
+// count as having no level for the event yet, as in a result built afresh in the order of the groups.
 void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlows *scenarioResult,
                                        Result_StorageGroup *group, int eventIndex,
                                        ResultsManagerStormEvent &event, qsizetype firstCatchmentFlow,
                                        QHash<double, double> *volumes,
                                        ResultsManagerDesignGroupVolumes *designVolumes,
-                                       ResultsManagerDesignEvent::GroupInflow *designInflow, int increment)
+                                       ResultsManagerDesignEvent::GroupInflow *designInflow, int increment,
+                                       qsizetype inPlaceGroup = -1)
 {
+    const bool inPlace = inPlaceGroup >= 0;
+    const auto store = [eventIndex, inPlace](auto &list, auto value) {
+        if (inPlace)
+            list[eventIndex] = value;
+        else
+            list.append(value);
+    };
     ResultsManagerGroupEvent work;
     work.group = group;
     work.event = &event;
@@ -1274,9 +1287,11 @@ void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlow
             *designInflow = {true, qCatchments, work.area, sumAC, work.timeMax, work.qConst, {}};
     }
     for (const Data_Component_ControlDevice *inflow : group->m_ListInflowControls)
-        work.qConst += scenarioResult->peakDischargeFromControlDevice(eventIndex, inflow);
+        work.qConst += inPlace && s_ResultsManagerDesignGroupOfOutflow.value(inflow, -1) >= inPlaceGroup
+                           ? 0.0
+                           : scenarioResult->peakDischargeFromControlDevice(eventIndex, inflow);
     work.qUnmitigated = work.qConst + qCatchments;
-    group->m_ListUnmitigatedInflows.append(work.qUnmitigated);
+    store(group->m_ListUnmitigatedInflows, work.qUnmitigated);
 
     // Level range and search.
     double lowest = 0.0;
@@ -1298,11 +1313,11 @@ void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlow
     }
 
     qDebug() << "Storage group event" << (event.record ? event.record->name() : QString()) << "HWL" << level;
-    group->m_ListHighWaterLevels.append(level);
-    group->m_ListControlledDischarges.append(work.qControlled);
-    group->m_ListStorageRequired.append(work.required);
-    group->m_ListStorageProvided.append(work.provided);
-    group->m_ListCriticalStormDurations.append(work.criticalDuration);
+    store(group->m_ListHighWaterLevels, level);
+    store(group->m_ListControlledDischarges, work.qControlled);
+    store(group->m_ListStorageRequired, work.required);
+    store(group->m_ListStorageProvided, work.provided);
+    store(group->m_ListCriticalStormDurations, work.criticalDuration);
 }
 
 } // namespace
@@ -1372,6 +1387,53 @@ void resultsManagerSkipGroupEvent(Result_StorageGroup *group)
     group->m_ListCriticalStormDurations.append(0);
 }
 
+// The design's last result of the scenario brought up to date in place of a new one: a new result
+// would take every group's values from it but for the groups resized since and those fed by a group
+// worked out again before them, which it works out as the new one would; its totals follow from the
+// design's kept catchment flows, which have not changed. False when there is no such result to update.
+bool resultsManagerUpdateDesignResultInPlace(const Data_Scenario *scenario, QList<ResultsManagerStormEvent> &events,
+                                             qint64 designEvent, int increment)
+{
+    CALL_TRACE_GUARD();
+    Result_ScenarioRationalStorageAndPeakFlows *result = s_ResultsManagerScenarioIndex.value(scenario, nullptr);
+    if (!result || result != s_ResultsManagerDesignResult || designEvent != s_ResultsManagerDesignResultEvent ||
+        designEvent < 0 || designEvent >= events.size() || !s_ResultsManagerDesignEvent.catchmentsKnown ||
+        events.at(designEvent).record != s_ResultsManagerDesignEvent.record)
+        return false;
+    const QList<Result_StorageGroup *> groups = result->listStorageGroups();
+    if (groups.size() != s_ResultsManagerDesignGroupsResized.size() ||
+        groups.size() != s_ResultsManagerDesignVolumes.size() ||
+        groups.size() != s_ResultsManagerDesignEvent.groupInflows.size())
+        return false;
+    for (const Result_StorageGroup *group : groups)
+        if (group->m_ListHighWaterLevels.size() != events.size())
+            return false;
+
+    ResultsManagerStormEvent &event = events[designEvent];
+    event.groupCatchmentFlows = s_ResultsManagerDesignEvent.groupCatchmentFlows;
+    event.groupCatchmentCoefficients = s_ResultsManagerDesignEvent.groupCatchmentCoefficients;
+    static QList<bool> workedOutAgain;
+    workedOutAgain.resize(groups.size());
+    workedOutAgain.fill(false);
+    qsizetype firstCatchmentFlow = 0;
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        Result_StorageGroup *group = groups.at(g);
+        bool again = s_ResultsManagerDesignGroupsResized.at(g);
+        for (const Data_Component_ControlDevice *inflow : group->m_ListInflowControls) {
+            const qsizetype feeding = s_ResultsManagerDesignGroupOfOutflow.value(inflow, -1);
+            again = again || (feeding >= 0 && feeding < g && workedOutAgain.at(feeding));
+        }
+        workedOutAgain[g] = again;
+        if (again)
+            resultsManagerCalculateGroupEvent(result, group, int(designEvent), event, firstCatchmentFlow, nullptr,
+                                              &s_ResultsManagerDesignVolumes[g],
+                                              &s_ResultsManagerDesignEvent.groupInflows[g], increment, g);
+        firstCatchmentFlow += group->m_ListCatchments.size();
+    }
+    s_ResultsManagerDesignGroupsResized.fill(false);
+    return true;
+}
+
 // For the design, only what its pipe sizing reads: the groups' levels for the controlled-flows
 // event, each worked out exactly as in the full calculation (an event reads no other event's
 // values), on the layout of groups given; no totals.
@@ -1419,6 +1481,8 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
     if (!design)
         s_ResultsManagerCatchmentFlows.begin(events);
     for (Data_Scenario *scenario : scenarios) {
+        if (design && resultsManagerUpdateDesignResultInPlace(scenario, events, designEvent, increment))
+            continue;
         auto *result = design ? new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, *designLayout)
                               : new Result_ScenarioRationalStorageAndPeakFlows(scenario, n);
         const std::unique_ptr<Result_ScenarioRationalStorageAndPeakFlows> previous(
@@ -1444,6 +1508,7 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
             s_ResultsManagerDesignResult = nullptr;
         if (design) {
             s_ResultsManagerDesignResult = result;
+            s_ResultsManagerDesignResultEvent = designEvent;
             s_ResultsManagerDesignGroupsResized.fill(false);
         }
 

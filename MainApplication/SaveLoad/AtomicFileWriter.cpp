@@ -5,13 +5,20 @@
 #include <QDebug>
 #include <QSaveFile>
 
+#include <mutex>
+
 namespace {
 
-AtomicFileWriter::DeviceFilter &atomicFileWriterFilter()
+// At namespace scope, so that they outlive the autosave's worker, which may write while the
+// program ends; the lock because that worker reads the filter too.
+std::mutex s_AtomicFileWriterFilterLock;
+AtomicFileWriter::DeviceFilter s_AtomicFileWriterFilter;
+
+AtomicFileWriter::DeviceFilter atomicFileWriterFilter()
 {
     CALL_TRACE_GUARD();
-    static AtomicFileWriter::DeviceFilter filter;
-    return filter;
+    const std::lock_guard lock(s_AtomicFileWriterFilterLock);
+    return s_AtomicFileWriterFilter;
 }
 
 } // namespace
@@ -25,8 +32,8 @@ bool AtomicFileWriter::write(const QString &path, const std::function<bool(QIODe
                            << file.errorString();
         return false;
     }
-    std::unique_ptr<QIODevice> filtered =
-        atomicFileWriterFilter() ? atomicFileWriterFilter()(&file) : nullptr;
+    const DeviceFilter filter = atomicFileWriterFilter();
+    std::unique_ptr<QIODevice> filtered = filter ? filter(&file) : nullptr;
     QIODevice *device = filtered ? filtered.get() : &file;
     // A device that failed once may have lost bytes even when later writes succeed.
     if (!content(device) || file.error() != QFileDevice::NoError) {
@@ -46,5 +53,6 @@ bool AtomicFileWriter::write(const QString &path, const std::function<bool(QIODe
 void AtomicFileWriter::setDeviceFilter(const DeviceFilter &filter)
 {
     CALL_TRACE_GUARD();
-    atomicFileWriterFilter() = filter;
+    const std::lock_guard lock(s_AtomicFileWriterFilterLock);
+    s_AtomicFileWriterFilter = filter;
 }

@@ -8,7 +8,10 @@
 #include <QIODevice>
 #include <QtEndian>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -50,6 +53,49 @@ constexpr quint32 k_BufferNullStringLength = 0xFFFFFFFFu;
 // Element type, x and y of one path element.
 constexpr qint64 k_BufferPathElementBytes = 4 + 8 + 8;
 
+// At least length bytes more of room in the sink.
+Q_NEVER_INLINE void bufferSinkGrow(qsizetype length)
+{
+    CALL_TRACE_GUARD();
+    SaveLoadManager::MemorySink &sink = *SaveLoadManager::s_MemorySink;
+    const qsizetype used = sink.next - sink.bytes.data();
+    sink.bytes.resize(std::max<qsizetype>({2 * sink.bytes.size(), used + length, 4096}));
+    sink.next = sink.bytes.data() + used;
+    sink.end = sink.bytes.data() + sink.bytes.size();
+}
+
+// Room for length more bytes at the end of the memory sink; inline, as it runs for every value.
+[[gnu::always_inline]] inline char *bufferSinkRoom(qsizetype length)
+{
+    CALL_TRACE_GUARD();
+    SaveLoadManager::MemorySink &sink = *SaveLoadManager::s_MemorySink;
+    if (sink.end - sink.next < length) [[unlikely]]
+        bufferSinkGrow(length);
+    char *room = sink.next;
+    sink.next += length;
+    return room;
+}
+
+// One number as the stream puts it: big-endian.
+template <typename T>
+[[gnu::always_inline]] inline void bufferSinkPut(T value)
+{
+    CALL_TRACE_GUARD();
+    qToBigEndian(value, bufferSinkRoom(sizeof(T)));
+}
+
+// Text as the stream puts it: its length in bytes (or the null mark), then UTF-16 big-endian.
+void bufferSinkPutText(const QString &value)
+{
+    CALL_TRACE_GUARD();
+    if (value.isNull()) {
+        bufferSinkPut<quint32>(k_BufferNullStringLength);
+        return;
+    }
+    bufferSinkPut<quint32>(quint32(value.size() * 2));
+    qToBigEndian<quint16>(value.utf16(), value.size(), bufferSinkRoom(value.size() * 2));
+}
+
 } // namespace
 
 bool SaveLoadManager::Buffer::streamOk()
@@ -77,7 +123,10 @@ void SaveLoadManager::Buffer::markCorrupt(const char *why)
 void SaveLoadManager::Buffer::bufferAdd_bool(unsigned line, const char *name, bool value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<qint8>(value ? 1 : 0);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "bool", name,
                     [value] { return value ? QStringLiteral("1") : QStringLiteral("0"); });
 }
@@ -95,7 +144,10 @@ void SaveLoadManager::Buffer::bufferTake_bool(unsigned line, const char *name, b
 void SaveLoadManager::Buffer::bufferAdd_int(unsigned line, const char *name, qint32 value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<qint32>(value);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "int", name, [value] { return QString::number(value); });
 }
 
@@ -110,7 +162,10 @@ void SaveLoadManager::Buffer::bufferTake_int(unsigned line, const char *name, qi
 void SaveLoadManager::Buffer::bufferAdd_qreal(unsigned line, const char *name, double value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<quint64>(std::bit_cast<quint64>(value));
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "qreal", name, [value] { return QString::number(value, 'g', 6); });
 }
 
@@ -126,7 +181,10 @@ void SaveLoadManager::Buffer::bufferTake_qreal(unsigned line, const char *name, 
 void SaveLoadManager::Buffer::bufferAdd_quint16(unsigned line, const char *name, quint16 value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<quint16>(value);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "quint16", name, [value] { return QString::number(value); });
 }
 
@@ -141,7 +199,10 @@ void SaveLoadManager::Buffer::bufferTake_quint16(unsigned line, const char *name
 void SaveLoadManager::Buffer::bufferAdd_quint64(unsigned line, const char *name, quint64 value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPut<quint64>(value);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "quint64", name, [value] { return QString::number(value); });
 }
 
@@ -162,7 +223,10 @@ void SaveLoadManager::Buffer::bufferTake_quint64(unsigned line, const char *name
 void SaveLoadManager::Buffer::bufferAdd_QString(unsigned line, const char *name, const QString &value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink)
+        bufferSinkPutText(value);
+    else
+        *s_Stream << value;
     bufferLogRecord("IN", line, "QString", name, [&value] { return value; });
 }
 
@@ -196,7 +260,12 @@ void SaveLoadManager::Buffer::bufferTake_QString(unsigned line, const char *name
 void SaveLoadManager::Buffer::bufferAdd_QPointF(unsigned line, const char *name, const QPointF &value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << double(value.x()) << double(value.y());
+    if (s_MemorySink) {
+        bufferSinkPut<quint64>(std::bit_cast<quint64>(double(value.x())));
+        bufferSinkPut<quint64>(std::bit_cast<quint64>(double(value.y())));
+    } else {
+        *s_Stream << double(value.x()) << double(value.y());
+    }
     bufferLogRecord("IN", line, "QPointF", name, [&value] { return bufferPointText(value); });
 }
 
@@ -215,7 +284,16 @@ void SaveLoadManager::Buffer::bufferAdd_QPainterPath(unsigned line, const char *
                                                      const QPainterPath &value)
 {
     CALL_TRACE_GUARD();
-    *s_Stream << value;
+    if (s_MemorySink) {
+        // Rare: Qt's own form, through a stream of the same settings.
+        QByteArray bytes;
+        QDataStream stream(&bytes, QIODevice::WriteOnly);
+        stream.setVersion(s_Stream->version());
+        stream << value;
+        std::memcpy(bufferSinkRoom(bytes.size()), bytes.constData(), size_t(bytes.size()));
+    } else {
+        *s_Stream << value;
+    }
     bufferLogRecord("IN", line, "QString", name, [&value] { return QString::number(value.elementCount()); });
 }
 

@@ -10,6 +10,7 @@ SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_
     CALL_TRACE_GUARD();
     m_Stream.setVersion(QDataStream::Qt_6_0);
     s_Stream = &m_Stream;
+    s_MemorySink = nullptr;
     s_Mode = mode;
     s_Project = project;
     s_Scenario = nullptr;
@@ -21,10 +22,18 @@ SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_
         s_FileVersion_Minor = 0;
 }
 
+SaveLoadManager::FileOperation::FileOperation(MemorySink *sink, Data_Project *project)
+    : FileOperation(nullptr, Mode::Write, project)
+{
+    CALL_TRACE_GUARD();
+    s_MemorySink = sink;
+}
+
 SaveLoadManager::FileOperation::~FileOperation()
 {
     CALL_TRACE_GUARD();
     s_Stream = nullptr;
+    s_MemorySink = nullptr;
     s_Project = nullptr;
     s_Scenario = nullptr;
 }

@@ -7,6 +7,8 @@ class QIODevice;
 
 namespace SaveLoadManager {
 
+struct MemorySink;
+
 // The common preamble of every file operation, for as long as the operation runs: the stream on
 // the open device at version 20 (Qt 6.0), big-endian, 64-bit doubles; the direction; the
 // component counter at 1; a fresh log; and when reading a minor version of 0 until the file's
@@ -15,6 +17,8 @@ class FileOperation
 {
 public:
     FileOperation(QIODevice *device, int mode, Data_Project *project);
+    // A write into the sink, without a device.
+    FileOperation(MemorySink *sink, Data_Project *project);
     ~FileOperation();
     FileOperation(const FileOperation &) = delete;
     FileOperation &operator=(const FileOperation &) = delete;

@@ -10,6 +10,14 @@ void SaveLoadManager::PointerRecordList::clear()
     m_FirstByObject.clear();
 }
 
+void SaveLoadManager::PointerRecordList::reserve(qsizetype records)
+{
+    CALL_TRACE_GUARD();
+    m_Records.reserve(m_Records.size() + records);
+    m_FirstByOldID.reserve(m_FirstByOldID.size() + records);
+    m_FirstByObject.reserve(m_FirstByObject.size() + records);
+}
+
 void SaveLoadManager::PointerRecordList::add(quint64 oldID, void *object, ObjectKind kind,
                                              quint16 componentType)
 {

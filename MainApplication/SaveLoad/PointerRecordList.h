@@ -38,6 +38,8 @@ public:
     };
 
     void clear();
+    // Room for records more records without growing the list or rehashing the hashes.
+    void reserve(qsizetype records);
     void add(quint64 oldID, void *object, ObjectKind kind = ObjectKind::None, quint16 componentType = 0);
     bool contains(quint64 oldID) const;
     // Null when the old ID has no record.

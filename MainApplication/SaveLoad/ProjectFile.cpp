@@ -1,6 +1,9 @@
 #include "SaveLoad/ProjectFile.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
 #include "PopUpMessageManager.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/FileOperation.h"
@@ -14,6 +17,30 @@
 #include "SaveLoad/SaveLoadState.h"
 #include "SaveLoad/Section.h"
 
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace {
+
+// Every section in order, once the operation is set up.
+bool projectFileWriteSections(Data_Project *project)
+{
+    CALL_TRACE_GUARD();
+    using namespace SaveLoadManager;
+    // Every component of every scenario is declared: their records are made without rehashing.
+    qsizetype components = 0;
+    for (const Data_Scenario *scenario : project->scenarioManager()->listScenarios())
+        components += scenario->listComponents().size();
+    s_PointerRecordList.reserve(components);
+    const bool written = ReadWrite::FileVersion::exec() && ReadWrite::FileType::exec() &&
+                         ReadWrite::PointerDeclarations::exec(project) && ReadWrite::ProjectOptions::exec() &&
+                         ReadWrite::Project::exec(project) && Buffer::streamOk();
+    return written || Section::fail(__LINE__);
+}
+
+} // namespace
+
 bool ProjectFile::write(QIODevice *device, Data_Project *project)
 {
     CALL_TRACE_GUARD();
@@ -21,10 +48,27 @@ bool ProjectFile::write(QIODevice *device, Data_Project *project)
     s_FileType = FileTypes::Project;
     s_PointerRecordList.clear();
     const FileOperation operation(device, Mode::Write, project);
-    const bool written = ReadWrite::FileVersion::exec() && ReadWrite::FileType::exec() &&
-                         ReadWrite::PointerDeclarations::exec(project) && ReadWrite::ProjectOptions::exec() &&
-                         ReadWrite::Project::exec(project) && Buffer::streamOk();
-    return written || Section::fail(__LINE__);
+    return projectFileWriteSections(project);
+}
+
+bool ProjectFile::write(QByteArray *bytes, Data_Project *project, qsizetype expectedSize)
+{
+    CALL_TRACE_GUARD();
+    using namespace SaveLoadManager;
+    s_FileType = FileTypes::Project;
+    s_PointerRecordList.clear();
+    MemorySink sink;
+    sink.bytes.resize(std::max<qsizetype>(expectedSize, 64));
+    sink.next = sink.bytes.data();
+    sink.end = sink.next + sink.bytes.size();
+    bool written = false;
+    {
+        const FileOperation operation(&sink, project);
+        written = projectFileWriteSections(project);
+    }
+    sink.bytes.truncate(sink.next - sink.bytes.constData());
+    *bytes = std::move(sink.bytes);
+    return written;
 }
 
 bool ProjectFile::read(QIODevice *device, Data_Project *project)

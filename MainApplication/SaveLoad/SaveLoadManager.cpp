@@ -10,6 +10,7 @@
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/AtomicFileWriter.h"
+#include "SaveLoad/AutosaveWriter.h"
 #include "SaveLoad/BufferLogger.h"
 #include "SaveLoad/ProjectBackup.h"
 #include "SaveLoad/ProjectFile.h"
@@ -25,6 +26,8 @@
 namespace {
 
 bool s_WasLastSaveAnAutosave = false;
+// The length of the last autosave: the next one, about as long, is written into memory reserved once.
+qsizetype s_LastAutosaveBytes = 0;
 
 // Proposed beside the project under its name, never the project file itself; the answer carries
 // the filter's suffix.
@@ -55,6 +58,15 @@ bool saveLoadWriteProject(const QString &path)
     return true;
 }
 
+// A read or a synchronous write of the file the autosave's worker is writing waits for it first, so
+// that it neither reads a file about to be replaced nor is replaced by an older project.
+void saveLoadWaitForAutosaveOf(const QString &path)
+{
+    CALL_TRACE_GUARD();
+    if (AutosaveWriter::isWriting(QFileInfo(path).absoluteFilePath()))
+        AutosaveWriter::finish();
+}
+
 } // namespace
 
 bool SaveLoadManager::wasLastSaveAnAutosave()
@@ -72,9 +84,24 @@ void SaveLoadManager::resetWasLastSaveAnAutosave()
 void SaveLoadManager::autosave()
 {
     CALL_TRACE_GUARD();
-    if (ProgramManager::activeProject() && !saveFile_mv(FileLocationManager::autosaveFilepath()))
-        qDebug() << "Autosave could not be written.";
+    // Serialised here, where the project may change next; written, synced and renamed by the
+    // worker, so that the edit does not wait for the disk.
+    if (Data_Project *project = ProgramManager::activeProject()) {
+        QByteArray bytes;
+        if (ProjectFile::write(&bytes, project, s_LastAutosaveBytes + s_LastAutosaveBytes / 8)) {
+            s_LastAutosaveBytes = bytes.size();
+            AutosaveWriter::post(QFileInfo(FileLocationManager::autosaveFilepath()).absoluteFilePath(), bytes);
+        } else {
+            qDebug() << "Autosave could not be written.";
+        }
+    }
     s_WasLastSaveAnAutosave = true;
+}
+
+void SaveLoadManager::finishAutosave()
+{
+    CALL_TRACE_GUARD();
+    AutosaveWriter::finish();
 }
 
 bool SaveLoadManager::save(bool checkForChanges)
@@ -142,6 +169,7 @@ bool SaveLoadManager::saveFile_mv(const QString &path)
         return false;
     // A bare file name has no folder to derive the backup's from: it is taken from the working folder.
     const QString target = QFileInfo(path).absoluteFilePath();
+    saveLoadWaitForAutosaveOf(target);
     if (target.endsWith(QStringLiteral(".mv")))
         ProjectBackup::backUp(target);
     const bool written = AtomicFileWriter::write(
@@ -154,6 +182,7 @@ bool SaveLoadManager::saveFile_mv(const QString &path)
 bool SaveLoadManager::loadFile_mv(const QString &path, Data_Project *project)
 {
     CALL_TRACE_GUARD();
+    saveLoadWaitForAutosaveOf(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         saveLoadTell(QStringLiteral("ERROR: Project file could not be loaded."),
@@ -182,6 +211,7 @@ QString SaveLoadManager::downloadsPageAddress()
 void SaveLoadManager::reset()
 {
     CALL_TRACE_GUARD();
+    AutosaveWriter::finish();
     s_WasLastSaveAnAutosave = false;
     s_IsSavingTemplate = false;
     s_PointerRecordList.clear();

@@ -17,8 +17,14 @@ namespace SaveLoadManager {
 // in its own file.
 bool wasLastSaveAnAutosave();
 void resetWasLastSaveAnAutosave();
-// Writes the active project to the autosave file; a failure is only logged.
+// Serialises the active project at once and hands it to a worker thread, which writes it to the
+// autosave file through AtomicFileWriter; a newer autosave replaces one not yet begun. A failure is
+// only logged.
 void autosave();
+// Returns once the last autosave is on disk (or failed and was logged). The program calls it when
+// it ends, after its event loop has returned and before it exits, so that no edit's autosave is
+// lost; reading or saving over the autosave file waits by itself.
+void finishAutosave();
 // Saves the open project to its own file (with a backup of the file it replaces), or through
 // saveAs when it has none yet or was recovered from the autosave file or a backup. True only when
 // the file was written; a failure says so and keeps the unsaved mark.
@@ -49,7 +55,8 @@ bool loadFile_RatingCurve(const QString &path, Data_RatingCurve *curve);
 // The address given in the message about files of a newer version.
 QString downloadsPageAddress();
 
-// Forgets the autosave mark and every replaced step (tests start from a known state).
+// Waits for the autosave, then forgets its mark and every replaced step (tests start from a known
+// state).
 void reset();
 
 } // namespace SaveLoadManager

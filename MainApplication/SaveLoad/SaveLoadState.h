@@ -3,6 +3,7 @@
 #include "SaveLoad/BufferLogger.h"
 #include "SaveLoad/PointerRecordList.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 class Data_Project;
@@ -38,6 +39,17 @@ constexpr FileType RatingCurve = 4;
 
 extern int s_Mode;
 extern QDataStream *s_Stream;
+// Where a write into memory (the autosave's) puts its bytes, in the stream's form but without a
+// device call per value: the bytes before next are written, those from next to end are room,
+// grown by doubling.
+struct MemorySink
+{
+    QByteArray bytes;
+    char *next = nullptr;
+    char *end = nullptr;
+};
+// Set while a write into memory is in progress; null otherwise, when the stream takes the values.
+extern MemorySink *s_MemorySink;
 // The version of the last file read; writing never changes them.
 extern int s_FileVersion_Major;
 extern int s_FileVersion_Minor;

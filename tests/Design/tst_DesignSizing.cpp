@@ -346,7 +346,8 @@ private Q_SLOTS:
 
     // Within the design's reads, a resized pipe has its storage groups and every group below them
     // worked out again, and the others kept: after each of a series of resizings the devices
-    // discharge, bit for bit, what a full recomputation of the storage results gives.
+    // discharge, and every group holds for the controlled-flows event, bit for bit, what a full
+    // recomputation of the storage results gives.
     void resizedGroupsAndTheGroupsBelowThem()
     {
         const DesignSizingNetwork network = tree(70, 3u, true);
@@ -376,6 +377,13 @@ private Q_SLOTS:
                     ResultsManager::getResult_RationalStorageAndPeakFlows(f->scenario);
                 for (const Data_Component_ControlDevice *device : network.devices)
                     discharges << result->peakDischargeFromControlDevice(event, device);
+                for (const Result_StorageGroup *group : result->listStorageGroups())
+                    discharges << group->m_ListUnmitigatedInflows.value(event, -1.0)
+                               << group->m_ListHighWaterLevels.value(event, -1.0)
+                               << group->m_ListControlledDischarges.value(event, -1.0)
+                               << group->m_ListStorageRequired.value(event, -1.0)
+                               << group->m_ListStorageProvided.value(event, -1.0)
+                               << double(group->m_ListCriticalStormDurations.value(event, -1));
             }
             if (incremental)
                 ResultsManager::endDesignStorageReads();

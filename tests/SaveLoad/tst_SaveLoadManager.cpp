@@ -287,6 +287,7 @@ private Q_SLOTS:
             return std::unique_ptr<QIODevice>(std::make_unique<FaultyDevice>(file, 3));
         });
         SaveLoadManager::autosave();
+        SaveLoadManager::finishAutosave();
         QVERIFY(recorder.messages.isEmpty());
         QVERIFY(SaveLoadManager::wasLastSaveAnAutosave());
         QVERIFY(!QFile::exists(FileLocationManager::autosaveFilepath()));
@@ -382,6 +383,8 @@ private Q_SLOTS:
         PopUpRecorder recorder;
         openProject(QString());
         SaveLoadManager::autosave();
+        // Read here from outside the program: once its worker has written it.
+        SaveLoadManager::finishAutosave();
         const QString autosavePath = FileLocationManager::autosaveFilepath();
         QByteArray damaged = fileBytes(autosavePath);
         damaged.chop(3);
