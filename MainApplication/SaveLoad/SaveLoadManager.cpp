@@ -1,6 +1,7 @@
 #include "SaveLoadManager.h"
 
 #include "CallTraceGuard.h"
+#include "MakerAddresses.h"
 #include "Data/Data_ImageManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ScenarioManager.h"
@@ -171,7 +172,7 @@ bool SaveLoadManager::loadFile_mv(const QString &path, Data_Project *project)
 QString SaveLoadManager::downloadsPageAddress()
 {
     CALL_TRACE_GUARD();
-    return QStringLiteral(MORNVALE_WEB_SERVER "/downloads/");
+    return MakerAddresses::downloadsPage();
 }
 
 void SaveLoadManager::reset()
