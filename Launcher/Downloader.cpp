@@ -26,7 +26,8 @@ bool copyInto(const QString &path, QIODevice *device)
 
 } // namespace
 
-bool Downloader::download(const QString &address, const QString &target, const QString &certificateAuthorities)
+bool Downloader::download(const QString &address, const QString &target,
+                          const QString &certificateAuthorities)
 {
     // Readable by the user alone until it is complete.
     QTemporaryFile partial(QDir::tempPath() + QStringLiteral("/mornvale-download-XXXXXX"));
@@ -69,5 +70,6 @@ bool Downloader::download(const QString &address, const QString &target, const Q
         return false;
     }
     const QString written = partial.fileName();
-    return AtomicFileWriter::write(target, [&written](QIODevice *device) { return copyInto(written, device); });
+    return AtomicFileWriter::write(target,
+                                   [&written](QIODevice *device) { return copyInto(written, device); });
 }

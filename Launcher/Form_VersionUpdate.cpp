@@ -45,7 +45,8 @@ void Form_VersionUpdate::on_pushButton_Install_clicked()
     const QString installer = FileLocationManager::downloadedSetupExeFilepath();
     // Only a complete download is started: a short or failed one would run a broken installer.
     bool started = false;
-    if (Downloader::download(settings.webServer + QStringLiteral("/mornvale/") + MakerAddresses::installerFileName(),
+    if (Downloader::download(settings.webServer + QStringLiteral("/mornvale/") +
+                                 MakerAddresses::installerFileName(),
                              installer, settings.certificateAuthorities)) {
         QFile::setPermissions(installer, QFile::permissions(installer) | QFile::ExeOwner);
         started = QProcess::startDetached(installer, {});

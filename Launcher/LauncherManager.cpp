@@ -111,7 +111,8 @@ int LauncherManager::run(const QString &firstArgument)
         if (quickCrashes >= QuickCrashesBeforeAsking) {
             const int answer = PopUpMessageManager::question(
                 QStringLiteral("Mornvale"),
-                QStringLiteral("Mornvale has closed unexpectedly %1 times in a row. Restart it on its autosave file?")
+                QStringLiteral(
+                    "Mornvale has closed unexpectedly %1 times in a row. Restart it on its autosave file?")
                     .arg(QuickCrashesBeforeAsking),
                 {QStringLiteral("Restart"), QStringLiteral("Close")}, 0, 1);
             if (answer != 0)

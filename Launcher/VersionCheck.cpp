@@ -27,7 +27,8 @@ VersionCheck::PublishedVersion VersionCheck::newestPublished(const QString &hist
 {
     PublishedVersion published;
     // Every line of dashes ends in five dashes and CR LF, so each header starts a part.
-    const QStringList parts = history.split(QStringLiteral("-----\r\n"), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    const QStringList parts =
+        history.split(QStringLiteral("-----\r\n"), Qt::KeepEmptyParts, Qt::CaseSensitive);
     for (QString part : parts) {
         if (!part.startsWith(QStringLiteral("Version 1.")))
             continue;
@@ -91,5 +92,6 @@ bool VersionCheck::checkForNewVersion()
     // Any difference is offered, an older published version too.
     if (published.minor == BuiltInMinor && published.patch == BuiltInPatch)
         return false;
-    return DialogSeam::runModal(new Form_VersionUpdate(published.text, whatsNew(history))) == QDialog::Accepted;
+    return DialogSeam::runModal(new Form_VersionUpdate(published.text, whatsNew(history))) ==
+           QDialog::Accepted;
 }

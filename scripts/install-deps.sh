@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need; does nothing when all are present.
+# curl: the launcher fetches the version history and the installer with it; openssl: the launcher's
+# tests make a certificate authority for their loopback HTTPS server (served by python3).
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache python3 qt6-base-dev qt6-base-dev-tools libgl-dev
-          libxlsxwriter-dev fonts-dejavu-core)
+          libxlsxwriter-dev fonts-dejavu-core curl ca-certificates openssl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

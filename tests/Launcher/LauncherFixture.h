@@ -112,7 +112,8 @@ public:
     QProcessEnvironment childEnvironment() const
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), sandbox.home() + QStringLiteral("/.qttest/config"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           sandbox.home() + QStringLiteral("/.qttest/config"));
         environment.insert(QStringLiteral("https_proxy"), QStringLiteral("http://127.0.0.1:1"));
         environment.insert(QStringLiteral("HTTPS_PROXY"), QStringLiteral("http://127.0.0.1:1"));
         return environment;

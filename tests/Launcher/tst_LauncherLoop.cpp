@@ -75,8 +75,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("exit 0") << "exit ids=5,6" << QString() << "/projects/Site A.mv" << 1 << QString();
         QTest::newRow("exit 3") << "exit code=3" << QString() << "" << 1 << QString();
-        QTest::newRow("missing program") << "exit" << "/nonexistent/Mornvale" << "" << 0
-                                         << "Mornvale Error: Mornvale could not be launched.";
+        QTest::newRow("missing program") << "exit"
+                                         << "/nonexistent/Mornvale"
+                                         << "" << 0 << "Mornvale Error: Mornvale could not be launched.";
     }
 
     void startsAndEnds()
@@ -131,16 +132,18 @@ private Q_SLOTS:
         QFETCH(bool, restarted);
         QVERIFY(!ids.contains(-1));
         // After a restart the program crashes again, and that is reported too.
-        LauncherFixture fixture({QStringLiteral("crash ids=") + idList(ids), QStringLiteral("crash ids=") + idList(ids),
-                                 QStringLiteral("exit")});
+        LauncherFixture fixture({QStringLiteral("crash ids=") + idList(ids),
+                                 QStringLiteral("crash ids=") + idList(ids), QStringLiteral("exit")});
         const QList<QString> texts = CallTraceStack::traceTexts();
         QString expected;
         for (qsizetype i = ids.size() - 1; i >= 0; --i)
             expected += QStringLiteral("[%1] ").arg(i + 1) + texts.at(ids.at(i)) + u'\n';
         if (ids.size() == 1)
-            QCOMPARE(expected, QStringLiteral("[1] FileLocationManager.cpp (%1): FileLocationManager::autosaveFilepath\n")
-                                   .arg(launcherTestDefinitionLine("FileLocationManager.cpp",
-                                                                   "FileLocationManager::autosaveFilepath")));
+            QCOMPARE(
+                expected,
+                QStringLiteral("[1] FileLocationManager.cpp (%1): FileLocationManager::autosaveFilepath\n")
+                    .arg(launcherTestDefinitionLine("FileLocationManager.cpp",
+                                                    "FileLocationManager::autosaveFilepath")));
 
         DialogScript dialogs;
         QStringList reports;
@@ -190,7 +193,8 @@ private Q_SLOTS:
     // launcher never maps it for tracing.
     void restartOnAutosaveLeavesTheBlockAlone()
     {
-        LauncherFixture fixture({QStringLiteral("crash-untraced ids=701,702,703"), QStringLiteral("exit code=0")});
+        LauncherFixture fixture(
+            {QStringLiteral("crash-untraced ids=701,702,703"), QStringLiteral("exit code=0")});
         PopUpRecorder popUps;
         QCOMPARE(LauncherManager::run(QString()), 0);
         QVERIFY(!CallTraceStack::isAttached());
@@ -215,11 +219,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("questions");
         const QString quick = QStringLiteral("crash-untraced");
         const QString slow = QStringLiteral("crash-untraced sleep=1500");
-        QTest::newRow("third quick crash, Close") << QStringList{quick, quick, quick} << QList<int>{1} << 3 << 1;
+        QTest::newRow("third quick crash, Close")
+            << QStringList{quick, quick, quick} << QList<int>{1} << 3 << 1;
         QTest::newRow("third quick crash, Restart")
-            << QStringList{quick, quick, quick, quick, quick, QStringLiteral("exit")} << QList<int>{0} << 6 << 1;
+            << QStringList{quick, quick, quick, quick, quick, QStringLiteral("exit")} << QList<int>{0} << 6
+            << 1;
         QTest::newRow("a longer run resets the count")
-            << QStringList{quick, quick, slow, quick, quick, QStringLiteral("exit")} << QList<int>{} << 6 << 0;
+            << QStringList{quick, quick, slow, quick, quick, QStringLiteral("exit")} << QList<int>{} << 6
+            << 0;
     }
 
     void quickCrashesAsk()
@@ -238,10 +245,12 @@ private Q_SLOTS:
         QCOMPARE(fixture.runs().size(), runs);
         QCOMPARE(popUps.questions.size(), questions);
         for (const QString &question : popUps.questions)
-            QCOMPARE(question, QStringLiteral("Mornvale has closed unexpectedly 3 times in a row. Restart it on its "
-                                              "autosave file?"));
+            QCOMPARE(question,
+                     QStringLiteral("Mornvale has closed unexpectedly 3 times in a row. Restart it on its "
+                                    "autosave file?"));
         for (qsizetype i = 1; i < fixture.runs().size(); ++i)
-            QCOMPARE(fixture.runs().at(i).argument, fixture.sandbox.appDataFolder() + QStringLiteral("/autosave"));
+            QCOMPARE(fixture.runs().at(i).argument,
+                     fixture.sandbox.appDataFolder() + QStringLiteral("/autosave"));
     }
 };
 

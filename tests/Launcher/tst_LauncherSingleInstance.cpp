@@ -66,7 +66,8 @@ private Q_SLOTS:
         QProcess first;
         first.setProcessEnvironment(fixture.childEnvironment());
         first.setProcessChannelMode(QProcess::ForwardedChannels);
-        first.start(m_Installed.filePath(QStringLiteral("launcher")), {QStringLiteral("/projects/Site A.mv")});
+        first.start(m_Installed.filePath(QStringLiteral("launcher")),
+                    {QStringLiteral("/projects/Site A.mv")});
         QVERIFY(waitUntil([&] { return fixture.runs().size() == 1; }));
         QVERIFY(fixture.runs().first().attached);
 
@@ -75,7 +76,8 @@ private Q_SLOTS:
         {
             QFile lock(lockPath);
             QVERIFY(lock.open(QIODevice::ReadWrite));
-            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                     QFileDevice::FileModificationTime));
         }
         QVERIFY(QFileInfo(lockPath).lastModified() < QDateTime::currentDateTime().addSecs(-3000));
 
@@ -84,7 +86,8 @@ private Q_SLOTS:
             QCOMPARE(LauncherManager::run(QString()), 0);
             QCOMPARE(popUps.messages.size(), 1);
             QCOMPARE(popUps.messages.first().title, QStringLiteral("Mornvale"));
-            QCOMPARE(popUps.messages.first().text, QStringLiteral("Only one instance of Mornvale can run at a time."));
+            QCOMPARE(popUps.messages.first().text,
+                     QStringLiteral("Only one instance of Mornvale can run at a time."));
             QCOMPARE(popUps.messages.first().level, 2);
         }
         QCOMPARE(fixture.runs().size(), 1);
@@ -107,7 +110,8 @@ private Q_SLOTS:
         const QString release = QDir::tempPath() + QStringLiteral("/mornvale-release-") +
                                 QUuid::createUuid().toString(QUuid::Id128);
         const qint32 id = 3;
-        LauncherFixture fixture({QStringLiteral("exit wait=") + release, QStringLiteral("crash ids=%1").arg(id)});
+        LauncherFixture fixture(
+            {QStringLiteral("exit wait=") + release, QStringLiteral("crash ids=%1").arg(id)});
         QProcess first;
         first.setProcessEnvironment(fixture.childEnvironment());
         first.setProcessChannelMode(QProcess::ForwardedChannels);

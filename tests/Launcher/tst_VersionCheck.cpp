@@ -24,7 +24,8 @@ QByteArray historyEntry(const QByteArray &version, const QByteArray &date, const
     const QByteArray dashes(header.size(), '-');
     QByteArray entry = dashes + "\r\n" + header + "\r\n" + dashes + "\r\n\r\n";
     for (qsizetype i = 0; i < items.size(); ++i)
-        entry += "  " + QByteArray::number(i + 1) + ". " + items.at(i) + "\r\n" + (i + 1 < items.size() ? "\r\n" : "");
+        entry += "  " + QByteArray::number(i + 1) + ". " + items.at(i) + "\r\n" +
+                 (i + 1 < items.size() ? "\r\n" : "");
     return entry;
 }
 
@@ -60,27 +61,30 @@ private Q_SLOTS:
                                 QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes")};
         QVERIFY(runTool(QStringLiteral("openssl"),
                         QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ec +
-                            QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"), QStringLiteral("-out"),
-                                        QStringLiteral("ca.pem"), QStringLiteral("-days"), QStringLiteral("2"),
-                                        QStringLiteral("-subj"), QStringLiteral("/CN=Mornvale Test CA")},
+                            QStringList{QStringLiteral("-keyout"), QStringLiteral("ca.key"),
+                                        QStringLiteral("-out"), QStringLiteral("ca.pem"),
+                                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                                        QStringLiteral("/CN=Mornvale Test CA")},
                         folder));
         QVERIFY(runTool(QStringLiteral("openssl"),
                         QStringList{QStringLiteral("req")} + ec +
-                            QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"), QStringLiteral("-out"),
-                                        QStringLiteral("server.csr"), QStringLiteral("-subj"),
-                                        QStringLiteral("/CN=127.0.0.1")},
+                            QStringList{QStringLiteral("-keyout"), QStringLiteral("server.key"),
+                                        QStringLiteral("-out"), QStringLiteral("server.csr"),
+                                        QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1")},
                         folder));
         QFile extensions(folder + QStringLiteral("/server.ext"));
         QVERIFY(extensions.open(QIODevice::WriteOnly));
-        extensions.write("subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
+        extensions.write(
+            "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\nextendedKeyUsage=serverAuth\n");
         extensions.close();
-        QVERIFY(runTool(QStringLiteral("openssl"),
-                        {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), QStringLiteral("server.csr"),
-                         QStringLiteral("-CA"), QStringLiteral("ca.pem"), QStringLiteral("-CAkey"), QStringLiteral("ca.key"),
-                         QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), QStringLiteral("server.pem"),
-                         QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"),
-                         QStringLiteral("server.ext")},
-                        folder));
+        QVERIFY(
+            runTool(QStringLiteral("openssl"),
+                    {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                     QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                     QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                     QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"),
+                     QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("server.ext")},
+                    folder));
         QVERIFY(QDir().mkpath(folder + QStringLiteral("/www/mornvale")));
 
         m_Server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -105,7 +109,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("history");
         QTest::addColumn<bool>("trusted");
         QTest::addColumn<QString>("newVersion"); // empty: no dialog
-        QTest::addColumn<QString>("whatsNew"); // with a dialog: the entries above the running version
+        QTest::addColumn<QString>("whatsNew");   // with a dialog: the entries above the running version
 
         const QByteArray v1137 = historyEntry("1.13.7", "2026/04/16", {"Crash report.", "Update dialog."});
         const QByteArray v1136 = historyEntry("1.13.6", "2026/02/27", {"Design sheet fix."});
@@ -116,8 +120,10 @@ private Q_SLOTS:
         QFile shipped(QStringLiteral(":/GUI/UpdateHistory.txt"));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
 
-        QTest::newRow("running version newest") << joinedHistory({v1137, v1136}) << true << QString() << QString();
-        QTest::newRow("older 1.13.6") << joinedHistory({v1136, v1129}) << true << "1.13.6 (2026/02/27)" << QString();
+        QTest::newRow("running version newest")
+            << joinedHistory({v1137, v1136}) << true << QString() << QString();
+        QTest::newRow("older 1.13.6")
+            << joinedHistory({v1136, v1129}) << true << "1.13.6 (2026/02/27)" << QString();
         QTest::newRow("older 1.12.9") << joinedHistory({v1129}) << true << "1.12.9 (2025/06/30)" << QString();
         QTest::newRow("2.0.0 skipped for 1.13.8")
             << joinedHistory({v200, v1138, v1137}) << true << "1.13.8 (2026/05/01)"
@@ -125,11 +131,11 @@ private Q_SLOTS:
         QTest::newRow("two newer entries")
             << joinedHistory({v1140, v1138, v1137, v1136}) << true << "1.14.0 (2026/07/20)"
             << QString::fromUtf8(v1140 + "\r\n" + v1138.chopped(2) + "\r\n\r");
-        QTest::newRow("line feeds only") << QByteArray(joinedHistory({v1138, v1137})).replace("\r\n", "\n") << true
-                                         << QString() << QString();
+        QTest::newRow("line feeds only") << QByteArray(joinedHistory({v1138, v1137})).replace("\r\n", "\n")
+                                         << true << QString() << QString();
         QTest::newRow("header of four words")
-            << joinedHistory({historyEntry("1.13.8", "2026/05/01) (beta", {"Preview."}), v1137}) << true << QString()
-            << QString();
+            << joinedHistory({historyEntry("1.13.8", "2026/05/01) (beta", {"Preview."}), v1137}) << true
+            << QString() << QString();
         QTest::newRow("shipped history") << shipped.readAll() << true << QString() << QString();
         QTest::newRow("untrusted server") << joinedHistory({v1138, v1137}) << false << QString() << QString();
     }
@@ -157,7 +163,8 @@ private Q_SLOTS:
                 auto *text = form->findChild<QTextEdit *>(QStringLiteral("textEdit"));
                 QVERIFY(text->isReadOnly());
                 shownWhatsNew = text->toPlainText();
-                QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Later")), Qt::LeftButton);
+                QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Later")),
+                                  Qt::LeftButton);
             }};
         QVERIFY(!VersionCheck::checkForNewVersion());
         QCOMPARE(dialogs.formsRun.size(), newVersion.isEmpty() ? 0 : 1);
@@ -213,7 +220,8 @@ private Q_SLOTS:
 
         DialogScript dialogs;
         dialogs.forms = {[](QDialog *form) {
-            QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Install")), Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Install")),
+                              Qt::LeftButton);
         }};
         QVERIFY(VersionCheck::checkForNewVersion());
 

@@ -65,8 +65,8 @@ int main(int argc, char *argv[])
     CallTraceBlock *const block = CallTraceStack::data();
     appendLog("run " + QByteArray::number(run) + " attached=" + QByteArray::number(attached ? 1 : 0) +
               " depth=" + QByteArray::number(block ? block->depth : 0) + " slots=" + slotsOf(block) +
-              " pid=" + QByteArray::number(qint64(getpid())) +
-              " arg=" + (argc == 2 ? QByteArray(argv[1]) : QByteArray("<" + QByteArray::number(argc - 1) + " args>")));
+              " pid=" + QByteArray::number(qint64(getpid())) + " arg=" +
+              (argc == 2 ? QByteArray(argv[1]) : QByteArray("<" + QByteArray::number(argc - 1) + " args>")));
 
     QFile script(QString::fromLocal8Bit(qgetenv("MORNVALE_STANDIN_SCRIPT")));
     if (!script.open(QIODevice::ReadOnly))
@@ -100,7 +100,8 @@ int main(int argc, char *argv[])
     if (!waitFor.isEmpty()) {
         while (!QFile::exists(waitFor))
             QThread::msleep(20);
-        appendLog("released depth=" + QByteArray::number(block ? block->depth : 0) + " slots=" + slotsOf(block));
+        appendLog("released depth=" + QByteArray::number(block ? block->depth : 0) +
+                  " slots=" + slotsOf(block));
     }
     if (action == "crash")
         crash();
