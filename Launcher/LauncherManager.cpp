@@ -27,18 +27,28 @@ LauncherManager::Settings &launcherSettings()
     return settings;
 }
 
+void refuseSecondInstance()
+{
+    PopUpMessageManager::popup(QStringLiteral("Mornvale"),
+                               QStringLiteral("Only one instance of Mornvale can run at a time."),
+                               PopUpMessageManager::Warning, __FILE__, __LINE__);
+}
+
 // True when the launcher may go on. Only a lock held by a live process refuses: with no stale
-// time, a lock file is stale only when its owner's process is gone, however old it is.
-bool takeSingleInstanceLock(QLockFile &lock, bool *held)
+// time, a lock file is stale only when its owner's process is gone, however old it is. With the
+// lock held no other launcher runs, so a call-trace segment that still answers was left by a
+// killed one: it is freed, unless the program that launcher started still runs and uses it.
+bool takeSingleInstance(QLockFile &lock)
 {
     lock.setStaleLockTime(0);
-    *held = lock.tryLock(0);
-    if (*held)
-        return true;
+    if (lock.tryLock(0)) {
+        if (CallTraceStack::releaseStaleSegment())
+            return true;
+        refuseSecondInstance();
+        return false;
+    }
     if (lock.error() == QLockFile::LockFailedError) {
-        PopUpMessageManager::popup(QStringLiteral("Mornvale"),
-                                   QStringLiteral("Only one instance of Mornvale can run at a time."),
-                                   PopUpMessageManager::Warning, __FILE__, __LINE__);
+        refuseSecondInstance();
         return false;
     }
     // An unwritable folder must not keep the user from working; the program then runs unguarded.
@@ -69,17 +79,12 @@ void LauncherManager::setSettings(const Settings &settings)
 int LauncherManager::run(const QString &firstArgument)
 {
     QLockFile lock(FileLocationManager::appDataDirectory() + QStringLiteral("/launcher.lock"));
-    bool lockHeld = false;
-    if (!takeSingleInstanceLock(lock, &lockHeld))
+    if (!takeSingleInstance(lock))
         return 0;
 
     if (VersionCheck::checkForNewVersion())
         return 0;
 
-    // With the lock held no other launcher runs, so a segment that still answers was left by a
-    // killed one; without the lock it may be another launcher's and stays untouched.
-    if (lockHeld)
-        CallTraceStack::releaseStaleSegment();
     // Mapped without tracing: the launcher's own traced calls must not write into the block.
     CallTraceBlock *const block = CallTraceStack::createUntraced();
 

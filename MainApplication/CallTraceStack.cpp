@@ -80,10 +80,13 @@ CallTraceBlock *CallTraceStack::createUntraced()
 bool CallTraceStack::releaseStaleSegment()
 {
     segment().setKey(key());
-    if (!segment().attach(QSharedMemory::ReadWrite))
-        return false;
-    segment().detach();
-    return true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!segment().attach(QSharedMemory::ReadOnly))
+            return true;
+        // The last one to detach removes the segment.
+        segment().detach();
+    }
+    return false;
 }
 
 bool CallTraceStack::isAttached()

@@ -34,8 +34,8 @@ void detach();
 // debug line, when the segment cannot be created.
 CallTraceBlock *createUntraced();
 // Attaches to and detaches from a segment under the key, without tracing: a segment that no
-// process uses any more (one left by a killed launcher outlives it) is then removed. True when a
-// segment was there.
+// process uses any more (one left by a killed launcher outlives it) is then removed. False when a
+// segment is still there afterwards, because a process still uses it.
 bool releaseStaleSegment();
 
 void push(CallTraceBlock *block, qint32 traceId);

@@ -103,7 +103,8 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(lockPath));
     }
 
-    // Killed with its program, the launcher leaves its lock file and its segment; the next one
+    // A killed launcher leaves its lock file and its segment. While the program it started still
+    // runs, the next launcher is refused all the same; once that program is gone too, the next one
     // takes both over and reports a crash from its own block.
     void launcherAfterAKilledOne()
     {
@@ -120,9 +121,17 @@ private Q_SLOTS:
         const qint64 program = fixture.runs().first().pid;
         first.kill();
         QVERIFY(first.waitForFinished(30000));
+        QVERIFY(QFileInfo::exists(fixture.sandbox.appDataFolder() + QStringLiteral("/launcher.lock")));
+        {
+            PopUpRecorder popUps;
+            QCOMPARE(LauncherManager::run(QString()), 0);
+            QCOMPARE(popUps.messages.size(), 1);
+            QCOMPARE(popUps.messages.first().text,
+                     QStringLiteral("Only one instance of Mornvale can run at a time."));
+            QCOMPARE(fixture.runs().size(), 1);
+        }
         ::kill(pid_t(program), SIGKILL);
         QVERIFY(waitUntil([&] { return processGone(program); }));
-        QVERIFY(QFileInfo::exists(fixture.sandbox.appDataFolder() + QStringLiteral("/launcher.lock")));
 
         DialogScript dialogs;
         QString report;
