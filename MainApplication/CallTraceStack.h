@@ -9,6 +9,7 @@
 // attaches to it, and after a crash the launcher reports the IDs left on it.
 namespace CallTraceStack {
 
+// The one key under which the launcher creates the block and the main program attaches to it.
 inline constexpr const char *DefaultKey = "MornvaleSharedMemoryIpcKey";
 
 // The environment variable that names the segment in both programs, so that every test run (and
