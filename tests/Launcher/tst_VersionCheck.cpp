@@ -197,6 +197,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, served);
         LauncherFixture fixture({});
+        // Both downloads land in an application-data folder whose path holds blanks.
+        qputenv("HOME", QFile::encodeName(fixture.sandbox.home() + QStringLiteral("/Jane Q Engineer")));
+        QVERIFY(FileLocationManager::appDataDirectory().contains(QStringLiteral("/Jane Q Engineer/")));
         useServer(true);
         publish(QStringLiteral("updates.txt"),
                 joinedHistory({historyEntry("1.13.8", "2026/05/01", {"Faster plan."}),
@@ -224,6 +227,9 @@ private Q_SLOTS:
                               Qt::LeftButton);
         }};
         QVERIFY(VersionCheck::checkForNewVersion());
+        QFile history(FileLocationManager::downloadedVersionHistoryFilepath());
+        QVERIFY(history.open(QIODevice::ReadOnly));
+        QVERIFY(history.readAll().startsWith("-----"));
 
         QFile written(target);
         QVERIFY(written.open(QIODevice::ReadOnly));
@@ -240,6 +246,39 @@ private Q_SLOTS:
             QTest::qWait(300);
             QVERIFY(!QFileInfo::exists(marker));
         }
+    }
+
+    // The launcher's run asks before it starts the program: Skip starts it, Install ends the
+    // launcher with the installer running and the program not started.
+    void launcherRunOffersTheUpdate_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("programRuns");
+        QTest::newRow("Skip") << "pushButton_Later" << 1;
+        QTest::newRow("Install") << "pushButton_Install" << 0;
+    }
+
+    void launcherRunOffersTheUpdate()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, programRuns);
+        LauncherFixture fixture({QStringLiteral("exit")});
+        useServer(true);
+        publish(QStringLiteral("updates.txt"), historyEntry("1.13.8", "2026/05/01", {"Faster plan."}));
+        const QString marker = fixture.folder() + QStringLiteral("/installer started");
+        QFile::remove(servedPath(QStringLiteral(MORNVALE_INSTALLER_NAME)) + QStringLiteral(".cut"));
+        publish(QStringLiteral(MORNVALE_INSTALLER_NAME), "#!/bin/sh\ntouch \"" + marker.toUtf8() + "\"\n");
+
+        DialogScript dialogs;
+        dialogs.forms = {[&button](QDialog *form) {
+            QTest::mouseClick(form->findChild<QPushButton *>(button), Qt::LeftButton);
+        }};
+        QCOMPARE(LauncherManager::run(QString()), 0);
+        QCOMPARE(fixture.runs().size(), programRuns);
+        if (programRuns == 0)
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(marker), 10000);
+        else
+            QVERIFY(!QFileInfo::exists(marker));
     }
 
 private:
