@@ -218,7 +218,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("runs");
         QTest::addColumn<int>("questions");
         const QString quick = QStringLiteral("crash-untraced");
-        const QString slow = QStringLiteral("crash-untraced sleep=1500");
+        const QString slow = QStringLiteral("crash-untraced sleep=3000");
         QTest::newRow("third quick crash, Close")
             << QStringList{quick, quick, quick} << QList<int>{1} << 3 << 1;
         QTest::newRow("third quick crash, Restart")
@@ -237,7 +237,7 @@ private Q_SLOTS:
         QFETCH(int, questions);
         LauncherFixture fixture(script);
         LauncherManager::Settings settings = LauncherManager::settings();
-        settings.quickCrashMilliseconds = 1000;
+        settings.quickCrashMilliseconds = 2500;
         LauncherManager::setSettings(settings);
         PopUpRecorder popUps;
         popUps.answers = answers;
