@@ -11,7 +11,7 @@
 
 namespace {
 
-bool copyInto(const QString &path, QIODevice *device)
+bool downloaderCopyInto(const QString &path, QIODevice *device)
 {
     QFile source(path);
     if (!source.open(QIODevice::ReadOnly))
@@ -70,6 +70,6 @@ bool Downloader::download(const QString &address, const QString &target,
         return false;
     }
     const QString written = partial.fileName();
-    return AtomicFileWriter::write(target,
-                                   [&written](QIODevice *device) { return copyInto(written, device); });
+    return AtomicFileWriter::write(
+        target, [&written](QIODevice *device) { return downloaderCopyInto(written, device); });
 }
