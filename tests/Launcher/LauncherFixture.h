@@ -116,6 +116,8 @@ public:
                            sandbox.home() + QStringLiteral("/.qttest/config"));
         environment.insert(QStringLiteral("https_proxy"), QStringLiteral("http://127.0.0.1:1"));
         environment.insert(QStringLiteral("HTTPS_PROXY"), QStringLiteral("http://127.0.0.1:1"));
+        environment.remove(QStringLiteral("no_proxy"));
+        environment.remove(QStringLiteral("NO_PROXY"));
         return environment;
     }
 
