@@ -12,7 +12,7 @@ namespace {
 
 QString &segmentKey()
 {
-    static QString key = QString::fromLatin1(CallTraceStack::DefaultKey);
+    static QString key;
     return key;
 }
 
@@ -22,11 +22,22 @@ QSharedMemory &segment()
     return memory;
 }
 
-void storeDataPointer()
+CallTraceBlock *lockedDataPointer()
 {
     segment().lock();
-    CallTraceStack::g_Block = static_cast<CallTraceBlock *>(segment().data());
+    CallTraceBlock *block = static_cast<CallTraceBlock *>(segment().data());
     segment().unlock();
+    return block;
+}
+
+bool createSegment()
+{
+    segment().setKey(CallTraceStack::key());
+    if (!segment().create(int(sizeof(CallTraceBlock)), QSharedMemory::ReadWrite)) {
+        qDebug() << "ERROR: could not create shared memory";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -38,28 +49,44 @@ void CallTraceStack::setKey(const QString &key)
 
 QString CallTraceStack::key()
 {
-    return segmentKey();
+    if (!segmentKey().isEmpty())
+        return segmentKey();
+    const QString fromEnvironment = qEnvironmentVariable(KeyVariable);
+    return fromEnvironment.isEmpty() ? QString::fromLatin1(DefaultKey) : fromEnvironment;
 }
 
 void CallTraceStack::create()
 {
-    segment().setKey(segmentKey());
-    if (!segment().create(int(sizeof(CallTraceBlock)), QSharedMemory::ReadWrite)) {
-        qDebug() << "ERROR: could not create shared memory";
-        return;
-    }
-    storeDataPointer();
+    if (createSegment())
+        g_Block = lockedDataPointer();
 }
 
 bool CallTraceStack::attach()
 {
-    segment().setKey(segmentKey());
+    segment().setKey(key());
     if (!segment().attach(QSharedMemory::ReadWrite)) {
         qDebug() << "WARNING: could not attach to shared memory";
         return false;
     }
-    storeDataPointer();
+    g_Block = lockedDataPointer();
     return true;
+}
+
+CallTraceBlock *CallTraceStack::createUntraced()
+{
+    return createSegment() ? lockedDataPointer() : nullptr;
+}
+
+bool CallTraceStack::releaseStaleSegment()
+{
+    segment().setKey(key());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!segment().attach(QSharedMemory::ReadOnly))
+            return true;
+        // The last one to detach removes the segment.
+        segment().detach();
+    }
+    return false;
 }
 
 bool CallTraceStack::isAttached()

@@ -1,6 +1,7 @@
 #include "FileLocationManager.h"
 
 #include "CallTraceGuard.h"
+#include "MakerAddresses.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,7 +51,7 @@ QString FileLocationManager::downloadedVersionHistoryFilepath()
 QString FileLocationManager::downloadedSetupExeFilepath()
 {
     CALL_TRACE_GUARD();
-    return appDataDirectory() + QStringLiteral("/MornvaleSetup.exe");
+    return appDataDirectory() + QLatin1Char('/') + MakerAddresses::installerFileName();
 }
 
 QString FileLocationManager::userGuidesDirectory()

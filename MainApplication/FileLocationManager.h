@@ -15,6 +15,7 @@ QString autosaveFilepath();
 QString tempDxfFilepath();
 QString tempCatalogFilepath();
 QString downloadedVersionHistoryFilepath();
+// The installer named by the build (MORNVALE_INSTALLER_NAME).
 QString downloadedSetupExeFilepath();
 QString userGuidesDirectory();
 QString userAppDataDirectory();

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs; with --test also those only the tests need.
-# Does nothing when all are present.
+# Does nothing when all are present. curl: the launcher fetches the version history and the
+# installer with it.
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache python3 qt6-base-dev qt6-base-dev-tools libgl-dev
-          libxlsxwriter-dev fonts-dejavu-core)
-# The workbook tests read workbooks with openpyxl and have LibreOffice recalculate them.
-test_packages=(python3-openpyxl libreoffice-calc-nogui)
+          libxlsxwriter-dev fonts-dejavu-core curl ca-certificates)
+# The workbook tests read workbooks with openpyxl and have LibreOffice recalculate them; the
+# launcher's tests make a certificate authority with openssl for their loopback HTTPS server.
+test_packages=(python3-openpyxl libreoffice-calc-nogui openssl)
 if [ "${1:-}" = "--test" ]; then
   packages+=("${test_packages[@]}")
 fi

@@ -3,14 +3,11 @@
 #include "CallTraceGuard.h"
 #include "ProgramManager.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QPointer>
 #include <QRegularExpression>
-#include <QUrl>
 
 namespace {
 
@@ -19,8 +16,6 @@ struct DialogSeamReplacements
     DialogSeam::FileDialog openFile;
     DialogSeam::FileDialog saveFile;
     DialogSeam::TextInput textInput;
-    DialogSeam::UrlOpener urlOpener;
-    DialogSeam::ModalRunner modalRunner;
 };
 
 DialogSeamReplacements &dialogSeamReplacements()
@@ -68,18 +63,6 @@ void DialogSeam::setTextInput(const TextInput &input)
 {
     CALL_TRACE_GUARD();
     dialogSeamReplacements().textInput = input;
-}
-
-void DialogSeam::setUrlOpener(const UrlOpener &opener)
-{
-    CALL_TRACE_GUARD();
-    dialogSeamReplacements().urlOpener = opener;
-}
-
-void DialogSeam::setModalRunner(const ModalRunner &runner)
-{
-    CALL_TRACE_GUARD();
-    dialogSeamReplacements().modalRunner = runner;
 }
 
 QString DialogSeam::getOpenFileName(QWidget *parent, const QString &caption, const QString &startFolder,
@@ -152,37 +135,4 @@ QString DialogSeam::getText(QWidget *parent, const QString &title, const QString
     if (ok)
         *ok = accepted;
     return accepted ? dialog.textValue() : QString();
-}
-
-bool DialogSeam::openUrl(const QUrl &url)
-{
-    CALL_TRACE_GUARD();
-    if (dialogSeamReplacements().urlOpener)
-        return dialogSeamReplacements().urlOpener(url);
-    return QDesktopServices::openUrl(url);
-}
-
-bool DialogSeam::openLocalFile(const QString &path)
-{
-    CALL_TRACE_GUARD();
-    return openUrl(QUrl::fromLocalFile(path));
-}
-
-int DialogSeam::exec(QDialog *dialog)
-{
-    CALL_TRACE_GUARD();
-    if (dialogSeamReplacements().modalRunner)
-        return dialogSeamReplacements().modalRunner(dialog);
-    return dialog->exec();
-}
-
-int DialogSeam::runModal(QDialog *dialog)
-{
-    CALL_TRACE_GUARD();
-    // A dialog that deletes itself on closing is gone by the time exec returns.
-    const QPointer<QDialog> guard(dialog);
-    dialog->show();
-    const int result = exec(dialog);
-    delete guard.data();
-    return result;
 }

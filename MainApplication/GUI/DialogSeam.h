@@ -10,7 +10,8 @@ class QWidget;
 
 // Everything that waits for the user or hands work to another program goes through here: file and
 // text dialogs, modal forms and opened URLs. Each can be replaced by a function, so that tests
-// script them and never block; setting an empty function brings the real one back.
+// script them and never block; setting an empty function brings the real one back. The forms and
+// URLs (DialogSeam_FormsAndUrls.cpp) are shared with the launcher; the rest is the main program's.
 namespace DialogSeam {
 
 using FileDialog =

@@ -4,6 +4,7 @@
 #include "Exports/Export_Excel_StormSewerDesignSheet.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/GuiManager.h"
+#include "MakerAddresses.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
@@ -396,7 +397,7 @@ void MainWindow::on_actionReport_Issue_triggered()
     CALL_TRACE_GUARD();
     PopUpMessageManager::popup(QStringLiteral("Report Issue"),
                                QStringLiteral("Please report all issues by sending an email to ") +
-                                   QStringLiteral(MORNVALE_SUPPORT_ADDRESS),
+                                   MakerAddresses::supportEmail(),
                                PopUpMessageManager::Information, __FILE__, __LINE__);
 }
 
@@ -415,5 +416,5 @@ void MainWindow::on_actionConsole_triggered()
 void MainWindow::on_actionTutorial_Videos_triggered()
 {
     CALL_TRACE_GUARD();
-    DialogSeam::openUrl(QUrl(QStringLiteral(MORNVALE_WEB_SERVER "/tutorials/")));
+    DialogSeam::openUrl(QUrl(MakerAddresses::tutorialsPage()));
 }

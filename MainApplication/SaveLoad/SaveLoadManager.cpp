@@ -7,6 +7,7 @@
 #include "FileLocationManager.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/GuiManager.h"
+#include "MakerAddresses.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/AtomicFileWriter.h"
@@ -205,7 +206,7 @@ bool SaveLoadManager::loadFile_mv(const QString &path, Data_Project *project)
 QString SaveLoadManager::downloadsPageAddress()
 {
     CALL_TRACE_GUARD();
-    return QStringLiteral(MORNVALE_WEB_SERVER "/downloads/");
+    return MakerAddresses::downloadsPage();
 }
 
 void SaveLoadManager::reset()

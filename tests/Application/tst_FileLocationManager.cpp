@@ -35,7 +35,7 @@ private Q_SLOTS:
         QTest::newRow("temp catalog") << &FileLocationManager::tempCatalogFilepath << "temp.mv_catalog";
         QTest::newRow("version history")
             << &FileLocationManager::downloadedVersionHistoryFilepath << "versionHistory";
-        QTest::newRow("setup") << &FileLocationManager::downloadedSetupExeFilepath << "MornvaleSetup.exe";
+        QTest::newRow("setup") << &FileLocationManager::downloadedSetupExeFilepath << MORNVALE_INSTALLER_NAME;
     }
 
     void filesInTheFolder()

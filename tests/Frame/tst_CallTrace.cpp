@@ -140,6 +140,41 @@ private Q_SLOTS:
         CallTraceStack::setKey(QString::fromLatin1(CallTraceStack::DefaultKey));
     }
 
+    // Both programs find the segment under the environment's key, so that every test run meets
+    // its own launcher's block; unset or empty, the fixed key; a key set in the process wins.
+    void keyFromEnvironment_data()
+    {
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<QString>("setInProcess");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("unset") << QByteArray() << QString() << "MornvaleSharedMemoryIpcKey";
+        QTest::newRow("empty") << QByteArray("") << QString() << "MornvaleSharedMemoryIpcKey";
+        QTest::newRow("from the environment") << QByteArray("Run_42") << QString() << "Run_42";
+        QTest::newRow("set in the process") << QByteArray("Run_42") << "Bench_7"
+                                            << "Bench_7";
+    }
+
+    void keyFromEnvironment()
+    {
+        QFETCH(QByteArray, environment);
+        QFETCH(QString, setInProcess);
+        QFETCH(QString, key);
+        const bool had = qEnvironmentVariableIsSet(CallTraceStack::KeyVariable);
+        const QByteArray old = qgetenv(CallTraceStack::KeyVariable);
+        if (environment.isNull())
+            qunsetenv(CallTraceStack::KeyVariable);
+        else
+            qputenv(CallTraceStack::KeyVariable, environment);
+        CallTraceStack::setKey(setInProcess);
+        const QString seen = CallTraceStack::key();
+        CallTraceStack::setKey(QString());
+        if (had)
+            qputenv(CallTraceStack::KeyVariable, old);
+        else
+            qunsetenv(CallTraceStack::KeyVariable);
+        QCOMPARE(seen, key);
+    }
+
     void tableTextsAreOrderedAndPointAtDefinitions()
     {
         const QList<QString> texts = CallTraceStack::traceTexts();

@@ -2,9 +2,12 @@
 // written as a PNG file into the folder given as the only argument. scripts/screenshots.sh runs it
 // under a virtual X server. A window joins with one line in main: shoot() for a window or panel
 // that is shown, shootModal() for a dialog, opened the way the program opens it.
+#include "CallTraceBlock.h"
+#include "CallTraceStack.h"
 #include "Commands/CommandManager.h"
 #include "ConfigManager.h"
 #include "FontManager.h"
+#include "Form_CrashReport.h"
 #include "Formulas/Rational.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/GuiManager.h"
@@ -90,6 +93,19 @@ void openFixtureProject(const QString &folder)
         file.setFileTime(QDateTime(QDate(2025, 6, 2), QTime(9, 30)), QFileDevice::FileModificationTime);
 }
 
+// A block as the main program leaves it in a crash inside these calls, outermost first.
+CallTraceBlock crashTrace(const QStringList &functions)
+{
+    CallTraceBlock block{};
+    const QList<QString> texts = CallTraceStack::traceTexts();
+    for (const QString &function : functions)
+        for (qint32 id = 0; id < texts.size(); ++id)
+            if (texts.at(id).endsWith(QStringLiteral(": ") + function) &&
+                block.depth < CallTraceBlock::Capacity)
+                block.traceIds[block.depth++] = id;
+    return block;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -133,6 +149,12 @@ int main(int argc, char *argv[])
     openFixtureProject(home.filePath(QStringLiteral("Projects")));
     shoot(QStringLiteral("main-window-project"), window);
     shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
+    shootModal(QStringLiteral("crash-report"),
+               [trace = crashTrace({"MainWindow::on_actionAutomatedDesignOptions_triggered",
+                                    "AutomatedDesignCalculations::updateDesign",
+                                    "AutomatedDesignCalculations::conduitSizingLoop"})] {
+                   DialogSeam::runModal(new Form_CrashReport(&trace));
+               });
 
     home.removeRecursively();
     return s_Failures;
