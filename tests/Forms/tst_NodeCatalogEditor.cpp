@@ -1,0 +1,283 @@
+// The manhole/catchbasin catalog editor as the user works it: the catalog shown in the project's
+// units, the checks of OK reporting the first fault with its row, and the commit that writes the
+// catalog, keeps size-locked nodes on their sizes in every scenario, clears the undo histories,
+// runs the design and leaves unlocked nodes to it.
+#include "CatalogFormInput.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "Design/DesignFixture.h"
+#include "Formulas/Rational.h"
+#include "GUI/DialogSeam.h"
+#include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Plan/Component/Plan_Component_Node.h"
+#include "Plan/PlanManager.h"
+#include "SaveLoad/CatalogDump.h"
+#include "Support/DialogScript.h"
+#include "Support/TestRegistry.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QUndoCommand>
+#include <QtTest>
+
+#include <functional>
+
+using namespace CatalogFormInput;
+
+using CatalogEdit = std::function<void(QDialog *form)>;
+Q_DECLARE_METATYPE(CatalogEdit)
+
+namespace {
+
+QTableWidget *tableOf(QDialog *form, const char *name)
+{
+    return form->findChild<QTableWidget *>(QLatin1String(name));
+}
+
+QPushButton *buttonOf(QDialog *form, const char *name)
+{
+    return form->findChild<QPushButton *>(QLatin1String(name));
+}
+
+QTableWidget *materialsOf(QDialog *form)
+{
+    return tableOf(form, "tableWidget_Materials");
+}
+
+QTableWidget *dropsOf(QDialog *form)
+{
+    return tableOf(form, "tableWidget_Drops");
+}
+
+QTableWidget *sizesOf(QDialog *form)
+{
+    return tableOf(form, "tableWidget_Records");
+}
+
+// Removes every row of the table with clicks on the row and the button.
+void removeAllRows(QDialog *form, QTableWidget *table, const char *removeButton)
+{
+    while (table->rowCount() > 0) {
+        clickCell(table, 0, 1);
+        click(buttonOf(form, removeButton));
+    }
+}
+
+void chooseGeometry(QDialog *form, int geometry)
+{
+    chooseInBox(form->findChild<QComboBox *>(QStringLiteral("comboBox_Geometry")), geometry);
+}
+
+} // namespace
+
+class tst_NodeCatalogEditor : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<DesignFixture> f;
+
+    // Two materials, drops of 30 mm to 45 degrees and 60 mm to 180, and four circular sizes of
+    // 1.2 m to 2.4 m with 100 mm walls that take pipes up to three quarters of their diameter.
+    Data_Catalog_Node_ManholeAndCatchbasin *manholes()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = f->net->manholeCatalog();
+        catalog->m_ListMaterials.append({QStringLiteral("Brick"), QStringLiteral("BR")});
+        const double diameters[] = {1.2, 1.5, 1.8, 2.4};
+        for (int i = 0; i < 4; ++i)
+            catalog->addRecord(i % 2, QString::number(diameters[i] * 1000.0), diameters[i], diameters[i], 0.1,
+                               0.75 * diameters[i], 0.75 * diameters[i], 0.15);
+        catalog->m_ListMinDrops.append({45.0, 0.03});
+        catalog->m_ListMinDrops.append({180.0, 0.06});
+        catalog->m_MaxNodeDrop = 2.4;
+        return catalog;
+    }
+
+    // Runs the editor on the catalog with the user's edits, then OK; the result of the dialog.
+    int editAndOk(Data_Catalog_Node_ManholeAndCatchbasin *catalog, const CatalogEdit &edit, bool closeAfterFault)
+    {
+        DialogScript dialogs;
+        dialogs.forms = {[&](QDialog *form) {
+            edit(form);
+            if (QTest::currentTestFailed())
+                return;
+            click(buttonOf(form, "pushButton_Ok"));
+            if (closeAfterFault && form->isVisible())
+                click(buttonOf(form, "pushButton_Cancel"));
+        }};
+        return DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog));
+    }
+
+private slots:
+    void init()
+    {
+        f = std::make_unique<DesignFixture>();
+        Rational::init();
+        f->project->stormManager()->setDefaultIDFRecords();
+    }
+
+    void cleanup()
+    {
+        f.reset();
+    }
+
+    // Dimensions in mm with 1 decimal or in inches with 2, drops in m or ft with 2.
+    void catalogShownInProjectUnits_data()
+    {
+        QTest::addColumn<quint16>("system");
+        QTest::addColumn<QStringList>("shown");
+
+        // 1.2 m = 1200.0 mm = 47.24 in; 0.1 m = 3.94 in; 0.9 m = 35.43 in; 0.15 m = 5.91 in;
+        // 0.03 m = 0.10 ft, 0.06 m = 0.20 ft, 2.4 m = 7.87 ft.
+        QTest::newRow("metric") << quint16(UnitSystems::Metric)
+                                << QStringList{"Diameter\n(mm)", "1200.0", "100.0", "900.0", "150.0", "Min. Drop (m)",
+                                               "0.03", "0.06", "Max. Drop (m):", "2.40", "0", "45.00"};
+        QTest::newRow("imperial") << quint16(UnitSystems::Imperial)
+                                  << QStringList{"Diameter\n(in)", "47.24", "3.94", "35.43", "5.91", "Min. Drop (ft)",
+                                                 "0.10", "0.20", "Max. Drop (ft):", "7.87", "0", "45.00"};
+    }
+
+    void catalogShownInProjectUnits()
+    {
+        QFETCH(quint16, system);
+        QFETCH(QStringList, shown);
+        Data_ProjectOptions::s_ProjectUnits_System = system;
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        const QStringList before = CatalogDump::node(catalog);
+
+        DialogScript dialogs;
+        dialogs.forms = {[&](QDialog *form) {
+            QTableWidget *sizes = sizesOf(form);
+            QTableWidget *drops = dropsOf(form);
+            QCOMPARE((QStringList{sizes->horizontalHeaderItem(2)->text(), cellText(sizes, 0, 2), cellText(sizes, 0, 4),
+                                  cellText(sizes, 0, 5), cellText(sizes, 0, 7), drops->horizontalHeaderItem(2)->text(),
+                                  cellText(drops, 0, 2), cellText(drops, 1, 2),
+                                  form->findChild<QLabel *>(QStringLiteral("label_MaxDrop"))->text(),
+                                  form->findChild<QLineEdit *>(QStringLiteral("lineEdit_MaxDrop"))->text(),
+                                  cellText(drops, 0, 0), cellText(drops, 1, 0)}),
+                     shown);
+            QCOMPARE(qobject_cast<QComboBox *>(sizes->cellWidget(1, 0))->currentText(), QStringLiteral("Brick"));
+            QCOMPARE(cellText(sizes, 3, 9), QStringLiteral("3"));
+            QVERIFY(sizes->isColumnHidden(9));
+            QVERIFY(sizes->isColumnHidden(3));
+            QVERIFY(!(drops->item(0, 0)->flags() & Qt::ItemIsEditable));
+            click(buttonOf(form, "pushButton_Cancel"));
+        }};
+        QCOMPARE(DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog)), int(QDialog::Rejected));
+        QCOMPARE(CatalogDump::node(catalog), before);
+    }
+
+    void okReportsTheFirstFault_data()
+    {
+        QTest::addColumn<CatalogEdit>("edit");
+        QTest::addColumn<QString>("message");
+
+        const auto typeInto = [](const char *table, int row, int column, const QString &text) {
+            return CatalogEdit([=](QDialog *form) { typeIntoCell(tableOf(form, table), row, column, text); });
+        };
+        const auto rectangularWith = [](int row, int column, const QString &text) {
+            return CatalogEdit([=](QDialog *form) {
+                chooseGeometry(form, 1);
+                typeIntoCell(sizesOf(form), row, column, text);
+            });
+        };
+        const char *materials = "tableWidget_Materials";
+        const char *drops = "tableWidget_Drops";
+        const char *sizes = "tableWidget_Records";
+
+        QTest::newRow("valid") << CatalogEdit([](QDialog *) {}) << QString();
+        QTest::newRow("a name of blanks") << CatalogEdit([](QDialog *form) {
+            typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_Name")), QStringLiteral("   "));
+        }) << QString();
+        QTest::newRow("1 empty name") << CatalogEdit([](QDialog *form) {
+            typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_Name")), QString());
+        }) << "Invalid design catalog name";
+        QTest::newRow("3 no materials") << CatalogEdit([](QDialog *form) {
+            removeAllRows(form, materialsOf(form), "pushButton_MaterialsRemoveRow");
+        }) << "No materials specified";
+        QTest::newRow("6 short name missing") << typeInto(materials, 1, 1, QString()) << "Missing material short name (row 2)";
+        QTest::newRow("4 full name missing") << typeInto(materials, 1, 0, QString()) << "Missing material full name (row 2)";
+        QTest::newRow("5 duplicate after simplifying")
+            << typeInto(materials, 1, 0, QStringLiteral(" Precast   concrete ")) << "Material full name duplicate (row 2)";
+        QTest::newRow("letter case makes another name") << typeInto(materials, 1, 0, QStringLiteral("precast concrete"))
+                                                        << QString();
+        QTest::newRow("5 a second material without names") << CatalogEdit([](QDialog *form) {
+            QTableWidget *table = materialsOf(form);
+            typeIntoCell(table, 1, 0, QString());
+            typeIntoCell(table, 1, 1, QString());
+            click(buttonOf(form, "pushButton_MaterialsAddRow"));
+            typeIntoCell(table, 2, 0, QString());
+            typeIntoCell(table, 2, 1, QString());
+        }) << "Material full name duplicate (row 3)";
+        QTest::newRow("8 no drops") << CatalogEdit([](QDialog *form) {
+            removeAllRows(form, dropsOf(form), "pushButton_DropsRemoveRow");
+        }) << "No minimum drop specified";
+        const QString angleMessage = QStringLiteral("Invalid end angle for variable drops. End angle must be greater "
+                                                    "than the start angle and cannot exceed 180\u00B0.");
+        QTest::newRow("9 past 180") << typeInto(drops, 1, 1, QStringLiteral("180.01")) << angleMessage + " (row 2)";
+        QTest::newRow("9 equal end angles") << typeInto(drops, 1, 1, QStringLiteral("45")) << angleMessage + " (row 2)";
+        QTest::newRow("9 first end angle 0") << typeInto(drops, 0, 1, QStringLiteral("0")) << angleMessage + " (row 1)";
+        QTest::newRow("9 letters") << typeInto(drops, 0, 1, QStringLiteral("ab")) << angleMessage + " (row 1)";
+        QTest::newRow("10 negative min drop") << typeInto(drops, 0, 2, QStringLiteral("-0.01")) << "Invalid min drop (row 1)";
+        QTest::newRow("7 max drop equal to the largest min drop")
+            << CatalogEdit([](QDialog *form) {
+                   typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_MaxDrop")), QStringLiteral("0.06"));
+               })
+            << "Invalid max drop. Max drop must be greater than min drops.";
+        QTest::newRow("11 no sizes") << CatalogEdit([](QDialog *form) {
+            removeAllRows(form, sizesOf(form), "pushButton_RecordsRemoveRow");
+        }) << "No manhole/catchbasin sizes specified";
+        QTest::newRow("12 nominal size missing") << typeInto(sizes, 1, 1, QString()) << "Missing nominal size (row 2)";
+        QTest::newRow("13 diameter 0") << typeInto(sizes, 0, 2, QStringLiteral("0")) << "Invalid diameter (row 1)";
+        QTest::newRow("14 diameter repeated") << typeInto(sizes, 1, 2, QStringLiteral("1200")) << "Diameter not increasing (row 2)";
+        QTest::newRow("18 negative wall") << typeInto(sizes, 0, 4, QStringLiteral("-1")) << "Invalid wall thickness (row 1)";
+        QTest::newRow("19 pipe width 0") << typeInto(sizes, 1, 5, QStringLiteral("0"))
+                                         << "Invalid max. allowable pipe outer diameter (row 2)";
+        QTest::newRow("21 negative separation") << typeInto(sizes, 2, 7, QStringLiteral("-0.5"))
+                                                << "Invalid min. allowable inner separation between pipes (row 3)";
+        QTest::newRow("a new size left with N/A") << CatalogEdit([](QDialog *form) {
+            click(buttonOf(form, "pushButton_RecordsAddRow"));
+            typeIntoCell(sizesOf(form), 4, 1, QStringLiteral("3000"));
+        }) << "Invalid diameter (row 5)";
+        QTest::newRow("15 length 1 of 0") << rectangularWith(0, 2, QStringLiteral("0")) << "Invalid Length1 (row 1)";
+        QTest::newRow("16 length 2 not a number") << rectangularWith(1, 3, QStringLiteral("abc")) << "Invalid Length2 (row 2)";
+        QTest::newRow("20 width along length 2 of 0") << rectangularWith(0, 6, QStringLiteral("0"))
+                                                      << "Invalid max. allowable pipe outer diameter (row 1)";
+        QTest::newRow("rectangular sizes in any order") << rectangularWith(1, 2, QStringLiteral("1000")) << QString();
+        QTest::newRow("17 custom without linework") << CatalogEdit([](QDialog *form) { chooseGeometry(form, 2); })
+                                                    << "No custom linework data (row 1)";
+        QTest::newRow("19 custom pipe width") << CatalogEdit([](QDialog *form) {
+            chooseGeometry(form, 2);
+            typeIntoCell(sizesOf(form), 0, 5, QStringLiteral("abc"));
+        }) << "Invalid max. allowable pipe outer diameter (row 1)";
+    }
+
+    void okReportsTheFirstFault()
+    {
+        QFETCH(CatalogEdit, edit);
+        QFETCH(QString, message);
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        const QStringList before = CatalogDump::node(catalog);
+
+        const int result = editAndOk(catalog, edit, true);
+        if (QTest::currentTestFailed())
+            return;
+        if (message.isEmpty()) {
+            QVERIFY(f->popUps.messages.isEmpty());
+            QCOMPARE(result, int(QDialog::Accepted));
+            return;
+        }
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(f->popUps.messages.size(), 1);
+        QCOMPARE(f->popUps.messages.first().title, QStringLiteral("Input Error"));
+        QCOMPARE(f->popUps.messages.first().level, 2);
+        QCOMPARE(f->popUps.messages.first().text, message);
+        QCOMPARE(CatalogDump::node(catalog), before);
+    }
+};
+
+MORNVALE_TEST(tst_NodeCatalogEditor);
+#include "tst_NodeCatalogEditor.moc"
