@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QUndoCommand>
 #include <QtTest>
 
@@ -276,6 +277,150 @@ private slots:
         QCOMPARE(f->popUps.messages.first().level, 2);
         QCOMPARE(f->popUps.messages.first().text, message);
         QCOMPARE(CatalogDump::node(catalog), before);
+    }
+
+    // Sizes 1200 to 2400 become 1200, 1800 and a new 3000: 1800 moved up, the last two removed, one
+    // added. Locked nodes follow their size in every scenario or lose the lock; unlocked ones keep
+    // their index, the design re-sizes those of the current scenario, and nothing can be undone.
+    void okCommitsTheCatalogAndBringsTheNodesInLine()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        Data_Catalog_Conduit_Pipe *pipes = f->net->pipeCatalog();
+        pipes->addRecord(0, QStringLiteral("300"), QString(), 0.3, 0.0, 0.03, false, 120.0, 0.005, 0.1, 1.2);
+        pipes->addRecord(0, QStringLiteral("450"), QString(), 0.45, 0.0, 0.045, false, 120.0, 0.005, 0.1, 1.2);
+
+        // The current scenario: a pipe between two unlocked nodes past the sizes that remain, and a
+        // node locked to 1800.
+        Data_Component_Node *upstream = f->net->node(QPointF(0, 0), catalog, 3);
+        Data_Component_Node *outlet = f->net->node(QPointF(50, 0), catalog, 3);
+        upstream->setInvert(100.5);
+        outlet->setInvert(100.0);
+        Data_Component_Conduit *pipe = f->net->conduit(upstream, outlet, pipes, 0);
+        pipe->setInvertUS(100.5);
+        pipe->setInvertDS(100.25);
+        Data_Component_Node *lockedTo1800 = f->net->node(QPointF(0, 50), catalog, 2);
+        lockedTo1800->setFlag_CatalogIndexLocked(true);
+
+        // Another scenario: an unlocked node on 2400, a node locked to 2400 and one locked to 1800.
+        auto *other = new Data_Scenario;
+        f->project->scenarioManager()->m_ListScenarios.append(other);
+        NetworkFixture otherNet(other);
+        Data_Component_Node *unlocked = otherNet.node(QPointF(0, 0), catalog, 3);
+        Data_Component_Node *lockedTo2400 = otherNet.node(QPointF(10, 0), catalog, 3);
+        lockedTo2400->setFlag_CatalogIndexLocked(true);
+        Data_Component_Node *otherLockedTo1800 = otherNet.node(QPointF(20, 0), catalog, 2);
+        otherLockedTo1800->setFlag_CatalogIndexLocked(true);
+
+        f->stack()->push(new QUndoCommand(QStringLiteral("before")));
+        other->m_UndoStack->push(new QUndoCommand(QStringLiteral("before")));
+
+        const int result = editAndOk(
+            catalog,
+            [](QDialog *form) {
+                QTableWidget *sizes = sizesOf(form);
+                clickCell(sizes, 2, 1);
+                click(buttonOf(form, "pushButton_RecordsMoveUp"));
+                QCOMPARE(sizes->currentRow(), 1);
+                QCOMPARE(cellText(sizes, 1, 1), QStringLiteral("1800"));
+                QCOMPARE(cellText(sizes, 1, 9), QStringLiteral("2"));
+                clickCell(sizes, 3, 1);
+                click(buttonOf(form, "pushButton_RecordsRemoveRow"));
+                QCOMPARE(sizes->currentRow(), 2);
+                click(buttonOf(form, "pushButton_RecordsRemoveRow"));
+                click(buttonOf(form, "pushButton_RecordsAddRow"));
+                const QStringList typed = {"3000", "3000", "", "250", "2000", "", "300"};
+                for (int column = 1; column <= 7; ++column)
+                    if (!typed.at(column - 1).isEmpty())
+                        typeIntoCell(sizes, 2, column, typed.at(column - 1));
+            },
+            true);
+        QCOMPARE(result, int(QDialog::Accepted));
+        QVERIFY(f->popUps.messages.isEmpty());
+
+        // Hand values: what the form showed, rounded as shown (0.75 x 1.2 m shows as 900.0 mm and
+        // is stored as 0.9); "N/A" in the columns a circular catalog hides is stored as 0.
+        Data_Catalog_Node_ManholeAndCatchbasin expected;
+        expected.m_Name = QStringLiteral("Test manholes");
+        expected.m_ListMaterials = {{QStringLiteral("Precast concrete"), QStringLiteral("PC")},
+                                    {QStringLiteral("Brick"), QStringLiteral("BR")}};
+        expected.m_ListMinDrops = {{45.0, 0.03}, {180.0, 0.06}};
+        expected.m_MaxNodeDrop = 2.4;
+        expected.addRecord(0, QStringLiteral("1200"), 1.2, 1.2, 0.1, 0.9, 0.9, 0.15);
+        expected.addRecord(0, QStringLiteral("1800"), 1.8, 1.8, 0.1, 1.35, 1.35, 0.15);
+        expected.addRecord(0, QStringLiteral("3000"), 3.0, 0.0, 0.25, 2.0, 0.0, 0.3);
+        QCOMPARE(CatalogDump::node(catalog), CatalogDump::node(&expected));
+
+        // Locked sizes by their old index, in both scenarios.
+        QCOMPARE(lockedTo1800->catalogIndex(), 1);
+        QVERIFY(lockedTo1800->flag_CatalogIndexLocked());
+        QCOMPARE(otherLockedTo1800->catalogIndex(), 1);
+        QVERIFY(otherLockedTo1800->flag_CatalogIndexLocked());
+        QCOMPARE(lockedTo2400->catalogIndex(), 3);
+        QVERIFY(!lockedTo2400->flag_CatalogIndexLocked());
+        // The design ran for the current scenario: a 300 mm pipe with 30 mm walls (0.36 m across)
+        // fits the 1200 size, which takes pipes up to 0.9 m.
+        QCOMPARE(upstream->catalogIndex(), 0);
+        QCOMPARE(outlet->catalogIndex(), 0);
+        // No scenario can undo what came before the commit.
+        for (QUndoStack *stack : {f->stack(), other->m_UndoStack})
+            for (int i = 0; i < stack->count(); ++i)
+                QVERIFY(stack->command(i)->text() != QStringLiteral("before"));
+        QCOMPARE(other->m_UndoStack->count(), 0);
+
+        // The other scenario's unlocked node kept index 3, past the three sizes. Made current, it
+        // reads as no size at all (never as the last one), with a debug line for each read.
+        QCOMPARE(unlocked->catalogIndex(), 3);
+        static QStringList s_Messages;
+        s_Messages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &message) { s_Messages << message; });
+        f->project->scenarioManager()->setCurrentScenario(other);
+        PlanManager::refreshAllComponents();
+        const QStringList readings = {unlocked->nominalSize(),
+                                      QString::number(unlocked->innerDimension1()),
+                                      QString::number(unlocked->outerDimension1()),
+                                      QString::number(unlocked->crossSectionalArea()),
+                                      QString::number(Plan_Component_Node::shapePath_Rotated(
+                                                          unlocked->customNodeTypeIndex(), catalog, 3, 0.0, false)
+                                                          .boundingRect()
+                                                          .width())};
+        qInstallMessageHandler(previous);
+        QCOMPARE(readings, (QStringList{QString(), "0", "0", "0", "0"}));
+        // (The fixture's catalogs are not the project's, so its autosave also says so.)
+        const QStringList catalogReads =
+            s_Messages.filter(QRegularExpression(QStringLiteral("^ERROR: Data_Catalog_Node_ManholeAndCatchbasin::")));
+        QVERIFY(!catalogReads.isEmpty());
+        for (const QString &message : catalogReads)
+            QVERIFY2(message.contains(QLatin1String("record index 3 is outside the 3 records")), qPrintable(message));
+    }
+
+    // Cancel and the close button write nothing, whatever was changed in the form.
+    void cancelWritesNothing()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        Data_Component_Node *locked = f->net->node(QPointF(), catalog, 2);
+        locked->setFlag_CatalogIndexLocked(true);
+        const QStringList before = CatalogDump::node(catalog);
+        DialogScript dialogs;
+        const CatalogEdit edits = [](QDialog *form) {
+            clickCell(sizesOf(form), 2, 1);
+            click(buttonOf(form, "pushButton_RecordsRemoveRow"));
+            typeIntoCell(materialsOf(form), 0, 0, QStringLiteral("Steel"));
+        };
+        dialogs.forms = {[&](QDialog *form) {
+                             edits(form);
+                             click(buttonOf(form, "pushButton_Cancel"));
+                         },
+                         [&](QDialog *form) {
+                             edits(form);
+                             form->close();
+                         }};
+        for (int run = 0; run < 2; ++run)
+            QCOMPARE(DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog)),
+                     int(QDialog::Rejected));
+        QCOMPARE(CatalogDump::node(catalog), before);
+        QCOMPARE(locked->catalogIndex(), 2);
+        QVERIFY(locked->flag_CatalogIndexLocked());
     }
 };
 
