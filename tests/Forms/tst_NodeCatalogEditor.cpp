@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUndoCommand>
@@ -421,6 +422,220 @@ private slots:
         QCOMPARE(CatalogDump::node(catalog), before);
         QCOMPARE(locked->catalogIndex(), 2);
         QVERIFY(locked->flag_CatalogIndexLocked());
+    }
+
+    void formOpensAsDescribed()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        Form_Catalog_Node_ManholeAndCatchbasin form(catalog);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.size(), QSize(893, 683));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Edit Manhole/Catchbasin Design Catalog"));
+        QVERIFY(form.isModal());
+        QCOMPARE(buttonOf(&form, "pushButton_OptLineworkAllSizes")->text(), QStringLiteral("Add"));
+        for (int size : {683, 1200}) {
+            form.resize(1000, size);
+            QCoreApplication::processEvents();
+            for (const char *name : {"groupBox", "groupBox1"})
+                QVERIFY2(form.findChild<QGroupBox *>(QLatin1String(name))->height() <= 245, name);
+            for (const char *name : {"label", "label_5"})
+                QCOMPARE(form.findChild<QLabel *>(QLatin1String(name))->width(), 60);
+        }
+        for (const char *name :
+             {"lineEdit_Name", "comboBox_Geometry", "comboBox_DefaultRotation", "pushButton_OptLineworkAllSizes",
+              "tableWidget_Materials", "pushButton_MaterialsAddRow", "pushButton_MaterialsRemoveRow",
+              "checkBox_DisplayMaterialLabel", "label_2", "tableWidget_Drops", "pushButton_DropsAddRow",
+              "pushButton_DropsInsertRow", "pushButton_DropsRemoveRow", "checkBox_AllowMinDropExceedance",
+              "label_MaxDrop", "lineEdit_MaxDrop", "label_3", "tableWidget_Records", "pushButton_RecordsAddRow",
+              "pushButton_RecordsInsertRow", "pushButton_RecordsRemoveRow", "line", "pushButton_RecordsMoveUp",
+              "pushButton_RecordsMoveDown", "checkBox_DisplaySizeLabel", "pushButton_Ok", "pushButton_Cancel",
+              "label_4", "label_6"})
+            QVERIFY2(form.findChild<QWidget *>(QLatin1String(name)), name);
+        for (const char *name : {"verticalLayout_9", "horizontalLayout_4", "horizontalLayout_9", "horizontalLayout_8",
+                                 "verticalLayout_5", "verticalLayout_6", "horizontalLayout", "verticalLayout_2",
+                                 "horizontalLayout_2", "verticalLayout", "verticalLayout_10", "horizontalLayout_6",
+                                 "verticalLayout_7", "verticalLayout_8", "horizontalLayout_7", "verticalLayout_4",
+                                 "horizontalLayout_3", "verticalLayout_3", "horizontalLayout_5"})
+            QVERIFY2(form.findChild<QLayout *>(QLatin1String(name)), name);
+        verifySlotsBoundByName(
+            &form, {"on_comboBox_Geometry_activated", "on_tableWidget_Materials_itemChanged",
+                    "on_tableWidget_Drops_itemChanged", "on_pushButton_OptLineworkAllSizes_clicked",
+                    "on_pushButton_MaterialsAddRow_clicked", "on_pushButton_MaterialsRemoveRow_clicked",
+                    "on_pushButton_DropsAddRow_clicked", "on_pushButton_DropsInsertRow_clicked",
+                    "on_pushButton_DropsRemoveRow_clicked", "on_pushButton_RecordsAddRow_clicked",
+                    "on_pushButton_RecordsInsertRow_clicked", "on_pushButton_RecordsRemoveRow_clicked",
+                    "on_pushButton_RecordsMoveUp_clicked", "on_pushButton_RecordsMoveDown_clicked",
+                    "on_pushButton_Ok_clicked", "on_pushButton_Cancel_clicked"});
+    }
+
+    // The material boxes of the sizes follow the materials table: removing a material moves its
+    // users to the one above (the new first one for the first), renaming shows at once, and the
+    // first material added to an empty table is taken by every size.
+    void materialBoxesFollowTheMaterials()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        catalog->m_ListMaterials.append({QStringLiteral("Steel"), QStringLiteral("ST")});
+        catalog->m_ListRecords[2].m_MaterialIndex = 2;
+        DialogScript dialogs;
+        dialogs.forms = {[&](QDialog *form) {
+            QTableWidget *materials = materialsOf(form);
+            QTableWidget *sizes = sizesOf(form);
+            const auto selections = [sizes] {
+                QStringList s;
+                for (int row = 0; row < sizes->rowCount(); ++row) {
+                    const auto *box = qobject_cast<QComboBox *>(sizes->cellWidget(row, 0));
+                    s << QString::number(box->currentIndex()) + ":" + box->currentText();
+                }
+                return s;
+            };
+            QCOMPARE(selections(), (QStringList{"0:Precast concrete", "1:Brick", "2:Steel", "1:Brick"}));
+            typeIntoCell(materials, 2, 0, QStringLiteral("Galvanised steel"));
+            QCOMPARE(selections(), (QStringList{"0:Precast concrete", "1:Brick", "2:Galvanised steel", "1:Brick"}));
+            clickCell(materials, 1, 1);
+            click(buttonOf(form, "pushButton_MaterialsRemoveRow"));
+            QCOMPARE(selections(), (QStringList{"0:Precast concrete", "0:Precast concrete", "1:Galvanised steel",
+                                                "0:Precast concrete"}));
+            clickCell(materials, 0, 0);
+            click(buttonOf(form, "pushButton_MaterialsRemoveRow"));
+            QCOMPARE(selections(), (QStringList{"0:Galvanised steel", "0:Galvanised steel", "0:Galvanised steel",
+                                                "0:Galvanised steel"}));
+            clickCell(materials, 0, 0);
+            click(buttonOf(form, "pushButton_MaterialsRemoveRow"));
+            click(buttonOf(form, "pushButton_MaterialsAddRow"));
+            QCOMPARE(selections(), (QStringList{"0:N/A", "0:N/A", "0:N/A", "0:N/A"}));
+            click(buttonOf(form, "pushButton_Cancel"));
+        }};
+        DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog));
+    }
+
+    // The drops table keeps itself tidy: start angles follow the end angle above, numbers show
+    // two decimals and letters are emptied at once; a new row starts where the row above ends.
+    void dropsTableTidiesItself()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        DialogScript dialogs;
+        dialogs.forms = {[&](QDialog *form) {
+            QTableWidget *drops = dropsOf(form);
+            const auto rows = [drops] {
+                QStringList s;
+                for (int row = 0; row < drops->rowCount(); ++row)
+                    s << cellText(drops, row, 0) + "|" + cellText(drops, row, 1) + "|" + cellText(drops, row, 2);
+                return s;
+            };
+            typeIntoCell(drops, 0, 1, QStringLiteral("30"));
+            QCOMPARE(rows(), (QStringList{"0|30.00|0.03", "30.00|180.00|0.06"}));
+            typeIntoCell(drops, 0, 2, QStringLiteral("abc"));
+            QCOMPARE(rows(), (QStringList{"0|30.00|", "30.00|180.00|0.06"}));
+            clickCell(drops, 1, 1);
+            click(buttonOf(form, "pushButton_DropsInsertRow"));
+            QCOMPARE(rows(), (QStringList{"0|30.00|", "30.00||", "|180.00|0.06"}));
+            click(buttonOf(form, "pushButton_DropsAddRow"));
+            QCOMPARE(rows(), (QStringList{"0|30.00|", "30.00||", "|180.00|0.06", "180.00||"}));
+            clickCell(drops, 1, 1);
+            click(buttonOf(form, "pushButton_DropsRemoveRow"));
+            QCOMPARE(rows(), (QStringList{"0|30.00|", "30.00|180.00|0.06", "180.00||"}));
+            auto *maxDrop = form->findChild<QLineEdit *>(QStringLiteral("lineEdit_MaxDrop"));
+            typeIntoField(maxDrop, QStringLiteral("1.5"));
+            QCOMPARE(maxDrop->text(), QStringLiteral("1.50"));
+            typeIntoField(maxDrop, QStringLiteral("x"));
+            QCOMPARE(maxDrop->text(), QString());
+            click(buttonOf(form, "pushButton_Cancel"));
+        }};
+        DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog));
+    }
+
+    // New size rows take the material above and show "N/A" and "Add"; moves carry the whole row
+    // with its linework and old index; a geometry switch only changes the columns shown.
+    void sizeRowsMoveWithAllTheirData()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        catalog->m_ListRecords[1].m_Linework.moveTo(0, 0);
+        catalog->m_ListRecords[1].m_Linework.lineTo(1, 0);
+        DialogScript dialogs;
+        dialogs.forms = {[&](QDialog *form) {
+            QTableWidget *sizes = sizesOf(form);
+            const auto row = [sizes](int r) {
+                QStringList s{qobject_cast<QComboBox *>(sizes->cellWidget(r, 0))->currentText()};
+                for (int c = 1; c <= 7; ++c)
+                    s << cellText(sizes, r, c);
+                s << qobject_cast<QPushButton *>(sizes->cellWidget(r, 8))->text() << cellText(sizes, r, 9);
+                return s.join('|');
+            };
+            QCOMPARE(row(1), QStringLiteral("Brick|1500|1500.0|1500.0|100.0|1125.0|1125.0|150.0|Edit|1"));
+            clickCell(sizes, 1, 2);
+            click(buttonOf(form, "pushButton_RecordsMoveUp"));
+            QCOMPARE(row(0), QStringLiteral("Brick|1500|1500.0|1500.0|100.0|1125.0|1125.0|150.0|Edit|1"));
+            QCOMPARE(row(1), QStringLiteral("Precast concrete|1200|1200.0|1200.0|100.0|900.0|900.0|150.0|Add|0"));
+            QCOMPARE(sizes->currentRow(), 0);
+            QCOMPARE(sizes->currentColumn(), 2);
+            click(buttonOf(form, "pushButton_RecordsMoveUp")); // the first row stays
+            click(buttonOf(form, "pushButton_RecordsMoveDown"));
+            click(buttonOf(form, "pushButton_RecordsMoveDown"));
+            QCOMPARE(row(2), QStringLiteral("Brick|1500|1500.0|1500.0|100.0|1125.0|1125.0|150.0|Edit|1"));
+            QCOMPARE(sizes->currentRow(), 2);
+            click(buttonOf(form, "pushButton_RecordsInsertRow"));
+            QCOMPARE(row(2), QStringLiteral("Precast concrete|N/A|N/A|N/A|N/A|N/A|N/A|N/A|Add|"));
+            QCOMPARE(row(3), QStringLiteral("Brick|1500|1500.0|1500.0|100.0|1125.0|1125.0|150.0|Edit|1"));
+
+            // Headers and columns by geometry; the typed value survives the switches.
+            typeIntoCell(sizes, 0, 2, QStringLiteral("1234"));
+            const auto shownColumns = [sizes] {
+                QList<int> shown;
+                for (int c = 0; c < 10; ++c)
+                    if (!sizes->isColumnHidden(c))
+                        shown << c;
+                return shown;
+            };
+            QCOMPARE(shownColumns(), (QList<int>{0, 1, 2, 4, 5, 7, 8}));
+            chooseGeometry(form, 1);
+            QCOMPARE(shownColumns(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
+            QCOMPARE(sizes->horizontalHeaderItem(2)->text(), QStringLiteral("Length 1\n(mm)"));
+            QCOMPARE(sizes->horizontalHeaderItem(6)->text(),
+                     QStringLiteral("Max. Allowable\nPipe Outer Width\nAlong Length 2\n(mm)"));
+            chooseGeometry(form, 2);
+            QCOMPARE(shownColumns(), (QList<int>{0, 1, 5, 8}));
+            QCOMPARE(sizes->horizontalHeaderItem(2)->text(), QString());
+            chooseGeometry(form, 0);
+            QCOMPARE(sizes->horizontalHeaderItem(2)->text(), QStringLiteral("Diameter\n(mm)"));
+            QCOMPARE(sizes->horizontalHeaderItem(3)->text(), QString());
+            QCOMPARE(cellText(sizes, 0, 2), QStringLiteral("1234"));
+            click(buttonOf(form, "pushButton_Cancel"));
+        }};
+        DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog));
+    }
+
+    // A linework edited from a size row reaches that size on OK, and the all-sizes one the
+    // catalog; each button reads "Edit" once its copy holds a path.
+    void lineworkEditedFromTheForm()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        DialogScript dialogs;
+        const auto drawLine = [](const QString &x) {
+            return [x](QDialog *editor) {
+                QTableWidget *table = editor->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+                typeIntoCell(table, 0, 1, QStringLiteral("0"));
+                typeIntoCell(table, 0, 2, QStringLiteral("0"));
+                typeIntoCell(table, 1, 1, x);
+                typeIntoCell(table, 1, 2, QStringLiteral("0"));
+                click(editor->findChild<QPushButton *>(QStringLiteral("pushButton_Ok")));
+            };
+        };
+        dialogs.forms = {[&](QDialog *form) {
+                             QTableWidget *sizes = sizesOf(form);
+                             click(qobject_cast<QPushButton *>(sizes->cellWidget(2, 8)));
+                             QCOMPARE(qobject_cast<QPushButton *>(sizes->cellWidget(2, 8))->text(),
+                                      QStringLiteral("Edit"));
+                             click(buttonOf(form, "pushButton_OptLineworkAllSizes"));
+                             QCOMPARE(buttonOf(form, "pushButton_OptLineworkAllSizes")->text(),
+                                      QStringLiteral("Edit"));
+                             click(buttonOf(form, "pushButton_Ok"));
+                         },
+                         drawLine(QStringLiteral("2")), drawLine(QStringLiteral("3"))};
+        QCOMPARE(DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog)), int(QDialog::Accepted));
+        QCOMPARE(CatalogDump::path(catalog->m_ListRecords.at(2).m_Linework), QStringLiteral("path[0:0,0 1:2,0] fill 0"));
+        QCOMPARE(CatalogDump::path(catalog->m_Linework_AllSizes), QStringLiteral("path[0:0,0 1:3,0] fill 0"));
+        QVERIFY(catalog->m_ListRecords.at(1).m_Linework.isEmpty());
     }
 };
 
