@@ -395,6 +395,50 @@ private slots:
             QVERIFY2(message.contains(QLatin1String("record index 3 is outside the 3 records")), qPrintable(message));
     }
 
+    // The new single-pipe rule turns every single-pipe node of every scenario that is not
+    // rotation-locked; pipes here flow east (+x), so "Face Away From Pipe" turns an upstream end
+    // to 180 degrees and a downstream end to 0.
+    void okTurnsSinglePipeNodes()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        const auto pipeBetween = [catalog](NetworkFixture &net, Data_Component_Node *up, Data_Component_Node *down) {
+            up->setCatalog(catalog);
+            down->setCatalog(catalog);
+            net.conduit(up, down);
+        };
+        Data_Component_Node *up = f->net->node(QPointF(0, 0));
+        Data_Component_Node *lockedEnd = f->net->node(QPointF(50, 0));
+        pipeBetween(*f->net, up, lockedEnd);
+        up->setRotation(45.0);
+        lockedEnd->setRotation(45.0);
+        lockedEnd->setFlag_RotationLocked(true);
+
+        auto *other = new Data_Scenario;
+        f->project->scenarioManager()->m_ListScenarios.append(other);
+        NetworkFixture otherNet(other);
+        Data_Component_Node *otherUp = otherNet.node(QPointF(0, 0));
+        Data_Component_Node *middle = otherNet.node(QPointF(50, 0));
+        Data_Component_Node *otherDown = otherNet.node(QPointF(100, 0));
+        pipeBetween(otherNet, otherUp, middle);
+        pipeBetween(otherNet, middle, otherDown);
+        for (Data_Component_Node *node : {otherUp, middle, otherDown})
+            node->setRotation(30.0);
+
+        QCOMPARE(editAndOk(
+                     catalog,
+                     [](QDialog *form) {
+                         chooseInBox(form->findChild<QComboBox *>(QStringLiteral("comboBox_DefaultRotation")), 2);
+                     },
+                     true),
+                 int(QDialog::Accepted));
+        QCOMPARE(catalog->m_DefaultRotationIfSinglePipe, quint16(2));
+        QCOMPARE(up->rotation(), 180.0);
+        QCOMPARE(lockedEnd->rotation(), 45.0);
+        QCOMPARE(otherUp->rotation(), 180.0);
+        QCOMPARE(middle->rotation(), 30.0);
+        QCOMPARE(otherDown->rotation(), 0.0);
+    }
+
     // Cancel and the close button write nothing, whatever was changed in the form.
     void cancelWritesNothing()
     {
