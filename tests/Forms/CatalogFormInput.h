@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QDialog>
-#include <QMetaMethod>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -28,7 +28,8 @@ inline void typeIntoCell(QTableWidget *table, int row, int column, const QString
     QTest::keyClick(table, Qt::Key_F2);
     // Closed editors linger hidden until their deferred deletion: the open one is the visible one.
     QLineEdit *editor = nullptr;
-    for (QLineEdit *child : table->viewport()->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
+    for (QLineEdit *child :
+         table->viewport()->findChildren<QLineEdit *>(QString(), Qt::FindDirectChildrenOnly))
         if (child->isVisible())
             editor = child;
     QVERIFY(editor);

@@ -10,9 +10,9 @@
 #include "Support/TestRegistry.h"
 
 #include <QComboBox>
+#include <QLayout>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QLayout>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -87,23 +87,24 @@ private slots:
 
         const QString add = QStringLiteral("Add point");
         const QString start = QStringLiteral("Start new polyline");
-        QTest::newRow("one polyline") << QList<TypedPoint>{{"", "-0.5", "0"}, {"", "1.25", "0.75"}, {"", "2", "-1"}}
-                                      << QString() << "M-0.5000,0.0000 L1.2500,0.7500 L2.0000,-1.0000";
+        QTest::newRow("one polyline")
+            << QList<TypedPoint>{{"", "-0.5", "0"}, {"", "1.25", "0.75"}, {"", "2", "-1"}} << QString()
+            << "M-0.5000,0.0000 L1.2500,0.7500 L2.0000,-1.0000";
         QTest::newRow("two polylines")
-            << QList<TypedPoint>{{"", "0", "0"}, {"", "1", "0"}, {start, "0", "1"}, {add, "1", "1"}} << QString()
-            << "M0.0000,0.0000 L1.0000,0.0000 M0.0000,1.0000 L1.0000,1.0000";
+            << QList<TypedPoint>{{"", "0", "0"}, {"", "1", "0"}, {start, "0", "1"}, {add, "1", "1"}}
+            << QString() << "M0.0000,0.0000 L1.0000,0.0000 M0.0000,1.0000 L1.0000,1.0000";
         // Kept to two decimals once the user leaves a cell: 0.123 is stored as 0.12, 1.006 as 1.01.
-        QTest::newRow("two decimals") << QList<TypedPoint>{{"", "0.123", "0.456"}, {"", "1.006", "1"}} << QString()
-                                      << "M0.1200,0.4600 L1.0100,1.0000";
+        QTest::newRow("two decimals") << QList<TypedPoint>{{"", "0.123", "0.456"}, {"", "1.006", "1"}}
+                                      << QString() << "M0.1200,0.4600 L1.0100,1.0000";
         QTest::newRow("an empty table clears the linework") << QList<TypedPoint>{} << QString() << QString();
-        QTest::newRow("value missing") << QList<TypedPoint>{{"", "0", "0"}, {"", "1", ""}} << "Value missing (Row 2)"
-                                       << QString();
+        QTest::newRow("value missing")
+            << QList<TypedPoint>{{"", "0", "0"}, {"", "1", ""}} << "Value missing (Row 2)" << QString();
         QTest::newRow("separated by an empty row")
             << QList<TypedPoint>{{"", "0", "0"}, {"", "1", "1"}, {"", "", ""}, {"", "2", "2"}}
             << "Input separated by empty rows (Row 4)" << QString();
         // The last cell typed is not tidied before OK, so its letters reach the check.
-        QTest::newRow("incorrect value") << QList<TypedPoint>{{"", "0", "0"}, {"", "1", "abc"}}
-                                         << "Incorrect value (Row 2)" << QString();
+        QTest::newRow("incorrect value")
+            << QList<TypedPoint>{{"", "0", "0"}, {"", "1", "abc"}} << "Incorrect value (Row 2)" << QString();
         QTest::newRow("a single point") << QList<TypedPoint>{{"", "3", "4"}}
                                         << "There must be at least two points on the table" << QString();
         // Letters in a cell the user has left are emptied, so that row lacks a value.
@@ -164,7 +165,8 @@ private slots:
         QTest::newRow("metric") << quint16(UnitSystems::Metric) << QStringList{"Point Type", "X (m)", "Y (m)"}
                                 << QStringList{"0.30", "0.00", "1.50", "-2.00"}
                                 << "M0.3000,0.0000 L1.5000,-2.0000";
-        QTest::newRow("imperial") << quint16(UnitSystems::Imperial) << QStringList{"Point Type", "X (ft)", "Y (ft)"}
+        QTest::newRow("imperial") << quint16(UnitSystems::Imperial)
+                                  << QStringList{"Point Type", "X (ft)", "Y (ft)"}
                                   << QStringList{"1.00", "0.00", "4.92", "-6.56"}
                                   << "M0.3048,0.0000 L1.4996,-1.9995";
     }
@@ -188,7 +190,9 @@ private slots:
             for (int c = 0; c < 3; ++c)
                 seenHeaders << t->horizontalHeaderItem(c)->text();
             QCOMPARE(seenHeaders, headers);
-            QCOMPARE((QStringList{cellText(t, 0, 1), cellText(t, 0, 2), cellText(t, 1, 1), cellText(t, 1, 2)}), shown);
+            QCOMPARE(
+                (QStringList{cellText(t, 0, 1), cellText(t, 0, 2), cellText(t, 1, 1), cellText(t, 1, 2)}),
+                shown);
             QCOMPARE(qobject_cast<QComboBox *>(t->cellWidget(0, 0))->currentIndex(), 0);
             QCOMPARE(qobject_cast<QComboBox *>(t->cellWidget(1, 0))->currentIndex(), 1);
             click(button(form, "pushButton_Ok"));
@@ -221,7 +225,8 @@ private slots:
             QCOMPARE(cellText(t, 1, 1), QString());
             QCOMPARE(cellText(t, 2, 1), QStringLiteral("1.00"));
             QCOMPARE(cellText(t, 99, 1), QStringLiteral("98.00"));
-            QCOMPARE(qobject_cast<QComboBox *>(t->cellWidget(1, 0))->currentText(), QStringLiteral("Add point"));
+            QCOMPARE(qobject_cast<QComboBox *>(t->cellWidget(1, 0))->currentText(),
+                     QStringLiteral("Add point"));
 
             clickCell(t, 0, 1);
             click(button(form, "pushButton_DeleteRow"));
@@ -282,10 +287,12 @@ private slots:
         QCOMPARE(note->palette().color(QPalette::Base), QColor(240, 240, 240));
         form.resize(600, 700);
         QCOMPARE(form.size(), QSize(600, 700));
-        for (const char *name : {"tableWidget", "pushButton_InsertRow", "pushButton_DeleteRow", "pushButton_Clear",
-                                 "label_NoteTitle", "textEdit_Note", "pushButton_Ok", "pushButton_Cancel"})
+        for (const char *name :
+             {"tableWidget", "pushButton_InsertRow", "pushButton_DeleteRow", "pushButton_Clear",
+              "label_NoteTitle", "textEdit_Note", "pushButton_Ok", "pushButton_Cancel"})
             QVERIFY2(form.findChild<QWidget *>(QLatin1String(name)), name);
-        for (const char *name : {"verticalLayout_2", "horizontalLayout_2", "verticalLayout", "horizontalLayout"})
+        for (const char *name :
+             {"verticalLayout_2", "horizontalLayout_2", "verticalLayout", "horizontalLayout"})
             QVERIFY2(form.findChild<QLayout *>(QLatin1String(name)), name);
         verifySlotsBoundByName(&form, {"on_pushButton_InsertRow_clicked", "on_pushButton_DeleteRow_clicked",
                                        "on_pushButton_Clear_clicked", "on_pushButton_Ok_clicked",

@@ -99,7 +99,8 @@ class tst_NodeCatalogEditor : public QObject
     }
 
     // Runs the editor on the catalog with the user's edits, then OK; the result of the dialog.
-    int editAndOk(Data_Catalog_Node_ManholeAndCatchbasin *catalog, const CatalogEdit &edit, bool closeAfterFault)
+    int editAndOk(Data_Catalog_Node_ManholeAndCatchbasin *catalog, const CatalogEdit &edit,
+                  bool closeAfterFault)
     {
         DialogScript dialogs;
         dialogs.forms = {[&](QDialog *form) {
@@ -135,11 +136,14 @@ private slots:
         // 1.2 m = 1200.0 mm = 47.24 in; 0.1 m = 3.94 in; 0.9 m = 35.43 in; 0.15 m = 5.91 in;
         // 0.03 m = 0.10 ft, 0.06 m = 0.20 ft, 2.4 m = 7.87 ft.
         QTest::newRow("metric") << quint16(UnitSystems::Metric)
-                                << QStringList{"Diameter\n(mm)", "1200.0", "100.0", "900.0", "150.0", "Min. Drop (m)",
-                                               "0.03", "0.06", "Max. Drop (m):", "2.40", "0", "45.00"};
+                                << QStringList{"Diameter\n(mm)", "1200.0",        "100.0", "900.0",
+                                               "150.0",          "Min. Drop (m)", "0.03",  "0.06",
+                                               "Max. Drop (m):", "2.40",          "0",     "45.00"};
         QTest::newRow("imperial") << quint16(UnitSystems::Imperial)
-                                  << QStringList{"Diameter\n(in)", "47.24", "3.94", "35.43", "5.91", "Min. Drop (ft)",
-                                                 "0.10", "0.20", "Max. Drop (ft):", "7.87", "0", "45.00"};
+                                  << QStringList{"Diameter\n(in)", "47.24", "3.94",
+                                                 "35.43",          "5.91",  "Min. Drop (ft)",
+                                                 "0.10",           "0.20",  "Max. Drop (ft):",
+                                                 "7.87",           "0",     "45.00"};
     }
 
     void catalogShownInProjectUnits()
@@ -154,21 +158,24 @@ private slots:
         dialogs.forms = {[&](QDialog *form) {
             QTableWidget *sizes = sizesOf(form);
             QTableWidget *drops = dropsOf(form);
-            QCOMPARE((QStringList{sizes->horizontalHeaderItem(2)->text(), cellText(sizes, 0, 2), cellText(sizes, 0, 4),
-                                  cellText(sizes, 0, 5), cellText(sizes, 0, 7), drops->horizontalHeaderItem(2)->text(),
-                                  cellText(drops, 0, 2), cellText(drops, 1, 2),
+            QCOMPARE((QStringList{sizes->horizontalHeaderItem(2)->text(), cellText(sizes, 0, 2),
+                                  cellText(sizes, 0, 4), cellText(sizes, 0, 5), cellText(sizes, 0, 7),
+                                  drops->horizontalHeaderItem(2)->text(), cellText(drops, 0, 2),
+                                  cellText(drops, 1, 2),
                                   form->findChild<QLabel *>(QStringLiteral("label_MaxDrop"))->text(),
                                   form->findChild<QLineEdit *>(QStringLiteral("lineEdit_MaxDrop"))->text(),
                                   cellText(drops, 0, 0), cellText(drops, 1, 0)}),
                      shown);
-            QCOMPARE(qobject_cast<QComboBox *>(sizes->cellWidget(1, 0))->currentText(), QStringLiteral("Brick"));
+            QCOMPARE(qobject_cast<QComboBox *>(sizes->cellWidget(1, 0))->currentText(),
+                     QStringLiteral("Brick"));
             QCOMPARE(cellText(sizes, 3, 9), QStringLiteral("3"));
             QVERIFY(sizes->isColumnHidden(9));
             QVERIFY(sizes->isColumnHidden(3));
             QVERIFY(!(drops->item(0, 0)->flags() & Qt::ItemIsEditable));
             click(buttonOf(form, "pushButton_Cancel"));
         }};
-        QCOMPARE(DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog)), int(QDialog::Rejected));
+        QCOMPARE(DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog)),
+                 int(QDialog::Rejected));
         QCOMPARE(CatalogDump::node(catalog), before);
     }
 
@@ -192,7 +199,8 @@ private slots:
 
         QTest::newRow("valid") << CatalogEdit([](QDialog *) {}) << QString();
         QTest::newRow("a name of blanks") << CatalogEdit([](QDialog *form) {
-            typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_Name")), QStringLiteral("   "));
+            typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_Name")),
+                          QStringLiteral("   "));
         }) << QString();
         QTest::newRow("1 empty name") << CatalogEdit([](QDialog *form) {
             typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_Name")), QString());
@@ -200,12 +208,15 @@ private slots:
         QTest::newRow("3 no materials") << CatalogEdit([](QDialog *form) {
             removeAllRows(form, materialsOf(form), "pushButton_MaterialsRemoveRow");
         }) << "No materials specified";
-        QTest::newRow("6 short name missing") << typeInto(materials, 1, 1, QString()) << "Missing material short name (row 2)";
-        QTest::newRow("4 full name missing") << typeInto(materials, 1, 0, QString()) << "Missing material full name (row 2)";
+        QTest::newRow("6 short name missing")
+            << typeInto(materials, 1, 1, QString()) << "Missing material short name (row 2)";
+        QTest::newRow("4 full name missing")
+            << typeInto(materials, 1, 0, QString()) << "Missing material full name (row 2)";
         QTest::newRow("5 duplicate after simplifying")
-            << typeInto(materials, 1, 0, QStringLiteral(" Precast   concrete ")) << "Material full name duplicate (row 2)";
-        QTest::newRow("letter case makes another name") << typeInto(materials, 1, 0, QStringLiteral("precast concrete"))
-                                                        << QString();
+            << typeInto(materials, 1, 0, QStringLiteral(" Precast   concrete "))
+            << "Material full name duplicate (row 2)";
+        QTest::newRow("letter case makes another name")
+            << typeInto(materials, 1, 0, QStringLiteral("precast concrete")) << QString();
         QTest::newRow("5 a second material without names") << CatalogEdit([](QDialog *form) {
             QTableWidget *table = materialsOf(form);
             typeIntoCell(table, 1, 0, QString());
@@ -217,40 +228,54 @@ private slots:
         QTest::newRow("8 no drops") << CatalogEdit([](QDialog *form) {
             removeAllRows(form, dropsOf(form), "pushButton_DropsRemoveRow");
         }) << "No minimum drop specified";
-        const QString angleMessage = QStringLiteral("Invalid end angle for variable drops. End angle must be greater "
-                                                    "than the start angle and cannot exceed 180\u00B0.");
-        QTest::newRow("9 past 180") << typeInto(drops, 1, 1, QStringLiteral("180.01")) << angleMessage + " (row 2)";
-        QTest::newRow("9 equal end angles") << typeInto(drops, 1, 1, QStringLiteral("45")) << angleMessage + " (row 2)";
-        QTest::newRow("9 first end angle 0") << typeInto(drops, 0, 1, QStringLiteral("0")) << angleMessage + " (row 1)";
-        QTest::newRow("9 letters") << typeInto(drops, 0, 1, QStringLiteral("ab")) << angleMessage + " (row 1)";
-        QTest::newRow("10 negative min drop") << typeInto(drops, 0, 2, QStringLiteral("-0.01")) << "Invalid min drop (row 1)";
-        QTest::newRow("7 max drop equal to the largest min drop")
-            << CatalogEdit([](QDialog *form) {
-                   typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_MaxDrop")), QStringLiteral("0.06"));
-               })
-            << "Invalid max drop. Max drop must be greater than min drops.";
+        const QString angleMessage =
+            QStringLiteral("Invalid end angle for variable drops. End angle must be greater "
+                           "than the start angle and cannot exceed 180\u00B0.");
+        QTest::newRow("9 past 180") << typeInto(drops, 1, 1, QStringLiteral("180.01"))
+                                    << angleMessage + " (row 2)";
+        QTest::newRow("9 equal end angles")
+            << typeInto(drops, 1, 1, QStringLiteral("45")) << angleMessage + " (row 2)";
+        QTest::newRow("9 first end angle 0")
+            << typeInto(drops, 0, 1, QStringLiteral("0")) << angleMessage + " (row 1)";
+        QTest::newRow("9 letters") << typeInto(drops, 0, 1, QStringLiteral("ab"))
+                                   << angleMessage + " (row 1)";
+        QTest::newRow("10 negative min drop")
+            << typeInto(drops, 0, 2, QStringLiteral("-0.01")) << "Invalid min drop (row 1)";
+        QTest::newRow("7 max drop equal to the largest min drop") << CatalogEdit([](QDialog *form) {
+            typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_MaxDrop")),
+                          QStringLiteral("0.06"));
+        }) << "Invalid max drop. Max drop must be greater than min drops.";
         QTest::newRow("11 no sizes") << CatalogEdit([](QDialog *form) {
             removeAllRows(form, sizesOf(form), "pushButton_RecordsRemoveRow");
         }) << "No manhole/catchbasin sizes specified";
-        QTest::newRow("12 nominal size missing") << typeInto(sizes, 1, 1, QString()) << "Missing nominal size (row 2)";
-        QTest::newRow("13 diameter 0") << typeInto(sizes, 0, 2, QStringLiteral("0")) << "Invalid diameter (row 1)";
-        QTest::newRow("14 diameter repeated") << typeInto(sizes, 1, 2, QStringLiteral("1200")) << "Diameter not increasing (row 2)";
-        QTest::newRow("18 negative wall") << typeInto(sizes, 0, 4, QStringLiteral("-1")) << "Invalid wall thickness (row 1)";
+        QTest::newRow("12 nominal size missing")
+            << typeInto(sizes, 1, 1, QString()) << "Missing nominal size (row 2)";
+        QTest::newRow("13 diameter 0")
+            << typeInto(sizes, 0, 2, QStringLiteral("0")) << "Invalid diameter (row 1)";
+        QTest::newRow("14 diameter repeated")
+            << typeInto(sizes, 1, 2, QStringLiteral("1200")) << "Diameter not increasing (row 2)";
+        QTest::newRow("18 negative wall")
+            << typeInto(sizes, 0, 4, QStringLiteral("-1")) << "Invalid wall thickness (row 1)";
         QTest::newRow("19 pipe width 0") << typeInto(sizes, 1, 5, QStringLiteral("0"))
                                          << "Invalid max. allowable pipe outer diameter (row 2)";
-        QTest::newRow("21 negative separation") << typeInto(sizes, 2, 7, QStringLiteral("-0.5"))
-                                                << "Invalid min. allowable inner separation between pipes (row 3)";
+        QTest::newRow("21 negative separation")
+            << typeInto(sizes, 2, 7, QStringLiteral("-0.5"))
+            << "Invalid min. allowable inner separation between pipes (row 3)";
         QTest::newRow("a new size left with N/A") << CatalogEdit([](QDialog *form) {
             click(buttonOf(form, "pushButton_RecordsAddRow"));
             typeIntoCell(sizesOf(form), 4, 1, QStringLiteral("3000"));
         }) << "Invalid diameter (row 5)";
-        QTest::newRow("15 length 1 of 0") << rectangularWith(0, 2, QStringLiteral("0")) << "Invalid Length1 (row 1)";
-        QTest::newRow("16 length 2 not a number") << rectangularWith(1, 3, QStringLiteral("abc")) << "Invalid Length2 (row 2)";
+        QTest::newRow("15 length 1 of 0")
+            << rectangularWith(0, 2, QStringLiteral("0")) << "Invalid Length1 (row 1)";
+        QTest::newRow("16 length 2 not a number")
+            << rectangularWith(1, 3, QStringLiteral("abc")) << "Invalid Length2 (row 2)";
         QTest::newRow("20 width along length 2 of 0") << rectangularWith(0, 6, QStringLiteral("0"))
                                                       << "Invalid max. allowable pipe outer diameter (row 1)";
-        QTest::newRow("rectangular sizes in any order") << rectangularWith(1, 2, QStringLiteral("1000")) << QString();
-        QTest::newRow("17 custom without linework") << CatalogEdit([](QDialog *form) { chooseGeometry(form, 2); })
-                                                    << "No custom linework data (row 1)";
+        QTest::newRow("rectangular sizes in any order")
+            << rectangularWith(1, 2, QStringLiteral("1000")) << QString();
+        QTest::newRow("17 custom without linework")
+            << CatalogEdit([](QDialog *form) { chooseGeometry(form, 2); })
+            << "No custom linework data (row 1)";
         QTest::newRow("19 custom pipe width") << CatalogEdit([](QDialog *form) {
             chooseGeometry(form, 2);
             typeIntoCell(sizesOf(form), 0, 5, QStringLiteral("abc"));
@@ -288,7 +313,8 @@ private slots:
         Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
         Data_Catalog_Conduit_Pipe *pipes = f->net->pipeCatalog();
         pipes->addRecord(0, QStringLiteral("300"), QString(), 0.3, 0.0, 0.03, false, 120.0, 0.005, 0.1, 1.2);
-        pipes->addRecord(0, QStringLiteral("450"), QString(), 0.45, 0.0, 0.045, false, 120.0, 0.005, 0.1, 1.2);
+        pipes->addRecord(0, QStringLiteral("450"), QString(), 0.45, 0.0, 0.045, false, 120.0, 0.005, 0.1,
+                         1.2);
 
         // The current scenario: a pipe between two unlocked nodes past the sizes that remain, and a
         // node locked to 1800.
@@ -377,22 +403,22 @@ private slots:
             [](QtMsgType, const QMessageLogContext &, const QString &message) { s_Messages << message; });
         f->project->scenarioManager()->setCurrentScenario(other);
         PlanManager::refreshAllComponents();
-        const QStringList readings = {unlocked->nominalSize(),
-                                      QString::number(unlocked->innerDimension1()),
-                                      QString::number(unlocked->outerDimension1()),
-                                      QString::number(unlocked->crossSectionalArea()),
-                                      QString::number(Plan_Component_Node::shapePath_Rotated(
-                                                          unlocked->customNodeTypeIndex(), catalog, 3, 0.0, false)
-                                                          .boundingRect()
-                                                          .width())};
+        const QStringList readings = {
+            unlocked->nominalSize(), QString::number(unlocked->innerDimension1()),
+            QString::number(unlocked->outerDimension1()), QString::number(unlocked->crossSectionalArea()),
+            QString::number(Plan_Component_Node::shapePath_Rotated(unlocked->customNodeTypeIndex(), catalog,
+                                                                   3, 0.0, false)
+                                .boundingRect()
+                                .width())};
         qInstallMessageHandler(previous);
         QCOMPARE(readings, (QStringList{QString(), "0", "0", "0", "0"}));
         // (The fixture's catalogs are not the project's, so its autosave also says so.)
-        const QStringList catalogReads =
-            s_Messages.filter(QRegularExpression(QStringLiteral("^ERROR: Data_Catalog_Node_ManholeAndCatchbasin::")));
+        const QStringList catalogReads = s_Messages.filter(
+            QRegularExpression(QStringLiteral("^ERROR: Data_Catalog_Node_ManholeAndCatchbasin::")));
         QVERIFY(!catalogReads.isEmpty());
         for (const QString &message : catalogReads)
-            QVERIFY2(message.contains(QLatin1String("record index 3 is outside the 3 records")), qPrintable(message));
+            QVERIFY2(message.contains(QLatin1String("record index 3 is outside the 3 records")),
+                     qPrintable(message));
     }
 
     // The new single-pipe rule turns every single-pipe node of every scenario that is not
@@ -401,7 +427,8 @@ private slots:
     void okTurnsSinglePipeNodes()
     {
         Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
-        const auto pipeBetween = [catalog](NetworkFixture &net, Data_Component_Node *up, Data_Component_Node *down) {
+        const auto pipeBetween = [catalog](NetworkFixture &net, Data_Component_Node *up,
+                                           Data_Component_Node *down) {
             up->setCatalog(catalog);
             down->setCatalog(catalog);
             net.conduit(up, down);
@@ -427,7 +454,8 @@ private slots:
         QCOMPARE(editAndOk(
                      catalog,
                      [](QDialog *form) {
-                         chooseInBox(form->findChild<QComboBox *>(QStringLiteral("comboBox_DefaultRotation")), 2);
+                         chooseInBox(form->findChild<QComboBox *>(QStringLiteral("comboBox_DefaultRotation")),
+                                     2);
                      },
                      true),
                  int(QDialog::Accepted));
@@ -486,21 +514,42 @@ private slots:
             for (const char *name : {"label", "label_5"})
                 QCOMPARE(form.findChild<QLabel *>(QLatin1String(name))->width(), 60);
         }
-        for (const char *name :
-             {"lineEdit_Name", "comboBox_Geometry", "comboBox_DefaultRotation", "pushButton_OptLineworkAllSizes",
-              "tableWidget_Materials", "pushButton_MaterialsAddRow", "pushButton_MaterialsRemoveRow",
-              "checkBox_DisplayMaterialLabel", "label_2", "tableWidget_Drops", "pushButton_DropsAddRow",
-              "pushButton_DropsInsertRow", "pushButton_DropsRemoveRow", "checkBox_AllowMinDropExceedance",
-              "label_MaxDrop", "lineEdit_MaxDrop", "label_3", "tableWidget_Records", "pushButton_RecordsAddRow",
-              "pushButton_RecordsInsertRow", "pushButton_RecordsRemoveRow", "line", "pushButton_RecordsMoveUp",
-              "pushButton_RecordsMoveDown", "checkBox_DisplaySizeLabel", "pushButton_Ok", "pushButton_Cancel",
-              "label_4", "label_6"})
+        for (const char *name : {"lineEdit_Name",
+                                 "comboBox_Geometry",
+                                 "comboBox_DefaultRotation",
+                                 "pushButton_OptLineworkAllSizes",
+                                 "tableWidget_Materials",
+                                 "pushButton_MaterialsAddRow",
+                                 "pushButton_MaterialsRemoveRow",
+                                 "checkBox_DisplayMaterialLabel",
+                                 "label_2",
+                                 "tableWidget_Drops",
+                                 "pushButton_DropsAddRow",
+                                 "pushButton_DropsInsertRow",
+                                 "pushButton_DropsRemoveRow",
+                                 "checkBox_AllowMinDropExceedance",
+                                 "label_MaxDrop",
+                                 "lineEdit_MaxDrop",
+                                 "label_3",
+                                 "tableWidget_Records",
+                                 "pushButton_RecordsAddRow",
+                                 "pushButton_RecordsInsertRow",
+                                 "pushButton_RecordsRemoveRow",
+                                 "line",
+                                 "pushButton_RecordsMoveUp",
+                                 "pushButton_RecordsMoveDown",
+                                 "checkBox_DisplaySizeLabel",
+                                 "pushButton_Ok",
+                                 "pushButton_Cancel",
+                                 "label_4",
+                                 "label_6"})
             QVERIFY2(form.findChild<QWidget *>(QLatin1String(name)), name);
-        for (const char *name : {"verticalLayout_9", "horizontalLayout_4", "horizontalLayout_9", "horizontalLayout_8",
-                                 "verticalLayout_5", "verticalLayout_6", "horizontalLayout", "verticalLayout_2",
-                                 "horizontalLayout_2", "verticalLayout", "verticalLayout_10", "horizontalLayout_6",
-                                 "verticalLayout_7", "verticalLayout_8", "horizontalLayout_7", "verticalLayout_4",
-                                 "horizontalLayout_3", "verticalLayout_3", "horizontalLayout_5"})
+        for (const char *name :
+             {"verticalLayout_9", "horizontalLayout_4", "horizontalLayout_9", "horizontalLayout_8",
+              "verticalLayout_5", "verticalLayout_6", "horizontalLayout", "verticalLayout_2",
+              "horizontalLayout_2", "verticalLayout", "verticalLayout_10", "horizontalLayout_6",
+              "verticalLayout_7", "verticalLayout_8", "horizontalLayout_7", "verticalLayout_4",
+              "horizontalLayout_3", "verticalLayout_3", "horizontalLayout_5"})
             QVERIFY2(form.findChild<QLayout *>(QLatin1String(name)), name);
         verifySlotsBoundByName(
             &form, {"on_comboBox_Geometry_activated", "on_tableWidget_Materials_itemChanged",
@@ -535,15 +584,16 @@ private slots:
             };
             QCOMPARE(selections(), (QStringList{"0:Precast concrete", "1:Brick", "2:Steel", "1:Brick"}));
             typeIntoCell(materials, 2, 0, QStringLiteral("Galvanised steel"));
-            QCOMPARE(selections(), (QStringList{"0:Precast concrete", "1:Brick", "2:Galvanised steel", "1:Brick"}));
+            QCOMPARE(selections(),
+                     (QStringList{"0:Precast concrete", "1:Brick", "2:Galvanised steel", "1:Brick"}));
             clickCell(materials, 1, 1);
             click(buttonOf(form, "pushButton_MaterialsRemoveRow"));
-            QCOMPARE(selections(), (QStringList{"0:Precast concrete", "0:Precast concrete", "1:Galvanised steel",
-                                                "0:Precast concrete"}));
+            QCOMPARE(selections(), (QStringList{"0:Precast concrete", "0:Precast concrete",
+                                                "1:Galvanised steel", "0:Precast concrete"}));
             clickCell(materials, 0, 0);
             click(buttonOf(form, "pushButton_MaterialsRemoveRow"));
-            QCOMPARE(selections(), (QStringList{"0:Galvanised steel", "0:Galvanised steel", "0:Galvanised steel",
-                                                "0:Galvanised steel"}));
+            QCOMPARE(selections(), (QStringList{"0:Galvanised steel", "0:Galvanised steel",
+                                                "0:Galvanised steel", "0:Galvanised steel"}));
             clickCell(materials, 0, 0);
             click(buttonOf(form, "pushButton_MaterialsRemoveRow"));
             click(buttonOf(form, "pushButton_MaterialsAddRow"));
@@ -564,7 +614,8 @@ private slots:
             const auto rows = [drops] {
                 QStringList s;
                 for (int row = 0; row < drops->rowCount(); ++row)
-                    s << cellText(drops, row, 0) + "|" + cellText(drops, row, 1) + "|" + cellText(drops, row, 2);
+                    s << cellText(drops, row, 0) + "|" + cellText(drops, row, 1) + "|" +
+                             cellText(drops, row, 2);
                 return s;
             };
             typeIntoCell(drops, 0, 1, QStringLiteral("30"));
@@ -610,7 +661,8 @@ private slots:
             clickCell(sizes, 1, 2);
             click(buttonOf(form, "pushButton_RecordsMoveUp"));
             QCOMPARE(row(0), QStringLiteral("Brick|1500|1500.0|1500.0|100.0|1125.0|1125.0|150.0|Edit|1"));
-            QCOMPARE(row(1), QStringLiteral("Precast concrete|1200|1200.0|1200.0|100.0|900.0|900.0|150.0|Add|0"));
+            QCOMPARE(row(1),
+                     QStringLiteral("Precast concrete|1200|1200.0|1200.0|100.0|900.0|900.0|150.0|Add|0"));
             QCOMPARE(sizes->currentRow(), 0);
             QCOMPARE(sizes->currentColumn(), 2);
             click(buttonOf(form, "pushButton_RecordsMoveUp")); // the first row stays
@@ -676,8 +728,10 @@ private slots:
                              click(buttonOf(form, "pushButton_Ok"));
                          },
                          drawLine(QStringLiteral("2")), drawLine(QStringLiteral("3"))};
-        QCOMPARE(DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog)), int(QDialog::Accepted));
-        QCOMPARE(CatalogDump::path(catalog->m_ListRecords.at(2).m_Linework), QStringLiteral("path[0:0,0 1:2,0] fill 0"));
+        QCOMPARE(DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog)),
+                 int(QDialog::Accepted));
+        QCOMPARE(CatalogDump::path(catalog->m_ListRecords.at(2).m_Linework),
+                 QStringLiteral("path[0:0,0 1:2,0] fill 0"));
         QCOMPARE(CatalogDump::path(catalog->m_Linework_AllSizes), QStringLiteral("path[0:0,0 1:3,0] fill 0"));
         QVERIFY(catalog->m_ListRecords.at(1).m_Linework.isEmpty());
     }

@@ -77,9 +77,8 @@ double nodeCatalogInternal(const QString &text, int decimals, UnitRole role)
 
 Form_Catalog_Node_ManholeAndCatchbasin::Form_Catalog_Node_ManholeAndCatchbasin(
     Data_Catalog_Node_ManholeAndCatchbasin *catalog)
-    : QDialog(CALL_TRACE_INIT(nullptr))
-    , ui(std::make_unique<Ui::Form_Catalog_Node_ManholeAndCatchbasin>())
-    , m_Catalog(catalog)
+    : QDialog(CALL_TRACE_INIT(nullptr)), ui(std::make_unique<Ui::Form_Catalog_Node_ManholeAndCatchbasin>()),
+      m_Catalog(catalog)
 {
     ui->setupUi(this);
     setModal(true);
@@ -93,9 +92,9 @@ Form_Catalog_Node_ManholeAndCatchbasin::Form_Catalog_Node_ManholeAndCatchbasin(
     ui->comboBox_Geometry->addItems(
         {QStringLiteral("Circular"), QStringLiteral("Rectangular"), QStringLiteral("Custom")});
     ui->comboBox_Geometry->setCurrentIndex(int(m_Catalog->m_Geometry));
-    ui->comboBox_DefaultRotation->addItems({QStringLiteral("Face Downstream"), QStringLiteral("Face Upstream"),
-                                            QStringLiteral("Face Away From Pipe"),
-                                            QStringLiteral("Face Towards Pipe")});
+    ui->comboBox_DefaultRotation->addItems(
+        {QStringLiteral("Face Downstream"), QStringLiteral("Face Upstream"),
+         QStringLiteral("Face Away From Pipe"), QStringLiteral("Face Towards Pipe")});
     ui->comboBox_DefaultRotation->setCurrentIndex(m_Catalog->m_DefaultRotationIfSinglePipe);
 
     m_ListLineworkByButton.append(
@@ -113,14 +112,16 @@ Form_Catalog_Node_ManholeAndCatchbasin::Form_Catalog_Node_ManholeAndCatchbasin(
     QTableWidget *drops = ui->tableWidget_Drops;
     drops->setRowCount(int(m_Catalog->m_ListMinDrops.size()));
     drops->setColumnCount(3);
-    drops->setHorizontalHeaderLabels({QStringLiteral("Start Angle (\u00BA)"), QStringLiteral("End Angle (\u00BA)"),
+    drops->setHorizontalHeaderLabels({QStringLiteral("Start Angle (\u00BA)"),
+                                      QStringLiteral("End Angle (\u00BA)"),
                                       QStringLiteral("Min. Drop (") + elevationUnit + QStringLiteral(")")});
     for (int column = 0; column < 3; ++column)
         drops->setColumnWidth(column, 110);
     ui->checkBox_AllowMinDropExceedance->setChecked(m_Catalog->m_AllowDropToExceedMinDrop);
     ui->label_MaxDrop->setText(QStringLiteral("Max. Drop (") + elevationUnit + QStringLiteral("):"));
     ui->lineEdit_MaxDrop->setText(QString::number(
-        UnitsManager::convertUnitsFromInternalToUser(m_Catalog->m_MaxNodeDrop, UnitRoles::Elevation), 'f', 2));
+        UnitsManager::convertUnitsFromInternalToUser(m_Catalog->m_MaxNodeDrop, UnitRoles::Elevation), 'f',
+        2));
 
     QTableWidget *records = ui->tableWidget_Records;
     records->setRowCount(int(m_Catalog->m_ListRecords.size()));
@@ -168,8 +169,9 @@ QString Form_Catalog_Node_ManholeAndCatchbasin::errorMessage(int code)
     case 8:
         return QStringLiteral("No minimum drop specified");
     case 9:
-        return QStringLiteral("Invalid end angle for variable drops. End angle must be greater than the start "
-                              "angle and cannot exceed 180\u00B0.");
+        return QStringLiteral(
+            "Invalid end angle for variable drops. End angle must be greater than the start "
+            "angle and cannot exceed 180\u00B0.");
     case 10:
         return QStringLiteral("Invalid min drop");
     case 11:
@@ -225,8 +227,10 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshDropsTableFromData()
         drops->setItem(row, NodeCatalogDropColumn_StartAngle, start);
         drops->setItem(row, NodeCatalogDropColumn_EndAngle,
                        nodeCatalogCentredItem(QString::number(drop.m_EndAngle, 'f', 2)));
-        const double minDrop = UnitsManager::convertUnitsFromInternalToUser(drop.m_MinDrop, UnitRoles::Elevation);
-        drops->setItem(row, NodeCatalogDropColumn_MinDrop, nodeCatalogCentredItem(QString::number(minDrop, 'f', 2)));
+        const double minDrop =
+            UnitsManager::convertUnitsFromInternalToUser(drop.m_MinDrop, UnitRoles::Elevation);
+        drops->setItem(row, NodeCatalogDropColumn_MinDrop,
+                       nodeCatalogCentredItem(QString::number(minDrop, 'f', 2)));
     }
     refreshDropsTableFromForm();
     m_DropsTableReady = true;
@@ -268,8 +272,8 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableHeaders()
     CALL_TRACE_GUARD();
     QTableWidget *records = ui->tableWidget_Records;
     const int geometry = ui->comboBox_Geometry->currentIndex();
-    const QString unit = QStringLiteral("\n(") + UnitsManager::unitString(UnitRoles::CatalogDimension) +
-                         QStringLiteral(")");
+    const QString unit =
+        QStringLiteral("\n(") + UnitsManager::unitString(UnitRoles::CatalogDimension) + QStringLiteral(")");
     const QString maxWidth = QStringLiteral("Max. Allowable\nPipe Outer Width");
 
     QStringList headers(RecordColumn_Count);
@@ -292,8 +296,9 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableHeaders()
         headers[RecordColumn_Dimension2] = QStringLiteral("Length 2") + unit;
         headers[RecordColumn_MaxPipeOuterWidth1] = maxWidth + QStringLiteral("\nAlong Length 1") + unit;
         headers[RecordColumn_MaxPipeOuterWidth2] = maxWidth + QStringLiteral("\nAlong Length 2") + unit;
-        shown = {RecordColumn_Dimension1,         RecordColumn_Dimension2,         RecordColumn_WallThickness,
-                 RecordColumn_MaxPipeOuterWidth1, RecordColumn_MaxPipeOuterWidth2, RecordColumn_MinSeparation};
+        shown = {RecordColumn_Dimension1,         RecordColumn_Dimension2,
+                 RecordColumn_WallThickness,      RecordColumn_MaxPipeOuterWidth1,
+                 RecordColumn_MaxPipeOuterWidth2, RecordColumn_MinSeparation};
         break;
     default:
         headers[RecordColumn_MaxPipeOuterWidth1] = maxWidth + unit;
@@ -458,8 +463,10 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshDropsTableFromForm()
     QTableWidget *drops = ui->tableWidget_Drops;
     QString endAngleAbove = QStringLiteral("0");
     for (int row = 0; row < drops->rowCount(); ++row) {
-        const QString endAngle = nodeCatalogFormatted(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle), 2);
-        const QString minDrop = nodeCatalogFormatted(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop), 2);
+        const QString endAngle =
+            nodeCatalogFormatted(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle), 2);
+        const QString minDrop =
+            nodeCatalogFormatted(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop), 2);
         const QString texts[] = {endAngleAbove, endAngle, minDrop};
         for (int column = 0; column < 3; ++column) {
             QTableWidgetItem *item = drops->item(row, column);
@@ -607,10 +614,10 @@ void Form_Catalog_Node_ManholeAndCatchbasin::moveRecord(int from, int insertAt, 
             continue;
         records->item(insertAt, c)->setText(nodeCatalogCellText(records, from, c));
     }
-    const QPainterPath *moved =
-        lineworkForButton(qobject_cast<const QPushButton *>(records->cellWidget(from, RecordColumn_Linework)));
-    QPainterPath *copy =
-        lineworkForButton(qobject_cast<const QPushButton *>(records->cellWidget(insertAt, RecordColumn_Linework)));
+    const QPainterPath *moved = lineworkForButton(
+        qobject_cast<const QPushButton *>(records->cellWidget(from, RecordColumn_Linework)));
+    QPainterPath *copy = lineworkForButton(
+        qobject_cast<const QPushButton *>(records->cellWidget(insertAt, RecordColumn_Linework)));
     if (moved && copy)
         *copy = *moved;
     removeRecordRow(from);
@@ -734,13 +741,12 @@ bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
                                                       {18, RecordColumn_WallThickness, true},
                                                       {19, RecordColumn_MaxPipeOuterWidth1, false},
                                                       {21, RecordColumn_MinSeparation, true}};
-    static const QList<SizeCheck> s_RectangularChecks = {{15, RecordColumn_Dimension1, false},
-                                                         {16, RecordColumn_Dimension2, false},
-                                                         {18, RecordColumn_WallThickness, true},
-                                                         {19, RecordColumn_MaxPipeOuterWidth1, false},
-                                                         {20, RecordColumn_MaxPipeOuterWidth2, false},
-                                                         {21, RecordColumn_MinSeparation, true}};
-    static const QList<SizeCheck> s_CustomChecks = {{19, RecordColumn_MaxPipeOuterWidth1, false}, {17, -1, false}};
+    static const QList<SizeCheck> s_RectangularChecks = {
+        {15, RecordColumn_Dimension1, false},         {16, RecordColumn_Dimension2, false},
+        {18, RecordColumn_WallThickness, true},       {19, RecordColumn_MaxPipeOuterWidth1, false},
+        {20, RecordColumn_MaxPipeOuterWidth2, false}, {21, RecordColumn_MinSeparation, true}};
+    static const QList<SizeCheck> s_CustomChecks = {{19, RecordColumn_MaxPipeOuterWidth1, false},
+                                                    {17, -1, false}};
     const int geometry = ui->comboBox_Geometry->currentIndex();
     const QList<SizeCheck> &checks = geometry == int(CatalogGeometry::Circular)      ? s_CircularChecks
                                      : geometry == int(CatalogGeometry::Rectangular) ? s_RectangularChecks
@@ -806,10 +812,10 @@ void Form_Catalog_Node_ManholeAndCatchbasin::applyChanges()
     catalog->m_ListMinDrops.clear();
     for (int row = 0; row < drops->rowCount(); ++row) {
         Data_Catalog_Node_ManholeAndCatchbasin_MinDropRecord drop;
-        drop.m_EndAngle =
-            Round::floatNearest(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(), 2);
-        drop.m_MinDrop =
-            nodeCatalogInternal(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop), 2, UnitRoles::Elevation);
+        drop.m_EndAngle = Round::floatNearest(
+            nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(), 2);
+        drop.m_MinDrop = nodeCatalogInternal(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop),
+                                             2, UnitRoles::Elevation);
         catalog->m_ListMinDrops.append(drop);
     }
     catalog->m_AllowDropToExceedMinDrop = ui->checkBox_AllowMinDropExceedance->isChecked();
@@ -818,7 +824,8 @@ void Form_Catalog_Node_ManholeAndCatchbasin::applyChanges()
     const QTableWidget *records = ui->tableWidget_Records;
     const int decimals = int(UnitsManager::unitPrecision(UnitRoles::CatalogDimension));
     const auto dimension = [&](int row, int column) {
-        return nodeCatalogInternal(nodeCatalogCellText(records, row, column), decimals, UnitRoles::CatalogDimension);
+        return nodeCatalogInternal(nodeCatalogCellText(records, row, column), decimals,
+                                   UnitRoles::CatalogDimension);
     };
     catalog->m_ListRecords.clear();
     for (int row = 0; row < records->rowCount(); ++row) {
@@ -856,7 +863,8 @@ void Form_Catalog_Node_ManholeAndCatchbasin::keepLockedSizes()
             int newRow = -1;
             for (int row = 0; row < records->rowCount() && newRow < 0; ++row) {
                 bool ok = false;
-                const qint64 oldIndex = nodeCatalogCellText(records, row, RecordColumn_OldIndex).toLongLong(&ok);
+                const qint64 oldIndex =
+                    nodeCatalogCellText(records, row, RecordColumn_OldIndex).toLongLong(&ok);
                 if (ok && oldIndex == node->catalogIndex())
                     newRow = row;
             }

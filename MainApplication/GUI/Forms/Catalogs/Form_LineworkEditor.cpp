@@ -30,9 +30,7 @@ bool lineworkCellNumber(const QString &text, double *value)
 } // namespace
 
 Form_LineworkEditor::Form_LineworkEditor(QPainterPath *linework, QWidget *parent)
-    : QDialog(CALL_TRACE_INIT(parent))
-    , ui(std::make_unique<Ui::Form_LineworkEditor>())
-    , m_Linework(linework)
+    : QDialog(CALL_TRACE_INIT(parent)), ui(std::make_unique<Ui::Form_LineworkEditor>()), m_Linework(linework)
 {
     ui->setupUi(this);
     setModal(true);
@@ -41,8 +39,9 @@ Form_LineworkEditor::Form_LineworkEditor(QPainterPath *linework, QWidget *parent
 
     // The note reads as part of the dialog, not as an input field.
     QTextEdit *note = ui->textEdit_Note;
-    note->setPlainText(QStringLiteral("The x/y coordinates are relative to the node center (0,0). The linework "
-                                      "is defined based a node rotation of 0° (facing right)."));
+    note->setPlainText(
+        QStringLiteral("The x/y coordinates are relative to the node center (0,0). The linework "
+                       "is defined based a node rotation of 0° (facing right)."));
     note->setReadOnly(true);
     note->setTextInteractionFlags(Qt::NoTextInteraction);
     note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -67,8 +66,10 @@ Form_LineworkEditor::Form_LineworkEditor(QPainterPath *linework, QWidget *parent
             if (!element.isMoveTo() && !element.isLineTo())
                 continue;
             setPointTypeBox(i, element.isMoveTo() ? LineworkPoint_StartNewPolyline : LineworkPoint_AddPoint);
-            const double x = UnitsManager::convertUnitsFromInternalToUser(element.x, UnitRoles::PlanCoordinate);
-            const double y = UnitsManager::convertUnitsFromInternalToUser(element.y, UnitRoles::PlanCoordinate);
+            const double x =
+                UnitsManager::convertUnitsFromInternalToUser(element.x, UnitRoles::PlanCoordinate);
+            const double y =
+                UnitsManager::convertUnitsFromInternalToUser(element.y, UnitRoles::PlanCoordinate);
             table->setItem(i, 1, new QTableWidgetItem(QString::number(x, 'g', 6)));
             table->setItem(i, 2, new QTableWidgetItem(QString::number(y, 'g', 6)));
         }
@@ -103,7 +104,8 @@ void Form_LineworkEditor::resetTable()
     for (int row = 0; row < table->rowCount(); ++row)
         table->removeCellWidget(row, 0);
     if (Data_ProjectOptions::projectUnits_System() == UnitSystems::Metric)
-        table->setHorizontalHeaderLabels({QStringLiteral("Point Type"), QStringLiteral("X (m)"), QStringLiteral("Y (m)")});
+        table->setHorizontalHeaderLabels(
+            {QStringLiteral("Point Type"), QStringLiteral("X (m)"), QStringLiteral("Y (m)")});
     else
         table->setHorizontalHeaderLabels(
             {QStringLiteral("Point Type"), QStringLiteral("X (ft)"), QStringLiteral("Y (ft)")});
@@ -124,7 +126,8 @@ void Form_LineworkEditor::formatTable()
                 table->setItem(row, column, item);
             }
             double value = 0.0;
-            const QString text = lineworkCellNumber(item->text(), &value) ? QString::number(value, 'f', 2) : QString();
+            const QString text =
+                lineworkCellNumber(item->text(), &value) ? QString::number(value, 'f', 2) : QString();
             if (item->text() != text)
                 item->setText(text);
             item->setTextAlignment(Qt::AlignCenter);
