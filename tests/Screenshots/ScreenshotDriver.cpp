@@ -6,10 +6,13 @@
 #include "CallTraceStack.h"
 #include "Commands/CommandManager.h"
 #include "ConfigManager.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_Project.h"
 #include "FontManager.h"
 #include "Form_CrashReport.h"
 #include "Formulas/Rational.h"
 #include "GUI/DialogSeam.h"
+#include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
 #include "PopUpMessageManager.h"
@@ -148,6 +151,10 @@ int main(int argc, char *argv[])
 
     openFixtureProject(home.filePath(QStringLiteral("Projects")));
     shoot(QStringLiteral("main-window-project"), window);
+    shootModal(QStringLiteral("node-catalog-editor"), [] {
+        DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
+            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
+    });
     shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
     shootModal(QStringLiteral("crash-report"),
                [trace = crashTrace({"MainWindow::on_actionAutomatedDesignOptions_triggered",
