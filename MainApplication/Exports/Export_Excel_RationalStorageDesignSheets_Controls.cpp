@@ -170,17 +170,34 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
                 sheet->writeString(b + 13, 1, QStringLiteral("Orifice Coefficient"), label);
                 sheet->writeNumeric(b + 13, 2, device->orificeCoef(), value2);
                 lastParameterRow = b + 13;
-                headFormula = [=](const QString &ev, const QString &) {
-                    return QStringLiteral("=IF(") + ev + QLatin1Char('<') + inv + QStringLiteral(",0,IF(") + ev +
-                           QStringLiteral("<(") + inv + QLatin1Char('+') + ht + QStringLiteral("),") + ev +
-                           QLatin1Char('-') + inv + QLatin1Char(',') + ev + QLatin1Char('-') + cen + QStringLiteral("))");
+                const auto orificeFlow = [=](const QString &fv) {
+                    return oc + QLatin1Char('*') + area + QStringLiteral("*(2*") + gravity + QLatin1Char('*') + fv +
+                           QStringLiteral(")^0.5");
                 };
-                dischargeFormula = [=](const QString &ev, const QString &fv, int) {
-                    return QStringLiteral("=IF(") + ev + QStringLiteral("<(") + inv + QLatin1Char('+') + ht +
-                           QStringLiteral("),") + wc + QLatin1Char('*') + wid + QLatin1Char('*') + fv +
-                           QStringLiteral("^(3/2),") + oc + QLatin1Char('*') + area + QStringLiteral("*(2*") +
-                           gravity + QLatin1Char('*') + fv + QStringLiteral(")^0.5)") + flowFactor;
-                };
+                if (vertical) {
+                    // Until the water covers the opening (its top included, as the design takes
+                    // it) it flows over the sill as over a weir.
+                    headFormula = [=](const QString &ev, const QString &) {
+                        return QStringLiteral("=IF(") + ev + QLatin1Char('<') + inv + QStringLiteral(",0,IF(") + ev +
+                               QStringLiteral("<=(") + inv + QLatin1Char('+') + ht + QStringLiteral("),") + ev +
+                               QLatin1Char('-') + inv + QLatin1Char(',') + ev + QLatin1Char('-') + cen +
+                               QStringLiteral("))");
+                    };
+                    dischargeFormula = [=](const QString &ev, const QString &fv, int) {
+                        return QStringLiteral("=IF(") + ev + QStringLiteral("<=(") + inv + QLatin1Char('+') + ht +
+                               QStringLiteral("),") + wc + QLatin1Char('*') + wid + QLatin1Char('*') + fv +
+                               QStringLiteral("^(3/2),") + orificeFlow(fv) + QLatin1Char(')') + flowFactor;
+                    };
+                } else {
+                    // An opening in a floor has no sill to spill over: it is an orifice from the
+                    // first water above it, as the design computes it.
+                    headFormula = [=](const QString &ev, const QString &) {
+                        return aboveZero(ev + QLatin1Char('-') + cen);
+                    };
+                    dischargeFormula = [=](const QString &, const QString &fv, int) {
+                        return QLatin1Char('=') + orificeFlow(fv) + flowFactor;
+                    };
+                }
             }
         } else if (type == ControlTypeCodes::Weir) {
             const QString wid = absolute(b + 6);

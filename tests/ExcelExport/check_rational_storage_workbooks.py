@@ -152,7 +152,10 @@ def check_values(entry, wb, fresh, structure):
                 for e, (a, b, c, hours) in enumerate(intensity_rule):
                     t_min = k["tc"] / 60.0 if hours else k["tc"]
                     i = a / (t_min + b) ** c
-                    q = k["area"] * adjusted(k["c"], events[e]["modifier"]) * i * 0.002778 * 1000
+                    # Q = A C i / 360 in m3/s from hectares and mm/h, with the design's 1/360 = 0.002778.
+                    q = k["area"] * adjusted(k["c"], events[e]["modifier"]) * i * 0.002778
+                    if entry["litresPerSecond"]:
+                        q *= 1000
                     sheet_q = ws["I%d" % (n + 3 + e)].value
                     if not close(sheet_q, q, 1e-9):
                         fail("%s: %s peak flow of event %d: sheet %r, by hand %r" % (variant, k["name"], e, sheet_q, q))

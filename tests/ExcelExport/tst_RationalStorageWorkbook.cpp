@@ -111,6 +111,7 @@ QJsonObject storageExpected(Data_Project *project, const QString &path, const QS
     return QJsonObject{{"file", path},
                        {"variant", variant},
                        {"appendix", Data_ProjectOptions::appendixNameForSWMTables()},
+                       {"litresPerSecond", Data_ProjectOptions::projectUnits_Flow() == FlowUnitCodes::LitresPerSecond},
                        {"events", events},
                        {"scenarios", scenarios}};
 }
