@@ -197,6 +197,15 @@ def check_values(entry, wb, fresh, structure):
                                                                                r0 + e, value, device["discharge"][e]))
 
 
+# The projects must hold what they are meant to show.
+groups = [g for entry in manifest for s in entry["scenarios"] for g in s["groups"]]
+if not any(not g["devices"] for g in groups):
+    fail("no storage group without outflow devices was written")
+if not any(any(k["area"] == 0 for k in s["catchments"]) for entry in manifest for s in entry["scenarios"]):
+    fail("no zero-area catchment was written")
+if not any(len(entry["events"]) > 26 for entry in manifest):
+    fail("no project with more than 26 storm events was written")
+
 structures = []
 for entry in manifest:
     structures.append(check_structure(entry, openpyxl.load_workbook(entry["file"])))
