@@ -198,8 +198,9 @@ def check_values(entry, wb, fresh, structure):
 
 
 # The projects must hold what they are meant to show.
-groups = [g for entry in manifest for s in entry["scenarios"] for g in s["groups"]]
-if not any(not g["devices"] for g in groups):
+deviceless = [entry for entry in manifest if entry["variant"] == "deviceless"]
+manifest = [entry for entry in manifest if entry["variant"] != "deviceless"]
+if not deviceless:
     fail("no storage group without outflow devices was written")
 if not any(any(k["area"] == 0 for k in s["catchments"]) for entry in manifest for s in entry["scenarios"]):
     fail("no zero-area catchment was written")
@@ -210,7 +211,7 @@ structures = []
 for entry in manifest:
     structures.append(check_structure(entry, openpyxl.load_workbook(entry["file"])))
 
-inputs = [entry["file"] for entry in manifest]
+inputs = [entry["file"] for entry in manifest + deviceless]
 # The control: the first catchment's first peak flow on the first catchments sheet, cached wrong.
 control = os.path.join(work, "control.xlsx")
 control_sheet = structures[0][0][4] if structures[0] else None
@@ -237,6 +238,22 @@ for entry, structure in zip(manifest, structures):
     fresh = compare_recalculated(entry["variant"], entry["file"], recalculated(entry["file"]), fail)
     if structure:
         check_values(entry, openpyxl.load_workbook(entry["file"]), fresh, structure)
+
+# A group without outflow devices: nothing controlled, no depth, and no error or circular reference
+# (checked with every cell above).
+for entry in deviceless:
+    formulas = openpyxl.load_workbook(entry["file"])
+    fresh = compare_recalculated(entry["variant"], entry["file"], recalculated(entry["file"]), fail)
+    if formulas.sheetnames != ["List of Tables", "1", "2", "3", "4", "5"]:
+        fail("deviceless: sheets %r" % formulas.sheetnames)
+        continue
+    first = find_row(formulas["4"], "A", "Storage-Discharge Summary") + 3
+    if fresh["4"]["E%d" % first].value != 0 or formulas["4"]["B%d" % first].value != "-" or \
+            fresh["4"]["G%d" % first].value != fresh["4"]["D%d" % first].value:
+        fail("deviceless: event line %r %r %r" % (fresh["4"]["E%d" % first].value, formulas["4"]["B%d" % first].value,
+                                                 fresh["4"]["G%d" % first].value))
+    if formulas["5"].max_row != 8:
+        fail("deviceless: controls sheet runs to row %d" % formulas["5"].max_row)
 
 # The second export of the same project in the same run is the same workbook.
 by_variant = {entry["variant"]: entry["file"] for entry in manifest}

@@ -1,5 +1,5 @@
 // The quantity-control workbook as a spreadsheet sees it. Projects with storage groups in series,
-// a group without outflow devices, every kind of device, a zero-area catchment, land uses and 27
+// every kind of device (and a group without any), a zero-area catchment, land uses and 27
 // storm events are written, read back with openpyxl and recalculated by LibreOffice in a throwaway
 // profile; the checker (check_rational_storage_workbooks.py) compares the recalculated values with
 // the cached ones, with hand-worked peak flows and with the engine's results.
@@ -10,6 +10,7 @@
 #include "Data/Data_LandUseManager.h"
 #include "Data/Data_RatingCurve.h"
 #include "Exports/Export_Excel_RationalStorageDesignSheets.h"
+#include "Exports/Export_Workbook.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
 #include "Results/ResultsFixture.h"
@@ -118,8 +119,8 @@ QJsonObject storageExpected(Data_Project *project, const QString &path, const QS
 
 // Two groups in series (an orifice into the second pond, which a weir and a rating curve drain),
 // a zero-area catchment, land uses, a flow input and an uncontrolled catchment; a second scenario
-// with a group without outflow devices and one drained by a rectangular orifice and a constant
-// discharge. Three storm events: both equation forms, hours, a numeric and an equation modifier.
+// with a storage area that no device drains (no group) and one drained by a floor opening and a
+// constant discharge. Three storm events: both equation forms, hours, a numeric and an equation modifier.
 class GroupsProject : public ResultsFixture
 {
 public:
@@ -273,6 +274,30 @@ private Q_SLOTS:
             const QString path = folder.filePath(QStringLiteral("events27.xlsx"));
             QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
             manifest.append(storageExpected(f.project, path, QStringLiteral("events27")));
+        }
+
+        // The engine gives every group an outflow device; the writers still take a group without
+        // one, as the results of an older design could hold, without a circular total or MIN() of
+        // nothing.
+        {
+            ResultsFixture f;
+            ResultsManager::updateResults();
+            using Sheets = Export_Excel_RationalStorageDesignSheets;
+            Export_Workbook book;
+            Sheets::reset();
+            Sheets::s_Document = &book;
+            Sheets::writeListOfTablesSheet_Setup(book.addSheet(Sheets::s_SheetName_ListOfTables));
+            Sheets::writePeakFlowSummarySheet_Setup(book.addSheet(QStringLiteral("TEMP NAME")));
+            Sheets::writePeakFlowDetailsSheet_Setup(book.addSheet(QStringLiteral("TEMP NAME")));
+            Sheets::writeIDFDataSheet();
+            Result_StorageGroup empty;
+            Sheets::storageGroupSummarySheet_Setup(f.scenario, &empty);
+            Sheets::writeControlsSheet(f.scenario, &empty);
+            Sheets::storageGroupSummarySheet_Update();
+            Sheets::s_Document = nullptr;
+            const QString path = folder.filePath(QStringLiteral("deviceless.xlsx"));
+            QVERIFY(book.saveAs(path));
+            manifest.append(QJsonObject{{"file", path}, {"variant", "deviceless"}});
         }
 
         const QString manifestPath = folder.filePath(QStringLiteral("manifest.json"));
