@@ -14,9 +14,9 @@
 #include "Exports/Export_Worksheet.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
-#include "Results/ResultsManager.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
+#include "Results/ResultsManager.h"
 
 #include <QDate>
 #include <QLocale>
@@ -95,6 +95,9 @@ bool Export_Excel_RationalStorageDesignSheets::exec(const QString &filePath)
     const QList<Data_Scenario *> scenarios = project->scenarioManager()->listScenarios();
     for (Data_Scenario *scenario : scenarios)
         processScenario(scenario);
+    // Once, after every group's sheets exist: each pass rewrites every summary sheet, so a pass per
+    // group would make the export quadratic in the number of groups for the same cells.
+    storageGroupSummarySheet_Update();
     document.selectSheet(s_SheetName_PeakFlowSummary);
     writePeakFlowSummarySheet_Update(document.currentWorksheet());
     document.selectSheet(s_SheetName_ListOfTables);
@@ -134,7 +137,6 @@ void Export_Excel_RationalStorageDesignSheets::processScenario(Data_Scenario *sc
         s_StorageProvided_Scenarios.append(scenario);
         s_StorageProvided_SheetNames.append(QList<QString>());
         s_StorageProvided_ResultRows.append(QList<int>());
-        storageGroupSummarySheet_Update();
     }
 }
 
@@ -178,8 +180,9 @@ QString Export_Excel_RationalStorageDesignSheets::tableLetter(int index)
     return Export_Excel::columnLetters(index + 1);
 }
 
-QString Export_Excel_RationalStorageDesignSheets::assignNameToSheet(Export_Worksheet *sheet, const QString &title,
-                                                                    bool newTableNumber, bool withLetter)
+QString Export_Excel_RationalStorageDesignSheets::assignNameToSheet(Export_Worksheet *sheet,
+                                                                    const QString &title, bool newTableNumber,
+                                                                    bool withLetter)
 {
     CALL_TRACE_GUARD();
     const QString appendix = Data_ProjectOptions::appendixNameForSWMTables();
@@ -292,8 +295,9 @@ QString Export_Excel_RationalStorageDesignSheets::getStorageGroupLabel(const Res
     return QStringLiteral("Storage Group Controlled By: ") + names.join(QStringLiteral(", "));
 }
 
-QString Export_Excel_RationalStorageDesignSheets::getControlLocationLabel(const Data_Scenario *scenario,
-                                                                          const Data_Component_ControlDevice *device)
+QString
+Export_Excel_RationalStorageDesignSheets::getControlLocationLabel(const Data_Scenario *scenario,
+                                                                  const Data_Component_ControlDevice *device)
 {
     CALL_TRACE_GUARD();
     if (device->linkConfiguration(scenario) != LinkConfigurationCodes::DownstreamOnly) {
@@ -314,7 +318,8 @@ QString Export_Excel_RationalStorageDesignSheets::getControlLocationLabel(const 
     return target->name() + QStringLiteral(", on pipe to ") + conduit->nodeDS()->name();
 }
 
-QString Export_Excel_RationalStorageDesignSheets::formula_PeakFlow(const QString &area, const QString &coefficient,
+QString Export_Excel_RationalStorageDesignSheets::formula_PeakFlow(const QString &area,
+                                                                   const QString &coefficient,
                                                                    const QString &intensity)
 {
     CALL_TRACE_GUARD();

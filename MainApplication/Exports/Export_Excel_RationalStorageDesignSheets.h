@@ -36,8 +36,10 @@ public:
     static void writeListOfTablesSheet_Setup(Export_Worksheet *sheet);
     static void writeListOfTablesSheet_Update(Export_Worksheet *sheet);
     static QString getStorageGroupLabel(const Result_StorageGroup *group);
-    static QString getControlLocationLabel(const Data_Scenario *scenario, const Data_Component_ControlDevice *device);
-    static QString formula_PeakFlow(const QString &area, const QString &coefficient, const QString &intensity);
+    static QString getControlLocationLabel(const Data_Scenario *scenario,
+                                           const Data_Component_ControlDevice *device);
+    static QString formula_PeakFlow(const QString &area, const QString &coefficient,
+                                    const QString &intensity);
 
     static void writePeakFlowSummarySheet_Setup(Export_Worksheet *sheet);
     static void writePeakFlowSummarySheet_Update(Export_Worksheet *sheet);

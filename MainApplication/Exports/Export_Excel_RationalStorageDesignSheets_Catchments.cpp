@@ -35,7 +35,8 @@ void Export_Excel_RationalStorageDesignSheets::writeCatchmentsSheet(Data_Scenari
     const Export_Format boxCoefficient = format_Box(QStringLiteral("0.00"));
     const Export_Format boxArea = format_Box(Export_Excel::numberFormat(UnitRoles::LandArea));
     const Export_Format boxFlow = format_Box(Export_Excel::numberFormat(UnitRoles::Flow));
-    const Export_Format boxIntensity = format_Box(Export_Excel::numberFormat(UnitRoles::RainfallIntensityText));
+    const Export_Format boxIntensity =
+        format_Box(Export_Excel::numberFormat(UnitRoles::RainfallIntensityText));
     const Export_Format boxAreaBold = format_Box(Export_Excel::numberFormat(UnitRoles::LandArea), true);
     const Export_Format boxBoldCoefficient = format_Box(QStringLiteral("0.00"), true);
     Export_Format right;
@@ -49,14 +50,15 @@ void Export_Excel_RationalStorageDesignSheets::writeCatchmentsSheet(Data_Scenari
         sheet->writeString(9, 1, QStringLiteral("Constant Flows"), format_Bold());
         sheet->writeString(10, 1, QStringLiteral("Name"), boxBold);
         sheet->mergeCells(10, 1, 10, 3, boxBold);
-        sheet->writeFormula(10, 5, Export_Excel::formatText(QStringLiteral("Q (") + flowUnit + QLatin1Char(')')),
-                            boxBold);
+        sheet->writeFormula(
+            10, 5, Export_Excel::formatText(QStringLiteral("Q (") + flowUnit + QLatin1Char(')')), boxBold);
         int row = 10;
         for (const Data_Component_FlowInput *input : flowInputs) {
             ++row;
             sheet->writeString(row, 1, input->name(), box);
             sheet->mergeCells(row, 1, row, 3, box);
-            sheet->writeNumeric(row, 5, UnitsManager::convertUnitsFromInternalToUser(input->flow(), UnitRoles::Flow),
+            sheet->writeNumeric(row, 5,
+                                UnitsManager::convertUnitsFromInternalToUser(input->flow(), UnitRoles::Flow),
                                 boxFlow);
             s_ConstantFlows_FlowInputs.append(input);
             s_ConstantFlows_SheetNames.append(sheetName);
@@ -90,11 +92,11 @@ void Export_Excel_RationalStorageDesignSheets::writeCatchmentsSheet(Data_Scenari
         sheet->writeString(n + 2, 6, QStringLiteral("R Modifier"), boxBold);
         sheet->writeString(n + 2, 7, QStringLiteral("Adjusted R"), boxBold);
         sheet->writeString(n + 2, 8,
-                           QStringLiteral("I (") + UnitsManager::unitString(UnitRoles::RainfallIntensityText) +
-                               QLatin1Char(')'),
+                           QStringLiteral("I (") +
+                               UnitsManager::unitString(UnitRoles::RainfallIntensityText) + QLatin1Char(')'),
                            boxBold);
-        sheet->writeFormula(n + 2, 9, Export_Excel::formatText(QStringLiteral("Q (") + flowUnit + QLatin1Char(')')),
-                            boxBold);
+        sheet->writeFormula(
+            n + 2, 9, Export_Excel::formatText(QStringLiteral("Q (") + flowUnit + QLatin1Char(')')), boxBold);
 
         const int f = n + 3;
         const qint64 landUseLines =
@@ -107,7 +109,8 @@ void Export_Excel_RationalStorageDesignSheets::writeCatchmentsSheet(Data_Scenari
             // coefficient, which the design computes with.
             sheet->writeString(f, 1, QString(), box);
             sheet->writeNumeric(
-                f, 2, UnitsManager::convertUnitsFromInternalToUser(catchment->area(), UnitRoles::LandArea), boxArea);
+                f, 2, UnitsManager::convertUnitsFromInternalToUser(catchment->area(), UnitRoles::LandArea),
+                boxArea);
             sheet->writeNumeric(f, 3, catchment->runoffCoef_Raw(), boxCoefficient);
         } else {
             for (qint64 i = 0; i < landUses->numRecords(); ++i) {
@@ -116,9 +119,9 @@ void Export_Excel_RationalStorageDesignSheets::writeCatchmentsSheet(Data_Scenari
             }
             const QList<double> areas = catchment->listLandUseAreas();
             for (qsizetype j = 0; j < areas.size(); ++j)
-                sheet->writeNumeric(f + int(j), 2,
-                                    UnitsManager::convertUnitsFromInternalToUser(areas.at(j), UnitRoles::LandArea),
-                                    boxArea);
+                sheet->writeNumeric(
+                    f + int(j), 2,
+                    UnitsManager::convertUnitsFromInternalToUser(areas.at(j), UnitRoles::LandArea), boxArea);
             // The totals cover every line written, whichever list is longer.
             lines = int(landUseLines);
         }
@@ -126,11 +129,13 @@ void Export_Excel_RationalStorageDesignSheets::writeCatchmentsSheet(Data_Scenari
         const int t = l + 1;
         sheet->writeString(t, 1, QStringLiteral("Total:"), boxBold);
         const QString totalArea = CELL(t, 2);
-        sheet->writeFormula(t, 2, QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(f, 2), CELL(l, 2)), boxAreaBold);
+        sheet->writeFormula(t, 2, QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(f, 2), CELL(l, 2)),
+                            boxAreaBold);
         // A catchment without area has no weighting: its coefficient is the first line's, so that
         // no #DIV/0! reaches the flows and totals built on it.
         sheet->writeFormula(t, 3,
-                            QStringLiteral("=IF(") + totalArea + QStringLiteral("=0,") + CELL(f, 3) + QLatin1Char(',') +
+                            QStringLiteral("=IF(") + totalArea + QStringLiteral("=0,") + CELL(f, 3) +
+                                QLatin1Char(',') +
                                 Export_Excel::SUMPRODUCT(CELL(f, 2), CELL(l, 2), CELL(f, 3), CELL(l, 3)) +
                                 QLatin1Char('/') + totalArea + QLatin1Char(')'),
                             boxBoldCoefficient);
@@ -144,7 +149,8 @@ void Export_Excel_RationalStorageDesignSheets::writeCatchmentsSheet(Data_Scenari
             const int r = f + e;
             const int p = s_IDFData_FirstRecordRow + e;
             const Data_Storm_IDFRecord *record = records.at(e);
-            sheet->writeFormula(r, 5, QLatin1Char('=') + CELL(p, s_IDFData_Column_Name, s_SheetName_IDFData), box);
+            sheet->writeFormula(r, 5, QLatin1Char('=') + CELL(p, s_IDFData_Column_Name, s_SheetName_IDFData),
+                                box);
             const QString modifier = record->RModifier();
             if (modifier.trimmed().isEmpty()) {
                 sheet->writeString(r, 6, QStringLiteral("-"), box);

@@ -34,7 +34,8 @@ QString controlsTypeName(ControlType type)
 
 QString controlsUnitText(const char *label, UnitRole role)
 {
-    return QString::fromLatin1(label) + QStringLiteral(" (") + UnitsManager::unitString(role) + QLatin1Char(')');
+    return QString::fromLatin1(label) + QStringLiteral(" (") + UnitsManager::unitString(role) +
+           QLatin1Char(')');
 }
 
 double controlsUser(double value, UnitRole role)
@@ -44,7 +45,8 @@ double controlsUser(double value, UnitRole role)
 
 } // namespace
 
-void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario *scenario, Result_StorageGroup *group)
+void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario *scenario,
+                                                                  Result_StorageGroup *group)
 {
     CALL_TRACE_GUARD();
     using Export_Excel::CELL;
@@ -87,7 +89,8 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
     const QList<Data_Component_ControlDevice *> devices = group->listComponents_OutflowControls();
     for (const Data_Component_ControlDevice *device : devices) {
         const ControlType type = device->controlType();
-        const Data_RatingCurve *curve = type == ControlTypeCodes::RatingCurve ? device->ratingCurve() : nullptr;
+        const Data_RatingCurve *curve =
+            type == ControlTypeCodes::RatingCurve ? device->ratingCurve() : nullptr;
         const bool absoluteCurve =
             curve && curve->relativeTo() == RatingCurveRelativeToCodes::AbsoluteElevation;
         const int r0 = b + 4;
@@ -108,31 +111,36 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
         std::function<QString(const QString &, const QString &)> headFormula;
         std::function<QString(const QString &, const QString &, int)> dischargeFormula;
         const auto aboveZero = [](const QString &difference) {
-            return QStringLiteral("=IF(") + difference + QStringLiteral("<0,0,") + difference + QLatin1Char(')');
+            return QStringLiteral("=IF(") + difference + QStringLiteral("<0,0,") + difference +
+                   QLatin1Char(')');
         };
         if (type == ControlTypeCodes::Orifice) {
             const bool circular = device->orificeGeometry() == OrificeGeometryCodes::Circular;
             const bool vertical = device->orificeOrientation() == OrificeOrientationCodes::Vertical;
             sheet->writeString(b + 6, 1, QStringLiteral("Geometry"), label);
-            sheet->writeString(b + 6, 2, circular ? QStringLiteral("Circular") : QStringLiteral("Rectangular"), value);
+            sheet->writeString(b + 6, 2,
+                               circular ? QStringLiteral("Circular") : QStringLiteral("Rectangular"), value);
             sheet->writeString(b + 7, 1, QStringLiteral("Orientation"), label);
-            sheet->writeString(b + 7, 2, vertical ? QStringLiteral("Vertical") : QStringLiteral("Horizontal"), value);
+            sheet->writeString(b + 7, 2, vertical ? QStringLiteral("Vertical") : QStringLiteral("Horizontal"),
+                               value);
             if (circular) {
                 const QString dia = relative(b + 8);
                 const QString cen = absolute(b + 9);
                 const QString area = absolute(b + 10);
                 const QString oc = absolute(b + 11);
                 sheet->writeString(b + 8, 1, controlsUnitText("Diameter", UnitRoles::OrificeDiameter), label);
-                sheet->writeNumeric(b + 8, 2, controlsUser(device->diameter(), UnitRoles::OrificeDiameter), value);
+                sheet->writeNumeric(b + 8, 2, controlsUser(device->diameter(), UnitRoles::OrificeDiameter),
+                                    value);
                 sheet->writeString(b + 9, 1, controlsUnitText("Centroid", UnitRoles::Elevation), label);
                 sheet->writeFormula(b + 9, 2,
                                     vertical ? QLatin1Char('=') + inv + QStringLiteral("+(") + dia +
                                                    QStringLiteral("/2/") + divisor + QLatin1Char(')')
                                              : QLatin1Char('=') + inv,
                                     value2);
-                sheet->writeFormula(b + 10, 1,
-                                    Export_Excel::formatText(controlsUnitText("Cross-Sectional Area", UnitRoles::Area)),
-                                    label);
+                sheet->writeFormula(
+                    b + 10, 1,
+                    Export_Excel::formatText(controlsUnitText("Cross-Sectional Area", UnitRoles::Area)),
+                    label);
                 sheet->writeFormula(b + 10, 2,
                                     QStringLiteral("=PI()*(") + dia + QStringLiteral("/2/") + divisor +
                                         QStringLiteral(")^2"),
@@ -140,10 +148,12 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
                 sheet->writeString(b + 11, 1, QStringLiteral("Orifice Coefficient"), label);
                 sheet->writeNumeric(b + 11, 2, device->orificeCoef(), value2);
                 lastParameterRow = b + 11;
-                headFormula = [=](const QString &ev, const QString &) { return aboveZero(ev + QLatin1Char('-') + cen); };
+                headFormula = [=](const QString &ev, const QString &) {
+                    return aboveZero(ev + QLatin1Char('-') + cen);
+                };
                 dischargeFormula = [=](const QString &, const QString &fv, int) {
-                    return QLatin1Char('=') + oc + QLatin1Char('*') + area + QStringLiteral("*(2*") + gravity +
-                           QLatin1Char('*') + fv + QStringLiteral(")^0.5") + flowFactor;
+                    return QLatin1Char('=') + oc + QLatin1Char('*') + area + QStringLiteral("*(2*") +
+                           gravity + QLatin1Char('*') + fv + QStringLiteral(")^0.5") + flowFactor;
                 };
             } else {
                 const QString wid = relative(b + 8);
@@ -158,35 +168,39 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
                 sheet->writeNumeric(b + 9, 2, controlsUser(device->height(), UnitRoles::Elevation), value2);
                 sheet->writeString(b + 10, 1, controlsUnitText("Centroid", UnitRoles::Elevation), label);
                 sheet->writeFormula(b + 10, 2,
-                                    vertical ? QLatin1Char('=') + inv + QStringLiteral("+(") + ht + QStringLiteral("/2)")
+                                    vertical ? QLatin1Char('=') + inv + QStringLiteral("+(") + ht +
+                                                   QStringLiteral("/2)")
                                              : QLatin1Char('=') + inv,
                                     value2);
-                sheet->writeFormula(b + 11, 1,
-                                    Export_Excel::formatText(controlsUnitText("Cross-Sectional Area", UnitRoles::Area)),
-                                    label);
+                sheet->writeFormula(
+                    b + 11, 1,
+                    Export_Excel::formatText(controlsUnitText("Cross-Sectional Area", UnitRoles::Area)),
+                    label);
                 sheet->writeFormula(b + 11, 2, QLatin1Char('=') + wid + QLatin1Char('*') + ht, value4);
                 sheet->writeString(b + 12, 1, QStringLiteral("Weir Coefficient"), label);
-                sheet->writeNumeric(b + 12, 2, controlsUser(device->weirCoef(), UnitRoles::WeirCoefficient), value2);
+                sheet->writeNumeric(b + 12, 2, controlsUser(device->weirCoef(), UnitRoles::WeirCoefficient),
+                                    value2);
                 sheet->writeString(b + 13, 1, QStringLiteral("Orifice Coefficient"), label);
                 sheet->writeNumeric(b + 13, 2, device->orificeCoef(), value2);
                 lastParameterRow = b + 13;
                 const auto orificeFlow = [=](const QString &fv) {
-                    return oc + QLatin1Char('*') + area + QStringLiteral("*(2*") + gravity + QLatin1Char('*') + fv +
-                           QStringLiteral(")^0.5");
+                    return oc + QLatin1Char('*') + area + QStringLiteral("*(2*") + gravity +
+                           QLatin1Char('*') + fv + QStringLiteral(")^0.5");
                 };
                 if (vertical) {
                     // Until the water covers the opening (its top included, as the design takes
                     // it) it flows over the sill as over a weir.
                     headFormula = [=](const QString &ev, const QString &) {
-                        return QStringLiteral("=IF(") + ev + QLatin1Char('<') + inv + QStringLiteral(",0,IF(") + ev +
-                               QStringLiteral("<=(") + inv + QLatin1Char('+') + ht + QStringLiteral("),") + ev +
-                               QLatin1Char('-') + inv + QLatin1Char(',') + ev + QLatin1Char('-') + cen +
-                               QStringLiteral("))");
+                        return QStringLiteral("=IF(") + ev + QLatin1Char('<') + inv +
+                               QStringLiteral(",0,IF(") + ev + QStringLiteral("<=(") + inv +
+                               QLatin1Char('+') + ht + QStringLiteral("),") + ev + QLatin1Char('-') + inv +
+                               QLatin1Char(',') + ev + QLatin1Char('-') + cen + QStringLiteral("))");
                     };
                     dischargeFormula = [=](const QString &ev, const QString &fv, int) {
-                        return QStringLiteral("=IF(") + ev + QStringLiteral("<=(") + inv + QLatin1Char('+') + ht +
-                               QStringLiteral("),") + wc + QLatin1Char('*') + wid + QLatin1Char('*') + fv +
-                               QStringLiteral("^(3/2),") + orificeFlow(fv) + QLatin1Char(')') + flowFactor;
+                        return QStringLiteral("=IF(") + ev + QStringLiteral("<=(") + inv + QLatin1Char('+') +
+                               ht + QStringLiteral("),") + wc + QLatin1Char('*') + wid + QLatin1Char('*') +
+                               fv + QStringLiteral("^(3/2),") + orificeFlow(fv) + QLatin1Char(')') +
+                               flowFactor;
                     };
                 } else {
                     // An opening in a floor has no sill to spill over: it is an orifice from the
@@ -205,34 +219,40 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
             sheet->writeString(b + 6, 1, controlsUnitText("Width", UnitRoles::Elevation), label);
             sheet->writeNumeric(b + 6, 2, controlsUser(device->width(), UnitRoles::Elevation), value2);
             sheet->writeString(b + 7, 1, QStringLiteral("Weir Coefficient"), label);
-            sheet->writeNumeric(b + 7, 2, controlsUser(device->weirCoef(), UnitRoles::WeirCoefficient), value2);
+            sheet->writeNumeric(b + 7, 2, controlsUser(device->weirCoef(), UnitRoles::WeirCoefficient),
+                                value2);
             lastParameterRow = b + 7;
-            headFormula = [=](const QString &ev, const QString &) { return aboveZero(ev + QLatin1Char('-') + inv); };
+            headFormula = [=](const QString &ev, const QString &) {
+                return aboveZero(ev + QLatin1Char('-') + inv);
+            };
             dischargeFormula = [=](const QString &, const QString &fv, int) {
-                return QLatin1Char('=') + wc + QLatin1Char('*') + wid + QLatin1Char('*') + fv + QStringLiteral("^(3/2)") +
-                       flowFactor;
+                return QLatin1Char('=') + wc + QLatin1Char('*') + wid + QLatin1Char('*') + fv +
+                       QStringLiteral("^(3/2)") + flowFactor;
             };
         } else if (type == ControlTypeCodes::RatingCurve) {
             const int p = absoluteCurve ? b + 4 : b + 5;
             sheet->writeString(p + 1, 1, QStringLiteral("Rating Curve Name"), label);
             sheet->writeString(p + 1, 2, curve ? curve->name() : QStringLiteral("N/A"), value);
             sheet->writeString(p + 2, 1, QStringLiteral("Elevations are"), label);
-            sheet->writeString(p + 2, 2, absoluteCurve ? QStringLiteral("Absolute") : QStringLiteral("Relative to Invert"),
-                               value);
+            sheet->writeString(
+                p + 2, 2, absoluteCurve ? QStringLiteral("Absolute") : QStringLiteral("Relative to Invert"),
+                value);
             sheet->writeString(p + 3, 1,
-                               controlsUnitText(absoluteCurve ? "Elevation" : "Head", UnitRoles::Elevation), header);
-            sheet->writeFormula(p + 3, 2, Export_Excel::formatText(controlsUnitText("Discharge", UnitRoles::Flow)),
-                                header);
+                               controlsUnitText(absoluteCurve ? "Elevation" : "Head", UnitRoles::Elevation),
+                               header);
+            sheet->writeFormula(
+                p + 3, 2, Export_Excel::formatText(controlsUnitText("Discharge", UnitRoles::Flow)), header);
             const int first = p + 4;
-            const QList<Data_RatingCurveRecord> records = curve ? curve->listRatingCurveRecords()
-                                                                : QList<Data_RatingCurveRecord>();
+            const QList<Data_RatingCurveRecord> records =
+                curve ? curve->listRatingCurveRecords() : QList<Data_RatingCurveRecord>();
             const QString firstElevation = CELL(first, true, 1, true, QString());
             if (records.size() >= 2) {
                 for (qsizetype k = 0; k < records.size(); ++k) {
-                    sheet->writeNumeric(first + int(k), 1, controlsUser(records.at(k).m_Elevation, UnitRoles::Elevation),
+                    sheet->writeNumeric(first + int(k), 1,
+                                        controlsUser(records.at(k).m_Elevation, UnitRoles::Elevation),
                                         value2);
-                    sheet->writeNumeric(first + int(k), 2, controlsUser(records.at(k).m_Discharge, UnitRoles::Flow),
-                                        valueFlow);
+                    sheet->writeNumeric(first + int(k), 2,
+                                        controlsUser(records.at(k).m_Discharge, UnitRoles::Flow), valueFlow);
                 }
                 lastParameterRow = first + int(records.size()) - 1;
                 const double invert = device->invert();
@@ -245,8 +265,8 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
                     const int r1 = first + k;
                     const QString interpolation = Export_Excel::formula_LinearInterpolation(
                         absoluteCurve ? ev : fv, CELL(r1, 1), CELL(r1 + 1, 1), CELL(r1, 2), CELL(r1 + 1, 2));
-                    return QStringLiteral("=IF((") + interpolation + QStringLiteral(")<0,0,") + interpolation +
-                           QLatin1Char(')');
+                    return QStringLiteral("=IF((") + interpolation + QStringLiteral(")<0,0,") +
+                           interpolation + QLatin1Char(')');
                 };
             } else {
                 sheet->writeNumeric(first, 1, 0.0, value2);
@@ -259,15 +279,20 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
             const QString base = absoluteCurve ? firstElevation : inv;
             headFormula = [=](const QString &ev, const QString &) {
                 const QString difference = ev + QLatin1Char('-') + base;
-                return QStringLiteral("=IF((") + difference + QStringLiteral(")<0,0,") + difference + QLatin1Char(')');
+                return QStringLiteral("=IF((") + difference + QStringLiteral(")<0,0,") + difference +
+                       QLatin1Char(')');
             };
         } else {
             const QString cd = absolute(b + 6);
-            sheet->writeFormula(b + 6, 1, Export_Excel::formatText(controlsUnitText("Constant Discharge", UnitRoles::Flow)),
-                                label);
-            sheet->writeNumeric(b + 6, 2, controlsUser(device->constantDischarge(), UnitRoles::Flow), valueFlow);
+            sheet->writeFormula(
+                b + 6, 1, Export_Excel::formatText(controlsUnitText("Constant Discharge", UnitRoles::Flow)),
+                label);
+            sheet->writeNumeric(b + 6, 2, controlsUser(device->constantDischarge(), UnitRoles::Flow),
+                                valueFlow);
             lastParameterRow = b + 6;
-            headFormula = [=](const QString &ev, const QString &) { return aboveZero(ev + QLatin1Char('-') + inv); };
+            headFormula = [=](const QString &ev, const QString &) {
+                return aboveZero(ev + QLatin1Char('-') + inv);
+            };
             dischargeFormula = [=](const QString &, const QString &fv, int) {
                 return QStringLiteral("=IF(") + fv + QStringLiteral(">0,") + cd + QStringLiteral(",0)");
             };
@@ -276,7 +301,8 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
         sheet->writeString(b + 3, 4, QStringLiteral("Event"), header);
         sheet->writeString(b + 3, 5, controlsUnitText("HWL", UnitRoles::Elevation), header);
         sheet->writeString(b + 3, 6, controlsUnitText("Head", UnitRoles::Elevation), header);
-        sheet->writeFormula(b + 3, 7, Export_Excel::formatText(controlsUnitText("Discharge", UnitRoles::Flow)), header);
+        sheet->writeFormula(b + 3, 7,
+                            Export_Excel::formatText(controlsUnitText("Discharge", UnitRoles::Flow)), header);
         s_ControlDevices_Devices.append(device);
         s_ControlDevices_SheetNames.append(sheetName);
         s_ControlDevices_FirstEventRows.append(r0);
@@ -291,8 +317,9 @@ void Export_Excel_RationalStorageDesignSheets::writeControlsSheet(Data_Scenario 
                                                         s_SheetName_IDFData),
                                 value);
             sheet->writeFormula(e, 5,
-                                QLatin1Char('=') + CELL(s_StorageGroupSummary_FirstEventRows.at(registered) + i, 3,
-                                                        s_StorageGroupSummary_SheetNames.at(registered)),
+                                QLatin1Char('=') +
+                                    CELL(s_StorageGroupSummary_FirstEventRows.at(registered) + i, 3,
+                                         s_StorageGroupSummary_SheetNames.at(registered)),
                                 value2);
             sheet->writeFormula(e, 6, headFormula(ev, fv), value2);
             sheet->writeFormula(e, 7, dischargeFormula(ev, fv, i), valueFlow);

@@ -12,7 +12,8 @@ void Export_Excel_RationalStorageDesignSheets::writeIDFDataSheet()
     CALL_TRACE_GUARD();
     Export_Worksheet *sheet = s_Document->addSheet(QStringLiteral("TEMP NAME"));
     writeSheetHead(sheet);
-    sheet->writeString(6, 1, assignNameToSheet(sheet, QStringLiteral("IDF Data"), true, false), format_Title());
+    sheet->writeString(6, 1, assignNameToSheet(sheet, QStringLiteral("IDF Data"), true, false),
+                       format_Title());
     s_SheetName_IDFData = sheet->sheetName();
 
     Export_Format head = format_Box(QString(), true);
@@ -21,9 +22,12 @@ void Export_Excel_RationalStorageDesignSheets::writeIDFDataSheet()
         int column;
         const char *text;
     } headings[] = {
-        {s_IDFData_Column_Name, "Event"},         {s_IDFData_Column_A, "A"},
-        {s_IDFData_Column_B, "B"},                {s_IDFData_Column_C, "C"},
-        {s_IDFData_Column_Equation, "Equation"},  {s_IDFData_Column_TimeUnit, "Unit for t"},
+        {s_IDFData_Column_Name, "Event"},
+        {s_IDFData_Column_A, "A"},
+        {s_IDFData_Column_B, "B"},
+        {s_IDFData_Column_C, "C"},
+        {s_IDFData_Column_Equation, "Equation"},
+        {s_IDFData_Column_TimeUnit, "Unit for t"},
         {s_IDFData_Column_RModifier, "R Modifier"},
     };
     for (const auto &heading : headings)
@@ -31,7 +35,8 @@ void Export_Excel_RationalStorageDesignSheets::writeIDFDataSheet()
 
     s_IDFData_FirstRecordRow = 9;
     const Export_Format cell = format_Box();
-    const QList<Data_Storm_IDFRecord *> records = ProgramManager::activeProject()->stormManager()->listRecords_IDF();
+    const QList<Data_Storm_IDFRecord *> records =
+        ProgramManager::activeProject()->stormManager()->listRecords_IDF();
     int row = s_IDFData_FirstRecordRow;
     for (const Data_Storm_IDFRecord *record : records) {
         double a = 0.0;

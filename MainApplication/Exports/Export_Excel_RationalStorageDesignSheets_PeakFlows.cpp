@@ -33,26 +33,25 @@ void Export_Excel_RationalStorageDesignSheets::writePeakFlowTableHead(Export_Wor
     sheet->setColumnWidth(2, lastColumn, 11.0);
     const Export_Format head = format_Head();
     sheet->writeString(8, 1, firstHeading);
-    sheet->writeString(8, 2, QStringLiteral("Area (") + UnitsManager::unitString(UnitRoles::LandArea) +
-                                 QLatin1Char(')'));
+    sheet->writeString(
+        8, 2, QStringLiteral("Area (") + UnitsManager::unitString(UnitRoles::LandArea) + QLatin1Char(')'));
     sheet->writeString(8, 3, QStringLiteral("R"));
     for (int column = 1; column <= 3; ++column)
         sheet->mergeCells(8, column, 9, column, head);
-    sheet->writeFormula(
-        8, 4,
-        Export_Excel::formatText(QStringLiteral("Peak Flows (") + UnitsManager::unitString(UnitRoles::Flow) +
-                                 QLatin1Char(')')),
-        head);
+    sheet->writeFormula(8, 4,
+                        Export_Excel::formatText(QStringLiteral("Peak Flows (") +
+                                                 UnitsManager::unitString(UnitRoles::Flow) +
+                                                 QLatin1Char(')')),
+                        head);
     if (events >= 2)
         sheet->mergeCells(8, 4, 8, lastColumn, head);
     else
         sheet->setColumnWidth(4, 4, 22.0);
     for (int e = 0; e < events; ++e)
-        sheet->writeFormula(
-            9, 4 + e,
-            QLatin1Char('=') + Export_Excel::CELL(s_IDFData_FirstRecordRow + e, s_IDFData_Column_Name,
-                                                  s_SheetName_IDFData),
-            head);
+        sheet->writeFormula(9, 4 + e,
+                            QLatin1Char('=') + Export_Excel::CELL(s_IDFData_FirstRecordRow + e,
+                                                                  s_IDFData_Column_Name, s_SheetName_IDFData),
+                            head);
 }
 
 void Export_Excel_RationalStorageDesignSheets::writePeakFlowSummarySheet_Update(Export_Worksheet *sheet)
@@ -70,7 +69,8 @@ void Export_Excel_RationalStorageDesignSheets::writePeakFlowSummarySheet_Update(
     const auto link = [&](int row, int column) {
         return QLatin1Char('=') + Export_Excel::CELL(row, column, details);
     };
-    for (qsizetype k = 0; k < s_PeakFlowDetails_TitleRows.size() && k < s_PeakFlowDetails_TotalRows.size(); ++k) {
+    for (qsizetype k = 0; k < s_PeakFlowDetails_TitleRows.size() && k < s_PeakFlowDetails_TotalRows.size();
+         ++k) {
         const int row = 10 + int(k);
         const int title = s_PeakFlowDetails_TitleRows.at(k);
         const int total = s_PeakFlowDetails_TotalRows.at(k);

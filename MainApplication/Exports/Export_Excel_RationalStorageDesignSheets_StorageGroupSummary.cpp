@@ -17,7 +17,8 @@ namespace {
 
 QString summaryUnitText(const char *label, UnitRole role)
 {
-    return QString::fromLatin1(label) + QStringLiteral(" (") + UnitsManager::unitString(role) + QLatin1Char(')');
+    return QString::fromLatin1(label) + QStringLiteral(" (") + UnitsManager::unitString(role) +
+           QLatin1Char(')');
 }
 
 } // namespace
@@ -64,7 +65,8 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
     s_StorageGroupSummary_SheetNames.append(sheet->sheetName());
 
     // A header block over columns first..last, merged only when it spans more than one cell.
-    const auto block = [&](int row, int first, int lastRow, int last, const QString &formulaOrText, bool formula) {
+    const auto block = [&](int row, int first, int lastRow, int last, const QString &formulaOrText,
+                           bool formula) {
         if (formula)
             sheet->writeFormula(row, first, formulaOrText, header);
         else
@@ -74,7 +76,8 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
     };
     const auto eventNames = [&](int row) {
         for (int e = 0; e < events; ++e)
-            sheet->writeFormula(row, 4 + e, QLatin1Char('=') + CELL(9, 4 + e, s_SheetName_PeakFlowDetails), header);
+            sheet->writeFormula(row, 4 + e, QLatin1Char('=') + CELL(9, 4 + e, s_SheetName_PeakFlowDetails),
+                                header);
     };
 
     // Associated control devices.
@@ -91,7 +94,8 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
     const int lastDeviceRow = 11 + n;
 
     // Contributing unmitigated catchments.
-    sheet->writeString(lastDeviceRow + 2, 1, QStringLiteral("Contributing Unmitigated Catchments"), format_Bold());
+    sheet->writeString(lastDeviceRow + 2, 1, QStringLiteral("Contributing Unmitigated Catchments"),
+                       format_Bold());
     const int h = lastDeviceRow + 3;
     block(h, 1, h + 1, 1, QStringLiteral("Name"), false);
     block(h, 2, h + 1, 2, summaryUnitText("Area", UnitRoles::LandArea), false);
@@ -129,7 +133,8 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
     } else {
         const int l = t - 1;
         const QString totalArea = CELL(t, 2);
-        sheet->writeFormula(t, 2, QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(f, 2), CELL(l, 2)), areaTotal);
+        sheet->writeFormula(t, 2, QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(f, 2), CELL(l, 2)),
+                            areaTotal);
         // Catchments without area leave nothing to weight by: 0 rather than #DIV/0!.
         sheet->writeFormula(t, 3,
                             QStringLiteral("=IF(") + totalArea + QStringLiteral("=0,0,") +
@@ -138,7 +143,8 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
                             headerCoefficient);
         for (int e = 0; e < events; ++e)
             sheet->writeFormula(t, 4 + e,
-                                QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(f, 4 + e), CELL(l, 4 + e)), flowTotal);
+                                QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(f, 4 + e), CELL(l, 4 + e)),
+                                flowTotal);
     }
     s_StorageGroupSummary_CatchmentTotalRows.append(t);
 
@@ -179,9 +185,9 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
         if (k == t + 5)
             sheet->writeNumeric(k, 4 + e, 0.0, flowTotal);
         else
-            sheet->writeFormula(k, 4 + e,
-                                QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(t + 5, 4 + e), CELL(k - 1, 4 + e)),
-                                flowTotal);
+            sheet->writeFormula(
+                k, 4 + e, QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(t + 5, 4 + e), CELL(k - 1, 4 + e)),
+                flowTotal);
     }
     s_StorageGroupSummary_ConstantFlowTotalRows.append(k);
 
@@ -191,45 +197,51 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
     block(s, 1, s + 1, 1, QStringLiteral("Event"), false);
     block(s, 2, s + 1, 2, summaryUnitText("Depth", UnitRoles::Elevation), false);
     block(s, 3, s + 1, 3, summaryUnitText("HWL", UnitRoles::Elevation), false);
-    block(s, 4, s + 1, 4, Export_Excel::formatText(summaryUnitText("Unmitigated Inflow", UnitRoles::Flow)), true);
-    block(s, 5, s, 5 + n, Export_Excel::formatText(summaryUnitText("Controlled Discharge", UnitRoles::Flow)), true);
+    block(s, 4, s + 1, 4, Export_Excel::formatText(summaryUnitText("Unmitigated Inflow", UnitRoles::Flow)),
+          true);
+    block(s, 5, s, 5 + n, Export_Excel::formatText(summaryUnitText("Controlled Discharge", UnitRoles::Flow)),
+          true);
     for (int j = 1; j <= n; ++j)
         sheet->writeString(s + 1, 4 + j, outflows.at(j - 1)->name(), header);
     sheet->writeString(s + 1, 5 + n, QStringLiteral("Total"), header);
-    block(s, 6 + n, s + 1, 6 + n, Export_Excel::formatText(summaryUnitText("Overflow", UnitRoles::Flow)), true);
-    block(s, 7 + n, s + 1, 7 + n, Export_Excel::formatText(summaryUnitText("Mitigated Outflow", UnitRoles::Flow)),
+    block(s, 6 + n, s + 1, 6 + n, Export_Excel::formatText(summaryUnitText("Overflow", UnitRoles::Flow)),
           true);
-    block(s, 8 + n, s + 1, 8 + n, Export_Excel::formatText(summaryUnitText("Storage Required", UnitRoles::Volume)),
-          true);
-    block(s, 9 + n, s + 1, 9 + n, Export_Excel::formatText(summaryUnitText("Storage Provided", UnitRoles::Volume)),
-          true);
+    block(s, 7 + n, s + 1, 7 + n,
+          Export_Excel::formatText(summaryUnitText("Mitigated Outflow", UnitRoles::Flow)), true);
+    block(s, 8 + n, s + 1, 8 + n,
+          Export_Excel::formatText(summaryUnitText("Storage Required", UnitRoles::Volume)), true);
+    block(s, 9 + n, s + 1, 9 + n,
+          Export_Excel::formatText(summaryUnitText("Storage Provided", UnitRoles::Volume)), true);
     const int firstEventRow = s + 2;
     s_StorageGroupSummary_FirstEventRows.append(firstEventRow);
     const QList<double> hwl = group->listResults_HWL();
     for (int e = 0; e < events; ++e) {
         const int r = firstEventRow + e;
-        sheet->writeFormula(r, 1,
-                            QLatin1Char('=') + CELL(s_IDFData_FirstRecordRow + e, s_IDFData_Column_Name,
-                                                    s_SheetName_IDFData),
-                            box);
+        sheet->writeFormula(
+            r, 1,
+            QLatin1Char('=') + CELL(s_IDFData_FirstRecordRow + e, s_IDFData_Column_Name, s_SheetName_IDFData),
+            box);
         const double level = e < hwl.size() ? hwl.at(e) : 0.0;
         sheet->writeNumeric(
-            r, 3, Round::floatNearest(UnitsManager::convertUnitsFromInternalToUser(level, UnitRoles::Elevation), 2),
+            r, 3,
+            Round::floatNearest(UnitsManager::convertUnitsFromInternalToUser(level, UnitRoles::Elevation), 2),
             boxElevation);
-        sheet->writeFormula(r, 4, QLatin1Char('=') + CELL(t, 4 + e) + QLatin1Char('+') + CELL(k, 4 + e), boxFlow);
+        sheet->writeFormula(r, 4, QLatin1Char('=') + CELL(t, 4 + e) + QLatin1Char('+') + CELL(k, 4 + e),
+                            boxFlow);
         // Without outflow controls nothing is discharged: a range from E back to D would refer to
         // the cell itself.
         if (n == 0)
             sheet->writeNumeric(r, 5, 0.0, boxFlow);
         else
-            sheet->writeFormula(r, 5 + n, QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(r, 5), CELL(r, 4 + n)),
-                                boxFlow);
+            sheet->writeFormula(
+                r, 5 + n, QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(r, 5), CELL(r, 4 + n)), boxFlow);
         sheet->writeFormula(r, 6 + n,
                             QStringLiteral("=IF(") + CELL(r, 9 + n) + QLatin1Char('>') + CELL(r, 8 + n) +
                                 QStringLiteral(",0,") + CELL(r, 4) + QLatin1Char('-') + CELL(r, 5 + n) +
                                 QLatin1Char(')'),
                             boxFlow);
-        sheet->writeFormula(r, 7 + n, QLatin1Char('=') + CELL(r, 5 + n) + QLatin1Char('+') + CELL(r, 6 + n), boxFlow);
+        sheet->writeFormula(r, 7 + n, QLatin1Char('=') + CELL(r, 5 + n) + QLatin1Char('+') + CELL(r, 6 + n),
+                            boxFlow);
     }
 }
 
@@ -267,8 +279,8 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Update()
             controlElevations.append(absoluteCurve ? CELL(deviceRow + 4, true, 1, true, source)
                                                    : CELL(deviceRow + 1, true, 2, true, source));
             for (int e = 0; e < events; ++e)
-                sheet->writeFormula(firstEventRow + e, 5 + j, QLatin1Char('=') + CELL(deviceRow + e, 7, source),
-                                    updateFlow);
+                sheet->writeFormula(firstEventRow + e, 5 + j,
+                                    QLatin1Char('=') + CELL(deviceRow + e, 7, source), updateFlow);
         }
         const QList<QString> requiredSheets = s_StorageRequired_SheetNames.value(index);
         const QList<int> requiredRows = s_StorageRequired_ResultRows.value(index);
@@ -286,11 +298,13 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Update()
                                     updateElevation);
             if (e < requiredSheets.size() && e < requiredRows.size())
                 sheet->writeFormula(r, 8 + n,
-                                    QLatin1Char('=') + CELL(requiredRows.at(e), s_StorageRequired_ResultColumn,
+                                    QLatin1Char('=') + CELL(requiredRows.at(e),
+                                                            s_StorageRequired_ResultColumn,
                                                             requiredSheets.at(e)),
                                     updateVolume);
             if (e < providedSheets.size() && e < providedRows.size())
-                sheet->writeFormula(r, 9 + n, QLatin1Char('=') + CELL(providedRows.at(e), 8, providedSheets.at(e)),
+                sheet->writeFormula(r, 9 + n,
+                                    QLatin1Char('=') + CELL(providedRows.at(e), 8, providedSheets.at(e)),
                                     updateVolume);
         }
     }

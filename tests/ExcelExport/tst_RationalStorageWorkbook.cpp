@@ -80,7 +80,8 @@ QJsonObject storageExpected(Data_Project *project, const QString &path, const QS
                                           {"tc", catchment->timeOfConcentration()}});
         QJsonArray inputs;
         for (const Data_Component_FlowInput *input : scenario->listFlowInputs())
-            inputs.append(QJsonObject{{"name", input->name()}, {"flow", storageUser(input->flow(), UnitRoles::Flow)}});
+            inputs.append(
+                QJsonObject{{"name", input->name()}, {"flow", storageUser(input->flow(), UnitRoles::Flow)}});
         QJsonArray groups;
         for (const Result_StorageGroup *group : result->listStorageGroups()) {
             QJsonArray devices;
@@ -88,8 +89,8 @@ QJsonObject storageExpected(Data_Project *project, const QString &path, const QS
                 QJsonArray discharges;
                 for (int e = 0; e < group->listResults_HWL().size(); ++e) {
                     bool found = false;
-                    discharges.append(
-                        storageUser(group->result_DischargeFromOutflowControl(outflow, e, &found), UnitRoles::Flow));
+                    discharges.append(storageUser(
+                        group->result_DischargeFromOutflowControl(outflow, e, &found), UnitRoles::Flow));
                 }
                 devices.append(QJsonObject{{"name", outflow->name()}, {"discharge", discharges}});
             }
@@ -102,19 +103,20 @@ QJsonObject storageExpected(Data_Project *project, const QString &path, const QS
             {"name", scenario->name()},
             {"catchments", catchments},
             {"inputs", inputs},
-            {"totals",
-             storageUserList(result->listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(), UnitRoles::Flow)},
+            {"totals", storageUserList(result->listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(),
+                                       UnitRoles::Flow)},
             {"groups", groups}});
     }
     QJsonArray events;
     for (const Data_Storm_IDFRecord *record : project->stormManager()->listRecords_IDF())
         events.append(QJsonObject{{"name", record->name()}, {"modifier", record->RModifier()}});
-    return QJsonObject{{"file", path},
-                       {"variant", variant},
-                       {"appendix", Data_ProjectOptions::appendixNameForSWMTables()},
-                       {"litresPerSecond", Data_ProjectOptions::projectUnits_Flow() == FlowUnitCodes::LitresPerSecond},
-                       {"events", events},
-                       {"scenarios", scenarios}};
+    return QJsonObject{
+        {"file", path},
+        {"variant", variant},
+        {"appendix", Data_ProjectOptions::appendixNameForSWMTables()},
+        {"litresPerSecond", Data_ProjectOptions::projectUnits_Flow() == FlowUnitCodes::LitresPerSecond},
+        {"events", events},
+        {"scenarios", scenarios}};
 }
 
 // Two groups in series (an orifice into the second pond, which a weir and a rating curve drain),
@@ -136,7 +138,8 @@ public:
         hours->setRModifier(QStringLiteral("1.1"));
         Data_Storm_IDFRecord *adjusted = addRecord(QStringLiteral("25-year"), 1400.0, 6.0, 0.8);
         adjusted->setRModifier(QStringLiteral("0.5R+0.5"));
-        project->landUseManager()->m_Records = {{QStringLiteral("Roof"), 0.9}, {QStringLiteral("Grass"), 0.25}};
+        project->landUseManager()->m_Records = {{QStringLiteral("Roof"), 0.9},
+                                                {QStringLiteral("Grass"), 0.25}};
         curve.m_Name = QStringLiteral("Outlet curve");
         curve.setRatingCurve({{0.0, 0.0}, {1.0, 0.05}, {3.0, 0.3}});
 
@@ -175,7 +178,8 @@ public:
         d4->setHeight(0.1);
         d4->setWeirCoef(1.7);
         d4->setOrificeCoef(0.6);
-        Data_Component_ControlDevice *d5 = device(second, "D5", ControlTypeCodes::ConstantDischarge, 100.5, s4, out2);
+        Data_Component_ControlDevice *d5 =
+            device(second, "D5", ControlTypeCodes::ConstantDischarge, 100.5, s4, out2);
         d5->setConstantDischarge(0.02);
     }
 
@@ -257,7 +261,9 @@ private Q_SLOTS:
         {
             GroupsProject f;
             ResultsManager::updateResults();
-            QCOMPARE(ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario)->listStorageGroups().size(), 2);
+            QCOMPARE(
+                ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario)->listStorageGroups().size(),
+                2);
             const QString path = folder.filePath(QStringLiteral("groups.xlsx"));
             QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
             QVERIFY2(f.popUps.messages.isEmpty(), qPrintable(f.popUps.messages.value(0).text));
@@ -307,9 +313,10 @@ private Q_SLOTS:
         file.close();
         QProcess checker;
         checker.setProcessChannelMode(QProcess::MergedChannels);
-        checker.start(QStringLiteral(MORNVALE_TEST_PYTHON),
-                      {QStringLiteral(MORNVALE_TEST_SOURCE_DIR "/ExcelExport/check_rational_storage_workbooks.py"),
-                       manifestPath, folder.path()});
+        checker.start(
+            QStringLiteral(MORNVALE_TEST_PYTHON),
+            {QStringLiteral(MORNVALE_TEST_SOURCE_DIR "/ExcelExport/check_rational_storage_workbooks.py"),
+             manifestPath, folder.path()});
         QVERIFY(checker.waitForFinished(540000));
         const QByteArray output = checker.readAll();
         QVERIFY2(checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0, output.constData());
@@ -364,7 +371,8 @@ private Q_SLOTS:
         QCOMPARE(f.popUps.messages.first().level, 3);
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), bytes);
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("storage.xlsx")});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("storage.xlsx")});
     }
 };
 

@@ -271,7 +271,8 @@ private Q_SLOTS:
         f->dialogs.fileAnswers = {DialogScript::proposal()};
         QVERIFY(f->clickMenuEntry(QStringLiteral("Export"), entry));
 
-        const QString target = f->folder.filePath(QStringLiteral("Site - ") + entry + QStringLiteral(".xlsx"));
+        const QString target =
+            f->folder.filePath(QStringLiteral("Site - ") + entry + QStringLiteral(".xlsx"));
         QCOMPARE(f->dialogs.openedUrls, QList<QUrl>{QUrl::fromLocalFile(target)});
         QVERIFY(f->popUps.contains("Export successful."));
         QVERIFY(fileBytes(target).startsWith("PK"));
