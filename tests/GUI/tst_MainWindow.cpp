@@ -253,17 +253,26 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(projectFile), projectBytes);
     }
 
-    // The program's own design-sheet exporter behind the menu entry: a real workbook lands beside
-    // the project and is opened.
-    void designSheetExportWritesAWorkbook()
+    // The program's own exporters behind the menu entries: a real workbook lands beside the project
+    // and is opened.
+    void exportersWriteWorkbooks_data()
     {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("design sheet") << QStringLiteral("Storm Sewer Design Sheet");
+        QTest::newRow("quantity control") << QStringLiteral("Quantity Control Calculations");
+    }
+
+    void exportersWriteWorkbooks()
+    {
+        QFETCH(QString, entry);
         f->newSavedProject("Site");
         QVERIFY(CommandManager::Data::Node::createCustom(QPointF(5, 5), 0, 0.0).isValid());
         f->popUps.messages.clear();
         f->dialogs.fileAnswers = {DialogScript::proposal()};
-        QVERIFY(f->clickMenuEntry("Export", "Storm Sewer Design Sheet"));
+        QVERIFY(f->clickMenuEntry(QStringLiteral("Export"), entry));
 
-        const QString target = f->folder.filePath("Site - Storm Sewer Design Sheet.xlsx");
+        const QString target =
+            f->folder.filePath(QStringLiteral("Site - ") + entry + QStringLiteral(".xlsx"));
         QCOMPARE(f->dialogs.openedUrls, QList<QUrl>{QUrl::fromLocalFile(target)});
         QVERIFY(f->popUps.contains("Export successful."));
         QVERIFY(fileBytes(target).startsWith("PK"));
