@@ -1,6 +1,8 @@
 // The scenario manager changes the project's scenario list at once, through the scenario manager:
 // select, rename (exact names, refused when taken), add, delete (never the current one) and
 // reorder, with the current scenario highlighted after every change.
+#include "Data/Component/Data_Component_Image.h"
+#include "Data/Data_ImageManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
@@ -181,6 +183,13 @@ private Q_SLOTS:
     void deleteScenario()
     {
         threeScenarios();
+        // An image shown by the scenario deleted stays in the project: images belong to the image
+        // manager.
+        Data_ImageManager *images = ProgramManager::activeProject()->imageManager();
+        auto *image = new Data_Component_Image;
+        image->setName(QStringLiteral("Survey"));
+        images->m_ListImages.append(image);
+        Data_ImageManager::addImageToScenario(scenarios()->listScenarios()[1], image);
         run([&](QDialog *form) {
             // The current one stays.
             clickRow(form, 0);
@@ -200,6 +209,8 @@ private Q_SLOTS:
             QCOMPARE(f->popUps.messages.size(), 1);
             QVERIFY(form->isVisible());
         });
+        QCOMPARE(images->listImages(), QList<Data_Component_Image *>({image}));
+        QCOMPARE(image->name(), QStringLiteral("Survey"));
     }
 
     void reorder()

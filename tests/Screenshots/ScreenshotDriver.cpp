@@ -147,6 +147,13 @@ void addStorageGroups()
         catchment->setTimeOfConcentration(10.0);
         x += 60.0;
     }
+    // Two catchments drawn but not yet given their data, as the issue list reports them.
+    for (const QString &name : {QStringLiteral("C3"), QStringLiteral("C4")}) {
+        const ComponentID catchmentId = CommandManager::Data::Catchment::create(QPointF(x, -70));
+        CommandManager::Data::Catchment::assignLink(catchmentId, outlet);
+        component(catchmentId)->setName(name);
+        x += 30.0;
+    }
     ResultsManager::updateResults();
     GuiManager::refresh();
 }
