@@ -281,7 +281,8 @@ void GuiManager::openResultsTable_StorageGroups()
 {
     CALL_TRACE_GUARD();
     openProjectWindow(
-        ProjectWindow::ResultsTable_StorageGroupSummary, [] { return new ResultsTable_StorageGroupSummary(); },
+        ProjectWindow::ResultsTable_StorageGroupSummary,
+        [] { return new ResultsTable_StorageGroupSummary(); },
         [](QWidget *window) { static_cast<ResultsTable_StorageGroupSummary *>(window)->refresh(); });
 }
 

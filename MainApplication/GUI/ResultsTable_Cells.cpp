@@ -15,8 +15,8 @@ QTableWidgetItem *ResultsTable_Cells::setText(QTableWidget *table, int row, int 
     return item;
 }
 
-QTableWidgetItem *ResultsTable_Cells::setNumber(QTableWidget *table, int row, int column, double internalValue,
-                                                UnitRole role)
+QTableWidgetItem *ResultsTable_Cells::setNumber(QTableWidget *table, int row, int column,
+                                                double internalValue, UnitRole role)
 {
     CALL_TRACE_GUARD();
     const double user = UnitsManager::convertUnitsFromInternalToUser(internalValue, role);

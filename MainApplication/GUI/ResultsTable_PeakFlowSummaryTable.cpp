@@ -62,7 +62,8 @@ void ResultsTable_PeakFlowSummaryTable::refresh()
             ResultsManager::getResult_RationalStorageAndPeakFlows(scenario);
         // A scenario without a stored result keeps its label and no values.
         const bool hasMitigated = result && result->hasMitigatedFlows();
-        setText(m_TableWidget, row, 0, scenario->name() + (hasMitigated ? QStringLiteral(" (Unmitigated)") : QString()),
+        setText(m_TableWidget, row, 0,
+                scenario->name() + (hasMitigated ? QStringLiteral(" (Unmitigated)") : QString()),
                 labelAlignment);
         if (result) {
             const QList<double> unmitigated = result->listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs();

@@ -59,10 +59,12 @@ void ResultsTable_StorageGroupSummary::refresh()
     using namespace ResultsTable_Cells;
     const Data_Project *project = ProgramManager::activeProject();
     const Data_Scenario *scenario = project ? project->currentScenario() : nullptr;
-    setWindowTitle(QStringLiteral("Quantity Control Storage Groups: ") + (scenario ? scenario->name() : QString()));
+    setWindowTitle(QStringLiteral("Quantity Control Storage Groups: ") +
+                   (scenario ? scenario->name() : QString()));
     const Result_ScenarioRationalStorageAndPeakFlows *result =
         scenario ? ResultsManager::getResult_RationalStorageAndPeakFlows(scenario) : nullptr;
-    const QList<Result_StorageGroup *> groups = result ? result->listStorageGroups() : QList<Result_StorageGroup *>();
+    const QList<Result_StorageGroup *> groups =
+        result ? result->listStorageGroups() : QList<Result_StorageGroup *>();
 
     m_ComboBox->clear();
     if (m_ChosenGroupIndex < 0 || m_ChosenGroupIndex >= groups.size())
@@ -91,7 +93,8 @@ void ResultsTable_StorageGroupSummary::refresh()
     const int stormCount = project ? project->stormManager()->numStorms() : 0;
     resize((n + 9) * 104 + 3, 31 * stormCount + 125);
 
-    QStringList headers{QStringLiteral("Event"), headerWithUnit(QStringLiteral("Depth"), UnitRoles::Elevation),
+    QStringList headers{QStringLiteral("Event"),
+                        headerWithUnit(QStringLiteral("Depth"), UnitRoles::Elevation),
                         headerWithUnit(QStringLiteral("HWL"), UnitRoles::Elevation),
                         headerWithUnit(QStringLiteral("Unmitigated\nInflow"), UnitRoles::Flow)};
     for (const Data_Component_ControlDevice *device : devices)
@@ -111,7 +114,8 @@ void ResultsTable_StorageGroupSummary::refresh()
     double lowestOverflow = 0.0;
     QList<double> hwl, inflow, discharge, overflow, outflow, required, provided;
     if (group) {
-        group->calculateLowestOutflowControlInvertAndOverflowElevation(scenario, &lowestInvert, &lowestOverflow);
+        group->calculateLowestOutflowControlInvertAndOverflowElevation(scenario, &lowestInvert,
+                                                                       &lowestOverflow);
         hwl = group->listResults_HWL();
         inflow = group->listResults_UnmitigatedInflow();
         discharge = group->listResults_ControlledDischarge();

@@ -16,10 +16,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<int>("level");
-        QTest::newRow("test") << "test" << "Test meesage" << 1;
-        QTest::newRow("capital") << "Test" << "Invalid command" << 3;
-        QTest::newRow("leading blank") << " test" << "Invalid command" << 3;
-        QTest::newRow("empty") << "" << "Invalid command" << 3;
+        QTest::newRow("test") << "test"
+                              << "Test meesage" << 1;
+        QTest::newRow("capital") << "Test"
+                                 << "Invalid command" << 3;
+        QTest::newRow("leading blank") << " test"
+                                       << "Invalid command" << 3;
+        QTest::newRow("empty") << ""
+                               << "Invalid command" << 3;
     }
 
     void commands()

@@ -27,7 +27,8 @@ class tst_FlowGages : public QObject
     static void clickRow(QDialog *form, int row)
     {
         auto *gauges = form->findChild<QListWidget *>(QStringLiteral("listWidget_FlowGages"));
-        QTest::mouseClick(gauges->viewport(), Qt::LeftButton, {}, gauges->visualItemRect(gauges->item(row)).center());
+        QTest::mouseClick(gauges->viewport(), Qt::LeftButton, {},
+                          gauges->visualItemRect(gauges->item(row)).center());
     }
 
 private Q_SLOTS:
@@ -66,10 +67,12 @@ private Q_SLOTS:
             QCOMPARE(texts(form, "listWidget_PeakFlowDesignSheet"), QStringList({"0.176", "0.176", "0.351"}));
             QCOMPARE(texts(form, "listWidget_PeakFlowUnmitigated"), QStringList({"0.176", "0.176", "0.351"}));
             QCOMPARE(texts(form, "listWidget_PeakFlowDesignSheet").last(),
-                     QString::number(ResultsManager::getResult_Rational_DesignSheetPeakFlowToFlowGage(otherG), 'f', 3));
-            QCOMPARE(texts(form, "listWidget_PeakFlowUnmitigated").last(),
-                     QString::number(ResultsManager::getResult_Rational_UnmitigatedPeakFlowToFlowGage(other, otherG),
+                     QString::number(ResultsManager::getResult_Rational_DesignSheetPeakFlowToFlowGage(otherG),
                                      'f', 3));
+            QCOMPARE(
+                texts(form, "listWidget_PeakFlowUnmitigated").last(),
+                QString::number(
+                    ResultsManager::getResult_Rational_UnmitigatedPeakFlowToFlowGage(other, otherG), 'f', 3));
             QVERIFY(texts(form, "listWidget_PeakFlowMitigated").isEmpty());
 
             // Another name replaces all three lists.
@@ -77,7 +80,8 @@ private Q_SLOTS:
             QCOMPARE(texts(form, "listWidget_Scenarios"), QStringList({first}));
             QCOMPARE(texts(form, "listWidget_PeakFlowDesignSheet"), QStringList({"0.176"}));
             QCOMPARE(texts(form, "listWidget_PeakFlowUnmitigated"), QStringList({"0.176"}));
-            QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Close")), Qt::LeftButton);
+            QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Close")),
+                              Qt::LeftButton);
             QVERIFY(!form->isVisible());
         });
         GuiManager::openForm_FlowGages();

@@ -9,8 +9,8 @@
 #include "GuiFixture.h"
 #include "Support/TestRegistry.h"
 
-#include <QDialog>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,8 +67,10 @@ private Q_SLOTS:
             QCOMPARE(form->maximumSize(), QSize(578, 560));
             auto *scenarios = child<QComboBox>(form, "comboBox_Scenario");
             QCOMPARE(scenarios->count(), 2);
-            QCOMPARE(scenarios->itemText(0), ProgramManager::activeProject()->scenarioManager()->listScenarios()[0]->name());
-            QCOMPARE(scenarios->itemText(1), ProgramManager::activeProject()->scenarioManager()->listScenarios()[1]->name());
+            QCOMPARE(scenarios->itemText(0),
+                     ProgramManager::activeProject()->scenarioManager()->listScenarios()[0]->name());
+            QCOMPARE(scenarios->itemText(1),
+                     ProgramManager::activeProject()->scenarioManager()->listScenarios()[1]->name());
             QVERIFY(child<QRadioButton>(form, "radioButton_ApplyToAll")->isChecked());
             auto *kinds = child<QComboBox>(form, "comboBox_ApplyAll_FlowTargetType");
             QCOMPARE(kinds->count(), 3);

@@ -44,7 +44,8 @@ class tst_LayerManager : public QObject
     static void clickRow(QDialog *form, int row)
     {
         QListWidget *names = list(form);
-        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(row)).center());
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                          names->visualItemRect(names->item(row)).center());
     }
 
     static QString currentField(QDialog *form)

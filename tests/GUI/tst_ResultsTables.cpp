@@ -49,14 +49,16 @@ class tst_ResultsTables : public QObject
 
     ResultsTable_StorageGroupSummary *openStorageGroups()
     {
-        return open<ResultsTable_StorageGroupSummary>(QStringLiteral("Quantity Control (Storage Groups)"),
-                                                      GuiManager::ProjectWindow::ResultsTable_StorageGroupSummary);
+        return open<ResultsTable_StorageGroupSummary>(
+            QStringLiteral("Quantity Control (Storage Groups)"),
+            GuiManager::ProjectWindow::ResultsTable_StorageGroupSummary);
     }
 
     ResultsTable_PeakFlowSummaryTable *openPeakFlows()
     {
-        return open<ResultsTable_PeakFlowSummaryTable>(QStringLiteral("Quantity Control (All Scenarios)"),
-                                                       GuiManager::ProjectWindow::ResultsTable_PeakFlowSummary);
+        return open<ResultsTable_PeakFlowSummaryTable>(
+            QStringLiteral("Quantity Control (All Scenarios)"),
+            GuiManager::ProjectWindow::ResultsTable_PeakFlowSummary);
     }
 
     // A second scenario, made current, whose catchment drains to a node: no storage group.
@@ -134,8 +136,9 @@ private Q_SLOTS:
             if (!hand[column].isEmpty())
                 QCOMPARE(item->text(), hand[column]);
             if (column > 0)
-                QCOMPARE(item->text(), ResultsTablesFixture::number(
-                                           stored[column - 1], column > 5 ? UnitRoles::Volume : UnitRoles::Flow));
+                QCOMPARE(item->text(),
+                         ResultsTablesFixture::number(stored[column - 1],
+                                                      column > 5 ? UnitRoles::Volume : UnitRoles::Flow));
         }
         // T's storage is short: only the overflow is marked.
         for (int column = 0; column < 8; ++column)
@@ -176,7 +179,8 @@ private Q_SLOTS:
         QVERIFY(window);
         QTableWidget *table = window->tableWidget();
         QComboBox *combo = window->comboBox();
-        QCOMPARE(window->windowTitle(), QStringLiteral("Quantity Control Storage Groups: ") + f->scenario->name());
+        QCOMPARE(window->windowTitle(),
+                 QStringLiteral("Quantity Control Storage Groups: ") + f->scenario->name());
         const QList<Result_StorageGroup *> groups = result()->listStorageGroups();
         QCOMPARE(groups.size(), 2);
         QVERIFY(combo->isEnabled());
@@ -201,17 +205,14 @@ private Q_SLOTS:
         for (int column = 0; column < headers.size(); ++column)
             QCOMPARE(ResultsTablesFixture::header(table, column), headers[column]);
         const Result_StorageGroup *groupD = groups[indexD];
-        const QStringList handD{"sqrt", "1.67", "101.67", "0.176", "0.014", "0.014", "0.000", "0.014", "333.4",
-                                "334.0"};
-        const QList<double> storedD{groupD->listResults_HWL()[0] - 100.0,
-                                    groupD->listResults_HWL()[0],
-                                    groupD->listResults_UnmitigatedInflow()[0],
-                                    f->deviceD->flow(groupD->listResults_HWL()[0]),
-                                    groupD->listResults_ControlledDischarge()[0],
-                                    groupD->listResults_Overflow()[0],
-                                    groupD->listResults_MitigatedOutflow()[0],
-                                    groupD->listResults_StorageRequired()[0],
-                                    groupD->listResults_StorageProvided()[0]};
+        const QStringList handD{"sqrt",  "1.67",  "101.67", "0.176", "0.014",
+                                "0.014", "0.000", "0.014",  "333.4", "334.0"};
+        const QList<double> storedD{
+            groupD->listResults_HWL()[0] - 100.0,         groupD->listResults_HWL()[0],
+            groupD->listResults_UnmitigatedInflow()[0],   f->deviceD->flow(groupD->listResults_HWL()[0]),
+            groupD->listResults_ControlledDischarge()[0], groupD->listResults_Overflow()[0],
+            groupD->listResults_MitigatedOutflow()[0],    groupD->listResults_StorageRequired()[0],
+            groupD->listResults_StorageProvided()[0]};
         const QList<UnitRole> roles{UnitRoles::Elevation, UnitRoles::Elevation, UnitRoles::Flow,
                                     UnitRoles::Flow,      UnitRoles::Flow,      UnitRoles::Flow,
                                     UnitRoles::Flow,      UnitRoles::Volume,    UnitRoles::Volume};
@@ -227,7 +228,8 @@ private Q_SLOTS:
         chooseGroup(combo, 1 - indexD);
         QCOMPARE(combo->currentIndex(), 1 - indexD);
         QCOMPARE(ResultsTablesFixture::header(table, 4), QStringLiteral("Discharge From\nE\n(cms)"));
-        const QStringList handE{"sqrt", "2.00", "102.00", "0.176", "0.000", "0.000", "0.176", "0.176", "", "40.0"};
+        const QStringList handE{"sqrt",  "2.00",  "102.00", "0.176", "0.000",
+                                "0.000", "0.176", "0.176",  "",      "40.0"};
         for (int column = 0; column < 10; ++column) {
             if (!handE[column].isEmpty())
                 QCOMPARE(ResultsTablesFixture::cell(table, 0, column), handE[column]);
@@ -300,7 +302,8 @@ private Q_SLOTS:
         QCOMPARE(ResultsTablesFixture::cell(table, 1, 1), QStringLiteral("0.190"));
         QList<double> mitigated, controlled, overflow;
         result()->getMitigatedFlowResults(&mitigated, &controlled, &overflow);
-        QCOMPARE(ResultsTablesFixture::cell(table, 1, 1), ResultsTablesFixture::number(mitigated[0], UnitRoles::Flow));
+        QCOMPARE(ResultsTablesFixture::cell(table, 1, 1),
+                 ResultsTablesFixture::number(mitigated[0], UnitRoles::Flow));
         QVERIFY(!ResultsTablesFixture::coloured(table, 0, 1));
         QVERIFY(ResultsTablesFixture::coloured(table, 1, 1));
         QCOMPARE(window->size(), QSize(100 + 240, 31 + 120));
@@ -331,8 +334,9 @@ private Q_SLOTS:
                                     << int(GuiManager::ProjectWindow::ResultsTable_PeakFlowSummary) << 0 << 1;
         QTest::newRow("scenario") << "Quantity Control (Current Scenario)"
                                   << int(GuiManager::ProjectWindow::ResultsTable_ScenarioSummary) << 0 << 1;
-        QTest::newRow("storage groups") << "Quantity Control (Storage Groups)"
-                                        << int(GuiManager::ProjectWindow::ResultsTable_StorageGroupSummary) << 0 << 3;
+        QTest::newRow("storage groups")
+            << "Quantity Control (Storage Groups)"
+            << int(GuiManager::ProjectWindow::ResultsTable_StorageGroupSummary) << 0 << 3;
         QTest::newRow("issues") << "Issue List" << int(GuiManager::ProjectWindow::IssueList) << -1 << -1;
     }
 
@@ -352,10 +356,11 @@ private Q_SLOTS:
         // The storage group table shows K's group.
         const auto chooseK = [&](QWidget *opened) {
             if (auto *groups = qobject_cast<ResultsTable_StorageGroupSummary *>(opened))
-                chooseGroup(groups->comboBox(),
-                            result()->listStorageGroups()[0]->listComponents_Catchments().contains(f->catchmentK)
-                                ? 0
-                                : 1);
+                chooseGroup(
+                    groups->comboBox(),
+                    result()->listStorageGroups()[0]->listComponents_Catchments().contains(f->catchmentK)
+                        ? 0
+                        : 1);
         };
 
         QVERIFY(f->clickMenuEntry(k_ResultsMenu, entry));
@@ -400,7 +405,8 @@ private Q_SLOTS:
     void issueListFollowsTheReport()
     {
         QVERIFY(f->clickMenuEntry(k_ResultsMenu, "Issue List"));
-        auto *list = qobject_cast<Form_IssueList *>(GuiManager::projectWindow(GuiManager::ProjectWindow::IssueList));
+        auto *list =
+            qobject_cast<Form_IssueList *>(GuiManager::projectWindow(GuiManager::ProjectWindow::IssueList));
         QVERIFY(list);
         QCOMPARE(list->windowTitle(), QStringLiteral("Issue List"));
         auto *browser = list->findChild<QTextBrowser *>(QStringLiteral("textBrowser"));

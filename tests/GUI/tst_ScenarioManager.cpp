@@ -59,7 +59,8 @@ class tst_ScenarioManager : public QObject
     static void clickRow(QDialog *form, int row)
     {
         QListWidget *names = list(form);
-        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(row)).center());
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                          names->visualItemRect(names->item(row)).center());
         QCOMPARE(names->currentRow(), row);
     }
 

@@ -3,9 +3,9 @@
 #include "GuiFixture.h"
 #include "Support/TestRegistry.h"
 
-#include <QDialog>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -44,12 +44,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resource");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("closeBy");
-        enum { Button, Escape, CloseBox };
-        QTest::newRow("notices") << "Software Notices" << "Form_LicenseNotices" << "License Notices"
+        enum
+        {
+            Button,
+            Escape,
+            CloseBox
+        };
+        QTest::newRow("notices") << "Software Notices"
+                                 << "Form_LicenseNotices"
+                                 << "License Notices"
                                  << ":/GUI/LicenseNotices.txt" << QSize(537, 527) << int(Button);
-        QTest::newRow("terms") << "Terms and Conditions" << "Form_TermsAndConditions" << "Terms and Conditions"
+        QTest::newRow("terms") << "Terms and Conditions"
+                               << "Form_TermsAndConditions"
+                               << "Terms and Conditions"
                                << ":/GUI/TermsAndConditions.txt" << QSize(400, 491) << int(Escape);
-        QTest::newRow("version") << "Version Information" << "Form_VersionInformation" << "Version Information"
+        QTest::newRow("version") << "Version Information"
+                                 << "Form_VersionInformation"
+                                 << "Version Information"
                                  << ":/GUI/UpdateHistory.txt" << QSize(800, 575) << int(CloseBox);
     }
 
@@ -80,7 +91,8 @@ private Q_SLOTS:
             QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
             QCOMPARE(QApplication::clipboard()->text(), text);
             if (closeBy == 0)
-                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Close")), Qt::LeftButton);
+                QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("pushButton_Close")),
+                                  Qt::LeftButton);
             else if (closeBy == 1)
                 QTest::keyClick(dialog, Qt::Key_Escape);
             else
@@ -114,12 +126,13 @@ private Q_SLOTS:
         const QString history = resourceText(QStringLiteral(":/GUI/UpdateHistory.txt"));
         QVERIFY(history.contains(QStringLiteral("Version 1.13.7 (2026/04/16)")));
         const QString notices = resourceText(QStringLiteral(":/GUI/LicenseNotices.txt"));
-        for (const char *needed : {"Qt 6", "GNU LESSER GENERAL PUBLIC LICENSE", "libxlsxwriter", "BSD-2-Clause",
-                                   "tmpfileplus", "Mozilla Public License", "dtoa", "md5", "public domain",
-                                   "minizip", "zlib", "OpenSSL 3", "Apache License"})
+        for (const char *needed : {"Qt 6", "GNU LESSER GENERAL PUBLIC LICENSE", "libxlsxwriter",
+                                   "BSD-2-Clause", "tmpfileplus", "Mozilla Public License", "dtoa", "md5",
+                                   "public domain", "minizip", "zlib", "OpenSSL 3", "Apache License"})
             QVERIFY2(notices.contains(QLatin1String(needed), Qt::CaseInsensitive), needed);
         QVERIFY(!notices.contains(QStringLiteral("QXlsx")));
-        QVERIFY(resourceText(QStringLiteral(":/GUI/TermsAndConditions.txt")).contains(QStringLiteral("warranty")));
+        QVERIFY(resourceText(QStringLiteral(":/GUI/TermsAndConditions.txt"))
+                    .contains(QStringLiteral("warranty")));
     }
 };
 

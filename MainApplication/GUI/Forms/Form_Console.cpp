@@ -25,7 +25,8 @@ void Form_Console::on_lineEdit_returnPressed()
     // The command exactly as typed: blanks and letter case count.
     const QString command = ui->lineEdit->text();
     if (command == QStringLiteral("test"))
-        PopUpMessageManager::popup(QStringLiteral("Console"), QStringLiteral("Test meesage"), 1, __FILE__, __LINE__);
+        PopUpMessageManager::popup(QStringLiteral("Console"), QStringLiteral("Test meesage"), 1, __FILE__,
+                                   __LINE__);
     else
         PopUpMessageManager::popup(QStringLiteral("Console"), QStringLiteral("Invalid command"), 3, __FILE__,
                                    __LINE__);

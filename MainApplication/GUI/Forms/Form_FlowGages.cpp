@@ -73,7 +73,8 @@ void Form_FlowGages::refreshFlowGageResults()
         ui->listWidget_PeakFlowDesignSheet->addItem(
             QString::number(ResultsManager::getResult_Rational_DesignSheetPeakFlowToFlowGage(gage), 'f', 3));
         ui->listWidget_PeakFlowUnmitigated->addItem(QString::number(
-            ResultsManager::getResult_Rational_UnmitigatedPeakFlowToFlowGage(m_ListScenarios[i], gage), 'f', 3));
+            ResultsManager::getResult_Rational_UnmitigatedPeakFlowToFlowGage(m_ListScenarios[i], gage), 'f',
+            3));
     }
 }
 

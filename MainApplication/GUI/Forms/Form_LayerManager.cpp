@@ -23,7 +23,8 @@ Data_LayerManager *formLayerManagerLayers()
 
 } // namespace
 
-Form_LayerManager::Form_LayerManager(QWidget *parent) : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_LayerManager)
+Form_LayerManager::Form_LayerManager(QWidget *parent)
+    : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_LayerManager)
 {
     ui->setupUi(this);
     setModal(true);

@@ -6,7 +6,8 @@
 
 #include <QIcon>
 
-Form_LicenseNotices::Form_LicenseNotices(QWidget *parent) : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_LicenseNotices)
+Form_LicenseNotices::Form_LicenseNotices(QWidget *parent)
+    : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_LicenseNotices)
 {
     ui->setupUi(this);
     setModal(true);

@@ -112,7 +112,8 @@ void Form_ScenarioManager::on_pushButton_Rename_clicked()
     for (const Data_Scenario *other : formScenarioManagerScenarios()->listScenarios()) {
         if (other->name() == name) {
             PopUpMessageManager::popup(QStringLiteral("Invalid name"),
-                                       QStringLiteral("The name \"") + name + QStringLiteral("\" is already in use."),
+                                       QStringLiteral("The name \"") + name +
+                                           QStringLiteral("\" is already in use."),
                                        2, __FILE__, __LINE__);
             GuiManager::refresh();
             return;
@@ -142,8 +143,9 @@ void Form_ScenarioManager::on_pushButton_Delete_clicked()
         return;
     Data_ScenarioManager *scenarios = formScenarioManagerScenarios();
     if (scenario == scenarios->currentScenario()) {
-        PopUpMessageManager::popup(QStringLiteral("Mornvale"), QStringLiteral("The current scenario can't be deleted."),
-                                   2, __FILE__, __LINE__);
+        PopUpMessageManager::popup(QStringLiteral("Mornvale"),
+                                   QStringLiteral("The current scenario can't be deleted."), 2, __FILE__,
+                                   __LINE__);
         return;
     }
     scenarios->removeScenario(scenario);

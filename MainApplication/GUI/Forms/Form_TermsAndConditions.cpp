@@ -6,7 +6,8 @@
 
 #include <QIcon>
 
-Form_TermsAndConditions::Form_TermsAndConditions(QWidget *parent) : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_TermsAndConditions)
+Form_TermsAndConditions::Form_TermsAndConditions(QWidget *parent)
+    : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_TermsAndConditions)
 {
     ui->setupUi(this);
     setModal(true);

@@ -22,8 +22,8 @@ QString Form_TextViewer::versionText()
 {
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
-    return QString::number(Version::Major) + QLatin1Char('.') + QString::number(Version::Minor) + QLatin1Char('.') +
-           QString::number(Version::Patch);
+    return QString::number(Version::Major) + QLatin1Char('.') + QString::number(Version::Minor) +
+           QLatin1Char('.') + QString::number(Version::Patch);
 }
 
 QString Form_TextViewer::releaseDateText()

@@ -7,7 +7,8 @@
 #include <QFont>
 #include <QIcon>
 
-Form_VersionInformation::Form_VersionInformation(QWidget *parent) : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_VersionInformation)
+Form_VersionInformation::Form_VersionInformation(QWidget *parent)
+    : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_VersionInformation)
 {
     ui->setupUi(this);
     setModal(true);
