@@ -9,6 +9,7 @@
 #include "Support/TestRegistry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QTimer>
@@ -370,6 +371,9 @@ private Q_SLOTS:
         QVERIFY(f->clickMenuEntry("File", "New"));
         const ComponentID node = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
         SelectionManager::selectComponent_Single_Reset(node);
+        // A form that opens is closed unchanged.
+        if (entry == QLatin1String("Scenarios"))
+            f->dialogs.forms.append([](QDialog *form) { form->reject(); });
         QVERIFY(f->clickMenuEntry("Project", entry));
         QCOMPARE(SelectionManager::currentSelection_All().isEmpty(), clears);
     }
