@@ -1,6 +1,7 @@
 // A new project holds exactly its defaults, in order, for each unit system.
 #include "Application/AppDataSandbox.h"
 #include "ComponentUpdateTracker.h"
+#include "ConfigManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Data_CatalogManager.h"
@@ -21,7 +22,6 @@
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
-#include "ConfigManager.h"
 #include "Support/DialogScript.h"
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
@@ -117,7 +117,8 @@ private Q_SLOTS:
         DialogScript dialogs;
         if (config.isEmpty())
             dialogs.forms = {[](QDialog *form) {
-                QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Ok")), Qt::LeftButton);
+                QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Ok")),
+                                  Qt::LeftButton);
             }};
         QList<quint32> refreshStates;
         QList<quint32> resultStates;

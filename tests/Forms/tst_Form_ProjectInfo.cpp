@@ -46,6 +46,7 @@ private Q_SLOTS:
         QVERIFY(SaveLoadManager::wasLastSaveAnAutosave());
         QVERIFY(CommandManager::canUndo());
         QVERIFY(recorder.steps.isEmpty());
+        checkSavedAndReopened(fixture);
     }
 
     void cancelChangesNothing()

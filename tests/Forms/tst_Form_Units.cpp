@@ -114,6 +114,7 @@ private Q_SLOTS:
             QVERIFY(recorder.steps.last().startsWith(QStringLiteral("refresh")));
             QVERIFY(recorder.steps.last().endsWith(QStringLiteral("autosaved:1")));
         }
+        checkSavedAndReopened(fixture);
 
         // The dialog shows the project's units again; with the default box checked they also
         // become the configuration's defaults.

@@ -9,6 +9,7 @@
 #include "Support/TestRegistry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QTimer>
@@ -361,6 +362,9 @@ private Q_SLOTS:
         QVERIFY(f->clickMenuEntry("File", "New"));
         const ComponentID node = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
         SelectionManager::selectComponent_Single_Reset(node);
+        // The entries whose dialogs are built: each is closed at once.
+        if (QStringList({"Project Info", "IDF Data", "Automated Design Options", "Units"}).contains(entry))
+            f->dialogs.forms = {[](QDialog *form) { form->reject(); }};
         QVERIFY(f->clickMenuEntry("Project", entry));
         QCOMPARE(SelectionManager::currentSelection_All().isEmpty(), clears);
     }
