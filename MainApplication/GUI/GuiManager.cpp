@@ -4,14 +4,19 @@
 #include "Commands/CommandManager.h"
 #include "ComponentUpdateTracker.h"
 #include "GUI/DialogSeam.h"
+#include "GUI/Forms/Form_AutomatedDesignOptions.h"
 #include "GUI/Forms/Form_Console.h"
 #include "GUI/Forms/Form_FlowGages.h"
 #include "GUI/Forms/Form_FlowTargetsManager.h"
+#include "GUI/Forms/Form_IDF_Editor.h"
 #include "GUI/Forms/Form_IssueList.h"
 #include "GUI/Forms/Form_LayerManager.h"
 #include "GUI/Forms/Form_LicenseNotices.h"
+#include "GUI/Forms/Form_PlanDisplayOptions.h"
+#include "GUI/Forms/Form_ProjectInfo.h"
 #include "GUI/Forms/Form_ScenarioManager.h"
 #include "GUI/Forms/Form_TermsAndConditions.h"
+#include "GUI/Forms/Form_Units.h"
 #include "GUI/Forms/Form_VersionInformation.h"
 #include "GUI/MainWindow.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
@@ -146,13 +151,13 @@ void GuiManager::refresh()
 void GuiManager::openForm_ProjectInfo()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_ProjectInfo");
+    DialogSeam::runModal(new Form_ProjectInfo());
 }
 
 void GuiManager::openForm_IdfData()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_IDF_Editor");
+    DialogSeam::runModal(new Form_IDF_Editor());
 }
 
 void GuiManager::openForm_FlowTargets()
@@ -164,7 +169,7 @@ void GuiManager::openForm_FlowTargets()
 void GuiManager::openForm_Rules()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_AutomatedDesignOptions");
+    DialogSeam::runModal(new Form_AutomatedDesignOptions());
 }
 
 void GuiManager::openForm_Images()
@@ -197,18 +202,16 @@ void GuiManager::openForm_CatalogsManager()
     guiManagerNotBuiltYet("Form_CatalogsManager");
 }
 
-void GuiManager::openForm_Units(bool)
+void GuiManager::openForm_Units(bool setAsDefaultLocked)
 {
     CALL_TRACE_GUARD();
-    // Until the dialog exists, the default units that the new-project check completed and stored
-    // stand as they are.
-    guiManagerNotBuiltYet("Form_Units");
+    DialogSeam::runModal(new Form_Units(setAsDefaultLocked));
 }
 
 void GuiManager::openForm_PlanDisplayOptions()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_PlanDisplayOptions");
+    DialogSeam::runModal(new Form_PlanDisplayOptions());
 }
 
 void GuiManager::openForm_LicenseNotices()

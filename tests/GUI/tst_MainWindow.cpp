@@ -371,9 +371,10 @@ private Q_SLOTS:
         QVERIFY(f->clickMenuEntry("File", "New"));
         const ComponentID node = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
         SelectionManager::selectComponent_Single_Reset(node);
-        // A form that opens is closed unchanged.
-        if (entry == QLatin1String("Scenarios"))
-            f->dialogs.forms.append([](QDialog *form) { form->reject(); });
+        // The entries whose dialogs are built: each is closed at once, unchanged.
+        if (QStringList({"Project Info", "IDF Data", "Automated Design Options", "Units", "Scenarios"})
+                .contains(entry))
+            f->dialogs.forms = {[](QDialog *form) { form->reject(); }};
         QVERIFY(f->clickMenuEntry("Project", entry));
         QCOMPARE(SelectionManager::currentSelection_All().isEmpty(), clears);
     }
