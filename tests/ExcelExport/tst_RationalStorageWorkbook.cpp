@@ -3,6 +3,7 @@
 // storm events are written, read back with openpyxl and recalculated by LibreOffice in a throwaway
 // profile; the checker (check_rational_storage_workbooks.py) compares the recalculated values with
 // the cached ones, with hand-worked peak flows and with the engine's results.
+#include "ExcelExport/FailingDevice.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_FlowInput.h"
@@ -219,33 +220,6 @@ public:
     NetworkFixture net;
 };
 
-// A device that takes the first bytes and then fails, as a full disk does.
-class StorageFailingDevice : public QIODevice
-{
-public:
-    explicit StorageFailingDevice(QIODevice *file) : m_File(file)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char *, qint64) override
-    {
-        return -1;
-    }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (m_Written + size > 100)
-            return -1;
-        m_Written += size;
-        return m_File->write(data, size);
-    }
-
-private:
-    QIODevice *m_File;
-    qint64 m_Written = 0;
-};
-
 } // namespace
 
 class tst_RationalStorageWorkbook : public QObject
@@ -359,7 +333,7 @@ private Q_SLOTS:
 
         f.scenario->m_Name = QStringLiteral("Renamed");
         AtomicFileWriter::setDeviceFilter([](QIODevice *target) -> std::unique_ptr<QIODevice> {
-            return std::make_unique<StorageFailingDevice>(target);
+            return std::make_unique<FailingDevice>(target);
         });
         const bool written = Export_Excel_RationalStorageDesignSheets::exec(path);
         AtomicFileWriter::setDeviceFilter({});
