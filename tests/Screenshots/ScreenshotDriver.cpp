@@ -217,10 +217,13 @@ int main(int argc, char *argv[])
     shoot(QStringLiteral("main-window-project"), window);
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
-            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
+            ProgramManager::activeProject()
+                ->catalogManager()
+                ->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
     });
     shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
     shootModal(QStringLiteral("rainfall-data-editor"), [] { GuiManager::openForm_IdfData(); });
+    shootModal(QStringLiteral("land-use-manager"), [] { GuiManager::openForm_LandUseManager(); });
     shootModal(QStringLiteral("crash-report"),
                [trace = crashTrace({"MainWindow::on_actionAutomatedDesignOptions_triggered",
                                     "AutomatedDesignCalculations::updateDesign",
