@@ -217,9 +217,7 @@ int main(int argc, char *argv[])
     shoot(QStringLiteral("main-window-project"), window);
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
-            ProgramManager::activeProject()
-                ->catalogManager()
-                ->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
+            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
     });
     shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
     shootModal(QStringLiteral("rainfall-data-editor"), [] { GuiManager::openForm_IdfData(); });
