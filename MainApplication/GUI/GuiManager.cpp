@@ -10,6 +10,7 @@
 #include "GUI/Forms/Form_FlowTargetsManager.h"
 #include "GUI/Forms/Form_IDF_Editor.h"
 #include "GUI/Forms/Form_IssueList.h"
+#include "GUI/Forms/Form_LandUseManager.h"
 #include "GUI/Forms/Form_LayerManager.h"
 #include "GUI/Forms/Form_LicenseNotices.h"
 #include "GUI/Forms/Form_PlanDisplayOptions.h"
@@ -235,7 +236,7 @@ void GuiManager::openForm_VersionInformation()
 void GuiManager::openForm_LandUseManager()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_LandUseManager");
+    DialogSeam::runModal(new Form_LandUseManager());
 }
 
 void GuiManager::openForm_RatingCurveManager()

@@ -221,6 +221,7 @@ int main(int argc, char *argv[])
     });
     shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
     shootModal(QStringLiteral("rainfall-data-editor"), [] { GuiManager::openForm_IdfData(); });
+    shootModal(QStringLiteral("land-use-manager"), [] { GuiManager::openForm_LandUseManager(); });
     shootModal(QStringLiteral("crash-report"),
                [trace = crashTrace({"MainWindow::on_actionAutomatedDesignOptions_triggered",
                                     "AutomatedDesignCalculations::updateDesign",
