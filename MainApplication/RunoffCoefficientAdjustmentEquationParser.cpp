@@ -21,13 +21,9 @@ bool isDigit(QChar c)
 
 } // namespace
 
-double RunoffCoefficientAdjustmentEquationParser::evaluate(QString equation, double R, bool &ok)
+QString RunoffCoefficientAdjustmentEquationParser::normalisedEquation(QString equation)
 {
     CALL_TRACE_GUARD();
-    ok = true;
-    s_Failed = false;
-    s_Position = 0;
-
     equation.remove(QLatin1Char(' '));
 
     // ".5" is read as "0.5".
@@ -40,6 +36,17 @@ double RunoffCoefficientAdjustmentEquationParser::evaluate(QString equation, dou
         }
         previous = c;
     }
+    return equation;
+}
+
+double RunoffCoefficientAdjustmentEquationParser::evaluate(QString equation, double R, bool &ok)
+{
+    CALL_TRACE_GUARD();
+    ok = true;
+    s_Failed = false;
+    s_Position = 0;
+
+    equation = normalisedEquation(equation);
 
     if (equation.size() > k_MaximumLength) {
         qDebug() << "Error: Too many characters (max is 32)";

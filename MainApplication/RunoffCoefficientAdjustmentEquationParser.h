@@ -13,6 +13,8 @@ public:
     // The adjusted coefficient clamped to [0, 1], or R itself with ok false when the text is wrong.
     // An empty text, or R alone, gives R.
     static double evaluate(QString equation, double R, bool &ok);
+    // The text as evaluate reads it: blanks removed, a 0 put before a "." that follows no digit.
+    static QString normalisedEquation(QString equation);
 
 private:
     enum TokenType : qint32

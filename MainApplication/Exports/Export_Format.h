@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-// The look of a workbook cell: font weight and size, wrapping, alignment, the four borders and the
+// The look of a workbook cell: font weight, slant and size, wrapping, alignment, the four borders and the
 // number format. A value type; properties left unset stay the spreadsheet's defaults. The workbook
 // keeps one copy of each distinct format.
 class Export_Format
@@ -35,6 +35,10 @@ public:
     void setFontBold(bool bold)
     {
         m_Bold = bold;
+    }
+    void setFontItalic(bool italic)
+    {
+        m_Italic = italic;
     }
     void setFontSize(double size)
     {
@@ -81,6 +85,10 @@ public:
     {
         return m_Bold;
     }
+    bool fontItalic() const
+    {
+        return m_Italic;
+    }
     // 0 leaves the default size.
     double fontSize() const
     {
@@ -125,6 +133,7 @@ private:
     double m_FontSize = 0.0;
     QString m_NumberFormat;
     bool m_Bold = false;
+    bool m_Italic = false;
     bool m_TextWrap = false;
     HorizontalAlignment m_HorizontalAlignment = AlignHNone;
     VerticalAlignment m_VerticalAlignment = AlignVNone;
@@ -139,7 +148,7 @@ private:
                               quint64(format.m_HorizontalAlignment) << 8 |
                               quint64(format.m_VerticalAlignment) << 16 | quint64(format.m_Top) << 24 |
                               quint64(format.m_Left) << 32 | quint64(format.m_Right) << 40 |
-                              quint64(format.m_Bottom) << 48;
+                              quint64(format.m_Bottom) << 48 | quint64(format.m_Italic) << 56;
         return qHashMulti(seed, flags, format.m_FontSize, format.m_NumberFormat);
     }
 };

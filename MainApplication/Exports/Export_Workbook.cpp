@@ -221,6 +221,8 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
         lxw_format *made = workbook_add_format(workbook);
         if (format.fontBold())
             format_set_bold(made);
+        if (format.fontItalic())
+            format_set_italic(made);
         if (format.fontSize() > 0.0)
             format_set_font_size(made, format.fontSize());
         if (format.textWrap())

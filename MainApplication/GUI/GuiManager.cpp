@@ -3,9 +3,27 @@
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
 #include "ComponentUpdateTracker.h"
+#include "GUI/DialogSeam.h"
+#include "GUI/Forms/Form_AutomatedDesignOptions.h"
+#include "GUI/Forms/Form_Console.h"
+#include "GUI/Forms/Form_FlowGages.h"
+#include "GUI/Forms/Form_FlowTargetsManager.h"
+#include "GUI/Forms/Form_IDF_Editor.h"
+#include "GUI/Forms/Form_IssueList.h"
+#include "GUI/Forms/Form_LayerManager.h"
+#include "GUI/Forms/Form_LicenseNotices.h"
+#include "GUI/Forms/Form_PlanDisplayOptions.h"
+#include "GUI/Forms/Form_ProjectInfo.h"
+#include "GUI/Forms/Form_ScenarioManager.h"
+#include "GUI/Forms/Form_TermsAndConditions.h"
+#include "GUI/Forms/Form_Units.h"
+#include "GUI/Forms/Form_VersionInformation.h"
 #include "GUI/MainWindow.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
 #include "GUI/Panels/Properties/PropertiesPanel.h"
+#include "GUI/ResultsTable_PeakFlowSummaryTable.h"
+#include "GUI/ResultsTable_ScenarioSummary.h"
+#include "GUI/ResultsTable_StorageGroupSummary.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
 #include "ProgramManager.h"
@@ -133,25 +151,25 @@ void GuiManager::refresh()
 void GuiManager::openForm_ProjectInfo()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_ProjectInfo");
+    DialogSeam::runModal(new Form_ProjectInfo());
 }
 
 void GuiManager::openForm_IdfData()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_IDF_Editor");
+    DialogSeam::runModal(new Form_IDF_Editor());
 }
 
 void GuiManager::openForm_FlowTargets()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_FlowTargetsManager");
+    DialogSeam::runModal(new Form_FlowTargetsManager());
 }
 
 void GuiManager::openForm_Rules()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_AutomatedDesignOptions");
+    DialogSeam::runModal(new Form_AutomatedDesignOptions());
 }
 
 void GuiManager::openForm_Images()
@@ -163,19 +181,19 @@ void GuiManager::openForm_Images()
 void GuiManager::openForm_FlowGages()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_FlowGages");
+    DialogSeam::runModal(new Form_FlowGages());
 }
 
 void GuiManager::openForm_ScenarioManager()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_ScenarioManager");
+    DialogSeam::runModal(new Form_ScenarioManager());
 }
 
 void GuiManager::openForm_LayerManager()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_LayerManager");
+    DialogSeam::runModal(new Form_LayerManager());
 }
 
 void GuiManager::openForm_CatalogsManager()
@@ -184,36 +202,34 @@ void GuiManager::openForm_CatalogsManager()
     guiManagerNotBuiltYet("Form_CatalogsManager");
 }
 
-void GuiManager::openForm_Units(bool)
+void GuiManager::openForm_Units(bool setAsDefaultLocked)
 {
     CALL_TRACE_GUARD();
-    // Until the dialog exists, the default units that the new-project check completed and stored
-    // stand as they are.
-    guiManagerNotBuiltYet("Form_Units");
+    DialogSeam::runModal(new Form_Units(setAsDefaultLocked));
 }
 
 void GuiManager::openForm_PlanDisplayOptions()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_PlanDisplayOptions");
+    DialogSeam::runModal(new Form_PlanDisplayOptions());
 }
 
 void GuiManager::openForm_LicenseNotices()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_LicenseNotices");
+    DialogSeam::runModal(new Form_LicenseNotices());
 }
 
 void GuiManager::openForm_TermsAndConditions()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_TermsAndConditions");
+    DialogSeam::runModal(new Form_TermsAndConditions());
 }
 
 void GuiManager::openForm_VersionInformation()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_VersionInformation");
+    DialogSeam::runModal(new Form_VersionInformation());
 }
 
 void GuiManager::openForm_LandUseManager()
@@ -231,13 +247,15 @@ void GuiManager::openForm_RatingCurveManager()
 void GuiManager::openForm_Console()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_Console");
+    DialogSeam::runModal(new Form_Console());
 }
 
 void GuiManager::openForm_IssueList()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_IssueList");
+    openProjectWindow(
+        ProjectWindow::IssueList, [] { return new Form_IssueList(); },
+        [](QWidget *window) { static_cast<Form_IssueList *>(window)->refresh(); });
 }
 
 void GuiManager::openProfileView()
@@ -249,19 +267,26 @@ void GuiManager::openProfileView()
 void GuiManager::openResultsTable_RationalStorage()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("ResultsTable_PeakFlowSummaryTable");
+    openProjectWindow(
+        ProjectWindow::ResultsTable_PeakFlowSummary, [] { return new ResultsTable_PeakFlowSummaryTable(); },
+        [](QWidget *window) { static_cast<ResultsTable_PeakFlowSummaryTable *>(window)->refresh(); });
 }
 
 void GuiManager::openResultsTable_ScenarioSummary()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("ResultsTable_ScenarioSummary");
+    openProjectWindow(
+        ProjectWindow::ResultsTable_ScenarioSummary, [] { return new ResultsTable_ScenarioSummary(); },
+        [](QWidget *window) { static_cast<ResultsTable_ScenarioSummary *>(window)->refresh(); });
 }
 
 void GuiManager::openResultsTable_StorageGroups()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("ResultsTable_StorageGroupSummary");
+    openProjectWindow(
+        ProjectWindow::ResultsTable_StorageGroupSummary,
+        [] { return new ResultsTable_StorageGroupSummary(); },
+        [](QWidget *window) { static_cast<ResultsTable_StorageGroupSummary *>(window)->refresh(); });
 }
 
 void GuiManager::openProjectWindow(ProjectWindow which, const std::function<QWidget *()> &create,

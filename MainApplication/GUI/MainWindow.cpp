@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CallTraceGuard.h"
+#include "Exports/Export_Excel_RationalStorageDesignSheets.h"
 #include "Exports/Export_Excel_StormSewerDesignSheet.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/GuiManager.h"
@@ -30,7 +31,7 @@ MainWindow::WorkbookExporter &stormSewerDesignSheetExporter()
 
 MainWindow::WorkbookExporter &rationalStorageDesignSheetsExporter()
 {
-    static MainWindow::WorkbookExporter exporter;
+    static MainWindow::WorkbookExporter exporter = &Export_Excel_RationalStorageDesignSheets::exec;
     return exporter;
 }
 
@@ -111,7 +112,8 @@ void MainWindow::setExporter_StormSewerDesignSheet(const WorkbookExporter &expor
 void MainWindow::setExporter_RationalStorageDesignSheets(const WorkbookExporter &exporter)
 {
     CALL_TRACE_GUARD();
-    rationalStorageDesignSheetsExporter() = exporter;
+    rationalStorageDesignSheetsExporter() =
+        exporter ? exporter : WorkbookExporter(&Export_Excel_RationalStorageDesignSheets::exec);
 }
 
 void MainWindow::displayWindowIcon()

@@ -60,6 +60,17 @@ bool planItemShapeMeetsBox(QGraphicsItem *item, const QRectF &box, Qt::ItemSelec
     return item->collidesWithPath(item->mapFromScene(boxPath), mode);
 }
 
+// The plan components among the items, in their order.
+QList<Plan_Component *> planComponentsAmong(const QList<QGraphicsItem *> &items)
+{
+    CALL_TRACE_GUARD();
+    QList<Plan_Component *> result;
+    for (QGraphicsItem *item : items)
+        if (auto *component = dynamic_cast<Plan_Component *>(item))
+            result.append(component);
+    return result;
+}
+
 } // namespace
 
 Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
@@ -258,34 +269,19 @@ Maybe<Plan_Object *> Plan_Scene::getPlanObjectAtPoint(const QPointF &position)
 QList<Plan_Component *> Plan_Scene::getPlanComponentsAtPoint(const QPointF &position)
 {
     CALL_TRACE_GUARD();
-    QList<Plan_Component *> result;
-    const QList<QGraphicsItem *> items = getItemsAtPosition(position);
-    for (QGraphicsItem *item : items)
-        if (auto *component = dynamic_cast<Plan_Component *>(item))
-            result.append(component);
-    return result;
+    return planComponentsAmong(getItemsAtPosition(position));
 }
 
 QList<Plan_Component *> Plan_Scene::getPlanComponentsIntersectingWithBox(const QRectF &box)
 {
     CALL_TRACE_GUARD();
-    QList<Plan_Component *> result;
-    const QList<QGraphicsItem *> items = getItemsIntersectingWithBox(box);
-    for (QGraphicsItem *item : items)
-        if (auto *component = dynamic_cast<Plan_Component *>(item))
-            result.append(component);
-    return result;
+    return planComponentsAmong(getItemsIntersectingWithBox(box));
 }
 
 QList<Plan_Component *> Plan_Scene::getPlanComponentsContainedWithinBox(const QRectF &box)
 {
     CALL_TRACE_GUARD();
-    QList<Plan_Component *> result;
-    const QList<QGraphicsItem *> items = getItemsContainedWithinBox(box);
-    for (QGraphicsItem *item : items)
-        if (auto *component = dynamic_cast<Plan_Component *>(item))
-            result.append(component);
-    return result;
+    return planComponentsAmong(getItemsContainedWithinBox(box));
 }
 
 QGraphicsTextItem *Plan_Scene::noProjectText()

@@ -139,13 +139,18 @@ void SaveLoadManager::ReadWrite::ProjectOptions::updateOlderFileVersionOnRead()
         Options::s_ProjectUnits_LandSurfaceArea = 1;
 }
 
+bool SaveLoadManager::ReadWrite::ProjectOptions::isValidPlanScale(double scale)
+{
+    CALL_TRACE_GUARD();
+    return std::isfinite(scale) && scale > 0.0;
+}
+
 bool SaveLoadManager::ReadWrite::ProjectOptions::isValid()
 {
     CALL_TRACE_GUARD();
     using Field = FieldDomains::Field;
-    const auto scaleOk = [](double scale) { return std::isfinite(scale) && scale > 0.0; };
     const bool valid =
-        scaleOk(Options::s_Plan_LabelTextScale) && scaleOk(Options::s_Plan_IconWidth) &&
+        isValidPlanScale(Options::s_Plan_LabelTextScale) && isValidPlanScale(Options::s_Plan_IconWidth) &&
         FieldDomains::accepts(Field::OptionsUnitSystem, Options::s_ProjectUnits_System) &&
         FieldDomains::accepts(Field::OptionsFlowUnits, Options::s_ProjectUnits_Flow) &&
         FieldDomains::accepts(Field::OptionsSlopeUnits, Options::s_ProjectUnits_Slope_Conduit) &&

@@ -17,6 +17,8 @@ public:
     static bool v10();
     static void updateOlderFileVersionOnRead();
     static bool isValid();
+    // A label text scale or an icon width the reader accepts; the plan display options check with it.
+    static bool isValidPlanScale(double scale);
 };
 
 } // namespace SaveLoadManager::ReadWrite

@@ -59,6 +59,9 @@ private Q_SLOTS:
     void init()
     {
         m_Sandbox = std::make_unique<AppDataSandbox>();
+        // Valid default units: a new project starts without asking for them.
+        m_Sandbox->writeConfig(
+            "DefaultUnitSystem: SI\nDefaultFlowUnits: CMS\nDefaultLandSurfaceAreaUnits: HA\n");
         resetAll();
     }
 

@@ -1,6 +1,7 @@
 // A new project holds exactly its defaults, in order, for each unit system.
 #include "Application/AppDataSandbox.h"
 #include "ComponentUpdateTracker.h"
+#include "ConfigManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Data_CatalogManager.h"
@@ -21,9 +22,11 @@
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
+#include "Support/DialogScript.h"
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
 
+#include <QDialog>
 #include <QPushButton>
 #include <QtTest>
 
@@ -110,6 +113,13 @@ private Q_SLOTS:
         if (!config.isEmpty())
             m_Sandbox->writeConfig(config);
         PopUpRecorder recorder;
+        // Without usable defaults the units are asked for first; the user takes what is proposed.
+        DialogScript dialogs;
+        if (config.isEmpty())
+            dialogs.forms = {[](QDialog *form) {
+                QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Ok")),
+                                  Qt::LeftButton);
+            }};
         QList<quint32> refreshStates;
         QList<quint32> resultStates;
         GuiManager::setRefreshObserver([&] { refreshStates.append(ProgramManager::programState()); });
@@ -119,6 +129,16 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtDebugMsg, "TODO: add remaining imperial catalogs");
 
         ProgramManager::createNewProject();
+        QCOMPARE(dialogs.formsRun, config.isEmpty() ? QStringList({"Form_Units"}) : QStringList());
+        if (config.isEmpty()) {
+            Maybe<UnitSystem> system = ConfigManager::getParam_DefaultUnitSystem();
+            Maybe<FlowUnits> flow = ConfigManager::getParam_DefaultFlowUnits();
+            Maybe<LandSurfaceAreaUnits> landArea = ConfigManager::getParam_DefaultLandSurfaceAreaUnits();
+            QVERIFY(system.hasValue() && flow.hasValue() && landArea.hasValue());
+            QCOMPARE(system.value(), UnitSystems::Metric);
+            QCOMPARE(flow.value(), FlowUnitCodes::CubicMetresPerSecond);
+            QCOMPARE(landArea.value(), LandSurfaceAreaUnitCodes::Hectares);
+        }
         Data_Project *project = ProgramManager::activeProject();
         QVERIFY(project);
         QVERIFY(recorder.messages.isEmpty());

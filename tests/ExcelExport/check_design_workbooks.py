@@ -10,13 +10,13 @@ recalculated values with the cached ones and with the program's own results.
 import json
 import os
 import re
-import shutil
-import subprocess
 import sys
-import zipfile
 
 import openpyxl
 from openpyxl.utils import get_column_letter
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from recalculation import close, make_control as make_control_copy, run_libreoffice as run_recalculation  # noqa: E402
 
 manifest = json.load(open(sys.argv[1], encoding="utf-8"))
 work = sys.argv[2]
@@ -25,12 +25,6 @@ failures = []
 
 def fail(message):
     failures.append(message)
-
-
-def close(a, b, relative):
-    if not isinstance(a, (int, float)) or not isinstance(b, (int, float)) or isinstance(a, bool):
-        return False
-    return abs(a - b) <= relative * max(abs(a), abs(b)) or abs(a - b) <= 1e-12
 
 
 # Per unit variant, as the design sheet's tables give them: flow unit, land-area unit, the rational
@@ -244,43 +238,6 @@ def check_devices(entry, wb):
     return col, rows, name
 
 
-def run_libreoffice(files, out):
-    profile = os.path.join(work, "profile")
-    os.makedirs(os.path.join(profile, "user"), exist_ok=True)
-    with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w") as f:
-        f.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-                '<oor:items xmlns:oor="http://openoffice.org/2001/registry" '
-                'xmlns:xs="http://www.w3.org/2001/XMLSchema" '
-                'xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">\n'
-                '<item oor:path="/org.openoffice.Office.Calc/Formula/Load">'
-                '<prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>\n'
-                '</oor:items>\n')
-    env = dict(os.environ)
-    # CHAR() maps codes through the locale's 8-bit character set: the C locale gives Latin-1,
-    # as the workbooks' CHAR(178) and CHAR(179) mean; a UTF-8 locale has no such characters.
-    env.update(LC_ALL="C", LANG="C", HOME=profile)
-    command = ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
-               "--convert-to", "xlsx", "--outdir", out] + files
-    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=480)
-    if done.returncode != 0:
-        fail("LibreOffice failed: %s" % done.stdout.decode(errors="replace"))
-
-
-def make_control(source, target, sheet_index, cell, wrong):
-    """A copy of source whose cached result of cell is wrong."""
-    with zipfile.ZipFile(source) as zin, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as zout:
-        for item in zin.infolist():
-            data = zin.read(item.filename)
-            if item.filename == "xl/worksheets/sheet%d.xml" % sheet_index:
-                text = data.decode("utf-8")
-                pattern = r'(<c r="%s"[^>]*><f>[^<]*</f><v>)([^<]*)(</v>)' % cell
-                text, count = re.subn(pattern, lambda m: m.group(1) + wrong + m.group(3), text)
-                if count != 1:
-                    fail("control: cell %s not found" % cell)
-                data = text.encode("utf-8")
-            zout.writestr(item, data)
-
-
 structures = []
 for entry in manifest:
     if entry["variant"] == "empty":
@@ -315,11 +272,11 @@ if structures[0]:
     col, rows, name = structures[0]
     control_cell = "%s%d" % (col["Total"], rows["MH4"])
     control = os.path.join(work, "control.xlsx")
-    make_control(manifest[0]["file"], control, 1, control_cell, "12345")
+    make_control_copy(manifest[0]["file"], control, 1, control_cell, "12345", fail)
     inputs.append(control)
 out = os.path.join(work, "recalculated")
 os.makedirs(out, exist_ok=True)
-run_libreoffice(inputs, out)
+run_recalculation(inputs, out, work, fail)
 
 
 def most_arguments(formula):

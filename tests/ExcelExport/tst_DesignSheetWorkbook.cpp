@@ -3,6 +3,7 @@
 // throwaway profile that forces recalculation on load; the checker (check_design_workbooks.py)
 // compares the recalculated values with the cached ones and with the program's own results, and a
 // control workbook with one wrong cache shows that the recalculation really ran.
+#include "ExcelExport/FailingDevice.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "DesignSheetFixture.h"
 #include "Exports/Export_Excel.h"
@@ -61,33 +62,6 @@ double user(double value, UnitRole role)
 {
     return UnitsManager::convertUnitsFromInternalToUser(value, role);
 }
-
-// A device that takes the first bytes and then fails, as a full disk does.
-class FailingDevice : public QIODevice
-{
-public:
-    explicit FailingDevice(QIODevice *file) : m_File(file)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char *, qint64) override
-    {
-        return -1;
-    }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        if (m_Written + size > 100)
-            return -1;
-        m_Written += size;
-        return m_File->write(data, size);
-    }
-
-private:
-    QIODevice *m_File;
-    qint64 m_Written = 0;
-};
 
 } // namespace
 

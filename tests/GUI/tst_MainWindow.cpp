@@ -9,6 +9,7 @@
 #include "Support/TestRegistry.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QTimer>
@@ -253,17 +254,26 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(projectFile), projectBytes);
     }
 
-    // The program's own design-sheet exporter behind the menu entry: a real workbook lands beside
-    // the project and is opened.
-    void designSheetExportWritesAWorkbook()
+    // The program's own exporters behind the menu entries: a real workbook lands beside the project
+    // and is opened.
+    void exportersWriteWorkbooks_data()
     {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("design sheet") << QStringLiteral("Storm Sewer Design Sheet");
+        QTest::newRow("quantity control") << QStringLiteral("Quantity Control Calculations");
+    }
+
+    void exportersWriteWorkbooks()
+    {
+        QFETCH(QString, entry);
         f->newSavedProject("Site");
         QVERIFY(CommandManager::Data::Node::createCustom(QPointF(5, 5), 0, 0.0).isValid());
         f->popUps.messages.clear();
         f->dialogs.fileAnswers = {DialogScript::proposal()};
-        QVERIFY(f->clickMenuEntry("Export", "Storm Sewer Design Sheet"));
+        QVERIFY(f->clickMenuEntry(QStringLiteral("Export"), entry));
 
-        const QString target = f->folder.filePath("Site - Storm Sewer Design Sheet.xlsx");
+        const QString target =
+            f->folder.filePath(QStringLiteral("Site - ") + entry + QStringLiteral(".xlsx"));
         QCOMPARE(f->dialogs.openedUrls, QList<QUrl>{QUrl::fromLocalFile(target)});
         QVERIFY(f->popUps.contains("Export successful."));
         QVERIFY(fileBytes(target).startsWith("PK"));
@@ -361,6 +371,10 @@ private Q_SLOTS:
         QVERIFY(f->clickMenuEntry("File", "New"));
         const ComponentID node = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
         SelectionManager::selectComponent_Single_Reset(node);
+        // The entries whose dialogs are built: each is closed at once, unchanged.
+        if (QStringList({"Project Info", "IDF Data", "Automated Design Options", "Units", "Scenarios"})
+                .contains(entry))
+            f->dialogs.forms = {[](QDialog *form) { form->reject(); }};
         QVERIFY(f->clickMenuEntry("Project", entry));
         QCOMPARE(SelectionManager::currentSelection_All().isEmpty(), clears);
     }

@@ -251,6 +251,9 @@ public:
         IssueManager::reset();
         PlanManager::reset();
         planLog().clear();
+        // Valid default units: a new project starts without asking for them.
+        sandbox.writeConfig(
+            "DefaultUnitSystem: SI\nDefaultFlowUnits: CMS\nDefaultLandSurfaceAreaUnits: HA\n");
 
         PlanManager::init();
         view = PlanManager::currentView();

@@ -6,14 +6,25 @@
 #include "CallTraceStack.h"
 #include "Commands/CommandManager.h"
 #include "ConfigManager.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
+#include "DataGetter.h"
 #include "FontManager.h"
 #include "Form_CrashReport.h"
 #include "Formulas/Rational.h"
 #include "GUI/DialogSeam.h"
+#include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
+#include "GUI/ResultsTable_StorageGroupSummary.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
+#include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "UnitsManager.h"
 
@@ -26,6 +37,7 @@
 #include <QStandardPaths>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -93,6 +105,61 @@ void openFixtureProject(const QString &folder)
         file.setFileTime(QDateTime(QDate(2025, 6, 2), QTime(9, 30)), QFileDevice::FileModificationTime);
 }
 
+// Two ponds drained by constant-discharge devices into the run's lowest manhole, each with its
+// catchment, for the quantity-control tables: pond P1 holds its storm, pond P2 is too small.
+void addStorageGroups()
+{
+    Data_Scenario *scenario = ProgramManager::activeProject()->currentScenario();
+    ComponentID outlet;
+    for (Data_Component *candidate : scenario->listComponents())
+        if (candidate->isNode() && candidate->toNode()->position() == QPointF(0, 0))
+            outlet = candidate->id();
+    const auto component = [scenario](ComponentID id) {
+        Maybe<Data_Component *> found = DataGetter::Component::any(id, scenario);
+        if (!found.hasValue())
+            qFatal("a component of the storage groups was not created");
+        return found.value();
+    };
+    const QList<std::tuple<QString, double, double>> ponds = {{QStringLiteral("1"), 400.0, 0.05},
+                                                              {QStringLiteral("2"), 60.0, 0.01}};
+    double x = -40.0;
+    for (const auto &[suffix, area, discharge] : ponds) {
+        const ComponentID pondId = CommandManager::Data::StorageArea::create(QPointF(x, -40));
+        const ComponentID deviceId = CommandManager::Data::ControlDevice::create(QPointF(x + 15, -30));
+        const ComponentID catchmentId = CommandManager::Data::Catchment::create(QPointF(x, -70));
+        CommandManager::Data::StorageArea::assignLink(pondId, deviceId);
+        CommandManager::Data::ControlDevice::assignLink(deviceId, outlet);
+        CommandManager::Data::Catchment::assignLink(catchmentId, pondId);
+        Data_Component_StorageArea *pond = component(pondId)->toStorageArea();
+        pond->setName(QStringLiteral("Pond P") + suffix);
+        pond->setBottomRelativeTo(BottomRelativeToCodes::FixedElevation);
+        pond->setFixedBottomElevation(100.0);
+        pond->m_ListRelativeElevations = {0.0, 2.0};
+        pond->m_ListAreas = {area, area * 1.5};
+        Data_Component_ControlDevice *device = component(deviceId)->toControlDevice();
+        device->setName(QStringLiteral("ORF-") + suffix);
+        device->setControlType(ControlTypeCodes::ConstantDischarge);
+        device->setConstantDischarge(discharge);
+        device->setInvert(100.0);
+        device->setOverflowElevation(101.5);
+        Data_Component_Catchment *catchment = component(catchmentId)->toCatchment();
+        catchment->setName(QStringLiteral("C") + suffix);
+        catchment->setArea(1.5);
+        catchment->setRunoffCoef(0.7);
+        catchment->setTimeOfConcentration(10.0);
+        x += 60.0;
+    }
+    // Two catchments drawn but not yet given their data, as the issue list reports them.
+    for (const QString &name : {QStringLiteral("C3"), QStringLiteral("C4")}) {
+        const ComponentID catchmentId = CommandManager::Data::Catchment::create(QPointF(x, -70));
+        CommandManager::Data::Catchment::assignLink(catchmentId, outlet);
+        component(catchmentId)->setName(name);
+        x += 30.0;
+    }
+    ResultsManager::updateResults();
+    GuiManager::refresh();
+}
+
 // A block as the main program leaves it in a crash inside these calls, outermost first.
 CallTraceBlock crashTrace(const QStringList &functions)
 {
@@ -148,13 +215,33 @@ int main(int argc, char *argv[])
 
     openFixtureProject(home.filePath(QStringLiteral("Projects")));
     shoot(QStringLiteral("main-window-project"), window);
+    shootModal(QStringLiteral("node-catalog-editor"), [] {
+        DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
+            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
+    });
     shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
+    shootModal(QStringLiteral("rainfall-data-editor"), [] { GuiManager::openForm_IdfData(); });
     shootModal(QStringLiteral("crash-report"),
                [trace = crashTrace({"MainWindow::on_actionAutomatedDesignOptions_triggered",
                                     "AutomatedDesignCalculations::updateDesign",
                                     "AutomatedDesignCalculations::conduitSizingLoop"})] {
                    DialogSeam::runModal(new Form_CrashReport(&trace));
                });
+
+    addStorageGroups();
+    GuiManager::openResultsTable_RationalStorage();
+    shoot(QStringLiteral("results-peak-flow-summary"),
+          GuiManager::projectWindow(GuiManager::ProjectWindow::ResultsTable_PeakFlowSummary));
+    GuiManager::openResultsTable_ScenarioSummary();
+    shoot(QStringLiteral("results-scenario-summary"),
+          GuiManager::projectWindow(GuiManager::ProjectWindow::ResultsTable_ScenarioSummary));
+    GuiManager::openResultsTable_StorageGroups();
+    QWidget *groups = GuiManager::projectWindow(GuiManager::ProjectWindow::ResultsTable_StorageGroupSummary);
+    shoot(QStringLiteral("results-storage-group-summary"), groups);
+    static_cast<ResultsTable_StorageGroupSummary *>(groups)->comboBox_Activated(1);
+    shoot(QStringLiteral("results-storage-group-summary-overflowing"), groups);
+    GuiManager::openForm_IssueList();
+    shoot(QStringLiteral("issue-list"), GuiManager::projectWindow(GuiManager::ProjectWindow::IssueList));
 
     home.removeRecursively();
     return s_Failures;

@@ -1,0 +1,895 @@
+#include "Form_Catalog_Node_ManholeAndCatchbasin.h"
+
+#include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
+#include "GUI/DialogSeam.h"
+#include "GUI/Forms/Catalogs/Form_LineworkEditor.h"
+#include "General/Rounding.h"
+#include "Plan/PlanManager.h"
+#include "PopUpMessageManager.h"
+#include "ProgramManager.h"
+#include "Results/AutomatedDesignCalculations.h"
+#include "UnitsManager.h"
+#include "ui_Form_Catalog_Node_ManholeAndCatchbasin.h"
+
+#include <QComboBox>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+
+namespace {
+
+enum NodeCatalogDropColumn : int
+{
+    NodeCatalogDropColumn_StartAngle = 0,
+    NodeCatalogDropColumn_EndAngle = 1,
+    NodeCatalogDropColumn_MinDrop = 2,
+};
+
+QTableWidgetItem *nodeCatalogCentredItem(const QString &text)
+{
+    CALL_TRACE_GUARD();
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString nodeCatalogCellText(const QTableWidget *table, int row, int column)
+{
+    CALL_TRACE_GUARD();
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// The text as a number in fixed notation, or empty when it does not read as one.
+QString nodeCatalogFormatted(const QString &text, int decimals)
+{
+    CALL_TRACE_GUARD();
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? QString::number(value, 'f', decimals) : QString();
+}
+
+// The derived start-angle cell: shown, never edited or selected.
+void nodeCatalogMakeStartAngleCell(QTableWidgetItem *item)
+{
+    CALL_TRACE_GUARD();
+    item->setFlags(Qt::ItemIsEnabled);
+    item->setBackground(QColor(240, 240, 240));
+    item->setTextAlignment(Qt::AlignCenter);
+}
+
+// A user value rounded as it is shown, then held in internal units.
+double nodeCatalogInternal(const QString &text, int decimals, UnitRole role)
+{
+    CALL_TRACE_GUARD();
+    return UnitsManager::convertUnitsFromUserToInternal(Round::floatNearest(text.toDouble(), decimals), role);
+}
+
+} // namespace
+
+Form_Catalog_Node_ManholeAndCatchbasin::Form_Catalog_Node_ManholeAndCatchbasin(
+    Data_Catalog_Node_ManholeAndCatchbasin *catalog)
+    : QDialog(CALL_TRACE_INIT(nullptr)), ui(std::make_unique<Ui::Form_Catalog_Node_ManholeAndCatchbasin>()),
+      m_Catalog(catalog)
+{
+    ui->setupUi(this);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Edit Manhole/Catchbasin Design Catalog"));
+    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    ui->pushButton_Cancel->setFocus();
+    m_DropsTableReady = false;
+
+    ui->lineEdit_Name->setText(m_Catalog->name());
+
+    ui->comboBox_Geometry->addItems(
+        {QStringLiteral("Circular"), QStringLiteral("Rectangular"), QStringLiteral("Custom")});
+    ui->comboBox_Geometry->setCurrentIndex(int(m_Catalog->m_Geometry));
+    ui->comboBox_DefaultRotation->addItems(
+        {QStringLiteral("Face Downstream"), QStringLiteral("Face Upstream"),
+         QStringLiteral("Face Away From Pipe"), QStringLiteral("Face Towards Pipe")});
+    ui->comboBox_DefaultRotation->setCurrentIndex(m_Catalog->m_DefaultRotationIfSinglePipe);
+
+    m_ListLineworkByButton.append(
+        {ui->pushButton_OptLineworkAllSizes, new QPainterPath(m_Catalog->m_Linework_AllSizes)});
+
+    QTableWidget *materials = ui->tableWidget_Materials;
+    materials->setRowCount(int(m_Catalog->m_ListMaterials.size()));
+    materials->setColumnCount(2);
+    materials->setHorizontalHeaderLabels({QStringLiteral("Full Name"), QStringLiteral("Plan Name")});
+    materials->setColumnWidth(0, 120);
+    materials->setColumnWidth(1, 120);
+    ui->checkBox_DisplayMaterialLabel->setChecked(m_Catalog->m_ShowMaterialInLabel);
+
+    const QString elevationUnit = UnitsManager::unitString(UnitRoles::Elevation);
+    QTableWidget *drops = ui->tableWidget_Drops;
+    drops->setRowCount(int(m_Catalog->m_ListMinDrops.size()));
+    drops->setColumnCount(3);
+    drops->setHorizontalHeaderLabels({QStringLiteral("Start Angle (\u00BA)"),
+                                      QStringLiteral("End Angle (\u00BA)"),
+                                      QStringLiteral("Min. Drop (") + elevationUnit + QStringLiteral(")")});
+    for (int column = 0; column < 3; ++column)
+        drops->setColumnWidth(column, 110);
+    ui->checkBox_AllowMinDropExceedance->setChecked(m_Catalog->m_AllowDropToExceedMinDrop);
+    ui->label_MaxDrop->setText(QStringLiteral("Max. Drop (") + elevationUnit + QStringLiteral("):"));
+    ui->lineEdit_MaxDrop->setText(QString::number(
+        UnitsManager::convertUnitsFromInternalToUser(m_Catalog->m_MaxNodeDrop, UnitRoles::Elevation), 'f',
+        2));
+
+    QTableWidget *records = ui->tableWidget_Records;
+    records->setRowCount(int(m_Catalog->m_ListRecords.size()));
+    records->setColumnCount(RecordColumn_Count);
+    for (int column = 0; column < RecordColumn_Count; ++column)
+        records->setColumnWidth(column, 110);
+    ui->checkBox_DisplaySizeLabel->setChecked(m_Catalog->m_ShowNominalSizeInLabel);
+    records->setColumnHidden(RecordColumn_OldIndex, true);
+
+    refreshMaterialsTableFromData();
+    refreshDropsTableFromData();
+    refreshRecordsTableFromData();
+    refreshRecordsTableHeaders();
+    refreshLineworkButtons();
+
+    connect(ui->lineEdit_MaxDrop, &QLineEdit::editingFinished, this,
+            &Form_Catalog_Node_ManholeAndCatchbasin::formatMaxDrop);
+}
+
+Form_Catalog_Node_ManholeAndCatchbasin::~Form_Catalog_Node_ManholeAndCatchbasin()
+{
+    CALL_TRACE_GUARD();
+    for (const QPair<QPushButton *, QPainterPath *> &pair : std::as_const(m_ListLineworkByButton))
+        delete pair.second;
+}
+
+QString Form_Catalog_Node_ManholeAndCatchbasin::errorMessage(int code)
+{
+    CALL_TRACE_GUARD();
+    switch (code) {
+    case 1:
+        return QStringLiteral("Invalid design catalog name");
+    case 2:
+        return QStringLiteral("Duplicate design catalog name");
+    case 3:
+        return QStringLiteral("No materials specified");
+    case 4:
+        return QStringLiteral("Missing material full name");
+    case 5:
+        return QStringLiteral("Material full name duplicate");
+    case 6:
+        return QStringLiteral("Missing material short name");
+    case 7:
+        return QStringLiteral("Invalid max drop. Max drop must be greater than min drops.");
+    case 8:
+        return QStringLiteral("No minimum drop specified");
+    case 9:
+        return QStringLiteral(
+            "Invalid end angle for variable drops. End angle must be greater than the start "
+            "angle and cannot exceed 180\u00B0.");
+    case 10:
+        return QStringLiteral("Invalid min drop");
+    case 11:
+        return QStringLiteral("No manhole/catchbasin sizes specified");
+    case 12:
+        return QStringLiteral("Missing nominal size");
+    case 13:
+        return QStringLiteral("Invalid diameter");
+    case 14:
+        return QStringLiteral("Diameter not increasing");
+    case 15:
+        return QStringLiteral("Invalid Length1");
+    case 16:
+        return QStringLiteral("Invalid Length2");
+    case 17:
+        return QStringLiteral("No custom linework data");
+    case 18:
+        return QStringLiteral("Invalid wall thickness");
+    case 19:
+    case 20:
+        return QStringLiteral("Invalid max. allowable pipe outer diameter");
+    case 21:
+        return QStringLiteral("Invalid min. allowable inner separation between pipes");
+    default:
+        return QString();
+    }
+}
+
+// ---- filling from the catalog
+
+void Form_Catalog_Node_ManholeAndCatchbasin::refreshMaterialsTableFromData()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *materials = ui->tableWidget_Materials;
+    materials->clearContents();
+    for (int row = 0; row < m_Catalog->m_ListMaterials.size(); ++row) {
+        const Data_Catalog_Node_ManholeAndCatchbasin_Material &material = m_Catalog->m_ListMaterials.at(row);
+        materials->setItem(row, 0, nodeCatalogCentredItem(material.m_MaterialNameFull));
+        materials->setItem(row, 1, nodeCatalogCentredItem(material.m_MaterialNameShort));
+    }
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::refreshDropsTableFromData()
+{
+    CALL_TRACE_GUARD();
+    m_DropsTableReady = false;
+    QTableWidget *drops = ui->tableWidget_Drops;
+    drops->clearContents();
+    for (int row = 0; row < m_Catalog->m_ListMinDrops.size(); ++row) {
+        const Data_Catalog_Node_ManholeAndCatchbasin_MinDropRecord &drop = m_Catalog->m_ListMinDrops.at(row);
+        auto *start = new QTableWidgetItem();
+        nodeCatalogMakeStartAngleCell(start);
+        drops->setItem(row, NodeCatalogDropColumn_StartAngle, start);
+        drops->setItem(row, NodeCatalogDropColumn_EndAngle,
+                       nodeCatalogCentredItem(QString::number(drop.m_EndAngle, 'f', 2)));
+        const double minDrop =
+            UnitsManager::convertUnitsFromInternalToUser(drop.m_MinDrop, UnitRoles::Elevation);
+        drops->setItem(row, NodeCatalogDropColumn_MinDrop,
+                       nodeCatalogCentredItem(QString::number(minDrop, 'f', 2)));
+    }
+    refreshDropsTableFromForm();
+    m_DropsTableReady = true;
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableFromData()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    records->clearContents();
+    const QStringList names = listMaterialNames();
+    const int decimals = int(UnitsManager::unitPrecision(UnitRoles::CatalogDimension));
+    for (int row = 0; row < m_Catalog->m_ListRecords.size(); ++row) {
+        const Data_Catalog_Node_ManholeAndCatchbasin_Record &record = m_Catalog->m_ListRecords.at(row);
+        auto *box = new QComboBox();
+        box->addItems(names);
+        box->setCurrentIndex(int(record.m_MaterialIndex));
+        records->setCellWidget(row, RecordColumn_Material, box);
+        records->setItem(row, RecordColumn_NominalSize, nodeCatalogCentredItem(record.m_NominalSize));
+        const double dimensions[] = {record.m_Dimension1,
+                                     record.m_Dimension2,
+                                     record.m_WallThickness,
+                                     record.m_MaxAllowablePipeOuterDiameter1,
+                                     record.m_MaxAllowablePipeOuterDiameter2,
+                                     record.m_MinAllowableInnerSeparationBetweenPipes};
+        for (int i = 0; i < 6; ++i) {
+            const double shown =
+                UnitsManager::convertUnitsFromInternalToUser(dimensions[i], UnitRoles::CatalogDimension);
+            records->setItem(row, RecordColumn_Dimension1 + i,
+                             nodeCatalogCentredItem(QString::number(shown, 'f', decimals)));
+        }
+        addLineworkButton(row, new QPainterPath(record.m_Linework));
+        records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem(QString::number(row)));
+    }
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableHeaders()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    const int geometry = ui->comboBox_Geometry->currentIndex();
+    const QString unit =
+        QStringLiteral("\n(") + UnitsManager::unitString(UnitRoles::CatalogDimension) + QStringLiteral(")");
+    const QString maxWidth = QStringLiteral("Max. Allowable\nPipe Outer Width");
+
+    QStringList headers(RecordColumn_Count);
+    headers[RecordColumn_Material] = QStringLiteral("Material");
+    headers[RecordColumn_NominalSize] = QStringLiteral("Nominal Size");
+    headers[RecordColumn_WallThickness] = QStringLiteral("Wall Thickness") + unit;
+    headers[RecordColumn_MinSeparation] = QStringLiteral("Min. Allowable\nSeparation\nBetween Pipes") + unit;
+    headers[RecordColumn_Linework] = QStringLiteral("Optional\nLinework");
+    headers[RecordColumn_OldIndex] = QStringLiteral("Hidden: Old Index");
+    QList<int> shown;
+    switch (geometry) {
+    case int(CatalogGeometry::Circular):
+        headers[RecordColumn_Dimension1] = QStringLiteral("Diameter") + unit;
+        headers[RecordColumn_MaxPipeOuterWidth1] = maxWidth + unit;
+        shown = {RecordColumn_Dimension1, RecordColumn_WallThickness, RecordColumn_MaxPipeOuterWidth1,
+                 RecordColumn_MinSeparation};
+        break;
+    case int(CatalogGeometry::Rectangular):
+        headers[RecordColumn_Dimension1] = QStringLiteral("Length 1") + unit;
+        headers[RecordColumn_Dimension2] = QStringLiteral("Length 2") + unit;
+        headers[RecordColumn_MaxPipeOuterWidth1] = maxWidth + QStringLiteral("\nAlong Length 1") + unit;
+        headers[RecordColumn_MaxPipeOuterWidth2] = maxWidth + QStringLiteral("\nAlong Length 2") + unit;
+        shown = {RecordColumn_Dimension1,         RecordColumn_Dimension2,
+                 RecordColumn_WallThickness,      RecordColumn_MaxPipeOuterWidth1,
+                 RecordColumn_MaxPipeOuterWidth2, RecordColumn_MinSeparation};
+        break;
+    default:
+        headers[RecordColumn_MaxPipeOuterWidth1] = maxWidth + unit;
+        shown = {RecordColumn_MaxPipeOuterWidth1};
+        break;
+    }
+    for (int column = RecordColumn_Dimension1; column <= RecordColumn_MinSeparation; ++column)
+        records->setColumnHidden(column, !shown.contains(column));
+    records->setHorizontalHeaderLabels(headers);
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::refreshLineworkButtons()
+{
+    CALL_TRACE_GUARD();
+    for (const QPair<QPushButton *, QPainterPath *> &pair : std::as_const(m_ListLineworkByButton))
+        pair.first->setText(pair.second->isEmpty() ? QStringLiteral("Add") : QStringLiteral("Edit"));
+}
+
+// ---- linework
+
+QPainterPath *Form_Catalog_Node_ManholeAndCatchbasin::lineworkForButton(const QPushButton *button) const
+{
+    CALL_TRACE_GUARD();
+    for (const QPair<QPushButton *, QPainterPath *> &pair : m_ListLineworkByButton)
+        if (pair.first == button)
+            return pair.second;
+    return nullptr;
+}
+
+QPushButton *Form_Catalog_Node_ManholeAndCatchbasin::addLineworkButton(int row, QPainterPath *linework)
+{
+    CALL_TRACE_GUARD();
+    auto *button = new QPushButton();
+    // Return in a cell confirms the entry; it never presses a button of the form.
+    button->setAutoDefault(false);
+    m_ListLineworkByButton.append({button, linework});
+    connect(button, &QPushButton::clicked, this, &Form_Catalog_Node_ManholeAndCatchbasin::editRecordLinework);
+    ui->tableWidget_Records->setCellWidget(row, RecordColumn_Linework, button);
+    return button;
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::runLineworkEditor(QPainterPath *linework)
+{
+    CALL_TRACE_GUARD();
+    if (!linework)
+        return;
+    DialogSeam::runModal(new Form_LineworkEditor(linework, nullptr));
+    refreshLineworkButtons();
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_OptLineworkAllSizes_clicked()
+{
+    CALL_TRACE_GUARD();
+    runLineworkEditor(m_ListLineworkByButton.first().second);
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::editRecordLinework()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    for (int row = 0; row < records->rowCount(); ++row)
+        if (records->cellWidget(row, RecordColumn_Linework) == sender()) {
+            runLineworkEditor(lineworkForButton(qobject_cast<const QPushButton *>(sender())));
+            return;
+        }
+}
+
+// ---- materials
+
+QStringList Form_Catalog_Node_ManholeAndCatchbasin::listMaterialNames() const
+{
+    CALL_TRACE_GUARD();
+    QStringList names;
+    for (int row = 0; row < ui->tableWidget_Materials->rowCount(); ++row)
+        names << nodeCatalogCellText(ui->tableWidget_Materials, row, 0);
+    return names;
+}
+
+QComboBox *Form_Catalog_Node_ManholeAndCatchbasin::materialBox(int row) const
+{
+    CALL_TRACE_GUARD();
+    return qobject_cast<QComboBox *>(ui->tableWidget_Records->cellWidget(row, RecordColumn_Material));
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_tableWidget_Materials_itemChanged(QTableWidgetItem *item)
+{
+    CALL_TRACE_GUARD();
+    if (item && item->column() == 0)
+        refreshRecordsTableMaterialsFromForm_NameChanged();
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_MaterialsAddRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *materials = ui->tableWidget_Materials;
+    const int row = materials->rowCount();
+    materials->insertRow(row);
+    materials->setItem(row, 1, nodeCatalogCentredItem(QStringLiteral("N/A")));
+    // Setting the full name re-lists the material boxes.
+    materials->setItem(row, 0, nodeCatalogCentredItem(QStringLiteral("N/A")));
+    refreshRecordsTableMaterialsFromForm_RowAdded();
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_MaterialsRemoveRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Materials->currentRow();
+    if (row < 0)
+        return;
+    ui->tableWidget_Materials->removeRow(row);
+    refreshRecordsTableMaterialsFromForm_RowRemoved(row);
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableMaterialsFromForm_RowAdded()
+{
+    CALL_TRACE_GUARD();
+    if (ui->tableWidget_Materials->rowCount() != 1)
+        return;
+    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row)
+        if (QComboBox *box = materialBox(row))
+            box->setCurrentIndex(0);
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableMaterialsFromForm_RowRemoved(int removedRow)
+{
+    CALL_TRACE_GUARD();
+    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row) {
+        QComboBox *box = materialBox(row);
+        if (!box)
+            continue;
+        const int selected = box->currentIndex();
+        if (selected == removedRow)
+            box->setCurrentIndex(std::max(0, removedRow - 1));
+        else if (selected > removedRow)
+            box->setCurrentIndex(selected - 1);
+    }
+    refreshRecordsTableMaterialsFromForm_NameChanged();
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableMaterialsFromForm_NameChanged()
+{
+    CALL_TRACE_GUARD();
+    const QStringList names = listMaterialNames();
+    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row) {
+        QComboBox *box = materialBox(row);
+        if (!box)
+            continue;
+        const int selected = box->currentIndex();
+        box->clear();
+        box->addItems(names);
+        box->setCurrentIndex(selected);
+    }
+}
+
+// ---- drops
+
+void Form_Catalog_Node_ManholeAndCatchbasin::refreshDropsTableFromForm()
+{
+    CALL_TRACE_GUARD();
+    const bool wasReady = m_DropsTableReady;
+    m_DropsTableReady = false; // its own cell changes do not run it again
+    QTableWidget *drops = ui->tableWidget_Drops;
+    QString endAngleAbove = QStringLiteral("0");
+    for (int row = 0; row < drops->rowCount(); ++row) {
+        const QString endAngle =
+            nodeCatalogFormatted(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle), 2);
+        const QString minDrop =
+            nodeCatalogFormatted(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop), 2);
+        const QString texts[] = {endAngleAbove, endAngle, minDrop};
+        for (int column = 0; column < 3; ++column) {
+            QTableWidgetItem *item = drops->item(row, column);
+            if (!item) {
+                item = nodeCatalogCentredItem(QString());
+                if (column == NodeCatalogDropColumn_StartAngle)
+                    nodeCatalogMakeStartAngleCell(item);
+                drops->setItem(row, column, item);
+            }
+            if (item->text() != texts[column])
+                item->setText(texts[column]);
+        }
+        endAngleAbove = endAngle;
+    }
+    m_DropsTableReady = wasReady;
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::addNewDropRecord(int row)
+{
+    CALL_TRACE_GUARD();
+    m_DropsTableReady = false;
+    QTableWidget *drops = ui->tableWidget_Drops;
+    drops->insertRow(row);
+    auto *start = new QTableWidgetItem(QStringLiteral("N/A"));
+    nodeCatalogMakeStartAngleCell(start);
+    drops->setItem(row, NodeCatalogDropColumn_StartAngle, start);
+    drops->setItem(row, NodeCatalogDropColumn_EndAngle, nodeCatalogCentredItem(QStringLiteral("N/A")));
+    drops->setItem(row, NodeCatalogDropColumn_MinDrop, nodeCatalogCentredItem(QStringLiteral("N/A")));
+    refreshDropsTableFromForm();
+    m_DropsTableReady = true;
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_tableWidget_Drops_itemChanged(QTableWidgetItem *)
+{
+    CALL_TRACE_GUARD();
+    if (m_DropsTableReady)
+        refreshDropsTableFromForm();
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_DropsAddRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    addNewDropRecord(ui->tableWidget_Drops->rowCount());
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_DropsInsertRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Drops->currentRow();
+    if (row >= 0)
+        addNewDropRecord(row);
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_DropsRemoveRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Drops->currentRow();
+    if (row < 0)
+        return;
+    ui->tableWidget_Drops->removeRow(row);
+    refreshDropsTableFromForm();
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::formatMaxDrop()
+{
+    CALL_TRACE_GUARD();
+    ui->lineEdit_MaxDrop->setText(nodeCatalogFormatted(ui->lineEdit_MaxDrop->text(), 2));
+}
+
+// ---- sizes
+
+void Form_Catalog_Node_ManholeAndCatchbasin::addNewRecord(int row)
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    const int column = records->currentColumn();
+    records->insertRow(row);
+
+    auto *box = new QComboBox();
+    box->addItems(listMaterialNames());
+    const QComboBox *boxAbove = row > 0 ? materialBox(row - 1) : nullptr;
+    box->setCurrentIndex(boxAbove ? boxAbove->currentIndex() : 0);
+    records->setCellWidget(row, RecordColumn_Material, box);
+    for (int c = RecordColumn_NominalSize; c <= RecordColumn_MinSeparation; ++c)
+        records->setItem(row, c, nodeCatalogCentredItem(QStringLiteral("N/A")));
+    records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem());
+    addLineworkButton(row, new QPainterPath());
+
+    records->setCurrentCell(row, column);
+    refreshLineworkButtons();
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::removeRecordRow(int row)
+{
+    CALL_TRACE_GUARD();
+    const QWidget *button = ui->tableWidget_Records->cellWidget(row, RecordColumn_Linework);
+    for (int i = 1; i < m_ListLineworkByButton.size(); ++i)
+        if (m_ListLineworkByButton.at(i).first == button) {
+            delete m_ListLineworkByButton.at(i).second;
+            m_ListLineworkByButton.removeAt(i);
+            break;
+        }
+    ui->tableWidget_Records->removeRow(row);
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsAddRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    addNewRecord(ui->tableWidget_Records->rowCount());
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsInsertRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Records->currentRow();
+    if (row >= 0)
+        addNewRecord(row);
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsRemoveRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    const int row = records->currentRow();
+    const int column = records->currentColumn();
+    if (row < 0)
+        return;
+    removeRecordRow(row);
+    records->setCurrentCell(std::min(row, records->rowCount() - 1), column);
+}
+
+// Puts a new row at insertAt, gives it everything of the row that then sits at from, and removes
+// that row: the row travels with its material, values, old index and linework.
+void Form_Catalog_Node_ManholeAndCatchbasin::moveRecord(int from, int insertAt, int currentRowAfter)
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    const int column = records->currentColumn();
+    addNewRecord(insertAt);
+    if (const QComboBox *movedBox = materialBox(from))
+        if (QComboBox *box = materialBox(insertAt))
+            box->setCurrentIndex(movedBox->currentIndex());
+    for (int c = RecordColumn_NominalSize; c <= RecordColumn_OldIndex; ++c) {
+        if (c == RecordColumn_Linework)
+            continue;
+        records->item(insertAt, c)->setText(nodeCatalogCellText(records, from, c));
+    }
+    const QPainterPath *moved = lineworkForButton(
+        qobject_cast<const QPushButton *>(records->cellWidget(from, RecordColumn_Linework)));
+    QPainterPath *copy = lineworkForButton(
+        qobject_cast<const QPushButton *>(records->cellWidget(insertAt, RecordColumn_Linework)));
+    if (moved && copy)
+        *copy = *moved;
+    removeRecordRow(from);
+    records->setCurrentCell(currentRowAfter, column);
+    refreshLineworkButtons();
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsMoveUp_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Records->currentRow();
+    if (row < 1)
+        return;
+    moveRecord(row + 1, row - 1, row - 1);
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsMoveDown_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Records->currentRow();
+    if (row < 0 || row >= ui->tableWidget_Records->rowCount() - 1)
+        return;
+    moveRecord(row, row + 2, row + 1);
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_comboBox_Geometry_activated(int)
+{
+    CALL_TRACE_GUARD();
+    refreshRecordsTableHeaders();
+}
+
+// ---- checks and commit
+
+void Form_Catalog_Node_ManholeAndCatchbasin::reportError(int code, int row)
+{
+    CALL_TRACE_GUARD();
+    QString message = errorMessage(code);
+    if (row >= 0)
+        message += QStringLiteral(" (row ") + QString::number(row + 1) + QStringLiteral(")");
+    PopUpMessageManager::popup(QStringLiteral("Input Error"), message, PopUpMessageManager::Warning, __FILE__,
+                               __LINE__);
+}
+
+bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
+{
+    CALL_TRACE_GUARD();
+    if (ui->lineEdit_Name->text().isEmpty()) {
+        reportError(1);
+        return false;
+    }
+
+    const QTableWidget *materials = ui->tableWidget_Materials;
+    if (materials->rowCount() == 0) {
+        reportError(3);
+        return false;
+    }
+    QStringList fullNames;
+    for (int row = 0; row < materials->rowCount(); ++row) {
+        const QString fullName = nodeCatalogCellText(materials, row, 0).simplified();
+        const QString shortName = nodeCatalogCellText(materials, row, 1).simplified();
+        if (!fullName.isEmpty() && shortName.isEmpty()) {
+            reportError(6, row);
+            return false;
+        }
+        if (fullName.isEmpty() && !shortName.isEmpty()) {
+            reportError(4, row);
+            return false;
+        }
+        if (fullNames.contains(fullName)) {
+            reportError(5, row);
+            return false;
+        }
+        fullNames << fullName;
+    }
+
+    const QTableWidget *drops = ui->tableWidget_Drops;
+    if (drops->rowCount() == 0) {
+        reportError(8);
+        return false;
+    }
+    double previousEndAngle = 0.0;
+    double largestMinDrop = 0.0;
+    for (int row = 0; row < drops->rowCount(); ++row) {
+        bool ok = false;
+        const double endAngle = nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(&ok);
+        if (!ok || endAngle <= previousEndAngle || endAngle > 180.0) {
+            reportError(9, row);
+            return false;
+        }
+        const double minDrop = nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop).toDouble(&ok);
+        if (!ok || minDrop < 0.0) {
+            reportError(10, row);
+            return false;
+        }
+        largestMinDrop = std::max(largestMinDrop, minDrop);
+        previousEndAngle = endAngle;
+    }
+    bool maxDropOk = false;
+    const double maxDrop = ui->lineEdit_MaxDrop->text().toDouble(&maxDropOk);
+    if (!maxDropOk || maxDrop <= largestMinDrop) {
+        reportError(7);
+        return false;
+    }
+
+    const QTableWidget *records = ui->tableWidget_Records;
+    if (records->rowCount() == 0) {
+        reportError(11);
+        return false;
+    }
+    // Each geometry's checks of a row in order: a value that does not read or is too small
+    // fails with the code; the two checks without a column compare the diameter with the row
+    // above (14) and look for the row's own linework (17).
+    struct SizeCheck
+    {
+        int code;
+        int column;
+        bool zeroAllowed;
+    };
+    static const QList<SizeCheck> s_CircularChecks = {{13, RecordColumn_Dimension1, false},
+                                                      {14, -1, false},
+                                                      {18, RecordColumn_WallThickness, true},
+                                                      {19, RecordColumn_MaxPipeOuterWidth1, false},
+                                                      {21, RecordColumn_MinSeparation, true}};
+    static const QList<SizeCheck> s_RectangularChecks = {
+        {15, RecordColumn_Dimension1, false},         {16, RecordColumn_Dimension2, false},
+        {18, RecordColumn_WallThickness, true},       {19, RecordColumn_MaxPipeOuterWidth1, false},
+        {20, RecordColumn_MaxPipeOuterWidth2, false}, {21, RecordColumn_MinSeparation, true}};
+    static const QList<SizeCheck> s_CustomChecks = {{19, RecordColumn_MaxPipeOuterWidth1, false},
+                                                    {17, -1, false}};
+    const int geometry = ui->comboBox_Geometry->currentIndex();
+    const QList<SizeCheck> &checks = geometry == int(CatalogGeometry::Circular)      ? s_CircularChecks
+                                     : geometry == int(CatalogGeometry::Rectangular) ? s_RectangularChecks
+                                                                                     : s_CustomChecks;
+    double previousDiameter = 0.0;
+    for (int row = 0; row < records->rowCount(); ++row) {
+        if (nodeCatalogCellText(records, row, RecordColumn_NominalSize).isEmpty()) {
+            reportError(12, row);
+            return false;
+        }
+        const double diameter = nodeCatalogCellText(records, row, RecordColumn_Dimension1).toDouble();
+        for (const SizeCheck &check : checks) {
+            bool failed = false;
+            if (check.code == 14) {
+                failed = diameter <= previousDiameter;
+            } else if (check.code == 17) {
+                const QPainterPath *linework = lineworkForButton(
+                    qobject_cast<const QPushButton *>(records->cellWidget(row, RecordColumn_Linework)));
+                failed = !linework || linework->isEmpty();
+            } else {
+                bool ok = false;
+                const double value = nodeCatalogCellText(records, row, check.column).toDouble(&ok);
+                failed = !ok || (check.zeroAllowed ? value < 0.0 : value <= 0.0);
+            }
+            if (failed) {
+                reportError(check.code, row);
+                return false;
+            }
+        }
+        previousDiameter = diameter;
+    }
+    return true;
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::applyChanges()
+{
+    CALL_TRACE_GUARD();
+    Data_Catalog_Node_ManholeAndCatchbasin *catalog = m_Catalog;
+    catalog->m_Name = ui->lineEdit_Name->text();
+    catalog->m_Geometry = CatalogGeometry(ui->comboBox_Geometry->currentIndex());
+    catalog->m_DefaultRotationIfSinglePipe = quint16(ui->comboBox_DefaultRotation->currentIndex());
+
+    // Single-pipe nodes of every catalog face as their catalog's rule now says.
+    if (Data_Project *project = ProgramManager::activeProject())
+        for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
+            for (Data_Component_Node *node : scenario->listNodes())
+                if (!node->flag_RotationLocked() && node->numConduits() == 1 && !node->isLateral())
+                    node->setRotation(node->automaticRotation());
+
+    catalog->m_Linework_AllSizes = *m_ListLineworkByButton.first().second;
+
+    const QTableWidget *materials = ui->tableWidget_Materials;
+    catalog->m_ListMaterials.clear();
+    for (int row = 0; row < materials->rowCount(); ++row) {
+        Data_Catalog_Node_ManholeAndCatchbasin_Material material;
+        material.m_MaterialNameFull = nodeCatalogCellText(materials, row, 0).simplified();
+        material.m_MaterialNameShort = nodeCatalogCellText(materials, row, 1).simplified();
+        catalog->m_ListMaterials.append(material);
+    }
+    catalog->m_ShowMaterialInLabel = ui->checkBox_DisplayMaterialLabel->isChecked();
+
+    const QTableWidget *drops = ui->tableWidget_Drops;
+    catalog->m_ListMinDrops.clear();
+    for (int row = 0; row < drops->rowCount(); ++row) {
+        Data_Catalog_Node_ManholeAndCatchbasin_MinDropRecord drop;
+        drop.m_EndAngle = Round::floatNearest(
+            nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(), 2);
+        drop.m_MinDrop = nodeCatalogInternal(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop),
+                                             2, UnitRoles::Elevation);
+        catalog->m_ListMinDrops.append(drop);
+    }
+    catalog->m_AllowDropToExceedMinDrop = ui->checkBox_AllowMinDropExceedance->isChecked();
+    catalog->m_MaxNodeDrop = nodeCatalogInternal(ui->lineEdit_MaxDrop->text(), 2, UnitRoles::Elevation);
+
+    const QTableWidget *records = ui->tableWidget_Records;
+    const int decimals = int(UnitsManager::unitPrecision(UnitRoles::CatalogDimension));
+    const auto dimension = [&](int row, int column) {
+        return nodeCatalogInternal(nodeCatalogCellText(records, row, column), decimals,
+                                   UnitRoles::CatalogDimension);
+    };
+    catalog->m_ListRecords.clear();
+    for (int row = 0; row < records->rowCount(); ++row) {
+        Data_Catalog_Node_ManholeAndCatchbasin_Record record;
+        const QComboBox *box = materialBox(row);
+        record.m_MaterialIndex = box ? box->currentIndex() : 0;
+        record.m_NominalSize = nodeCatalogCellText(records, row, RecordColumn_NominalSize);
+        record.m_Dimension1 = dimension(row, RecordColumn_Dimension1);
+        record.m_Dimension2 = dimension(row, RecordColumn_Dimension2);
+        record.m_WallThickness = dimension(row, RecordColumn_WallThickness);
+        record.m_MaxAllowablePipeOuterDiameter1 = dimension(row, RecordColumn_MaxPipeOuterWidth1);
+        record.m_MaxAllowablePipeOuterDiameter2 = dimension(row, RecordColumn_MaxPipeOuterWidth2);
+        record.m_MinAllowableInnerSeparationBetweenPipes = dimension(row, RecordColumn_MinSeparation);
+        if (const QPainterPath *linework = lineworkForButton(
+                qobject_cast<const QPushButton *>(records->cellWidget(row, RecordColumn_Linework))))
+            record.m_Linework = *linework;
+        catalog->m_ListRecords.append(record);
+    }
+    catalog->m_ShowNominalSizeInLabel = ui->checkBox_DisplaySizeLabel->isChecked();
+}
+
+// Nodes locked to a size follow it to its new row; a removed size frees them. Unlocked nodes keep
+// their index: the design sizes them again, and the catalog reads are bounds-checked meanwhile.
+void Form_Catalog_Node_ManholeAndCatchbasin::keepLockedSizes()
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    if (!project)
+        return;
+    const QTableWidget *records = ui->tableWidget_Records;
+    for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
+        for (Data_Component_Node *node : scenario->listNodes()) {
+            if (node->catalog() != m_Catalog || !node->flag_CatalogIndexLocked())
+                continue;
+            int newRow = -1;
+            for (int row = 0; row < records->rowCount() && newRow < 0; ++row) {
+                bool ok = false;
+                const qint64 oldIndex =
+                    nodeCatalogCellText(records, row, RecordColumn_OldIndex).toLongLong(&ok);
+                if (ok && oldIndex == node->catalogIndex())
+                    newRow = row;
+            }
+            if (newRow >= 0)
+                node->setCatalogIndex(newRow);
+            else
+                node->setFlag_CatalogIndexLocked(false);
+        }
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_Ok_clicked()
+{
+    CALL_TRACE_GUARD();
+    if (!validate())
+        return;
+    applyChanges();
+    keepLockedSizes();
+    CommandManager::clearCommands();
+    AutomatedDesignCalculations::updateDesign();
+    PlanManager::refreshAllComponents();
+    accept();
+}
+
+void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_Cancel_clicked()
+{
+    CALL_TRACE_GUARD();
+    reject();
+}

@@ -1,0 +1,81 @@
+#include "FormFields.h"
+
+#include "CallTraceGuard.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QIcon>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPalette>
+#include <QTableWidgetItem>
+
+#include <cmath>
+
+namespace {
+
+const QColor s_FormFieldsErrorColour(255, 150, 150);
+
+} // namespace
+
+void FormFields::setUpDialog(QDialog *dialog, const QString &title, bool fixSize)
+{
+    CALL_TRACE_GUARD();
+    dialog->setModal(true);
+    dialog->setWindowTitle(title);
+    dialog->setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    if (fixSize)
+        dialog->setFixedSize(dialog->size());
+}
+
+bool FormFields::readFiniteNumber(const QString &text, double *value)
+{
+    CALL_TRACE_GUARD();
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(number))
+        return false;
+    *value = number;
+    return true;
+}
+
+bool FormFields::readInt32(const QString &text, qint32 *value)
+{
+    CALL_TRACE_GUARD();
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        return false;
+    *value = number;
+    return true;
+}
+
+void FormFields::onCheckStateChanged(QCheckBox *checkBox, QObject *context,
+                                     const std::function<void(int)> &slot)
+{
+    CALL_TRACE_GUARD();
+    QObject::connect(checkBox, &QCheckBox::stateChanged, context, slot);
+}
+
+void FormFields::highlightLineEdit(QLineEdit *edit, bool valid)
+{
+    CALL_TRACE_GUARD();
+    if (valid) {
+        edit->setPalette(QApplication::palette(edit));
+        return;
+    }
+    QPalette palette = edit->palette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        palette.setColor(QPalette::ColorGroup(group), QPalette::Base, s_FormFieldsErrorColour);
+    edit->setPalette(palette);
+}
+
+void FormFields::highlightTableItem(QTableWidgetItem *item, bool valid)
+{
+    CALL_TRACE_GUARD();
+    if (valid)
+        item->setBackground(QBrush());
+    else
+        item->setBackground(QBrush(s_FormFieldsErrorColour, Qt::SolidPattern));
+}

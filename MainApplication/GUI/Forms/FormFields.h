@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QCheckBox;
+class QDialog;
+class QObject;
+class QLineEdit;
+class QTableWidgetItem;
+
+// What the program's modal forms share: their frame, how typed numbers are read and how a field
+// that fails its check is marked.
+namespace FormFields {
+
+// Modal, titled, with the program's icon; the form's own size fixed when asked.
+void setUpDialog(QDialog *dialog, const QString &title, bool fixSize);
+
+// A number in C-locale notation; infinities and NaN are no numbers to the project file's reader,
+// so they are none here either.
+bool readFiniteNumber(const QString &text, double *value);
+// A base-10 whole number that fits 32 signed bits.
+bool readInt32(const QString &text, qint32 *value);
+
+// The check box's state changes, as an int (Qt::CheckState), for as long as the context lives. Qt
+// 6.4 has no checkStateChanged signal, so a slot named for it would never be connected by name.
+void onCheckStateChanged(QCheckBox *checkBox, QObject *context, const std::function<void(int)> &slot);
+
+void highlightLineEdit(QLineEdit *edit, bool valid);
+void highlightTableItem(QTableWidgetItem *item, bool valid);
+
+} // namespace FormFields

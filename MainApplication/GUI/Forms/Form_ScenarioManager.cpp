@@ -1,0 +1,179 @@
+#include "Form_ScenarioManager.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
+#include "GUI/DialogSeam.h"
+#include "GUI/GuiManager.h"
+#include "PopUpMessageManager.h"
+#include "ProgramManager.h"
+#include "SaveLoad/SaveLoadManager.h"
+#include "ui_Form_ScenarioManager.h"
+
+#include <QIcon>
+#include <QPalette>
+
+namespace {
+
+Data_ScenarioManager *formScenarioManagerScenarios()
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    return project ? project->scenarioManager() : nullptr;
+}
+
+} // namespace
+
+Form_ScenarioManager::Form_ScenarioManager(QWidget *parent)
+    : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_ScenarioManager)
+{
+    ui->setupUi(this);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Scenario Manager"));
+    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    setFixedSize(size());
+    ui->pushButton_Close->setFocus();
+    ui->lineEdit_CurrentScenario->setReadOnly(true);
+    QPalette palette = ui->lineEdit_CurrentScenario->palette();
+    palette.setColor(QPalette::Text, Qt::darkGray);
+    ui->lineEdit_CurrentScenario->setPalette(palette);
+    refresh();
+}
+
+Form_ScenarioManager::~Form_ScenarioManager()
+{
+    CALL_TRACE_GUARD();
+    delete ui;
+}
+
+void Form_ScenarioManager::refresh()
+{
+    CALL_TRACE_GUARD();
+    ui->listWidget_ScenarioNames->clear();
+    const Data_ScenarioManager *scenarios = formScenarioManagerScenarios();
+    if (!scenarios)
+        return;
+    const Data_Scenario *current = scenarios->currentScenario();
+    ui->lineEdit_CurrentScenario->setText(current ? current->name() : QString());
+    const QList<Data_Scenario *> list = scenarios->listScenarios();
+    for (const Data_Scenario *scenario : list)
+        ui->listWidget_ScenarioNames->addItem(scenario->name());
+    const int currentRow = int(list.indexOf(current));
+    if (currentRow >= 0)
+        ui->listWidget_ScenarioNames->setCurrentRow(currentRow);
+}
+
+Data_Scenario *Form_ScenarioManager::getScenarioFromList() const
+{
+    CALL_TRACE_GUARD();
+    const Data_ScenarioManager *scenarios = formScenarioManagerScenarios();
+    if (!scenarios)
+        return nullptr;
+    const QList<Data_Scenario *> list = scenarios->listScenarios();
+    const int row = ui->listWidget_ScenarioNames->currentRow();
+    return row >= 0 && row < list.size() ? list[row] : nullptr;
+}
+
+void Form_ScenarioManager::selectScenario()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = getScenarioFromList();
+    if (!scenario)
+        return;
+    formScenarioManagerScenarios()->setCurrentScenario(scenario);
+    close();
+}
+
+void Form_ScenarioManager::on_pushButton_Select_clicked()
+{
+    CALL_TRACE_GUARD();
+    selectScenario();
+}
+
+void Form_ScenarioManager::on_listWidget_ScenarioNames_itemDoubleClicked(QListWidgetItem *)
+{
+    CALL_TRACE_GUARD();
+    selectScenario();
+}
+
+void Form_ScenarioManager::on_pushButton_Rename_clicked()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = getScenarioFromList();
+    if (!scenario)
+        return;
+    bool ok = false;
+    const QString name = DialogSeam::getText(this, QStringLiteral("Rename Scenario: ") + scenario->name(),
+                                             QStringLiteral("New name:"), QString(), &ok);
+    if (!ok || name.isEmpty())
+        return;
+    // Exact, case-sensitive and untrimmed: its own name is taken too.
+    for (const Data_Scenario *other : formScenarioManagerScenarios()->listScenarios()) {
+        if (other->name() == name) {
+            PopUpMessageManager::popup(QStringLiteral("Invalid name"),
+                                       QStringLiteral("The name \"") + name +
+                                           QStringLiteral("\" is already in use."),
+                                       2, __FILE__, __LINE__);
+            GuiManager::refresh();
+            return;
+        }
+    }
+    scenario->m_Name = name;
+    SaveLoadManager::autosave();
+    refresh();
+    GuiManager::refresh();
+}
+
+void Form_ScenarioManager::on_pushButton_Add_clicked()
+{
+    CALL_TRACE_GUARD();
+    Data_ScenarioManager *scenarios = formScenarioManagerScenarios();
+    if (!scenarios)
+        return;
+    scenarios->addScenario(new Data_Scenario);
+    refresh();
+}
+
+void Form_ScenarioManager::on_pushButton_Delete_clicked()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = getScenarioFromList();
+    if (!scenario)
+        return;
+    Data_ScenarioManager *scenarios = formScenarioManagerScenarios();
+    if (scenario == scenarios->currentScenario()) {
+        PopUpMessageManager::popup(QStringLiteral("Mornvale"),
+                                   QStringLiteral("The current scenario can't be deleted."), 2, __FILE__,
+                                   __LINE__);
+        return;
+    }
+    scenarios->removeScenario(scenario);
+    refresh();
+}
+
+void Form_ScenarioManager::on_pushButton_MoveUp_clicked()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = getScenarioFromList();
+    if (!scenario)
+        return;
+    formScenarioManagerScenarios()->moveScenarioUp(scenario);
+    refresh();
+}
+
+void Form_ScenarioManager::on_pushButton_MoveDown_clicked()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = getScenarioFromList();
+    if (!scenario)
+        return;
+    formScenarioManagerScenarios()->moveScenarioDown(scenario);
+    refresh();
+}
+
+void Form_ScenarioManager::on_pushButton_Close_clicked()
+{
+    CALL_TRACE_GUARD();
+    close();
+}

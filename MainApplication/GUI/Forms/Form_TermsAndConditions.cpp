@@ -1,0 +1,30 @@
+#include "Form_TermsAndConditions.h"
+
+#include "CallTraceGuard.h"
+#include "GUI/Forms/Form_TextViewer.h"
+#include "ui_Form_TermsAndConditions.h"
+
+#include <QIcon>
+
+Form_TermsAndConditions::Form_TermsAndConditions(QWidget *parent)
+    : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_TermsAndConditions)
+{
+    ui->setupUi(this);
+    setModal(true);
+    setWindowTitle(QStringLiteral("Terms and Conditions"));
+    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    ui->textEdit->setReadOnly(true);
+    Form_TextViewer::loadResourceText(ui->textEdit, QStringLiteral(":/GUI/TermsAndConditions.txt"));
+}
+
+Form_TermsAndConditions::~Form_TermsAndConditions()
+{
+    CALL_TRACE_GUARD();
+    delete ui;
+}
+
+void Form_TermsAndConditions::on_pushButton_Close_clicked()
+{
+    CALL_TRACE_GUARD();
+    close();
+}

@@ -1,0 +1,140 @@
+#include "Form_Units.h"
+
+#include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+#include "ConfigManager.h"
+#include "Data/Data_ProjectOptions.h"
+#include "GUI/Forms/FormFields.h"
+#include "GUI/GuiManager.h"
+#include "Plan/PlanManager.h"
+#include "ProgramManager.h"
+#include "Results/AutomatedDesignCalculations.h"
+#include "SaveLoad/SaveLoadManager.h"
+#include "ui_Form_Units.h"
+
+// The land-area list puts the larger unit first in both systems, so its index is not the code:
+// every reading and writing of the two unit lists goes through these tables.
+namespace {
+
+constexpr FlowUnits s_FormUnitsFlowCodes[2][2] = {
+    {FlowUnitCodes::LitresPerSecond, FlowUnitCodes::CubicMetresPerSecond},
+    {FlowUnitCodes::CubicFeetPerSecond, FlowUnitCodes::GallonsPerMinute}};
+constexpr LandSurfaceAreaUnits s_FormUnitsLandAreaCodes[2][2] = {
+    {LandSurfaceAreaUnitCodes::Hectares, LandSurfaceAreaUnitCodes::SquareMetres},
+    {LandSurfaceAreaUnitCodes::Acres, LandSurfaceAreaUnitCodes::SquareFeet}};
+
+} // namespace
+
+Form_Units::Form_Units(bool setAsDefaultLocked, QWidget *parent)
+    : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_Units)
+{
+    ui->setupUi(this);
+    FormFields::setUpDialog(this, QStringLiteral("Unit Selection"), true);
+    ui->pushButton_Cancel->setFocus();
+
+    const bool defaultsValid = UnitsManager::checkIfDefaultUnitsAreValid();
+    ui->comboBox_UnitSystem->addItems({QStringLiteral("SI (Metric)"), QStringLiteral("US Customary")});
+
+    if (ProgramManager::programState() == ProgramState::ProjectOpen) {
+        selectUnits(Data_ProjectOptions::projectUnits_System(), Data_ProjectOptions::projectUnits_Flow(),
+                    Data_ProjectOptions::projectUnits_LandSurfaceArea());
+    } else {
+        Maybe<UnitSystem> system = ConfigManager::getParam_DefaultUnitSystem();
+        Maybe<FlowUnits> flow = ConfigManager::getParam_DefaultFlowUnits();
+        Maybe<LandSurfaceAreaUnits> landArea = ConfigManager::getParam_DefaultLandSurfaceAreaUnits();
+        // The check above completes the defaults; should the file still not give them (it cannot be
+        // written), the lists stay on the metric system's units and the choice is not forced.
+        if (!system.hasValue() || !flow.hasValue() || !landArea.hasValue()) {
+            refreshWithNewUnitSystem(UnitSystems::Metric);
+            return;
+        }
+        selectUnits(system.value(), flow.value(), landArea.value());
+    }
+
+    if (setAsDefaultLocked || !defaultsValid) {
+        ui->checkBox_SetAsDefault->setChecked(true);
+        ui->checkBox_SetAsDefault->setEnabled(false);
+    }
+}
+
+Form_Units::~Form_Units()
+{
+    CALL_TRACE_GUARD();
+    delete ui;
+}
+
+void Form_Units::refreshWithNewUnitSystem(UnitSystem system)
+{
+    CALL_TRACE_GUARD();
+    ui->comboBox_Flow->clear();
+    ui->comboBox_LandArea->clear();
+    if (system == UnitSystems::Metric) {
+        ui->comboBox_Flow->addItems({QStringLiteral("L/s"), QStringLiteral("cms")});
+        ui->comboBox_LandArea->addItems({QStringLiteral("ha"), QStringLiteral("m\u00b2")});
+    } else {
+        ui->comboBox_Flow->addItems({QStringLiteral("cfs"), QStringLiteral("gpm")});
+        ui->comboBox_LandArea->addItems({QStringLiteral("acre"), QStringLiteral("ft\u00b2")});
+    }
+}
+
+void Form_Units::selectUnits(UnitSystem system, FlowUnits flow, LandSurfaceAreaUnits landArea)
+{
+    CALL_TRACE_GUARD();
+    ui->comboBox_UnitSystem->setCurrentIndex(system == UnitSystems::Imperial ? 1 : 0);
+    refreshWithNewUnitSystem(system == UnitSystems::Imperial ? UnitSystems::Imperial : UnitSystems::Metric);
+    const bool flowSecond =
+        flow == FlowUnitCodes::CubicMetresPerSecond || flow == FlowUnitCodes::GallonsPerMinute;
+    ui->comboBox_Flow->setCurrentIndex(flowSecond ? 1 : 0);
+    const bool landAreaSecond = landArea == LandSurfaceAreaUnitCodes::SquareMetres ||
+                                landArea == LandSurfaceAreaUnitCodes::SquareFeet;
+    ui->comboBox_LandArea->setCurrentIndex(landAreaSecond ? 1 : 0);
+}
+
+FlowUnits Form_Units::selectedFlowUnits() const
+{
+    CALL_TRACE_GUARD();
+    const int system = ui->comboBox_UnitSystem->currentIndex() == 1 ? 1 : 0;
+    return s_FormUnitsFlowCodes[system][ui->comboBox_Flow->currentIndex() == 1 ? 1 : 0];
+}
+
+LandSurfaceAreaUnits Form_Units::selectedLandAreaUnits() const
+{
+    CALL_TRACE_GUARD();
+    const int system = ui->comboBox_UnitSystem->currentIndex() == 1 ? 1 : 0;
+    return s_FormUnitsLandAreaCodes[system][ui->comboBox_LandArea->currentIndex() == 1 ? 1 : 0];
+}
+
+void Form_Units::on_comboBox_UnitSystem_activated(int index)
+{
+    CALL_TRACE_GUARD();
+    refreshWithNewUnitSystem(index != 0 ? UnitSystems::Imperial : UnitSystems::Metric);
+}
+
+void Form_Units::on_pushButton_Ok_clicked()
+{
+    CALL_TRACE_GUARD();
+    const UnitSystem system =
+        ui->comboBox_UnitSystem->currentIndex() == 1 ? UnitSystems::Imperial : UnitSystems::Metric;
+    if (ui->checkBox_SetAsDefault->isChecked()) {
+        ConfigManager::setParam_DefaultUnitSystem(system);
+        ConfigManager::setParam_DefaultFlowUnits(selectedFlowUnits());
+        ConfigManager::setParam_DefaultLandSurfaceAreaUnits(selectedLandAreaUnits());
+    }
+    if (ProgramManager::programState() == ProgramState::ProjectOpen) {
+        Data_ProjectOptions::s_ProjectUnits_System = system;
+        Data_ProjectOptions::s_ProjectUnits_Flow = selectedFlowUnits();
+        Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = selectedLandAreaUnits();
+        CommandManager::clearCommands();
+        AutomatedDesignCalculations::updateDesign();
+        SaveLoadManager::autosave();
+        GuiManager::refresh();
+        PlanManager::refreshAllComponents();
+    }
+    accept();
+}
+
+void Form_Units::on_pushButton_Cancel_clicked()
+{
+    CALL_TRACE_GUARD();
+    reject();
+}

@@ -1,0 +1,355 @@
+// The quantity-control workbook as a spreadsheet sees it. Projects with storage groups in series,
+// every kind of device (and a group without any), a zero-area catchment, land uses and 27
+// storm events are written, read back with openpyxl and recalculated by LibreOffice in a throwaway
+// profile; the checker (check_rational_storage_workbooks.py) compares the recalculated values with
+// the cached ones, with hand-worked peak flows and with the engine's results.
+#include "ExcelExport/FailingDevice.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_LandUseManager.h"
+#include "Data/Data_RatingCurve.h"
+#include "Exports/Export_Excel_RationalStorageDesignSheets.h"
+#include "Exports/Export_Workbook.h"
+#include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/Result_StorageGroup.h"
+#include "Results/ResultsFixture.h"
+#include "SaveLoad/AtomicFileWriter.h"
+#include "Support/TestRegistry.h"
+#include "UnitsManager.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+double storageUser(double value, UnitRole role)
+{
+    return UnitsManager::convertUnitsFromInternalToUser(value, role);
+}
+
+QJsonArray storageUserList(const QList<double> &values, UnitRole role)
+{
+    QJsonArray list;
+    for (double value : values)
+        list.append(storageUser(value, role));
+    return list;
+}
+
+// A storage area of constant plan area from bottom to bottom + 3 m.
+Data_Component_StorageArea *pond(NetworkFixture &net, const char *name, double bottom, double area)
+{
+    Data_Component_StorageArea *made = net.storageArea(QString::fromLatin1(name));
+    made->setBottomRelativeTo(BottomRelativeToCodes::FixedElevation);
+    made->setFixedBottomElevation(bottom);
+    made->m_ListRelativeElevations = {0.0, 3.0};
+    made->m_ListAreas = {area, area};
+    return made;
+}
+
+Data_Component_ControlDevice *device(NetworkFixture &net, const char *name, ControlType type, double invert,
+                                     Data_Component *from, Data_Component *to)
+{
+    Data_Component_ControlDevice *made = net.controlDevice(QString::fromLatin1(name));
+    made->setControlType(type);
+    made->setInvert(invert);
+    made->setOverflowElevation(invert + 2.5);
+    net.link(from, made);
+    net.link(made, to);
+    return made;
+}
+
+// What the engine computed for every scenario, in user units, for the checker.
+QJsonObject storageExpected(Data_Project *project, const QString &path, const QString &variant)
+{
+    QJsonArray scenarios;
+    for (Data_Scenario *scenario : project->scenarioManager()->listScenarios()) {
+        const Result_ScenarioRationalStorageAndPeakFlows *result =
+            ResultsManager::getResult_RationalStorageAndPeakFlows(scenario);
+        QJsonArray catchments;
+        for (const Data_Component_Catchment *catchment : scenario->listCatchments())
+            catchments.append(QJsonObject{{"name", catchment->name()},
+                                          {"area", storageUser(catchment->area(), UnitRoles::LandArea)},
+                                          {"c", catchment->runoffCoef_Raw()},
+                                          {"tc", catchment->timeOfConcentration()}});
+        QJsonArray inputs;
+        for (const Data_Component_FlowInput *input : scenario->listFlowInputs())
+            inputs.append(
+                QJsonObject{{"name", input->name()}, {"flow", storageUser(input->flow(), UnitRoles::Flow)}});
+        QJsonArray groups;
+        for (const Result_StorageGroup *group : result->listStorageGroups()) {
+            QJsonArray devices;
+            for (const Data_Component_ControlDevice *outflow : group->listComponents_OutflowControls()) {
+                QJsonArray discharges;
+                for (int e = 0; e < group->listResults_HWL().size(); ++e) {
+                    bool found = false;
+                    discharges.append(storageUser(
+                        group->result_DischargeFromOutflowControl(outflow, e, &found), UnitRoles::Flow));
+                }
+                devices.append(QJsonObject{{"name", outflow->name()}, {"discharge", discharges}});
+            }
+            groups.append(QJsonObject{
+                {"hwl", storageUserList(group->listResults_HWL(), UnitRoles::Elevation)},
+                {"inflow", storageUserList(group->listResults_UnmitigatedInflow(), UnitRoles::Flow)},
+                {"devices", devices}});
+        }
+        scenarios.append(QJsonObject{
+            {"name", scenario->name()},
+            {"catchments", catchments},
+            {"inputs", inputs},
+            {"totals", storageUserList(result->listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(),
+                                       UnitRoles::Flow)},
+            {"groups", groups}});
+    }
+    QJsonArray events;
+    for (const Data_Storm_IDFRecord *record : project->stormManager()->listRecords_IDF())
+        events.append(QJsonObject{{"name", record->name()}, {"modifier", record->RModifier()}});
+    return QJsonObject{
+        {"file", path},
+        {"variant", variant},
+        {"appendix", Data_ProjectOptions::appendixNameForSWMTables()},
+        {"litresPerSecond", Data_ProjectOptions::projectUnits_Flow() == FlowUnitCodes::LitresPerSecond},
+        {"events", events},
+        {"scenarios", scenarios}};
+}
+
+// Two groups in series (an orifice into the second pond, which a weir and a rating curve drain),
+// a zero-area catchment, land uses, a flow input and an uncontrolled catchment; a second scenario
+// with a storage area that no device drains (no group) and one drained by a floor opening and a
+// constant discharge. Three storm events: both equation forms, hours, a numeric and an equation modifier.
+class GroupsProject : public ResultsFixture
+{
+public:
+    GroupsProject() : first(scenario), second(addScenario(QStringLiteral("Post 'B' [final]")))
+    {
+        Data_ProjectOptions::s_ProjectUnits_Flow = FlowUnitCodes::LitresPerSecond;
+        Data_ProjectOptions::s_CompanyName = QStringLiteral("=1+1");
+        Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = 1;
+        scenario->m_Name = QStringLiteral("Base 'A'");
+        Data_Storm_IDFRecord *hours = addRecord(QStringLiteral("100-year/hours"), 40.0, 0.0, 0.7);
+        hours->m_IdfEquation = Data_Storm_IDFRecord::Equation_AOverTPowC;
+        hours->m_IdfEquationTimeUnit = Data_Storm_IDFRecord::TimeUnit_Hours;
+        hours->setRModifier(QStringLiteral("1.1"));
+        Data_Storm_IDFRecord *adjusted = addRecord(QStringLiteral("25-year"), 1400.0, 6.0, 0.8);
+        adjusted->setRModifier(QStringLiteral("0.5R+0.5"));
+        project->landUseManager()->m_Records = {{QStringLiteral("Roof"), 0.9},
+                                                {QStringLiteral("Grass"), 0.25}};
+        curve.m_Name = QStringLiteral("Outlet curve");
+        curve.setRatingCurve({{0.0, 0.0}, {1.0, 0.05}, {3.0, 0.3}});
+
+        Data_Component_StorageArea *s1 = pond(first, "S1", 100.0, 900.0);
+        Data_Component_StorageArea *s2 = pond(first, "S2", 99.0, 700.0);
+        auto *out = first.node("OUT", {500, 0});
+        manual(catchment(first, "=K1", 2.0, 0.8, 10.0, s1));
+        Data_Component_FlowInput *input = first.flowInput("F1");
+        input->setFlow(0.01);
+        first.link(input, s1);
+        Data_Component_ControlDevice *d1 = device(first, "D1", ControlTypeCodes::Orifice, 100.0, s1, s2);
+        d1->setOrificeGeometry(OrificeGeometryCodes::Circular);
+        d1->setOrificeOrientation(OrificeOrientationCodes::Vertical);
+        d1->setDiameter(0.2);
+        d1->setOrificeCoef(0.62);
+        Data_Component_Catchment *k2 = catchment(first, "K2", 1.0, 0.64, 15.0, s2);
+        k2->setLandUseAreas({0.6, 0.4});
+        manual(catchment(first, "KZ", 0.0, 0.5, 10.0, s2));
+        Data_Component_ControlDevice *d2 = device(first, "D2", ControlTypeCodes::Weir, 100.2, s2, out);
+        d2->setWidth(0.3);
+        d2->setWeirCoef(1.7);
+        Data_Component_ControlDevice *d3 = device(first, "D3", ControlTypeCodes::RatingCurve, 99.0, s2, out);
+        d3->setRatingCurve(&curve);
+        Data_Component_Catchment *ku = catchment(first, "KU", 0.5, 0.9, 12.0, out);
+        ku->setLandUseAreas({0.5, 0.0});
+
+        auto *out2 = second.node("OUT2", {500, 0});
+        Data_Component_StorageArea *s3 = pond(second, "S3", 100.0, 400.0);
+        manual(catchment(second, "K3", 0.8, 0.7, 10.0, s3));
+        Data_Component_StorageArea *s4 = pond(second, "S4", 100.0, 1200.0);
+        manual(catchment(second, "K4", 1.5, 0.55, 20.0, s4));
+        Data_Component_ControlDevice *d4 = device(second, "D4", ControlTypeCodes::Orifice, 100.0, s4, out2);
+        d4->setOrificeGeometry(OrificeGeometryCodes::Rectangular);
+        d4->setOrificeOrientation(OrificeOrientationCodes::Horizontal);
+        d4->setWidth(0.2);
+        d4->setHeight(0.1);
+        d4->setWeirCoef(1.7);
+        d4->setOrificeCoef(0.6);
+        Data_Component_ControlDevice *d5 =
+            device(second, "D5", ControlTypeCodes::ConstantDischarge, 100.5, s4, out2);
+        d5->setConstantDischarge(0.02);
+    }
+
+    Data_Component_Catchment *manual(Data_Component_Catchment *catchment)
+    {
+        catchment->setFlag_AreaAndRunoffCoefSetManually(true);
+        return catchment;
+    }
+
+    NetworkFixture first;
+    NetworkFixture second;
+    Data_RatingCurve curve;
+};
+
+// One group and 27 storm events: the event lines run past Z.
+class ManyEventsProject : public ResultsFixture
+{
+public:
+    ManyEventsProject() : net(scenario)
+    {
+        Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = 1;
+        for (int k = 1; k < 27; ++k)
+            addRecord(QStringLiteral("Event %1").arg(k + 1), 1000.0 + 20.0 * k, 5.0, 0.8);
+        Data_Component_StorageArea *s = pond(net, "S", 100.0, 1500.0);
+        manual(catchment(net, "K", 1.2, 0.6, 10.0, s));
+        Data_Component_ControlDevice *d =
+            device(net, "D", ControlTypeCodes::ConstantDischarge, 100.0, s, net.node("OUT", {500, 0}));
+        d->setConstantDischarge(0.03);
+    }
+
+    static Data_Component_Catchment *manual(Data_Component_Catchment *catchment)
+    {
+        catchment->setFlag_AreaAndRunoffCoefSetManually(true);
+        return catchment;
+    }
+
+    NetworkFixture net;
+};
+
+} // namespace
+
+class tst_RationalStorageWorkbook : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void workbooksRecalculateToTheEnginesResults()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QJsonArray manifest;
+        {
+            GroupsProject f;
+            ResultsManager::updateResults();
+            QCOMPARE(
+                ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario)->listStorageGroups().size(),
+                2);
+            const QString path = folder.filePath(QStringLiteral("groups.xlsx"));
+            QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
+            QVERIFY2(f.popUps.messages.isEmpty(), qPrintable(f.popUps.messages.value(0).text));
+            manifest.append(storageExpected(f.project, path, QStringLiteral("groups")));
+            // A second export in the same run starts from table 1 again: the same workbook.
+            const QString again = folder.filePath(QStringLiteral("groups-again.xlsx"));
+            QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(again));
+            manifest.append(storageExpected(f.project, again, QStringLiteral("groups-again")));
+        }
+        {
+            ManyEventsProject f;
+            Data_ProjectOptions::s_AppendixNameForSWMTables = QStringLiteral("C");
+            ResultsManager::updateResults();
+            const QString path = folder.filePath(QStringLiteral("events27.xlsx"));
+            QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
+            manifest.append(storageExpected(f.project, path, QStringLiteral("events27")));
+        }
+
+        // The engine gives every group an outflow device; the writers still take a group without
+        // one, as the results of an older design could hold, without a circular total or MIN() of
+        // nothing.
+        {
+            ResultsFixture f;
+            ResultsManager::updateResults();
+            using Sheets = Export_Excel_RationalStorageDesignSheets;
+            Export_Workbook book;
+            Sheets::reset();
+            Sheets::s_Document = &book;
+            Sheets::writeListOfTablesSheet_Setup(book.addSheet(Sheets::s_SheetName_ListOfTables));
+            Sheets::writePeakFlowSummarySheet_Setup(book.addSheet(QStringLiteral("TEMP NAME")));
+            Sheets::writePeakFlowDetailsSheet_Setup(book.addSheet(QStringLiteral("TEMP NAME")));
+            Sheets::writeIDFDataSheet();
+            Result_StorageGroup empty;
+            Sheets::storageGroupSummarySheet_Setup(f.scenario, &empty);
+            Sheets::writeControlsSheet(f.scenario, &empty);
+            Sheets::storageGroupSummarySheet_Update();
+            Sheets::s_Document = nullptr;
+            const QString path = folder.filePath(QStringLiteral("deviceless.xlsx"));
+            QVERIFY(book.saveAs(path));
+            manifest.append(QJsonObject{{"file", path}, {"variant", "deviceless"}});
+        }
+
+        const QString manifestPath = folder.filePath(QStringLiteral("manifest.json"));
+        QFile file(manifestPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(manifest).toJson());
+        file.close();
+        QProcess checker;
+        checker.setProcessChannelMode(QProcess::MergedChannels);
+        checker.start(
+            QStringLiteral(MORNVALE_TEST_PYTHON),
+            {QStringLiteral(MORNVALE_TEST_SOURCE_DIR "/ExcelExport/check_rational_storage_workbooks.py"),
+             manifestPath, folder.path()});
+        QVERIFY(checker.waitForFinished(540000));
+        const QByteArray output = checker.readAll();
+        QVERIFY2(checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0, output.constData());
+    }
+
+    // Sub-table letters go on past Z as column letters do, so no sheet name gets a character
+    // beyond Z.
+    void tableLettersPastZ_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("first") << 0 << QStringLiteral("A");
+        QTest::newRow("26th") << 25 << QStringLiteral("Z");
+        QTest::newRow("27th") << 26 << QStringLiteral("AA");
+        QTest::newRow("28th") << 27 << QStringLiteral("AB");
+        QTest::newRow("53rd") << 52 << QStringLiteral("BA");
+    }
+
+    void tableLettersPastZ()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, letter);
+        QCOMPARE(Export_Excel_RationalStorageDesignSheets::tableLetter(index), letter);
+    }
+
+    // A write that fails part way leaves the earlier workbook byte for byte, tells the user and
+    // reports no success.
+    void failedWriteKeepsEarlierWorkbook()
+    {
+        GroupsProject f;
+        ResultsManager::updateResults();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("storage.xlsx"));
+        QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        const QByteArray bytes = earlier.readAll();
+        earlier.close();
+        QVERIFY(bytes.startsWith("PK"));
+
+        f.scenario->m_Name = QStringLiteral("Renamed");
+        AtomicFileWriter::setDeviceFilter([](QIODevice *target) -> std::unique_ptr<QIODevice> {
+            return std::make_unique<FailingDevice>(target);
+        });
+        const bool written = Export_Excel_RationalStorageDesignSheets::exec(path);
+        AtomicFileWriter::setDeviceFilter({});
+        QVERIFY(!written);
+        QCOMPARE(f.popUps.messages.size(), 1);
+        QCOMPARE(f.popUps.messages.first().title, QStringLiteral("Export"));
+        QCOMPARE(f.popUps.messages.first().text,
+                 QStringLiteral("The Excel file must be closed before it can be exported."));
+        QCOMPARE(f.popUps.messages.first().level, 3);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), bytes);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("storage.xlsx")});
+    }
+};
+
+MORNVALE_TEST(tst_RationalStorageWorkbook);
+
+#include "tst_RationalStorageWorkbook.moc"
