@@ -181,7 +181,7 @@ void dragNodeGrip(MainWindow *window)
     Plan_View *view = PlanManager::currentView();
     view->zoomToRect(-10.0, 130.0, -20.0, 60.0);
     Plan_Component *item = PlanManager::getPlanComponent(dragged);
-    const Maybe<Plan_Grip *> grip = item ? Plan_GripManager::getGrip(item, 0) : Maybe<Plan_Grip *>();
+    Maybe<Plan_Grip *> grip = item ? Plan_GripManager::getGrip(item, 0) : Maybe<Plan_Grip *>();
     if (!grip.hasValue()) {
         qCritical("the node's position grip is missing");
         ++s_Failures;
