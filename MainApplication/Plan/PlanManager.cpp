@@ -10,12 +10,15 @@
 #include "Data/Data_Scenario.h"
 #include "DataGetter.h"
 #include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Grip/Plan_Grip.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_Pens.h"
 #include "Plan/Plan_Scene.h"
+#include "Plan/Plan_SnapManager.h"
 #include "Plan/Plan_View.h"
 #include "ProgramManager.h"
 #include "Results/IssueManager.h"
@@ -192,6 +195,8 @@ void PlanManager::init()
     s_PlanView->deactivate();
     Plan_Scene::deactivate();
     s_PlanActive = false;
+    setPlanComponentFactory(ComponentType::Node, [](ComponentID id) { return new Plan_Component_Node(id); });
+    setPlanComponentFactory(ComponentType::Conduit, [](ComponentID id) { return new Plan_Component_Conduit(id); });
 }
 
 void PlanManager::reset()
@@ -202,6 +207,7 @@ void PlanManager::reset()
     Plan_ObjectInterface_HasPreview::reset();
     Plan_GripManager::reset();
     Plan_GhostManager::reset();
+    Plan_SnapManager::reset();
     for (PlanComponentFactory &factory : planComponentFactories())
         factory = PlanComponentFactory();
     // A view placed in the main window belongs to its layout; a view on its own is ours.

@@ -19,7 +19,8 @@ class QGraphicsItem;
 // look. Items are created and deleted here only. Safe without init: with no scene there is no item.
 namespace PlanManager {
 
-// Builds the view and the scene once at start-up (GuiManager::init); both start inactive.
+// Builds the view and the scene once at start-up (GuiManager::init), both inactive, and registers
+// the item kinds built so far.
 void init();
 // Deletes every plan item, grip and ghost and the scene (and the view when no window holds it),
 // and forgets the kind factories (tests start from a known state).

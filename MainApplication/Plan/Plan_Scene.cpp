@@ -3,7 +3,9 @@
 #include "CallTraceGuard.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
+#include "Plan/Plan_SnapManager.h"
 #include "Plan/Plan_View.h"
 
 #include <QGraphicsPathItem>
@@ -79,6 +81,7 @@ Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
     QGraphicsScene::addItem(m_NoProjectText);
     m_NoProjectText->setTransform(QTransform::fromScale(1.0, -1.0));
     m_NoProjectText->hide();
+    Plan_SnapManager::init();
 }
 
 Plan_Scene::~Plan_Scene()
@@ -87,6 +90,8 @@ Plan_Scene::~Plan_Scene()
     if (m_Scene != this)
         return;
     m_Scene = nullptr;
+    // The scene deletes the snap icon and any guide line with its items.
+    Plan_SnapManager::sceneDeleted();
     m_CurrentView = nullptr;
     m_NoProjectText = nullptr;
     m_Active = false;
@@ -214,7 +219,10 @@ QList<QGraphicsItem *> Plan_Scene::getItemsIntersectingWithBox(const QRectF &box
         m_Scene->items(box, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
     result.reserve(candidates.size());
     for (QGraphicsItem *item : candidates) {
-        if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
+        if (dynamic_cast<const Plan_Grip_Node_Rotation *>(item)) {
+            // Scaled and turned: its unmapped path says nothing, so Qt's word stands.
+            result.append(item);
+        } else if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
             if (planPathMeetsBox(path, box))
                 result.append(item);
         } else if (planItemShapeMeetsBox(item, box, Qt::IntersectsItemShape)) {
@@ -308,6 +316,8 @@ void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (!m_Active)
         return;
     m_MousePosition = event->scenePos();
+    if (Plan_SnapManager::isActive())
+        Plan_SnapManager::mouseMoveEvent(event);
     if (Plan_GripManager::isActive())
         Plan_GripManager::mouseMoveEvent(event);
 }

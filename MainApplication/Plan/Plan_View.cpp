@@ -1,6 +1,7 @@
 #include "Plan_View.h"
 
 #include "CallTraceGuard.h"
+#include "Plan/Plan_SnapManager.h"
 #include "Commands/CommandManager.h"
 #include "Data/Component/Data_Component.h"
 #include "Data/Component/Data_Component_Catchment.h"
@@ -149,6 +150,7 @@ void Plan_View::viewportScaleChanged()
 {
     CALL_TRACE_GUARD();
     Plan_GripManager::setGripScaling(m_ViewportScale);
+    Plan_SnapManager::setSnapIconScale(m_ViewportScale);
 }
 
 void Plan_View::zoomToRect(double xMin, double xMax, double yMin, double yMax)

@@ -6,7 +6,7 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
 #include "NetworkFixture.h"
-#include "Plan/Component/Plan_Component_Node.h"
+#include "Plan/Component/Plan_Component_NodeGeometry.h"
 #include "ProgramManager.h"
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
@@ -181,7 +181,7 @@ private Q_SLOTS:
 
         // Turning by 90 degrees maps (x, y) to (y, -x) in plan coordinates.
         const QList<QLineF> expected = {QLineF(0, 0, 0, -1), QLineF(0, 0, 0.5, 0), QLineF(0, 1, 0, 0)};
-        const QPainterPath path = Plan_Component_Node::shapePath_Rotated(0, catalog, 0, 90.0, true);
+        const QPainterPath path = Plan_Component_NodeGeometry::shapePath_Rotated(0, catalog, 0, 90.0, true);
         QCOMPARE(path.fillRule(), Qt::WindingFill);
         const QList<QLineF> found = segments(path);
         QCOMPARE(found.size(), expected.size());
@@ -204,11 +204,11 @@ private Q_SLOTS:
             Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Node_WidthStyle = quint16(style);
             QTest::ignoreMessage(QtDebugMsg, "ERROR: custom node type 1 is outside the 1 custom node types");
             const QRectF bounds =
-                Plan_Component_Node::shapePath_Rotated(1, catalog, 0, 0.0, false).boundingRect();
+                Plan_Component_NodeGeometry::shapePath_Rotated(1, catalog, 0, 0.0, false).boundingRect();
             QVERIFY2(qAbs(bounds.width() - width) < 1e-9 && qAbs(bounds.height() - width) < 1e-9,
                      qPrintable(QString::number(style)));
         }
-        QVERIFY(Plan_Component_Node::shapePath_Rotated(0, nullptr, 0, 0.0, false).isEmpty());
+        QVERIFY(Plan_Component_NodeGeometry::shapePath_Rotated(0, nullptr, 0, 0.0, false).isEmpty());
     }
 
     void displayWidths_data()
@@ -228,12 +228,12 @@ private Q_SLOTS:
         NetworkFixture network;
         double inner = -1.0;
         double outer = -1.0;
-        Plan_Component_Node::getDisplayWidths_Preview(network.circularManhole(1.2, 0.127), 0, inner, outer);
+        Plan_Component_NodeGeometry::getDisplayWidths_Preview(network.circularManhole(1.2, 0.127), 0, inner, outer);
         QTEST(inner, "inner");
         QTEST(outer, "outer");
         bool drawInner = true;
         bool drawOuter = true;
-        Plan_Component_Node::determineWhichWallsToDraw(drawInner, drawOuter);
+        Plan_Component_NodeGeometry::determineWhichWallsToDraw(drawInner, drawOuter);
         QCOMPARE(drawInner, style != 2);
         QCOMPARE(drawOuter, style != 1);
     }

@@ -2,6 +2,7 @@
 // item work in a fixed order (removed, updated, added, newly selected, newly unselected, issues);
 // deleting the plan objects leaves every other item in the scene.
 #include "Plan/PlanFixture.h"
+#include "Plan/Plan_SnapManager.h"
 #include "Support/TestRegistry.h"
 
 #include <QGraphicsTextItem>
@@ -176,8 +177,9 @@ private Q_SLOTS:
         QCOMPARE(PlanManager::planComponentCount(), 0);
         QVERIFY(!Plan_GripManager::getGrip(plan.item(a), 0).hasValue());
         const QList<QGraphicsItem *> left = PlanManager::scene()->items();
-        QCOMPARE(left.size(), 3);
+        QCOMPARE(left.size(), 4);
         QVERIFY(left.contains(other));
+        QVERIFY(left.contains(Plan_SnapManager::snapIcon()));
         QVERIFY(left.contains(Plan_Scene::noProjectText()));
         QVERIFY(left.contains(PlanManager::profileHighlights().first()));
         for (QGraphicsItem *item : left)

@@ -13,7 +13,7 @@
 #include "Formulas/Geometry.h"
 #include "General/Compare.h"
 #include "General/Rounding.h"
-#include "Plan/Component/Plan_Component_Node.h"
+#include "Plan/Component/Plan_Component_NodeGeometry.h"
 
 #include <QDebug>
 #include <QLineF>
@@ -897,14 +897,14 @@ PrimitiveCollisionShape Data_Component_Node::collisionShape(qint32 customNodeTyp
     case CatalogGeometry::Circular: {
         double innerWidth = 0.0;
         double outerWidth = 0.0;
-        Plan_Component_Node::getDisplayWidths_Preview(catalog, catalogIndex, innerWidth, outerWidth);
+        Plan_Component_NodeGeometry::getDisplayWidths_Preview(catalog, catalogIndex, innerWidth, outerWidth);
         shape.setShape_Circle(position, 0.5 * (innerWidth > outerWidth ? innerWidth : outerWidth));
         break;
     }
     case CatalogGeometry::Rectangular: {
         bool drawInnerWall = true;
         bool drawOuterWall = true;
-        Plan_Component_Node::determineWhichWallsToDraw(drawInnerWall, drawOuterWall);
+        Plan_Component_NodeGeometry::determineWhichWallsToDraw(drawInnerWall, drawOuterWall);
         const double walls = drawOuterWall ? 2.0 * manholes->wallThickness(catalogIndex) : 0.0;
         shape.setShape_Rectangle(position, manholes->ifRectangular_Length1(catalogIndex) + walls,
                                  manholes->ifRectangular_Length2(catalogIndex) + walls, rotation);
@@ -915,7 +915,7 @@ PrimitiveCollisionShape Data_Component_Node::collisionShape(qint32 customNodeTyp
         break;
     }
     shape.setLinework(
-        Plan_Component_Node::shapePath_Rotated(customNodeTypeIndex, catalog, catalogIndex, rotation, true));
+        Plan_Component_NodeGeometry::shapePath_Rotated(customNodeTypeIndex, catalog, catalogIndex, rotation, true));
     return shape;
 }
 
@@ -958,7 +958,7 @@ Data_Component_Node::distanceFromCenterToWallEntranceOfConduit(const Data_Compon
     PrimitiveCollisionShape shape;
     shape.setShape_Rectangle(m_Position, catalog->ifRectangular_Length1(m_CatalogIndex),
                              catalog->ifRectangular_Length2(m_CatalogIndex), m_Rotation);
-    shape.setLinework(Plan_Component_Node::shapePath_Rotated(m_CustomNodeTypeIndex, m_Catalog, m_CatalogIndex,
+    shape.setLinework(Plan_Component_NodeGeometry::shapePath_Rotated(m_CustomNodeTypeIndex, m_Catalog, m_CatalogIndex,
                                                              m_Rotation, true));
 
     const QPointF center = m_Position;

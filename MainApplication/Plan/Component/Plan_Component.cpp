@@ -1,9 +1,19 @@
 #include "Plan_Component.h"
 
 #include "CallTraceGuard.h"
+#include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Plan_Pens.h"
+#include "PopUpMessageManager.h"
+
+#include <QDebug>
 
 #include <QGraphicsItem>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdlib>
 
 Plan_Component::Plan_Component(ComponentID id) : m_ComponentID(CALL_TRACE_INIT(id))
 {
@@ -23,6 +33,104 @@ ComponentID Plan_Component::componentID() const
     return m_ComponentID;
 }
 
+quint16 Plan_Component::componentType() const
+{
+    CALL_TRACE_GUARD();
+    return m_ComponentID.componentType();
+}
+
+bool Plan_Component::isCatchment() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::Catchment;
+}
+
+bool Plan_Component::isConduit() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::Conduit;
+}
+
+bool Plan_Component::isControlDevice() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::ControlDevice;
+}
+
+bool Plan_Component::isFlowGage() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::FlowGage;
+}
+
+bool Plan_Component::isFlowInput() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::FlowInput;
+}
+
+bool Plan_Component::isImage() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::Image;
+}
+
+bool Plan_Component::isLink() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::Link;
+}
+
+bool Plan_Component::isNode() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::Node;
+}
+
+bool Plan_Component::isStorageArea() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::StorageArea;
+}
+
+bool Plan_Component::isNodeLabel() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::NodeLabel;
+}
+
+bool Plan_Component::isConduitLabel() const
+{
+    CALL_TRACE_GUARD();
+    return componentType() == ComponentType::ConduitLabel;
+}
+
+Plan_Component_Conduit *Plan_Component::toConduit()
+{
+    CALL_TRACE_GUARD();
+    checkTypeBeforeCasting(ComponentType::Conduit);
+    return static_cast<Plan_Component_Conduit *>(this);
+}
+
+Plan_Component_Node *Plan_Component::toNode()
+{
+    CALL_TRACE_GUARD();
+    checkTypeBeforeCasting(ComponentType::Node);
+    return static_cast<Plan_Component_Node *>(this);
+}
+
+void Plan_Component::checkTypeBeforeCasting(quint16 expectedType) const
+{
+    CALL_TRACE_GUARD();
+    if (componentType() == expectedType)
+        return;
+    PopUpMessageManager::popup(QStringLiteral("ERROR"),
+                               QStringLiteral("Casting to wrong data component type. Program aborting."),
+                               PopUpMessageManager::Critical, __FILE__, __LINE__);
+    qDebug() << "Casting plan item of type" << componentType() << "to type" << expectedType;
+    std::abort();
+}
+
 void Plan_Component::displayNoIssue()
 {
     CALL_TRACE_GUARD();
@@ -37,4 +145,27 @@ QGraphicsItem *Plan_Component::graphicsItem()
 {
     CALL_TRACE_GUARD();
     return dynamic_cast<QGraphicsItem *>(this);
+}
+
+void Plan_Component::paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue)
+{
+    CALL_TRACE_GUARD();
+    painter->setBrush(Qt::NoBrush);
+    if (selected) {
+        painter->setOpacity(0.5);
+        painter->setPen(hasIssue ? Plan_Pens::componentHighlightIssueSelectedPen() : Plan_Pens::componentHighlightPen());
+        painter->drawPath(path);
+        painter->setOpacity(1.0);
+        painter->setPen(Plan_Pens::componentSelectedPen());
+        painter->drawPath(path);
+        return;
+    }
+    if (hasIssue) {
+        painter->setOpacity(0.5);
+        painter->setPen(Plan_Pens::componentHighlightIssueUnselectedPen());
+        painter->drawPath(path);
+        painter->setOpacity(1.0);
+    }
+    painter->setPen(Plan_Pens::componentUnselectedPen());
+    painter->drawPath(path);
 }

@@ -7,7 +7,11 @@
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Object/Plan_ObjectInterface_IsSelectable.h"
 
+class Plan_Component_Conduit;
+class Plan_Component_Node;
 class QGraphicsItem;
+class QPainter;
+class QPainterPath;
 
 // The plan item of one data component. It keeps only the component's ID and reads the component
 // through DataGetter whenever it redraws. Each kind adds its Qt item class (a path or a pixmap
@@ -26,6 +30,23 @@ public:
     ~Plan_Component() override;
 
     ComponentID componentID() const;
+    quint16 componentType() const;
+
+    // Kind tests by the ID's type code; a cast to the wrong kind is a fault that stops the program.
+    bool isCatchment() const;
+    bool isConduit() const;
+    bool isControlDevice() const;
+    bool isFlowGage() const;
+    bool isFlowInput() const;
+    bool isImage() const;
+    bool isLink() const;
+    bool isNode() const;
+    bool isStorageArea() const;
+    bool isNodeLabel() const;
+    bool isConduitLabel() const;
+    Plan_Component_Conduit *toConduit();
+    Plan_Component_Node *toNode();
+    void checkTypeBeforeCasting(quint16 expectedType) const;
 
     // Redraws the item from its component, fetched in the current scenario of the active project.
     virtual void updateFromData() = 0;
@@ -37,6 +58,10 @@ public:
     QGraphicsItem *graphicsItem();
 
 protected:
+    // The outline scheme of the path kinds: highlight under the line when selected, the issue
+    // colour when flagged. Reads the state; computes nothing.
+    static void paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue);
+
     ComponentID m_ComponentID;
     // Set by the kinds that show issues, in their two issue operations.
     bool m_HasIssue = false;

@@ -1,126 +1,397 @@
 #include "Plan_Component_Node.h"
 
 #include "CallTraceGuard.h"
-#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
-#include "Data/Data_CatalogManager.h"
+#include "Commands/CommandManager.h"
+#include "ComponentPathBase.h"
+#include "Data/Catalog/Data_Catalog.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
 #include "Data/Data_Project.h"
-#include "Data/Data_ProjectOptions.h"
+#include "DataGetter.h"
+#include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_NodeGeometry.h"
+#include "Plan/Grip/Plan_Grip_Node_Position.h"
+#include "Plan/Grip/Plan_Grip_Node_Rotation.h"
+#include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/PlanManager.h"
+#include "Plan/Plan_GhostManager.h"
+#include "Plan/Plan_Pens.h"
+#include "Plan/Plan_Scene.h"
+#include "Plan/Plan_SnapManager.h"
+#include "Data/Data_Scenario.h"
 #include "ProgramManager.h"
 
-#include <QDebug>
+#include <QPainter>
 #include <QTransform>
 
 namespace {
 
-const quint16 k_PlanNodeWidthStyle_InnerOnly = 1;
-const quint16 k_PlanNodeWidthStyle_OuterOnly = 2;
+constexpr double k_PlanNodeZValue = 7.0;
+constexpr int k_PlanNodeGripPosition = 0;
+constexpr int k_PlanNodeGripRotation = 1;
 
-// The catalog as a manhole/catchbasin catalog, or null (after a debug line for another type).
-const Data_Catalog_Node_ManholeAndCatchbasin *planNodeManholeCatalog(Data_Catalog *catalog)
+// The conduits' items in the given order; a conduit without an item gives a null entry.
+QList<Plan_Component *> planNodeConduitItems(const QList<Data_Component_Conduit *> &conduits)
 {
     CALL_TRACE_GUARD();
-    if (!catalog)
-        return nullptr;
-    if (catalog->type() != CatalogType::Node_ManholeAndCatchbasin) {
-        qDebug() << "ERROR: wrong catalog type";
-        return nullptr;
-    }
-    return Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
+    QList<Plan_Component *> items;
+    items.reserve(conduits.size());
+    for (Data_Component_Conduit *conduit : conduits)
+        items.append(PlanManager::getPlanComponent(conduit->id()));
+    return items;
 }
 
 } // namespace
 
+Plan_Component_Node::Plan_Component_Node(ComponentID id) : Plan_Component(CALL_TRACE_INIT(id))
+{
+    Plan_Scene::addItem(this);
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    setZValue(k_PlanNodeZValue);
+    updateFromData();
+}
+
+Plan_Component_Node::~Plan_Component_Node()
+{
+    CALL_TRACE_GUARD();
+    hideGhost();
+    deleteGrips();
+}
+
 void Plan_Component_Node::determineWhichWallsToDraw(bool &drawInnerWall, bool &drawOuterWall)
 {
     CALL_TRACE_GUARD();
-    const quint16 style = Data_ProjectOptions::plan_PhysicalComponentDrawMode_Node_WidthStyle();
-    if (style == k_PlanNodeWidthStyle_InnerOnly)
-        drawOuterWall = false;
-    else if (style == k_PlanNodeWidthStyle_OuterOnly)
-        drawInnerWall = false;
+    Plan_Component_NodeGeometry::determineWhichWallsToDraw(drawInnerWall, drawOuterWall);
+}
+
+void Plan_Component_Node::getDisplayWidths(Data_Catalog *catalog, qint64 catalogIndex, double &innerWidth,
+                                           double &outerWidth)
+{
+    CALL_TRACE_GUARD();
+    Plan_Component_NodeGeometry::getDisplayWidths_Preview(catalog, catalogIndex, innerWidth, outerWidth);
 }
 
 void Plan_Component_Node::getDisplayWidths_Preview(Data_Catalog *catalog, qint64 catalogIndex,
                                                    double &innerWidth, double &outerWidth)
 {
     CALL_TRACE_GUARD();
-    innerWidth = 0.0;
-    outerWidth = 0.0;
-    const Data_Catalog_Node_ManholeAndCatchbasin *manholes = planNodeManholeCatalog(catalog);
-    if (!manholes)
-        return;
-    switch (manholes->geometry()) {
-    case CatalogGeometry::Circular:
-        innerWidth = manholes->ifCircular_Diameter(catalogIndex);
-        break;
-    case CatalogGeometry::Rectangular:
-        innerWidth = manholes->ifRectangular_Length1(catalogIndex);
-        break;
-    default:
-        // Length 1 as stored, without the rectangular accessor's geometry warning.
-        innerWidth = manholes->dimension1(catalogIndex);
-        break;
-    }
-    outerWidth = innerWidth + 2.0 * manholes->wallThickness(catalogIndex);
-    bool drawInnerWall = true;
-    bool drawOuterWall = true;
-    determineWhichWallsToDraw(drawInnerWall, drawOuterWall);
-    if (!drawOuterWall)
-        outerWidth = 0.0;
-    if (!drawInnerWall)
-        innerWidth = 0.0;
+    Plan_Component_NodeGeometry::getDisplayWidths_Preview(catalog, catalogIndex, innerWidth, outerWidth);
+}
+
+void Plan_Component_Node::getDisplayWidths_FromData(const Data_Component_Node *node, double &innerWidth,
+                                                    double &outerWidth)
+{
+    CALL_TRACE_GUARD();
+    Plan_Component_NodeGeometry::getDisplayWidths_Preview(node->catalog(), node->catalogIndex(), innerWidth,
+                                                          outerWidth);
+}
+
+QPainterPath Plan_Component_Node::shapePath(qint32 customNodeTypeIndex, Data_Catalog *catalog,
+                                            qint64 catalogIndex, bool lineworkOnly)
+{
+    CALL_TRACE_GUARD();
+    return Plan_Component_NodeGeometry::shapePath_Rotated(customNodeTypeIndex, catalog, catalogIndex, 0.0,
+                                                          lineworkOnly);
+}
+
+QPainterPath Plan_Component_Node::rotatePath(const QPainterPath &path, double angle)
+{
+    CALL_TRACE_GUARD();
+    return QTransform().rotate(-angle).map(path);
 }
 
 QPainterPath Plan_Component_Node::shapePath_Rotated(qint32 customNodeTypeIndex, Data_Catalog *catalog,
-                                                    qint64 catalogIndex, double rotation, bool lineworkOnly)
+                                                    qint64 catalogIndex, double angle, bool lineworkOnly)
 {
     CALL_TRACE_GUARD();
-    QPainterPath path;
-    const Data_Catalog_Node_ManholeAndCatchbasin *manholes = planNodeManholeCatalog(catalog);
-    if (!manholes)
-        return path;
+    return Plan_Component_NodeGeometry::shapePath_Rotated(customNodeTypeIndex, catalog, catalogIndex, angle,
+                                                          lineworkOnly);
+}
 
-    if (!lineworkOnly) {
-        bool drawInnerWall = true;
-        bool drawOuterWall = true;
-        determineWhichWallsToDraw(drawInnerWall, drawOuterWall);
-        const double wall = manholes->wallThickness(catalogIndex);
-        switch (manholes->geometry()) {
-        case CatalogGeometry::Circular: {
-            const double inner = manholes->ifCircular_Diameter(catalogIndex);
-            const double outer = inner + 2.0 * wall;
-            if (drawInnerWall && inner > 0.0)
-                path.addEllipse(QPointF(0.0, 0.0), 0.5 * inner, 0.5 * inner);
-            if (drawOuterWall && outer > 0.0)
-                path.addEllipse(QPointF(0.0, 0.0), 0.5 * outer, 0.5 * outer);
-            break;
-        }
-        case CatalogGeometry::Rectangular: {
-            const double inner1 = manholes->ifRectangular_Length1(catalogIndex);
-            const double inner2 = manholes->ifRectangular_Length2(catalogIndex);
-            const double outer1 = inner1 + 2.0 * wall;
-            const double outer2 = inner2 + 2.0 * wall;
-            if (drawInnerWall && inner1 > 0.0 && inner2 > 0.0)
-                path.addRect(-0.5 * inner1, -0.5 * inner2, inner1, inner2);
-            if (drawOuterWall && outer1 > 0.0 && outer2 > 0.0)
-                path.addRect(-0.5 * outer1, -0.5 * outer2, outer1, outer2);
-            break;
-        }
-        default:
-            break;
-        }
-    }
+QPainterPath Plan_Component_Node::shapePath_FromData(const Data_Component_Node *node, double angle,
+                                                     bool lineworkOnly)
+{
+    CALL_TRACE_GUARD();
+    return shapePath_Rotated(node->customNodeTypeIndex(), node->catalog(), node->catalogIndex(), angle,
+                             lineworkOnly);
+}
 
-    path.addPath(manholes->linework(catalogIndex));
-    path.addPath(manholes->linework_AllSizes());
-    if (Data_Project *project = ProgramManager::activeProject()) {
-        const QList<Data_CustomNodeType> &types = project->catalogManager()->m_ListCustomNodeTypes;
-        if (customNodeTypeIndex >= 0 && customNodeTypeIndex < types.size())
-            path.addPath(types.at(customNodeTypeIndex).linework());
+QPainterPath Plan_Component_Node::shapePath_FromDataAtStoredRotation(const Data_Component_Node *node,
+                                                                     bool lineworkOnly)
+{
+    CALL_TRACE_GUARD();
+    return shapePath_FromData(node, node->rotation(), lineworkOnly);
+}
+
+Maybe<Data_Component_Node *> Plan_Component_Node::nodeData() const
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    if (!project)
+        return {};
+    return DataGetter::Component::node(m_ComponentID, project->currentScenario());
+}
+
+QList<Plan_Component *> Plan_Component_Node::listPlanConduits()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> node = nodeData();
+    return node.hasValue() ? planNodeConduitItems(node.value()->listConduitsAll()) : QList<Plan_Component *>();
+}
+
+QList<Plan_Component *> Plan_Component_Node::listPlanConduitsUS()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> node = nodeData();
+    return node.hasValue() ? planNodeConduitItems(node.value()->listConduitsUS()) : QList<Plan_Component *>();
+}
+
+QList<Plan_Component *> Plan_Component_Node::listPlanConduitsDS()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> node = nodeData();
+    return node.hasValue() ? planNodeConduitItems(node.value()->listConduitsDS()) : QList<Plan_Component *>();
+}
+
+bool Plan_Component_Node::canPreviewRotation(Plan_Component *conduitPlan)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> found = nodeData();
+    if (!found.hasValue())
+        return false;
+    Data_Component_Node *node = found.value();
+    if (node->flag_RotationLocked() || node->isLateral())
+        return false;
+    const QList<Data_Component_Conduit *> conduits = node->listConduitsAll();
+    if (conduits.isEmpty())
+        return true;
+    return conduits.size() == 1 && conduitPlan && PlanManager::getPlanComponent(conduits.first()->id()) == conduitPlan;
+}
+
+Maybe<double> Plan_Component_Node::calculateRotationAngleIfAutoRotatable(bool fromData)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> found = nodeData();
+    if (!found.hasValue())
+        return {};
+    Data_Component_Node *node = found.value();
+    if (node->flag_RotationLocked() || node->isLateral() || listPlanConduits().size() != 1)
+        return {};
+    QPointF otherEnd;
+    PathDirection direction = PathDirections::Upstream;
+    const QList<Plan_Component *> entering = listPlanConduitsUS();
+    if (!entering.isEmpty() && entering.first())
+        otherEnd = entering.first()->toConduit()->positionEndUS();
+    const QList<Plan_Component *> leaving = listPlanConduitsDS();
+    if (!leaving.isEmpty() && leaving.first()) {
+        direction = PathDirections::Downstream;
+        Plan_Component_Conduit *conduitPlan = leaving.first()->toConduit();
+        const QList<Data_Component_Conduit *> conduits = node->listConduitsDS();
+        if (fromData)
+            otherEnd = conduits.first()->positionDS();
         else
-            qDebug() << "ERROR: custom node type" << customNodeTypeIndex << "is outside the" << types.size()
-                     << "custom node types";
+            otherEnd = conduitPlan->positionEndDS();
     }
-    path.setFillRule(Qt::WindingFill);
-    return QTransform().rotate(-rotation).map(path);
+    return Data_Component_Node::rotationIfSinglePipe(pos(), node->catalog(), direction, otherEnd);
+}
+
+void Plan_Component_Node::previewRotation(const QPointF &otherEnd, quint32 direction)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> found = nodeData();
+    if (!found.hasValue())
+        return;
+    Data_Component_Node *node = found.value();
+    const double angle = Data_Component_Node::rotationIfSinglePipe(node->position(), node->catalog(),
+                                                                   PathDirection(direction), otherEnd);
+    setPath(rotatePath(shapePath_FromDataAtStoredRotation(node, false), angle));
+}
+
+void Plan_Component_Node::updateFromData()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> found = nodeData();
+    if (!found.hasValue())
+        return;
+    Data_Component_Node *node = found.value();
+    setPos(node->position());
+    setPath(shapePath_FromDataAtStoredRotation(node, false));
+    if (Data_Component_NodeLabel *label = node->nodeLabel())
+        if (Plan_Component *labelPlan = PlanManager::getPlanComponent(label->id()))
+            labelPlan->updateFromData();
+    updateGripPosition();
+}
+
+void Plan_Component_Node::displayNoIssue()
+{
+    CALL_TRACE_GUARD();
+    m_HasIssue = false;
+    update();
+}
+
+void Plan_Component_Node::displayHavingIssue()
+{
+    CALL_TRACE_GUARD();
+    m_HasIssue = true;
+    update();
+}
+
+void Plan_Component_Node::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    CALL_TRACE_GUARD();
+    Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
+}
+
+void Plan_Component_Node::displayUnselected()
+{
+    CALL_TRACE_GUARD();
+    setSelected(false);
+    setPen(QPen());
+    deleteGrips();
+}
+
+void Plan_Component_Node::displaySelected()
+{
+    CALL_TRACE_GUARD();
+    setSelected(true);
+    // Never drawn with: it widens the bounding rectangle to the highlight's 8 pixels.
+    QPen wide;
+    wide.setWidth(8);
+    setPen(wide);
+    createGrips();
+}
+
+void Plan_Component_Node::showGhost()
+{
+    CALL_TRACE_GUARD();
+    auto *ghost = new QGraphicsPathItem(path());
+    ghost->setPos(scenePos());
+    ghost->setPen(Plan_Pens::componentGhostPen());
+    Plan_GhostManager::addGhost(this, ghost);
+}
+
+void Plan_Component_Node::hideGhost()
+{
+    CALL_TRACE_GUARD();
+    Plan_GhostManager::deleteGhost(this);
+}
+
+void Plan_Component_Node::createGrips()
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::addGrip(this, new Plan_Grip_Node_Position(this), k_PlanNodeGripPosition);
+    Plan_GripManager::addGrip(this, new Plan_Grip_Node_Rotation(this), k_PlanNodeGripRotation);
+    updateGripPosition();
+}
+
+void Plan_Component_Node::updateGripPosition()
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::setGripPosition(this, scenePos(), k_PlanNodeGripPosition);
+    Maybe<Plan_Grip *> rotationGrip = Plan_GripManager::getGrip(this, k_PlanNodeGripRotation);
+    if (!rotationGrip.hasValue())
+        return;
+    rotationGrip.value()->setGripPosition(scenePos());
+    Maybe<Data_Component_Node *> node = nodeData();
+    if (node.hasValue())
+        setRotationGripAngle(node.value()->rotation());
+}
+
+void Plan_Component_Node::deleteGrips()
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::deleteGrip(this, k_PlanNodeGripPosition);
+    Plan_GripManager::deleteGrip(this, k_PlanNodeGripRotation);
+}
+
+QList<Plan_Component *> Plan_Component_Node::listOfComponentsToPropogatePreviewTo()
+{
+    CALL_TRACE_GUARD();
+    QList<Plan_Component *> items = listPlanConduits();
+    items.removeAll(nullptr);
+    return items;
+}
+
+bool Plan_Component_Node::isOwnGripActive(int index)
+{
+    CALL_TRACE_GUARD();
+    return Plan_GripManager::isActive(this, index);
+}
+
+void Plan_Component_Node::setRotationGripAngle(double angle)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Plan_Grip *> rotationGrip = Plan_GripManager::getGrip(this, k_PlanNodeGripRotation);
+    if (rotationGrip.hasValue())
+        static_cast<Plan_Grip_Node_Rotation *>(rotationGrip.value())->setRotation(-angle);
+}
+
+void Plan_Component_Node::updatePreview()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> found = nodeData();
+    if (!found.hasValue())
+        return;
+    Data_Component_Node *node = found.value();
+    if (isOwnGripActive(k_PlanNodeGripPosition))
+        setPos(Plan_GripManager::activeGripPosition());
+    if (isOwnGripActive(k_PlanNodeGripRotation)) {
+        auto *rotationGrip = static_cast<Plan_Grip_Node_Rotation *>(Plan_GripManager::activeGrip());
+        setPath(shapePath_FromData(node, -rotationGrip->rotationFromGripPosition(), false));
+    } else if (Maybe<double> angle = calculateRotationAngleIfAutoRotatable(false); angle.hasValue()) {
+        setPath(shapePath_FromData(node, angle.value(), false));
+        setRotationGripAngle(angle.value());
+    }
+    slideLateralNode(false);
+}
+
+void Plan_Component_Node::applyPreview()
+{
+    CALL_TRACE_GUARD();
+    if (!nodeData().hasValue())
+        return;
+    if (isOwnGripActive(k_PlanNodeGripPosition))
+        CommandManager::Data::Node::position(m_ComponentID, pos());
+    if (isOwnGripActive(k_PlanNodeGripRotation)) {
+        auto *rotationGrip = static_cast<Plan_Grip_Node_Rotation *>(Plan_GripManager::activeGrip());
+        CommandManager::Data::Node::rotation(m_ComponentID, -rotationGrip->rotationFromGripPosition(), true);
+    } else if (Maybe<double> angle = calculateRotationAngleIfAutoRotatable(true); angle.hasValue()) {
+        CommandManager::Data::Node::rotation(m_ComponentID, angle.value(), false);
+    }
+    slideLateralNode(true);
+}
+
+void Plan_Component_Node::slideLateralNode(bool apply)
+{
+    CALL_TRACE_GUARD();
+    Plan_Grip *grip = Plan_GripManager::activeGrip();
+    if (!grip || grip->componentPlan() == this)
+        return;
+    Maybe<Data_Component_Node *> found = nodeData();
+    if (!found.hasValue() || !found.value()->isLateral())
+        return;
+    const QList<Plan_Component *> conduits = listPlanConduits();
+    if (conduits.isEmpty() || !conduits.first())
+        return;
+    Plan_Component_Conduit *lateralPlan = conduits.first()->toConduit();
+    Maybe<Plan_Component_Node *> upstream = lateralPlan->planNodeUS();
+    if (!upstream.hasValue())
+        return;
+    const Plan_SnapManager::LateralConduitSnapPosition snap =
+        Plan_SnapManager::getLateralConduitDownstreamSnapPosition_PlanPreview(lateralPlan, upstream.value()->pos());
+    if (!snap.isValid() || snap.atEndNode)
+        return;
+    if (!apply) {
+        setPos(snap.position);
+        return;
+    }
+    Data_Component_Conduit *mainConduit =
+        ProgramManager::activeProject()->currentScenario()->getMainConduitFromLateralNode(found.value());
+    if (!mainConduit)
+        return;
+    Maybe<QPointF> foot = Plan_SnapManager::nearestPointOnLineFromAnotherPoint(mainConduit->lineUpstreamToDownstream(),
+                                                                               upstream.value()->pos());
+    if (foot.hasValue())
+        CommandManager::Data::Node::position(m_ComponentID, foot.value());
 }

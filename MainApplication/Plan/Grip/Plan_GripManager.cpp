@@ -1,6 +1,8 @@
 #include "Plan_GripManager.h"
 
 #include "CallTraceGuard.h"
+#include "Plan/Grip/Plan_Grip_Node_Rotation.h"
+#include "Plan/Plan_SnapManager.h"
 #include "Plan/Grip/Plan_Grip.h"
 
 #include <QGraphicsSceneMouseEvent>
@@ -88,6 +90,8 @@ void Plan_GripManager::grabNewGrip(Plan_Grip *grip)
 void Plan_GripManager::deactivate()
 {
     CALL_TRACE_GUARD();
+    if (dynamic_cast<Plan_Grip_Node_Rotation *>(s_ActiveGrip))
+        Plan_Grip_Node_Rotation::deleteGuideLine();
     s_ActiveGrip = nullptr;
 }
 
@@ -138,6 +142,7 @@ void Plan_GripManager::keyPressEvent(QKeyEvent *event)
         Plan_Grip *cancelled = s_ActiveGrip;
         s_ActiveGrip = nullptr;
         cancelled->cancelGrip();
+        Plan_SnapManager::deactivate();
     } else if (event->key() == Qt::Key_Control) {
         s_ActiveGrip->toggleGrip();
     }
@@ -170,6 +175,7 @@ void Plan_GripManager::reset()
     CALL_TRACE_GUARD();
     s_ActiveGrip = nullptr;
     s_ActiveGripPosition = QPointF();
+    Plan_Grip_Node_Rotation::deleteGuideLine();
     const QList<Plan_Grip *> grips = planGrips().values();
     planGrips().clear();
     qDeleteAll(grips);

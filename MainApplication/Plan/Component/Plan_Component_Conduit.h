@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Maybe.h"
+#include "Plan/Component/Plan_Component.h"
+
+#include <QGraphicsPathItem>
+#include <QPointF>
+
+class Data_Catalog;
+class Data_Component_Conduit;
+class Plan_Component_Node;
+class PrimitiveCollisionShape;
+
+// A conduit on the plan: its wall lines (or its centre line when drawn schematically) from the
+// outline of its upstream node to that of its downstream node, or to the main conduit's near wall
+// for a lateral, with a filled arrowhead at the downstream end. The path is in scene coordinates.
+class Plan_Component_Conduit : public Plan_Component, public QGraphicsPathItem
+{
+public:
+    explicit Plan_Component_Conduit(ComponentID id);
+    ~Plan_Component_Conduit() override;
+
+    // Where the drawn centre line meets the upstream and downstream ends; the end grips sit there.
+    QPointF positionEndUS() const;
+    QPointF positionEndDS() const;
+    Maybe<Plan_Component_Node *> planNodeUS();
+    Maybe<Plan_Component_Node *> planNodeDS();
+
+    // Inner and outer widths as drawn under the project's conduit draw mode and width style; both 0
+    // draw the centre line alone.
+    static void getDisplayWidths(Data_Catalog *catalog, qint64 catalogIndex, double &innerWidth,
+                                 double &outerWidth);
+    static void getDisplayWidths_Preview(Data_Catalog *catalog, qint64 catalogIndex, double &innerWidth,
+                                         double &outerWidth);
+    static void getDisplayWidths_FromData(const Data_Component_Conduit *conduit, double &innerWidth,
+                                          double &outerWidth);
+
+    void updateFromData() override;
+    void displayNoIssue() override;
+    void displayHavingIssue() override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void displayUnselected() override;
+    void displaySelected() override;
+    void showGhost() override;
+    void hideGhost() override;
+    void createGrips() override;
+    void updateGripPosition() override;
+    void deleteGrips() override;
+    QList<Plan_Component *> listOfComponentsToPropogatePreviewTo() override;
+    void updatePreview() override;
+    void applyPreview() override;
+
+private:
+    Maybe<Data_Component_Conduit *> conduitData() const;
+    // How far before a lateral's junction point the lateral stops: the main conduit's half width.
+    static double lateralCutDistance(Data_Component_Conduit *conduit);
+    // Builds and sets the path between the two points and the two shapes (the downstream shape is
+    // not used for a lateral drawn to its main conduit); keeps the centre line's ends.
+    void setConduitPath(Data_Component_Conduit *conduit, const QPointF &upstream, const QPointF &downstream,
+                        const PrimitiveCollisionShape &upstreamShape,
+                        const PrimitiveCollisionShape &downstreamShape, bool toMainConduit);
+
+    QPointF m_PositionEndUS;
+    QPointF m_PositionEndDS;
+};
