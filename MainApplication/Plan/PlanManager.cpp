@@ -11,7 +11,9 @@
 #include "DataGetter.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_ConduitLabel.h"
 #include "Plan/Component/Plan_Component_Node.h"
+#include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Grip/Plan_Grip.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
@@ -197,6 +199,10 @@ void PlanManager::init()
     s_PlanActive = false;
     setPlanComponentFactory(ComponentType::Node, [](ComponentID id) { return new Plan_Component_Node(id); });
     setPlanComponentFactory(ComponentType::Conduit, [](ComponentID id) { return new Plan_Component_Conduit(id); });
+    setPlanComponentFactory(ComponentType::NodeLabel,
+                            [](ComponentID id) { return new Plan_Component_NodeLabel(id); });
+    setPlanComponentFactory(ComponentType::ConduitLabel,
+                            [](ComponentID id) { return new Plan_Component_ConduitLabel(id); });
 }
 
 void PlanManager::reset()

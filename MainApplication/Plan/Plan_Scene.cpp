@@ -3,6 +3,8 @@
 #include "CallTraceGuard.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Component/Plan_Component_ConduitLabel.h"
+#include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Plan_SnapManager.h"
@@ -44,11 +46,15 @@ bool planPathMeetsBox(const QGraphicsPathItem *item, const QRectF &box)
     return item->path().intersects(box.translated(-item->scenePos()));
 }
 
-// The bounding rectangle of a path item's own path, moved by its scene position.
+// The bounding rectangle of a path item's own path in the scene: moved by its scene position, or
+// for the scaled and turned labels mapped through their transform.
 QRectF planPathBoundsInScene(const QGraphicsPathItem *item)
 {
     CALL_TRACE_GUARD();
-    return item->path().boundingRect().translated(item->scenePos());
+    const QTransform transform = item->sceneTransform();
+    if (transform.type() <= QTransform::TxTranslate)
+        return item->path().boundingRect().translated(item->scenePos());
+    return transform.mapRect(item->path().boundingRect());
 }
 
 // Qt's own test of an item against a box in scene coordinates.
@@ -219,8 +225,10 @@ QList<QGraphicsItem *> Plan_Scene::getItemsIntersectingWithBox(const QRectF &box
         m_Scene->items(box, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
     result.reserve(candidates.size());
     for (QGraphicsItem *item : candidates) {
-        if (dynamic_cast<const Plan_Grip_Node_Rotation *>(item)) {
-            // Scaled and turned: its unmapped path says nothing, so Qt's word stands.
+        if (dynamic_cast<const Plan_Grip_Node_Rotation *>(item) ||
+            dynamic_cast<const Plan_Component_NodeLabel *>(item) ||
+            dynamic_cast<const Plan_Component_ConduitLabel *>(item)) {
+            // Scaled (and turned): their unmapped paths say nothing, so Qt's word stands.
             result.append(item);
         } else if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
             if (planPathMeetsBox(path, box))
