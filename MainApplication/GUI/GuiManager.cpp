@@ -26,6 +26,7 @@
 #include "GUI/ResultsTable_ScenarioSummary.h"
 #include "GUI/ResultsTable_StorageGroupSummary.h"
 #include "Plan/PlanManager.h"
+#include "Profile/ProfileManager.h"
 #include "Plan/Plan_View.h"
 #include "ProgramManager.h"
 
@@ -262,7 +263,9 @@ void GuiManager::openForm_IssueList()
 void GuiManager::openProfileView()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("The profile view");
+    openProjectWindow(
+        ProjectWindow::ProfileView, [] { return new ProfileManager(); },
+        [](QWidget *window) { static_cast<ProfileManager *>(window)->refresh(); });
 }
 
 void GuiManager::openResultsTable_RationalStorage()

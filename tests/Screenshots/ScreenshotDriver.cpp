@@ -25,6 +25,7 @@
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
+#include "Profile/ProfileManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
@@ -199,6 +200,19 @@ void dragNodeGrip(MainWindow *window)
     GuiManager::refresh();
 }
 
+// The profile of the run from the manhole at (120, 10) down to the run's outlet.
+QWidget *openRunProfile()
+{
+    Data_Scenario *scenario = ProgramManager::activeProject()->currentScenario();
+    for (Data_Component *candidate : scenario->listComponents())
+        if (candidate->isNode() && candidate->toNode()->position() == QPointF(120, 10))
+            SelectionManager::selectComponent_Single_Reset(candidate->id());
+    GuiManager::refresh();
+    ProfileManager::setPath();
+    GuiManager::openProfileView();
+    return GuiManager::projectWindow(GuiManager::ProjectWindow::ProfileView);
+}
+
 // A block as the main program leaves it in a crash inside these calls, outermost first.
 CallTraceBlock crashTrace(const QStringList &functions)
 {
@@ -255,6 +269,9 @@ int main(int argc, char *argv[])
     openFixtureProject(home.filePath(QStringLiteral("Projects")));
     shoot(QStringLiteral("main-window-project"), window);
     dragNodeGrip(window);
+    PlanManager::currentView()->zoomToRect(-10.0, 130.0, -20.0, 60.0);
+    shoot(QStringLiteral("plan-labels"), window);
+    shoot(QStringLiteral("profile-view"), openRunProfile());
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
             ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
