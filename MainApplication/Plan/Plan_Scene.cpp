@@ -8,6 +8,7 @@
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Plan_SnapManager.h"
+#include "Plan/Plan_State_Default.h"
 #include "Plan/Plan_View.h"
 
 #include <QGraphicsPathItem>
@@ -88,6 +89,7 @@ Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
     m_NoProjectText->setTransform(QTransform::fromScale(1.0, -1.0));
     m_NoProjectText->hide();
     Plan_SnapManager::init();
+    Plan_State_Default::init();
 }
 
 Plan_Scene::~Plan_Scene()
@@ -98,6 +100,7 @@ Plan_Scene::~Plan_Scene()
     m_Scene = nullptr;
     // The scene deletes the snap icon and any guide line with its items.
     Plan_SnapManager::sceneDeleted();
+    Plan_State_Default::sceneDeleted();
     m_CurrentView = nullptr;
     m_NoProjectText = nullptr;
     m_Active = false;
@@ -143,6 +146,7 @@ void Plan_Scene::updateNoProjectTextDisplayLocation()
 void Plan_Scene::returnToDefaultState()
 {
     CALL_TRACE_GUARD();
+    Plan_State_Default::turnOffSelectionBox_TEMP();
     Plan_ObjectInterface_HasPreview::cancelAllPreviews();
     Plan_GripManager::deactivate();
 }
@@ -303,8 +307,11 @@ void Plan_Scene::keyPressEvent(QKeyEvent *event)
     CALL_TRACE_GUARD();
     if (!m_Active)
         return;
-    if (Plan_GripManager::isActive())
-        Plan_GripManager::keyPressEvent(event);
+    if (Plan_GripManager::isNotActive()) {
+        Plan_State_Default::keyPressEvent(event);
+        return;
+    }
+    Plan_GripManager::keyPressEvent(event);
 }
 
 void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -314,8 +321,11 @@ void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     event->accept();
     if (!m_Active)
         return;
-    if (Plan_GripManager::isActive())
-        Plan_GripManager::mousePressEvent(event);
+    if (Plan_GripManager::isNotActive()) {
+        Plan_State_Default::mousePressEvent(event);
+        return;
+    }
+    Plan_GripManager::mousePressEvent(event);
 }
 
 void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
@@ -324,6 +334,10 @@ void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (!m_Active)
         return;
     m_MousePosition = event->scenePos();
+    if (Plan_GripManager::isNotActive() && !Plan_SnapManager::isActive()) {
+        Plan_State_Default::mouseMoveEvent(event);
+        return;
+    }
     if (Plan_SnapManager::isActive())
         Plan_SnapManager::mouseMoveEvent(event);
     if (Plan_GripManager::isActive())

@@ -3,6 +3,7 @@
 // deleting the plan objects leaves every other item in the scene.
 #include "Plan/PlanFixture.h"
 #include "Plan/Plan_SnapManager.h"
+#include "Plan/Plan_State_Default.h"
 #include "Support/TestRegistry.h"
 
 #include <QGraphicsTextItem>
@@ -177,8 +178,9 @@ private Q_SLOTS:
         QCOMPARE(PlanManager::planComponentCount(), 0);
         QVERIFY(!Plan_GripManager::getGrip(plan.item(a), 0).hasValue());
         const QList<QGraphicsItem *> left = PlanManager::scene()->items();
-        QCOMPARE(left.size(), 4);
+        QCOMPARE(left.size(), 5);
         QVERIFY(left.contains(other));
+        QVERIFY(left.contains(Plan_State_Default::selectionBox()));
         QVERIFY(left.contains(Plan_SnapManager::snapIcon()));
         QVERIFY(left.contains(Plan_Scene::noProjectText()));
         QVERIFY(left.contains(PlanManager::profileHighlights().first()));

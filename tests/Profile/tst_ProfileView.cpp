@@ -8,6 +8,7 @@
 #include "DataGetter.h"
 #include "GUI/GuiFixture.h"
 #include "Plan/PlanManager.h"
+#include "Plan/Plan_View.h"
 #include "Profile/ProfileManager.h"
 #include "Profile/Profile_Label.h"
 #include "Support/TestRegistry.h"
@@ -175,9 +176,11 @@ private Q_SLOTS:
         QCOMPARE(namesAlong.first(), nodeName(run.last()));
         QCOMPARE(namesAlong.last(), nodeName(run.first()));
 
-        // Opening it again raises the same window.
-        QVERIFY(f.clickMenuEntry("Plan", "Profile View"));
+        // V on the plan opens it again, the same window, for the selected run.
+        selectRun(run);
+        QTest::keyClick(PlanManager::currentView(), Qt::Key_V);
         QCOMPARE(GuiManager::projectWindow(GuiManager::ProjectWindow::ProfileView), profile);
+        QCOMPARE(ProfileManager::path().size(), 5);
 
         profile->close();
         QVERIFY(ProfileManager::path().isEmpty());
