@@ -140,8 +140,10 @@ void GuiManager::refresh()
     if (s_MainWindow)
         s_MainWindow->refresh();
     const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
-    if (s_ComponentsPanel)
+    if (s_ComponentsPanel) {
         s_ComponentsPanel->setEnabled(projectOpen);
+        s_ComponentsPanel->refresh();
+    }
     if (s_PropertiesPanel)
         s_PropertiesPanel->setEnabled(projectOpen);
     for (GuiManagerProjectWindowSlot &slot : projectWindowSlots())
