@@ -14,6 +14,7 @@
 #include "Support/TestRegistry.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsEllipseItem>
 #include <QGraphicsLineItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -198,6 +199,64 @@ private Q_SLOTS:
         QPointer<QWidget> window = profile;
         ProgramManager::closeProject();
         QVERIFY(window.isNull());
+    }
+
+    // A lateral entering above the main pipe's crown shows two dashed drops from its mid-height to
+    // the crown; one entering below the crown shows its outline alone.
+    void lateralDropLines()
+    {
+        GuiFixture f;
+        QVERIFY(f.clickMenuEntry("File", "New"));
+        CommandManager::disableAutomaticDesignUpdating();
+        const ComponentID a = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
+        const ComponentID b = CommandManager::Data::Node::createCustom(QPointF(40, 0), 0, 0.0);
+        const ComponentID d = CommandManager::Data::Node::createCustom(QPointF(20, 20), 0, 0.0);
+        CommandManager::Data::Conduit::create(a, b);
+        Maybe<Data_Component_Node *> upstream = DataGetter::Component::node(a, scenario());
+        QVERIFY(upstream.hasValue());
+        Data_Component_Conduit *main = upstream.value()->listConduitsDS().first();
+        const ComponentID lateral = CommandManager::Data::Node::createLateral(QPointF(20, 0), main);
+        CommandManager::Data::Conduit::create(d, lateral);
+        Maybe<Data_Component_Node *> lateralNode = DataGetter::Component::node(lateral, scenario());
+        QVERIFY(lateralNode.hasValue());
+        Data_Component_Conduit *junction = lateralNode.value()->listConduitsUS().first();
+        main->setInvertUS(10.0);
+        main->setInvertDS(9.8);
+        for (const ComponentID &id : {a, b}) {
+            Maybe<Data_Component_Node *> node = DataGetter::Component::node(id, scenario());
+            QVERIFY(node.hasValue());
+            node.value()->setInvert(9.5);
+            node.value()->setTop(13.0);
+        }
+
+        const auto dashedLines = [](QGraphicsScene *scene) {
+            int count = 0;
+            for (QGraphicsItem *item : scene->items())
+                if (auto *line = dynamic_cast<QGraphicsLineItem *>(item); line && line->pen().style() == Qt::DashLine)
+                    ++count;
+            return count;
+        };
+        const auto ellipses = [](QGraphicsScene *scene) {
+            int count = 0;
+            for (QGraphicsItem *item : scene->items())
+                if (dynamic_cast<QGraphicsEllipseItem *>(item))
+                    ++count;
+            return count;
+        };
+        // The crown lies about 9.9 + the pipe's height; a junction invert of 12 is above it.
+        junction->setInvertDS(12.0);
+        selectRun({a, b});
+        QVERIFY(f.clickMenuEntry("Plan", "Profile View"));
+        auto *profile = dynamic_cast<ProfileManager *>(GuiManager::projectWindow(GuiManager::ProjectWindow::ProfileView));
+        QVERIFY(profile);
+        QCOMPARE(ProfileManager::path().size(), 3);
+        QCOMPARE(ellipses(profile->scene()), 1);
+        QCOMPARE(dashedLines(profile->scene()), 2);
+
+        junction->setInvertDS(main->invertUS() - 0.1);
+        profile->refresh();
+        QCOMPARE(ellipses(profile->scene()), 1);
+        QCOMPARE(dashedLines(profile->scene()), 0);
     }
 
     // A freshly drawn path with every elevation 0, and a single node's downstream path, draw their
