@@ -594,7 +594,7 @@ private Q_SLOTS:
 
         Data_ProjectOptions::s_Plan_ShowLabels = true;
         PlanManager::refreshAllComponents();
-        QVERIFY(nodeItem->text().startsWith(QStringLiteral("TOP ")) || !nodeItem->text().isEmpty());
+        QVERIFY(nodeItem->text().contains(QStringLiteral("TOP ")));
         QVERIFY(!nodeItem->leaderPath().isEmpty());
         QVERIFY(LabelPlan::paintsSomething(nodeItem));
     }
