@@ -5,6 +5,7 @@
 #include "ComponentUpdateTracker.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/Forms/Form_AutomatedDesignOptions.h"
+#include "GUI/Forms/Form_CatalogsManager.h"
 #include "GUI/Forms/Form_Console.h"
 #include "GUI/Forms/Form_FlowGages.h"
 #include "GUI/Forms/Form_FlowTargetsManager.h"
@@ -200,7 +201,7 @@ void GuiManager::openForm_LayerManager()
 void GuiManager::openForm_CatalogsManager()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_CatalogsManager");
+    DialogSeam::runModal(new Form_CatalogsManager(nullptr));
 }
 
 void GuiManager::openForm_Units(bool setAsDefaultLocked)

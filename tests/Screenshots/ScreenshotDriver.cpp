@@ -18,6 +18,8 @@
 #include "Form_CrashReport.h"
 #include "Formulas/Rational.h"
 #include "GUI/DialogSeam.h"
+#include "GUI/Forms/Catalogs/Form_AddCatalog.h"
+#include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
@@ -257,8 +259,16 @@ int main(int argc, char *argv[])
     dragNodeGrip(window);
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
-            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
+            ProgramManager::activeProject()
+                ->catalogManager()
+                ->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
     });
+    shootModal(QStringLiteral("pipe-catalog-editor"), [] {
+        DialogSeam::runModal(new Form_Catalog_Conduit_Pipe(
+            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Conduit_Pipe.first()));
+    });
+    shootModal(QStringLiteral("catalogs-manager"), [] { GuiManager::openForm_CatalogsManager(); });
+    shootModal(QStringLiteral("add-catalog"), [] { DialogSeam::runModal(new Form_AddCatalog(nullptr)); });
     shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
     shootModal(QStringLiteral("rainfall-data-editor"), [] { GuiManager::openForm_IdfData(); });
     shootModal(QStringLiteral("land-use-manager"), [] { GuiManager::openForm_LandUseManager(); });
