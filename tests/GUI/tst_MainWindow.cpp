@@ -372,7 +372,8 @@ private Q_SLOTS:
         const ComponentID node = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
         SelectionManager::selectComponent_Single_Reset(node);
         // The entries whose dialogs are built: each is closed at once, unchanged.
-        if (QStringList({"Project Info", "IDF Data", "Automated Design Options", "Units", "Scenarios"})
+        if (QStringList({"Project Info", "IDF Data", "Automated Design Options", "Units", "Scenarios",
+                         "Rating Curves"})
                 .contains(entry))
             f->dialogs.forms = {[](QDialog *form) { form->reject(); }};
         QVERIFY(f->clickMenuEntry("Project", entry));
