@@ -245,6 +245,9 @@ void GuiManager::openForm_LandUseManager()
 void GuiManager::openForm_RatingCurveManager()
 {
     CALL_TRACE_GUARD();
+    // The curves are the open project's.
+    if (!ProgramManager::activeProject())
+        return;
     DialogSeam::runModal(new Form_RatingCurveManager());
 }
 

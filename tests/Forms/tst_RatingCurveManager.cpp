@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QPixmap>
 #include <QTableWidget>
 #include <QUndoStack>
 
@@ -374,6 +375,9 @@ private Q_SLOTS:
             QCOMPARE(texts, QStringList({"Add", "Close", "Delete", "Dialog", "Edit", "Export", "Import"}));
             QCOMPARE(formSlotsWithoutObject(form), QStringList());
         });
+        // The control device panel's button shows one of these beside its curve choice.
+        QVERIFY(!QPixmap(QStringLiteral(":/GUI/Resources/Images/AddButton.png")).isNull());
+        QVERIFY(!QPixmap(QStringLiteral(":/GUI/Resources/Images/EditButton.png")).isNull());
     }
 };
 
