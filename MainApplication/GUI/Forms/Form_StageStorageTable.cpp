@@ -65,6 +65,9 @@ Form_StageStorageTable::Form_StageStorageTable(Data_Component_StorageArea *stora
     m_RowCount = qMax(int(k_MinimumRows), int(m_StorageArea->numEntries()));
     ui->tableWidget_StageStorage->setColumnCount(StageStorageColumn_Count);
     ui->tableWidget_StageStorage->setRowCount(m_RowCount);
+    // The three columns fit the table's least width, so no horizontal scroll bar hides a value.
+    for (int column = 0; column < StageStorageColumn_Count; ++column)
+        ui->tableWidget_StageStorage->setColumnWidth(column, 95);
     refresh();
     connect(ui->tableWidget_StageStorage, &QTableWidget::currentCellChanged, this,
             &Form_StageStorageTable::formatColumns);
