@@ -2,6 +2,8 @@
 
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
+#include "Data/Data_Project.h"
+#include "DataGetter.h"
 #include "ComponentUpdateTracker.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/Forms/Form_AutomatedDesignOptions.h"
@@ -16,7 +18,9 @@
 #include "GUI/Forms/Form_LicenseNotices.h"
 #include "GUI/Forms/Form_PlanDisplayOptions.h"
 #include "GUI/Forms/Form_ProjectInfo.h"
+#include "GUI/Forms/Form_RatingCurveManager.h"
 #include "GUI/Forms/Form_ScenarioManager.h"
+#include "GUI/Forms/Form_StageStorageTable.h"
 #include "GUI/Forms/Form_TermsAndConditions.h"
 #include "GUI/Forms/Form_Units.h"
 #include "GUI/Forms/Form_VersionInformation.h"
@@ -243,7 +247,22 @@ void GuiManager::openForm_LandUseManager()
 void GuiManager::openForm_RatingCurveManager()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_RatingCurveManager");
+    // The curves are the open project's.
+    if (!ProgramManager::activeProject())
+        return;
+    DialogSeam::runModal(new Form_RatingCurveManager());
+}
+
+void GuiManager::openForm_StageStorageTable(ComponentID storageAreaId, QWidget *parent)
+{
+    CALL_TRACE_GUARD();
+    if (!ProgramManager::activeProject())
+        return;
+    Maybe<Data_Component_StorageArea *> storageArea =
+        DataGetter::Component::storageArea(storageAreaId, ProgramManager::activeProject()->currentScenario());
+    if (!storageArea.hasValue())
+        return;
+    DialogSeam::runModal(new Form_StageStorageTable(storageArea.value(), parent));
 }
 
 void GuiManager::openForm_Console()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComponentID.h"
+
 #include <functional>
 
 class MainWindow;
@@ -45,6 +47,9 @@ void openForm_TermsAndConditions();
 void openForm_VersionInformation();
 void openForm_LandUseManager();
 void openForm_RatingCurveManager();
+// The stage-storage table of the current scenario's storage area, run over the parent (the storage
+// area panel); nothing when the scenario has no such storage area.
+void openForm_StageStorageTable(ComponentID storageAreaId, QWidget *parent = nullptr);
 void openForm_Console();
 
 // The modeless windows kept once each while a project is open, in the order in which refresh and

@@ -12,6 +12,8 @@
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_RatingCurve.h"
+#include "Data/Data_RatingCurveManager.h"
 #include "Data/Data_Scenario.h"
 #include "DataGetter.h"
 #include "FontManager.h"
@@ -21,6 +23,7 @@
 #include "GUI/Forms/Catalogs/Form_AddCatalog.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
+#include "GUI/Forms/Form_RatingCurveEditor.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
 #include "GUI/ResultsTable_StorageGroupSummary.h"
@@ -45,6 +48,7 @@
 #include <QMouseEvent>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -112,6 +116,17 @@ void openFixtureProject(const QString &folder)
     QFile file(ProgramManager::activeProjectFilePath());
     if (file.open(QIODevice::ReadWrite))
         file.setFileTime(QDateTime(QDate(2025, 6, 2), QTime(9, 30)), QFileDevice::FileModificationTime);
+}
+
+// A weir's heads and discharges (Q = 1.84 L H^1.5 for a 0.3 m crest), kept by the project.
+Data_RatingCurve *addRatingCurve()
+{
+    auto *curve = new Data_RatingCurve;
+    curve->m_Name = QStringLiteral("Pond P1 weir");
+    for (const double head : {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6})
+        curve->m_ListRatingCurveRecords.append({head, 1.84 * 0.3 * std::pow(head, 1.5)});
+    ProgramManager::activeProject()->ratingCurveManager()->m_ListRatingCurves.append(curve);
+    return curve;
 }
 
 // Two ponds drained by constant-discharge devices into the run's lowest manhole, each with its
@@ -293,6 +308,14 @@ int main(int argc, char *argv[])
     shoot(QStringLiteral("results-storage-group-summary-overflowing"), groups);
     GuiManager::openForm_IssueList();
     shoot(QStringLiteral("issue-list"), GuiManager::projectWindow(GuiManager::ProjectWindow::IssueList));
+    Data_RatingCurve *curve = addRatingCurve();
+    shootModal(QStringLiteral("rating-curve-manager"), [] { GuiManager::openForm_RatingCurveManager(); });
+    shootModal(QStringLiteral("rating-curve-editor"),
+               [curve] { DialogSeam::runModal(new Form_RatingCurveEditor(curve)); });
+    shootModal(QStringLiteral("stage-storage-table"), [] {
+        GuiManager::openForm_StageStorageTable(
+            ProgramManager::activeProject()->currentScenario()->listStorageAreas().first()->id());
+    });
 
     home.removeRecursively();
     return s_Failures;
