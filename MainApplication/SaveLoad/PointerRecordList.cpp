@@ -8,6 +8,7 @@ void SaveLoadManager::PointerRecordList::clear()
     m_Records.clear();
     m_FirstByOldID.clear();
     m_FirstByObject.clear();
+    m_ObjectsLeftOut = false;
     m_FoundRecords.fill(FoundRecord());
 }
 
@@ -47,8 +48,10 @@ void SaveLoadManager::PointerRecordList::append(quint64 oldID, void *object, Obj
     CALL_TRACE_GUARD();
     const qsizetype index = m_Records.size();
     m_Records.append({oldID, object, false, kind, componentType});
-    if (firstOfOldID && object == reinterpret_cast<void *>(quintptr(oldID)))
+    if (firstOfOldID && object == reinterpret_cast<void *>(quintptr(oldID))) {
+        m_ObjectsLeftOut = true;
         return;
+    }
     qsizetype &first = m_FirstByObject[object];
     if (first == 0)
         first = index + 1;
@@ -61,6 +64,8 @@ qsizetype SaveLoadManager::PointerRecordList::firstIndexOfObject(const void *obj
     const auto byObject = m_FirstByObject.constFind(object);
     if (byObject != m_FirstByObject.constEnd())
         first = byObject.value() - 1;
+    if (!m_ObjectsLeftOut)
+        return first;
     // The one record of the object that the object hash may leave out.
     const auto byOwnID = m_FirstByOldID.constFind(quint64(reinterpret_cast<quintptr>(object)));
     if (byOwnID != m_FirstByOldID.constEnd()) {

@@ -74,6 +74,8 @@ private:
     // Leaves out an object whose first record of its old ID is itself under its own address (every
     // record of a file being written): m_FirstByOldID finds that one.
     QHash<const void *, qsizetype> m_FirstByObject;
+    // Whether any record was left out of m_FirstByObject: a file being read almost never does.
+    bool m_ObjectsLeftOut = false;
     // Records found lately, by a few bits of their old ID; a record found stays the first of its
     // old ID until clear(). The fields of a file name the same layers and catalogs again and again,
     // and a component's reference is checked twice in a row.
