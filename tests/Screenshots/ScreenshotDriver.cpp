@@ -21,11 +21,13 @@
 #include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
+#include "GUI/Panels/Properties/PropertiesPanel.h"
 #include "GUI/ResultsTable_StorageGroupSummary.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
+#include "SelectionManager.h"
 #include "UnitsManager.h"
 
 #include <QApplication>
@@ -103,6 +105,17 @@ void openFixtureProject(const QString &folder)
     QFile file(ProgramManager::activeProjectFilePath());
     if (file.open(QIODevice::ReadWrite))
         file.setFileTime(QDateTime(QDate(2025, 6, 2), QTime(9, 30)), QFileDevice::FileModificationTime);
+}
+
+// The properties panel with the fixture's first pipe selected.
+QWidget *propertiesPanelWithFirstConduit()
+{
+    for (Data_Component *candidate : ProgramManager::activeProject()->currentScenario()->listComponents())
+        if (candidate->isConduit()) {
+            SelectionManager::selectComponent_Single_Reset(candidate->id());
+            break;
+        }
+    return GuiManager::propertiesPanel();
 }
 
 // Two ponds drained by constant-discharge devices into the run's lowest manhole, each with its
@@ -215,6 +228,7 @@ int main(int argc, char *argv[])
 
     openFixtureProject(home.filePath(QStringLiteral("Projects")));
     shoot(QStringLiteral("main-window-project"), window);
+    shoot(QStringLiteral("properties-panel-conduit"), propertiesPanelWithFirstConduit());
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
             ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
