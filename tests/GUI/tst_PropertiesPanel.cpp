@@ -42,6 +42,8 @@ private Q_SLOTS:
         SelectionManager::selectComponent_Single_Reset(f.conduit->id());
         QCOMPARE(F::texts(selection), QStringList({"Conduits (1)"}));
         QCOMPARE(F::shownKinds(), QList<quint16>({ComponentType::Conduit}));
+        // The panel makes room for the whole sub-panel, its refreshed heading included.
+        QTRY_VERIFY(F::panel()->width() >= F::subPanel(ComponentType::Conduit)->minimumSizeHint().width());
 
         // Two gauges, a conduit and a node: Items first and current, then the kinds in their order.
         Data_Component_FlowGage *g1 = f.net->flowGage(QStringLiteral("G1"));

@@ -91,6 +91,12 @@ PropertiesPanel::PropertiesPanel(QWidget *parent)
     addSubPanel(new PropertiesPanel_FlowGage(this));
     addSubPanel(new PropertiesPanel_Link(this));
     hideForms();
+    // As wide as its widest sub-panel from the start: the plan beside it does not jump whenever
+    // another kind is shown.
+    int widest = minimumSizeHint().width();
+    for (const PropertiesPanel_SubPanel *subPanel : std::as_const(m_SubPanels))
+        widest = qMax(widest, subPanel->minimumSizeHint().width());
+    setMinimumWidth(widest);
 
     connect(m_ComboBox_Scenario, &QComboBox::activated, this, &PropertiesPanel::comboBox_Scenario_Activated);
     connect(m_ComboBox_Selection, &QComboBox::currentIndexChanged, this,
@@ -175,6 +181,8 @@ void PropertiesPanel::showForms()
     if (shown) {
         shown->show();
         shown->refresh();
+        // Refreshed texts (a unit in a heading) can widen it; the panel never narrows again.
+        setMinimumWidth(qMax(minimumWidth(), shown->minimumSizeHint().width()));
     }
 }
 
