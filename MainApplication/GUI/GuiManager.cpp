@@ -146,8 +146,11 @@ void GuiManager::refresh()
     const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
     if (s_ComponentsPanel)
         s_ComponentsPanel->setEnabled(projectOpen);
-    if (s_PropertiesPanel)
+    if (s_PropertiesPanel) {
         s_PropertiesPanel->setEnabled(projectOpen);
+        if (projectOpen)
+            s_PropertiesPanel->refresh();
+    }
     for (GuiManagerProjectWindowSlot &slot : projectWindowSlots())
         if (slot.window && slot.refresh)
             slot.refresh(slot.window);

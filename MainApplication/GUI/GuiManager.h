@@ -24,7 +24,8 @@ PropertiesPanel *propertiesPanel();
 
 // Does nothing while a command series is open (its end refreshes once). Otherwise: closes the
 // project windows when no project is open, then the main window's title and menus, the two
-// panels (enabled only with a project open), every project window, and last empties
+// panels (enabled only with a project open, the properties panel then refreshed), every project
+// window, and last empties
 // ComponentUpdateTracker. Safe before init and without windows.
 void refresh();
 

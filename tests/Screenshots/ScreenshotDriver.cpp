@@ -26,6 +26,7 @@
 #include "GUI/Forms/Form_RatingCurveEditor.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
+#include "GUI/Panels/Properties/PropertiesPanel.h"
 #include "GUI/ResultsTable_StorageGroupSummary.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Grip/Plan_GripManager.h"
@@ -127,6 +128,17 @@ Data_RatingCurve *addRatingCurve()
         curve->m_ListRatingCurveRecords.append({head, 1.84 * 0.3 * std::pow(head, 1.5)});
     ProgramManager::activeProject()->ratingCurveManager()->m_ListRatingCurves.append(curve);
     return curve;
+}
+
+// The properties panel with the fixture's first pipe selected.
+QWidget *propertiesPanelWithFirstConduit()
+{
+    for (Data_Component *candidate : ProgramManager::activeProject()->currentScenario()->listComponents())
+        if (candidate->isConduit()) {
+            SelectionManager::selectComponent_Single_Reset(candidate->id());
+            break;
+        }
+    return GuiManager::propertiesPanel();
 }
 
 // Two ponds drained by constant-discharge devices into the run's lowest manhole, each with its
@@ -271,6 +283,7 @@ int main(int argc, char *argv[])
 
     openFixtureProject(home.filePath(QStringLiteral("Projects")));
     shoot(QStringLiteral("main-window-project"), window);
+    shoot(QStringLiteral("properties-panel-conduit"), propertiesPanelWithFirstConduit());
     dragNodeGrip(window);
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
