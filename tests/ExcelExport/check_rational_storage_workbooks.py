@@ -147,6 +147,27 @@ def check_values(entry, wb, fresh, structure):
         hours = wb["3"]["F%d" % (9 + e)].value == "hours"
         with_b = wb["3"]["E%d" % (9 + e)].value == "I = A/(t+B)^C"
         intensity_rule.append((a, b if with_b else 0.0, c, hours))
+    # The peak flow summary: each scenario's unmitigated line and, with storage groups, its
+    # mitigated line, as the engine has them.
+    summary = fresh["1"]
+    for scenario in entry["scenarios"]:
+        for suffix, expected in ((" (Unmitigated)" if scenario["mitigated"] else "", scenario["totals"]),
+                                 (" (Mitigated)", scenario["mitigated"])):
+            if not expected:
+                continue
+            row = None
+            for r in range(10, summary.max_row + 1):
+                if summary["A%d" % r].value == scenario["name"] + suffix:
+                    row = r
+                    break
+            if row is None:
+                fail("%s: no peak flow summary line for %s%s" % (variant, scenario["name"], suffix))
+                continue
+            for e, value in enumerate(expected):
+                sheet = summary.cell(row, 4 + e).value
+                if not close(sheet, value, 1e-6) and abs(sheet - value) > 1e-6:
+                    fail("%s: peak flow summary %s%s event %d: sheet %r, engine %r" % (
+                        variant, scenario["name"], suffix, e, sheet, value))
     for name, role in zip(sheets, roles):
         if not role:
             continue

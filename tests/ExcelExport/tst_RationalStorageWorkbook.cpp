@@ -72,6 +72,18 @@ Data_Component_ControlDevice *device(NetworkFixture &net, const char *name, Cont
     return made;
 }
 
+// The mitigated peak flow of every event, or nothing when the scenario has no storage group.
+QJsonArray mitigatedTotals(const Result_ScenarioRationalStorageAndPeakFlows *result)
+{
+    if (!result || !result->hasMitigatedFlows())
+        return {};
+    QList<double> total;
+    QList<double> controlled;
+    QList<double> overflow;
+    result->getMitigatedFlowResults(&total, &controlled, &overflow);
+    return storageUserList(total, UnitRoles::Flow);
+}
+
 // What the engine computed for every scenario, in user units, for the checker.
 QJsonObject storageExpected(Data_Project *project, const QString &path, const QString &variant)
 {
@@ -145,6 +157,7 @@ QJsonObject storageExpected(Data_Project *project, const QString &path, const QS
             {"catchments", catchments},
             {"inputs", inputs},
             {"results", result != nullptr},
+            {"mitigated", mitigatedTotals(result)},
             {"totals", result
                            ? storageUserList(result->listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(),
                                              UnitRoles::Flow)
