@@ -133,8 +133,7 @@ void Export_Excel_RationalStorageDesignSheets::processScenario(Data_Scenario *sc
     if (!result)
         return;
     const QList<Result_StorageGroup *> groups = result->listStorageGroups();
-    const QList<Data_Storm_IDFRecord *> records =
-        ProgramManager::activeProject()->stormManager()->listRecords_IDF();
+    const int events = numberOfStormEvents();
     for (Result_StorageGroup *group : groups) {
         storageGroupSummarySheet_Setup(scenario, group);
         writeControlsSheet(scenario, group);
@@ -149,7 +148,7 @@ void Export_Excel_RationalStorageDesignSheets::processScenario(Data_Scenario *sc
         s_StorageRequired_ResultRows.append(QList<int>());
         ++s_TableNumber;
         s_TableLetterIndex = 0;
-        for (int e = 0; e < records.size(); ++e)
+        for (int e = 0; e < events; ++e)
             writeStorageRequiredSheet(scenario, group, e);
 
         s_StorageProvided_Scenarios.append(scenario);
@@ -160,13 +159,20 @@ void Export_Excel_RationalStorageDesignSheets::processScenario(Data_Scenario *sc
         const QString &summary = s_StorageGroupSummary_SheetNames.constLast();
         const int firstEventRow = s_StorageGroupSummary_FirstEventRows.constLast();
         const QList<double> levels = group->listResults_HWL();
-        for (int e = 0; e < records.size(); ++e) {
-            const Data_Storm_IDFRecord *record = records.at(e);
-            writeStorageProvidedSheet(scenario, group, record ? record->name() : QString(),
+        for (int e = 0; e < events; ++e) {
+            writeStorageProvidedSheet(scenario, group, eventName(e),
                                       QLatin1Char('=') + Export_Excel::CELL(firstEventRow + e, 3, summary),
                                       levels.value(e, 0.0), e);
         }
     }
+}
+
+QString Export_Excel_RationalStorageDesignSheets::eventName(int eventIndex)
+{
+    CALL_TRACE_GUARD();
+    const Data_Storm_IDFRecord *record =
+        ProgramManager::activeProject()->stormManager()->listRecords_IDF().value(eventIndex, nullptr);
+    return record ? record->name() : QStringLiteral("(missing record)");
 }
 
 QString Export_Excel_RationalStorageDesignSheets::neutralStorageNote(const Result_StorageGroup *group,

@@ -84,6 +84,8 @@ public:
     static void writeStorageProvidedTable_Nodes(StorageProvidedTable &table, const QString &title,
                                                 const QList<Data_Component_Node *> &nodes, int geometry);
 
+    // The name of the event's rainfall record, or "(missing record)" where the list holds none.
+    static QString eventName(int eventIndex);
     // Why the program takes a group's storage for the event as 0 (no rainfall record, no finite
     // control elevations, no Chicago storm under method C), or an empty text when it works it out.
     static QString neutralStorageNote(const Result_StorageGroup *group, int eventIndex);

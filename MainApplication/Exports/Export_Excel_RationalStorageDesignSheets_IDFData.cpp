@@ -41,7 +41,7 @@ void Export_Excel_RationalStorageDesignSheets::writeIDFDataSheet()
     for (const Data_Storm_IDFRecord *record : records) {
         if (!record) {
             // The other sheets take the event's name from here and count no rain for it.
-            sheet->writeString(row, s_IDFData_Column_Name, QStringLiteral("(missing record)"), cell);
+            sheet->writeString(row, s_IDFData_Column_Name, eventName(row - s_IDFData_FirstRecordRow), cell);
             for (int column = s_IDFData_Column_A; column <= s_IDFData_Column_RModifier; ++column)
                 sheet->writeString(row, column, QStringLiteral("-"), cell);
             sheet->writeString(row, s_IDFData_Column_RModifier + 1,

@@ -187,7 +187,7 @@ void Export_Excel_RationalStorageDesignSheets::writeStorageRequiredSheet_Modifie
     const Data_Storm_IDFRecord *record =
         ProgramManager::activeProject()->stormManager()->listRecords_IDF().value(eventIndex, nullptr);
     Export_Worksheet *sheet = s_Document->addSheet(QStringLiteral("TEMP NAME"));
-    const qsizetype k = requiredSheetHead(sheet, scenario, group, record ? record->name() : QString());
+    const qsizetype k = requiredSheetHead(sheet, scenario, group, eventName(eventIndex));
     const QString note = neutralStorageNote(group, eventIndex);
     if (k < 0 || !note.isEmpty()) {
         requiredNeutralSheet(sheet, k < 0 ? QStringLiteral("The group has no summary sheet.") : note);
@@ -330,7 +330,7 @@ void Export_Excel_RationalStorageDesignSheets::writeStorageRequiredSheet_Modifie
     const Data_StormManager *storms = ProgramManager::activeProject()->stormManager();
     const Data_Storm_IDFRecord *record = storms->listRecords_IDF().value(eventIndex, nullptr);
     Export_Worksheet *sheet = s_Document->addSheet(QStringLiteral("TEMP NAME"));
-    const qsizetype k = requiredSheetHead(sheet, scenario, group, record ? record->name() : QString());
+    const qsizetype k = requiredSheetHead(sheet, scenario, group, eventName(eventIndex));
     const QString note = neutralStorageNote(group, eventIndex);
     if (k < 0 || !note.isEmpty()) {
         requiredNeutralSheet(sheet, k < 0 ? QStringLiteral("The group has no summary sheet.") : note);

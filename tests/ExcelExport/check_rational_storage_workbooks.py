@@ -57,7 +57,7 @@ def expected_tables(entry):
                 number += 1
                 for e, event in enumerate(entry["events"]):
                     name = "%d-%s" % (number, letters(e))
-                    lines.append((name, title % ("" if event.get("missing") else event["name"])))
+                    lines.append((name, title % event["name"]))
                     sheets.append(name)
                     roles.append((role, s, g, e))
     return lines, sheets, roles
