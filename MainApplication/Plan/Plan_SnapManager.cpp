@@ -311,6 +311,52 @@ void Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnec
         planSnapExcludeData(each);
 }
 
+void Plan_SnapManager::excludeFirstOrderLateralConduitsFromNode(ComponentID id)
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = planSnapScenario();
+    Maybe<Data_Component_Node *> node = DataGetter::Component::node(id, scenario);
+    if (!node.hasValue())
+        return;
+    for (Data_Component_Conduit *conduit : node.value()->listConduitsAll())
+        for (Data_Component_Node *lateral : scenario->getLateralNodesFromMainConduit(conduit)) {
+            const QList<Data_Component_Conduit *> lateralConduits = lateral->listConduitsAll();
+            if (!lateralConduits.isEmpty())
+                planSnapExcludeData(lateralConduits.first());
+        }
+}
+
+void Plan_SnapManager::excludeAllNodesThatHaveADownstreamConduit()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = planSnapScenario();
+    if (!scenario)
+        return;
+    for (Data_Component_Node *node : scenario->listNodes())
+        if (node->numConduitsDS() > 0)
+            planSnapExcludeData(node);
+}
+
+void Plan_SnapManager::excludeAllNodeAndStorageAreasThatHaveANonControlDownstreamLink()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = planSnapScenario();
+    if (!scenario)
+        return;
+    const auto drainsIntoNodeOrStorage = [](const QList<Data_Component_Link *> &links) {
+        for (Data_Component_Link *link : links)
+            if (link->target() && (link->target()->isNode() || link->target()->isStorageArea()))
+                return true;
+        return false;
+    };
+    for (Data_Component_Node *node : scenario->listNodes())
+        if (drainsIntoNodeOrStorage(node->listLinksDS()))
+            planSnapExcludeData(node);
+    for (Data_Component_StorageArea *storage : scenario->listStorageAreas())
+        if (drainsIntoNodeOrStorage(storage->listLinksDS()))
+            planSnapExcludeData(storage);
+}
+
 QList<Plan_Component *> Plan_SnapManager::excludedComponents()
 {
     CALL_TRACE_GUARD();

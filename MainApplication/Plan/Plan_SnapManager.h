@@ -61,6 +61,11 @@ void excludeNodesLinkedToConduitDownstreamEndNode(Plan_Component_Conduit *condui
 // Every component reached from the component in the direction (0 upstream, 1 downstream),
 // following lateral connections.
 void excludeAllComponentsInFlowDirectionIncludingLateralConnections(ComponentID id, int direction);
+// The lateral conduits that join the conduits of the node (as their main conduit).
+void excludeFirstOrderLateralConduitsFromNode(ComponentID id);
+void excludeAllNodesThatHaveADownstreamConduit();
+// Nodes and storage areas that drain into a node or a storage area (a control device does not count).
+void excludeAllNodeAndStorageAreasThatHaveANonControlDownstreamLink();
 QList<Plan_Component *> excludedComponents();
 
 void mouseMoveEvent(QGraphicsSceneMouseEvent *event);
