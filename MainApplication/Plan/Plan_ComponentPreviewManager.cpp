@@ -431,6 +431,8 @@ void Plan_ComponentPreviewManager::sceneDeleted()
     s_DrawConduitUpstream = false;
     s_ConduitEndsOnConduit = false;
     s_FlowLinkComponent1 = ComponentID();
+    s_PreviewPipeCatalog = nullptr;
+    s_PreviewNodeCatalog = nullptr;
 }
 
 void Plan_ComponentPreviewManager::refresh()
@@ -818,53 +820,55 @@ void Plan_ComponentPreviewManager::drawPreview()
 void Plan_ComponentPreviewManager::updatePreviewNodeAndConduitCatalog()
 {
     CALL_TRACE_GUARD();
+    // Always chosen afresh from the active project's type: catalogs kept from another project (or
+    // from a type without one) would be read after they are gone.
+    s_PreviewPipeCatalog = nullptr;
+    s_PreviewPipeCatalogIndex = 0;
+    s_PreviewNodeCatalog = nullptr;
+    s_PreviewNodeCatalogIndex = 0;
     QList<Data_CustomNodeType> types;
     const Data_CustomNodeType *type = previewCustomNodeType(s_PreviewCustomNodeTypeIndex, types);
     if (!type)
         return;
+    double outerDiameter = 0.0;
     Data_Catalog *pipeCatalog = type->defaultDownstreamPipeCatalog();
     if (!pipeCatalog || pipeCatalog->type() != CatalogType::Conduit_Pipe) {
         qDebug() << "ERROR: Conduit catalog missing";
-        return;
-    }
-    Data_Catalog_Conduit_Pipe *pipes = Data_Catalog::toCatalog_Conduit_Pipe(pipeCatalog);
-    qint64 pipeRecord = 0;
-    double outerDiameter = 0.0;
-    Maybe<Data_Component_Node *> start = previewStartNode();
-    if (start.hasValue() && !s_DrawConduitUpstream) {
-        double widest = 0.0;
-        for (Data_Component_Conduit *conduit : start.value()->listConduitsUS())
-            widest = qMax(widest, conduit->innerWidth());
-        for (qint64 i = 0; i < pipes->numRecords(); ++i)
-            if (pipes->dimension1(i) >= widest) {
-                pipeRecord = i;
-                outerDiameter = pipes->dimension1(i) + 2.0 * pipes->wallThickness(i);
-                break;
-            }
-    }
-    s_PreviewPipeCatalog = pipeCatalog;
-    s_PreviewPipeCatalogIndex = pipeRecord;
-
-    Data_Catalog *nodeCatalog = type->defaultNodeCatalog();
-    qint64 nodeRecord = 0;
-    if (nodeCatalog && nodeCatalog->type() == CatalogType::Node_ManholeAndCatchbasin) {
-        Data_Catalog_Node_ManholeAndCatchbasin *nodes = Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(nodeCatalog);
-        // With no record large enough the largest is shown: the record stays within the catalog.
-        if (nodes->geometry() != CatalogGeometry::Rectangular && nodes->numRecords() > 0) {
-            nodeRecord = nodes->numRecords() - 1;
-            for (qint64 i = 0; i < nodes->numRecords(); ++i) {
-                const double allowed = nodes->geometry() == CatalogGeometry::Circular
-                                           ? nodes->ifCircular_MaxAllowablePipeOuterDiameter(i)
-                                           : nodes->ifCustom_MaxAllowablePipeOuterDiameter(i);
-                if (allowed >= outerDiameter) {
-                    nodeRecord = i;
+    } else {
+        Data_Catalog_Conduit_Pipe *pipes = Data_Catalog::toCatalog_Conduit_Pipe(pipeCatalog);
+        Maybe<Data_Component_Node *> start = previewStartNode();
+        if (start.hasValue() && !s_DrawConduitUpstream) {
+            double widest = 0.0;
+            for (Data_Component_Conduit *conduit : start.value()->listConduitsUS())
+                widest = qMax(widest, conduit->innerWidth());
+            for (qint64 i = 0; i < pipes->numRecords(); ++i)
+                if (pipes->dimension1(i) >= widest) {
+                    s_PreviewPipeCatalogIndex = i;
+                    outerDiameter = pipes->dimension1(i) + 2.0 * pipes->wallThickness(i);
                     break;
                 }
-            }
+        }
+        s_PreviewPipeCatalog = pipeCatalog;
+    }
+
+    Data_Catalog *nodeCatalog = type->defaultNodeCatalog();
+    if (!nodeCatalog || nodeCatalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+        return;
+    s_PreviewNodeCatalog = nodeCatalog;
+    Data_Catalog_Node_ManholeAndCatchbasin *nodes = Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(nodeCatalog);
+    if (nodes->geometry() == CatalogGeometry::Rectangular || nodes->numRecords() == 0)
+        return;
+    // With no record large enough the largest is shown: the record stays within the catalog.
+    s_PreviewNodeCatalogIndex = nodes->numRecords() - 1;
+    for (qint64 i = 0; i < nodes->numRecords(); ++i) {
+        const double allowed = nodes->geometry() == CatalogGeometry::Circular
+                                   ? nodes->ifCircular_MaxAllowablePipeOuterDiameter(i)
+                                   : nodes->ifCustom_MaxAllowablePipeOuterDiameter(i);
+        if (allowed >= outerDiameter) {
+            s_PreviewNodeCatalogIndex = i;
+            break;
         }
     }
-    s_PreviewNodeCatalog = nodeCatalog;
-    s_PreviewNodeCatalogIndex = nodeRecord;
 }
 
 QGraphicsItem *Plan_ComponentPreviewManager::previewItem(PreviewItem item)

@@ -3,6 +3,7 @@
 #include "CallTraceGuard.h"
 #include "ComponentPathBase.h"
 #include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_StorageArea.h"
@@ -71,6 +72,15 @@ void planSnapShowIcon(const QPainterPath &shape, const QPointF &location)
     s_SnapIcon->setPath(shape);
     s_SnapIcon->setPos(location);
     s_SnapIcon->show();
+}
+
+bool planSnapDrainsIntoNodeOrStorage(const QList<Data_Component_Link *> &links)
+{
+    CALL_TRACE_GUARD();
+    for (const Data_Component_Link *link : links)
+        if (link->target() && (link->target()->isNode() || link->target()->isStorageArea()))
+            return true;
+    return false;
 }
 
 // The conduit test: a main conduit, no grip of a conduit with laterals on it being dragged, and a
@@ -253,6 +263,8 @@ void Plan_SnapManager::excludeComponentsLinkedToOriginComponent(ComponentID id)
     } else if (type == ComponentType::StorageArea) {
         for (Data_Component_Link *link : origin->toStorageArea()->listLinksDS())
             planSnapExcludeData(link->target());
+    } else {
+        planSnapExcludeData(origin->toControlDevice()->downstreamControlLocation());
     }
 }
 
@@ -276,6 +288,21 @@ void Plan_SnapManager::excludeNodesLinkedToConduitDownstreamEndNode(Plan_Compone
         DataGetter::Component::conduit(conduitPlan->componentID(), planSnapScenario());
     if (conduit.hasValue() && conduit.value()->nodeDS())
         excludeComponentsLinkedToOriginComponent(conduit.value()->nodeDS()->id());
+}
+
+void Plan_SnapManager::excludeFirstOrderLateralConduitsFromNode(ComponentID id)
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = planSnapScenario();
+    Maybe<Data_Component_Node *> found = DataGetter::Component::node(id, scenario);
+    if (!found.hasValue())
+        return;
+    for (Data_Component_Conduit *conduit : found.value()->listConduitsAll())
+        for (Data_Component_Node *lateral : scenario->getLateralNodesFromMainConduit(conduit)) {
+            const QList<Data_Component_Conduit *> lateralConduits = lateral->listConduitsAll();
+            if (!lateralConduits.isEmpty())
+                planSnapExcludeData(lateralConduits.first());
+        }
 }
 
 void Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnections(ComponentID id, int direction)
@@ -311,21 +338,6 @@ void Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnec
         planSnapExcludeData(each);
 }
 
-void Plan_SnapManager::excludeFirstOrderLateralConduitsFromNode(ComponentID id)
-{
-    CALL_TRACE_GUARD();
-    Data_Scenario *scenario = planSnapScenario();
-    Maybe<Data_Component_Node *> node = DataGetter::Component::node(id, scenario);
-    if (!node.hasValue())
-        return;
-    for (Data_Component_Conduit *conduit : node.value()->listConduitsAll())
-        for (Data_Component_Node *lateral : scenario->getLateralNodesFromMainConduit(conduit)) {
-            const QList<Data_Component_Conduit *> lateralConduits = lateral->listConduitsAll();
-            if (!lateralConduits.isEmpty())
-                planSnapExcludeData(lateralConduits.first());
-        }
-}
-
 void Plan_SnapManager::excludeAllNodesThatHaveADownstreamConduit()
 {
     CALL_TRACE_GUARD();
@@ -333,7 +345,7 @@ void Plan_SnapManager::excludeAllNodesThatHaveADownstreamConduit()
     if (!scenario)
         return;
     for (Data_Component_Node *node : scenario->listNodes())
-        if (node->numConduitsDS() > 0)
+        if (!node->listConduitsDS().isEmpty())
             planSnapExcludeData(node);
 }
 
@@ -343,17 +355,11 @@ void Plan_SnapManager::excludeAllNodeAndStorageAreasThatHaveANonControlDownstrea
     Data_Scenario *scenario = planSnapScenario();
     if (!scenario)
         return;
-    const auto drainsIntoNodeOrStorage = [](const QList<Data_Component_Link *> &links) {
-        for (Data_Component_Link *link : links)
-            if (link->target() && (link->target()->isNode() || link->target()->isStorageArea()))
-                return true;
-        return false;
-    };
     for (Data_Component_Node *node : scenario->listNodes())
-        if (drainsIntoNodeOrStorage(node->listLinksDS()))
+        if (planSnapDrainsIntoNodeOrStorage(node->listLinksDS()))
             planSnapExcludeData(node);
     for (Data_Component_StorageArea *storage : scenario->listStorageAreas())
-        if (drainsIntoNodeOrStorage(storage->listLinksDS()))
+        if (planSnapDrainsIntoNodeOrStorage(storage->listLinksDS()))
             planSnapExcludeData(storage);
 }
 

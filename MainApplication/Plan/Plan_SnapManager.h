@@ -58,13 +58,15 @@ void excludeConduitEndNodes(Plan_Component_Conduit *conduitPlan);
 void excludeComponentsLinkedToOriginComponent(ComponentID id);
 void excludeNodesLinkedToConduitUpstreamEndNode(Plan_Component_Conduit *conduitPlan);
 void excludeNodesLinkedToConduitDownstreamEndNode(Plan_Component_Conduit *conduitPlan);
+// The lateral conduits that join the node's conduits (one level only).
+void excludeFirstOrderLateralConduitsFromNode(ComponentID id);
 // Every component reached from the component in the direction (0 upstream, 1 downstream),
 // following lateral connections.
 void excludeAllComponentsInFlowDirectionIncludingLateralConnections(ComponentID id, int direction);
-// The lateral conduits that join the conduits of the node (as their main conduit).
-void excludeFirstOrderLateralConduitsFromNode(ComponentID id);
+// Nodes that already drain through a conduit.
 void excludeAllNodesThatHaveADownstreamConduit();
-// Nodes and storage areas that drain into a node or a storage area (a control device does not count).
+// Nodes and storage areas that already drain through a link into a node or a storage area (a link
+// to a control device does not count).
 void excludeAllNodeAndStorageAreasThatHaveANonControlDownstreamLink();
 QList<Plan_Component *> excludedComponents();
 

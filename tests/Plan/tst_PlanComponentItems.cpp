@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -91,7 +92,7 @@ private Q_SLOTS:
         Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = LandSurfaceAreaUnitCodes::Hectares;
         auto *catchment = plan.network->catchment("C1");
         catchment->setPosition(QPointF(0, 0));
-        catchment->setArea(12500.0);
+        catchment->setArea(1.25);
         catchment->setRunoffCoef(0.65);
         auto *flowInput = plan.network->flowInput("F1");
         flowInput->setPosition(QPointF(20, 0));
@@ -104,7 +105,7 @@ private Q_SLOTS:
         QCOMPARE(Plan_Component_Catchment::bubbleRadius(), 3.0);
         QCOMPARE(bubble->path().boundingRect(), QRectF(-3, -3, 6, 6));
         QCOMPARE(bubble->zValue(), 8.0);
-        // 12 500 m² in hectares at this program's three decimals; the coefficient is not converted.
+        // 1.25 ha at this program's three decimals for hectares; the coefficient is not converted.
         QCOMPARE(bubble->areaText(), QStringLiteral("1.250"));
         QCOMPARE(bubble->runoffCoefText(), QStringLiteral("0.65"));
 
@@ -122,7 +123,7 @@ private Q_SLOTS:
 
         // The area text fills 80 % of the bubble's width, a short one (under 1.7 font units) half.
         const QFont font = FontManager::planLableFont();
-        for (const auto &[unit, area] : {std::pair{LandSurfaceAreaUnitCodes::Hectares, 12500.0},
+        for (const auto &[unit, area] : {std::pair{LandSurfaceAreaUnitCodes::Hectares, 1.25},
                                          std::pair{LandSurfaceAreaUnitCodes::SquareMetres, 0.0}}) {
             Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = unit;
             catchment->setArea(area);
@@ -138,6 +139,10 @@ private Q_SLOTS:
         }
         QVERIFY(QFontMetricsF(font).horizontalAdvance(QStringLiteral("0.0")) < 1.7);
         QVERIFY(QFontMetricsF(font).horizontalAdvance(QStringLiteral("1.250")) >= 1.7);
+        // Another land-area unit: converted first.
+        catchment->setArea(1.25);
+        bubble->updateFromData();
+        QCOMPARE(bubble->areaText(), QStringLiteral("12500.0"));
         Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = LandSurfaceAreaUnitCodes::Hectares;
 
         // Issue: red text and halo; selected: the blue-grey halo; the icon's issue look is none.

@@ -37,6 +37,12 @@ Data_Component_Node *nodeAt(Data_Scenario *scenario, const QPointF &position, do
     return nullptr;
 }
 
+// The value, or the fallback when there is none (a Maybe is always checked before it is read).
+template <typename T> T valueOr(Maybe<T> maybe, T fallback = T())
+{
+    return maybe.hasValue() ? maybe.value() : fallback;
+}
+
 } // namespace
 
 class tst_PlanDrawingTools : public QObject
@@ -75,7 +81,8 @@ private Q_SLOTS:
                               QStringLiteral("Adding node and conduit."), QStringLiteral("Adding node and conduit.")}));
         const QList<Data_Component_Conduit *> conduits = conduitsOf(scenario);
         QCOMPARE(conduits.size(), 3);
-        Data_Component_Node *last = DataGetter::Component::node(end, scenario).value();
+        Data_Component_Node *last = valueOr(DataGetter::Component::node(end, scenario));
+        QVERIFY(last);
         QCOMPARE(last->listConduitsUS().size(), 1);
         const QList<Data_CustomNodeType> types = plan.project->catalogManager()->listCustomNodeTypes();
         for (Data_Component_Conduit *conduit : conduits) {
@@ -259,8 +266,7 @@ private Q_SLOTS:
         plan.moveTo(QPointF(35, 0));
         QVERIFY(!Plan_SnapManager::getSnappedComponentID().hasValue());
         plan.moveTo(QPointF(20, 15));
-        QVERIFY(Plan_SnapManager::getSnappedComponentID().hasValue());
-        QCOMPARE(Plan_SnapManager::getSnappedComponentID().value(), device);
+        QCOMPARE(valueOr(Plan_SnapManager::getSnappedComponentID()), device);
         QTest::keyClick(plan.view, Qt::Key_Escape);
         Q_UNUSED(free);
     }
@@ -304,7 +310,8 @@ private Q_SLOTS:
         const ComponentID targetID = clicked == "node" ? CommandManager::Data::Node::createCustom(targetAt, 0, 0.0)
                                                        : CommandManager::Data::StorageArea::create(targetAt);
         const int before = plan.undoStack()->count();
-        Data_Component *ownerData = DataGetter::Component::any(ownerID, scenario).value();
+        Data_Component *ownerData = valueOr(DataGetter::Component::any(ownerID, scenario));
+        QVERIFY(ownerData);
         plan.select(ownerData);
         Plan_Grip *grip = plan.gripOf(ownerData, index);
         QVERIFY(grip);
@@ -335,6 +342,9 @@ private Q_SLOTS:
         types.append(Data_CustomNodeType(QStringLiteral("NOPIPE"), QString(), types.first().defaultNodeCatalog(), nullptr));
         const int bare = int(types.size() - 1);
         Plan_ComponentPreviewManager::previewNew_Node(bare);
+        // The preview takes this project's catalogs, none kept from an earlier type or project.
+        QCOMPARE(Plan_ComponentPreviewManager::previewNodeCatalog(), types.first().defaultNodeCatalog());
+        QCOMPARE(Plan_ComponentPreviewManager::previewPipeCatalog(), nullptr);
         plan.clickAt(QPointF(0, 0));
         QCOMPARE(Plan_ComponentPreviewManager::waitingFor(), Tool::ConduitEnd);
         const int before = plan.undoStack()->count();

@@ -4,6 +4,8 @@
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_ProjectOptions.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_StorageArea.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Grip/Plan_Grip_ConduitDS.h"
@@ -14,10 +16,12 @@
 #include "Plan/PlanFixture.h"
 #include "Plan/Plan_PathManager.h"
 #include "Plan/Plan_SnapManager.h"
+#include "PopUpMessageManager.h"
 #include "Support/TestRegistry.h"
 
 #include <QGraphicsLineItem>
 #include <QProcess>
+#include <QSet>
 #include <QUndoStack>
 
 #include <cmath>
@@ -41,26 +45,7 @@ double normalAngle(double angle)
     return a < 0.0 ? a + 360.0 : a;
 }
 
-int castNodeItemToConduitItem()
-{
-    PlanFixture plan;
-    PlanManager::init();
-    for (const quint16 type : {ComponentType::Node, ComponentType::Conduit})
-        PlanManager::setPlanComponentFactory(type, nullptr);
-    PlanManager::reset();
-    PlanManager::init();
-    PlanManager::activate();
-    Data_Component_Node *a = plan.network->node("A", QPointF(0, 0));
-    Data_Component_Node *b = plan.network->node("B", QPointF(10, 0));
-    Data_Component_Conduit *c = plan.network->conduit("C", a, b);
-    plan.addToPlan({a, b, c});
-    PlanManager::getPlanComponent(c->id())->toNode();
-    return 0;
-}
-
 } // namespace
-
-MORNVALE_TEST_CHILD(castConduitItemToNode, castNodeItemToConduitItem);
 
 // The plan fixture with the program's own node and conduit items, a view showing x from -5 to 25
 // and y from -10 to 20, and no automated design at the end of a series (it would size and turn the
@@ -90,12 +75,22 @@ public:
 
     Plan_Component_Node *nodeItem(Data_Component *node) const
     {
-        return dynamic_cast<Plan_Component_Node *>(PlanManager::getPlanComponent(node->id()));
+        return nodeItem(node->id());
+    }
+
+    Plan_Component_Node *nodeItem(ComponentID id) const
+    {
+        return dynamic_cast<Plan_Component_Node *>(PlanManager::getPlanComponent(id));
     }
 
     Plan_Component_Conduit *conduitItem(Data_Component *conduit) const
     {
-        return dynamic_cast<Plan_Component_Conduit *>(PlanManager::getPlanComponent(conduit->id()));
+        return conduitItem(conduit->id());
+    }
+
+    Plan_Component_Conduit *conduitItem(ComponentID id) const
+    {
+        return dynamic_cast<Plan_Component_Conduit *>(PlanManager::getPlanComponent(id));
     }
 
     void select(Data_Component *component)
@@ -108,6 +103,13 @@ public:
     {
         Maybe<Plan_Grip *> grip = Plan_GripManager::getGrip(PlanManager::getPlanComponent(component->id()), index);
         return grip.hasValue() ? grip.value() : nullptr;
+    }
+
+    // The snapped component, or the invalid ID.
+    static ComponentID snapped()
+    {
+        Maybe<ComponentID> id = Plan_SnapManager::getSnappedComponentID();
+        return id.hasValue() ? id.value() : ComponentID::INVALID_ID;
     }
 
     QPoint pixel(const QPointF &scenePosition) const { return view->mapFromScene(scenePosition); }
@@ -137,6 +139,29 @@ public:
     }
 };
 
+namespace {
+
+int castConduitItemToNode()
+{
+    NetworkPlan plan;
+    Data_Component_Node *a = plan.network->node("A", QPointF(0, 0));
+    Data_Component_Node *b = plan.network->node("B", QPointF(10, 0));
+    Data_Component_Conduit *c = plan.network->conduit(a, b);
+    plan.addToPlan({a, b, c});
+    // The pop-up goes to the output, where the parent reads it.
+    PopUpMessageManager::Handler messages;
+    messages.popup = [](const QString &title, const QString &text, int) {
+        qInfo().noquote() << title << ":" << text;
+    };
+    PopUpMessageManager::setHandler(messages);
+    plan.conduitItem(c)->toNode();
+    return 0;
+}
+
+} // namespace
+
+MORNVALE_TEST_CHILD(castConduitItemToNode, castConduitItemToNode);
+
 class tst_PlanNetworkItems : public QObject
 {
     Q_OBJECT
@@ -145,25 +170,42 @@ private Q_SLOTS:
     void itemsFollowTheCommandsAndTheUndo()
     {
         NetworkPlan plan;
-        QTest::keyClick(plan.view, Qt::Key_N, Qt::ControlModifier);
-        CommandManager::disableAutomaticDesignUpdating();
-        Data_Scenario *scenario = ProgramManager::activeProject()->currentScenario();
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = plan.network->circularManhole(1.2, 0.1);
+        plan.project->catalogManager()->m_ListCustomNodeTypes.append(
+            {QStringLiteral("MH"), QStringLiteral("M"), manholes, plan.network->circularPipe(0.3, 0.05), {}});
+        plan.layer->m_Rules.m_Option_AutomateDesign = false;
+
         const ComponentID a = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
         const ComponentID b = CommandManager::Data::Node::createCustom(QPointF(10, 0), 0, 0.0);
-        auto *nodeA = dynamic_cast<Plan_Component_Node *>(PlanManager::getPlanComponent(a));
+        Plan_Component_Node *nodeA = plan.nodeItem(a);
         QVERIFY(nodeA);
+        QVERIFY(plan.nodeItem(b));
         QCOMPARE(nodeA->zValue(), 7.0);
         QCOMPARE(nodeA->pos(), QPointF(0, 0));
         QVERIFY(!nodeA->path().isEmpty());
+
         CommandManager::Data::Conduit::create(a, b);
-        Data_Component_Conduit *conduit = DataGetter::Component::node(a, scenario).value()->listConduitsDS().first();
-        auto *conduitItem = dynamic_cast<Plan_Component_Conduit *>(PlanManager::getPlanComponent(conduit->id()));
+        Maybe<Data_Component_Node *> foundA = DataGetter::Component::node(a, plan.scenario);
+        QVERIFY(foundA.hasValue());
+        QCOMPARE(foundA.value()->listConduitsDS().size(), 1);
+        const ComponentID conduit = foundA.value()->listConduitsDS().first()->id();
+        Plan_Component_Conduit *conduitItem = plan.conduitItem(conduit);
         QVERIFY(conduitItem);
         QCOMPARE(conduitItem->zValue(), 6.0);
-        QVERIFY(conduitItem->positionEndUS().x() > 0.0 && conduitItem->positionEndDS().x() < 10.0);
+        // Cut at the manholes' outer walls, 0.7 from each centre.
+        QVERIFY(nearPoint(conduitItem->positionEndUS(), QPointF(0.7, 0), 1e-9));
+        QVERIFY(nearPoint(conduitItem->positionEndDS(), QPointF(9.3, 0), 1e-9));
+
+        // A data change redraws the item: the moved node and the conduit follow.
+        CommandManager::Data::Node::position(b, QPointF(10, 5));
+        QCOMPARE(plan.nodeItem(b)->pos(), QPointF(10, 5));
+        QVERIFY(nearPoint(conduitItem->positionEndDS(), QPointF(10, 5) - QPointF(10, 5) / std::hypot(10, 5) * 0.7,
+                          1e-9));
 
         QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(!PlanManager::getPlanComponent(conduit->id()));
+        QCOMPARE(plan.nodeItem(b)->pos(), QPointF(10, 0));
+        QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!PlanManager::getPlanComponent(conduit));
         QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!PlanManager::getPlanComponent(b));
         QVERIFY(PlanManager::getPlanComponent(a));
@@ -377,8 +419,13 @@ private Q_SLOTS:
         QCOMPARE(plan.undoStack()->count(), 0);
         QVERIFY(!Plan_GhostManager::ghost(plan.nodeItem(a)));
 
+        // Away first: a move to where the mouse already is never reaches the plan.
+        plan.moveTo(QPointF(0, 5));
+        QVERIFY(plan.gripOf(a, 0));
         Plan_GripManager::grabNewGrip(plan.gripOf(a, 0));
+        QVERIFY(Plan_GripManager::isActive());
         plan.moveTo(target);
+        QCOMPARE(plan.nodeItem(a)->pos(), plan.sceneAt(target));
         plan.clickAt(target);
         QCOMPARE(a->position(), plan.sceneAt(target));
         const double turned = QLineF(a->position(), b->position()).angle();
@@ -499,6 +546,8 @@ private Q_SLOTS:
         QCOMPARE(grip->rotation(), -30.0);
         QVERIFY(!Plan_Grip_Node_Rotation::guideLine());
 
+        // Away first: a move to where the mouse already is never reaches the plan.
+        plan.moveTo(centre + QPointF(-3, -3));
         Plan_GripManager::grabNewGrip(grip);
         QTest::mouseMove(plan.viewport(), there);
         QTest::mouseClick(plan.viewport(), Qt::LeftButton, Qt::NoModifier, there);
@@ -521,10 +570,15 @@ private Q_SLOTS:
         Data_Component_Node *a = net.node("A", QPointF(0, 0));
         Data_Component_Node *b = net.node("B", QPointF(20, 0));
         Data_Component_Conduit *c = net.conduit(a, b);
-        Data_Component_Node *d = net.node("D", QPointF(5, 10));
-        Data_Component_Node *e = net.node("E", QPointF(0, 15));
-        Data_Component_Conduit *other = net.conduit(e, net.node("F", QPointF(20, 15)));
-        plan.addToPlan({a, b, c, d, e, other, other->nodeDS()});
+        // Only a node with a catalog draws and so can be hit.
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = net.circularManhole(1.2, 0.0);
+        Data_Component_Node *d = net.node(QPointF(5, 10), manholes);
+        Data_Component_Node *e = net.node(QPointF(0, 15), manholes);
+        Data_Component_Conduit *other = net.conduit(e, net.node(QPointF(20, 15), manholes));
+        // Downstream of the conduit: joining it there would make a loop.
+        Data_Component_Node *g = net.node(QPointF(20, -8), manholes);
+        Data_Component_Conduit *below = net.conduit(b, g);
+        plan.addToPlan({a, b, c, d, e, other, other->nodeDS(), g, below});
         plan.select(c);
         auto *grip = dynamic_cast<Plan_Grip_ConduitUS *>(plan.gripOf(c, 0));
         QVERIFY(grip);
@@ -540,10 +594,11 @@ private Q_SLOTS:
         // A drag along an exactly horizontal course ends square at the cursor.
         plan.moveTo(QPointF(-4, 0));
         QVERIFY(nearPoint(plan.conduitItem(c)->positionEndUS(), QPointF(plan.sceneAt(QPointF(-4, 0)).x(), 0)));
+        plan.moveTo(g->position());
+        QVERIFY(!Plan_SnapManager::getSnappedComponentID().hasValue());
 
         plan.moveTo(d->position());
-        QVERIFY(Plan_SnapManager::getSnappedComponentID().hasValue());
-        QCOMPARE(Plan_SnapManager::getSnappedComponentID().value(), d->id());
+        QCOMPARE(plan.snapped(), d->id());
         plan.clickAt(d->position());
         QCOMPARE(c->nodeUS(), d);
         QCOMPARE(plan.undoTexts(), QStringList({"Move conduit"}));
@@ -567,8 +622,7 @@ private Q_SLOTS:
         Plan_GripManager::grabNewGrip(plan.gripOf(c, 1));
         // Anywhere along the main conduit, the snap sits at the foot below A.
         plan.moveTo(QPointF(3, 0));
-        QVERIFY(Plan_SnapManager::getSnappedComponentID().hasValue());
-        QCOMPARE(Plan_SnapManager::getSnappedComponentID().value(), main->id());
+        QCOMPARE(plan.snapped(), main->id());
         QCOMPARE(Plan_SnapManager::getSnapLocation(), QPointF(0, 0));
         plan.clickAt(QPointF(3, 0));
         Data_Component_Node *lateral = c->nodeDS();
@@ -603,6 +657,70 @@ private Q_SLOTS:
         QCOMPARE(plan.undoStack()->count(), 0);
     }
 
+    // The exclusions the drawing tools ask for, each on a fresh snap manager.
+    void exclusionsOverTheNetwork()
+    {
+        NetworkPlan plan;
+        for (const quint16 type : {ComponentType::StorageArea, ComponentType::ControlDevice})
+            PlanManager::setPlanComponentFactory(type, [](ComponentID id) { return new TestPlanItem(id); });
+        NetworkFixture &net = *plan.network;
+        Data_Component_Node *a = net.node("A", QPointF(0, 0));
+        Data_Component_Node *b = net.node("B", QPointF(20, 0));
+        Data_Component_Conduit *main = net.conduit(a, b);
+        Data_Component_Node *upstream = net.node("U", QPointF(10, 10));
+        Data_Component_Node *lateral = net.lateralNode("L", main, QPointF(10, 0));
+        Data_Component_Conduit *side = net.conduit(upstream, lateral);
+        Data_Component_Node *n1 = net.node("N1", QPointF(0, 20));
+        Data_Component_Node *n2 = net.node("N2", QPointF(10, 20));
+        Data_Component_Node *n3 = net.node("N3", QPointF(20, 20));
+        Data_Component_StorageArea *pond = net.storageArea("S");
+        Data_Component_StorageArea *dryPond = net.storageArea("S2");
+        Data_Component_ControlDevice *device = net.controlDevice("D");
+        QList<Data_Component *> all = {a, b, main, upstream, lateral, side, n1, n2, n3, pond, dryPond, device};
+        all << net.link(n1, n2) << net.link(n3, device) << net.link(pond, n2) << net.link(dryPond, device)
+            << net.link(device, n3);
+        plan.addToPlan(all);
+        const auto excludedNow = [] {
+            const QList<Plan_Component *> list = Plan_SnapManager::excludedComponents();
+            QSet<ComponentID> ids;
+            for (Plan_Component *item : list)
+                ids.insert(item->componentID());
+            Plan_SnapManager::deactivate();
+            return ids;
+        };
+        const auto ids = [](const QList<Data_Component *> &components) {
+            QSet<ComponentID> set;
+            for (Data_Component *component : components)
+                set.insert(component->id());
+            return set;
+        };
+
+        Plan_SnapManager::excludeAllNodesThatHaveADownstreamConduit();
+        QCOMPARE(excludedNow(), ids({a, upstream}));
+        // A link into a control device does not count.
+        Plan_SnapManager::excludeAllNodeAndStorageAreasThatHaveANonControlDownstreamLink();
+        QCOMPARE(excludedNow(), ids({n1, pond}));
+        // The lateral conduit on B's conduit; U's own conduit carries no lateral.
+        Plan_SnapManager::excludeFirstOrderLateralConduitsFromNode(b->id());
+        QCOMPARE(excludedNow(), ids({side}));
+        Plan_SnapManager::excludeFirstOrderLateralConduitsFromNode(upstream->id());
+        QCOMPARE(excludedNow(), QSet<ComponentID>());
+        // A control device: the sources of its links and the component it drains into.
+        Plan_SnapManager::excludeComponentsLinkedToOriginComponent(device->id());
+        QCOMPARE(excludedNow(), ids({n3, dryPond}));
+        // A node: its link sources and targets and the far ends of its conduits.
+        Plan_SnapManager::excludeComponentsLinkedToOriginComponent(n2->id());
+        QCOMPARE(excludedNow(), ids({n1, pond}));
+        Plan_SnapManager::excludeComponentsLinkedToOriginComponent(lateral->id());
+        QCOMPARE(excludedNow(), ids({upstream}));
+        // Each item once, in the order excluded.
+        Plan_SnapManager::excludeComponent(a->id());
+        Plan_SnapManager::excludeAllNodesThatHaveADownstreamConduit();
+        QCOMPARE(Plan_SnapManager::excludedComponents(),
+                 QList<Plan_Component *>({plan.nodeItem(a), plan.nodeItem(upstream)}));
+        Plan_SnapManager::deactivate();
+    }
+
     void snapSearch()
     {
         NetworkPlan plan;
@@ -610,9 +728,13 @@ private Q_SLOTS:
         Data_Component_Node *a = net.node("A", QPointF(0, 0));
         Data_Component_Node *b = net.node("B", QPointF(20, 0));
         Data_Component_Conduit *main = net.conduit(a, b);
-        Data_Component_Node *onPipe = net.node("N", QPointF(12, 0));
+        // A and B draw nothing (no catalog); N and L draw and can be hit.
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = net.circularManhole(1.2, 0.0);
+        Data_Component_Node *onPipe = net.node(QPointF(12, 0), manholes);
         Data_Component_Node *lateral = net.lateralNode("L", main, QPointF(6, 0));
+        lateral->setCatalog(manholes);
         plan.addToPlan({a, b, main, onPipe, lateral});
+        QVERIFY(!plan.nodeItem(lateral)->path().isEmpty());
         QGraphicsPathItem *icon = Plan_SnapManager::snapIcon();
         QCOMPARE(icon->zValue(), 19.0);
 
@@ -620,13 +742,13 @@ private Q_SLOTS:
         Plan_SnapManager::canSnapTo_Nodes();
         Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(12, 5));
         plan.moveTo(QPointF(12, 0));
-        QCOMPARE(Plan_SnapManager::getSnappedComponentID().value(), onPipe->id());
+        QCOMPARE(plan.snapped(), onPipe->id());
         QCOMPARE(icon->path(), Plan_PathManager::snapIcon_Rectangle());
         QVERIFY(icon->isVisible());
         // Excluded, it lets the conduit below snap at the foot.
         Plan_SnapManager::excludeComponent(onPipe->id());
         Plan_SnapManager::updateSnap();
-        QCOMPARE(Plan_SnapManager::getSnappedComponentID().value(), main->id());
+        QCOMPARE(plan.snapped(), main->id());
         QCOMPARE(icon->path(), Plan_PathManager::snapIcon_RightAngle());
         QCOMPARE(Plan_SnapManager::getSnapLocation(), QPointF(12, 0));
         // A lateral connection node never snaps; nor does the conduit when its only test fails.
@@ -638,7 +760,7 @@ private Q_SLOTS:
         // No foot within an end node's half size (A is drawn 0 wide here: a foot at its centre).
         Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(0, 5));
         plan.moveTo(QPointF(1, 0));
-        QCOMPARE(Plan_SnapManager::getSnappedComponentID().value(), main->id());
+        QCOMPARE(plan.snapped(), main->id());
         QCOMPARE(Plan_SnapManager::getSnapLocation(), QPointF(0, 0));
 
         Plan_SnapManager::deactivate();
@@ -654,20 +776,29 @@ private Q_SLOTS:
     {
         NetworkPlan plan;
         NetworkFixture &net = *plan.network;
-        Data_Catalog_Node_ManholeAndCatchbasin *manholes = net.circularManhole(2.0, 0.0);
+        // Turned a quarter, the rectangle meets the pipe with its 0.9 side: the drawn line starts
+        // 0.45 from A's centre, inside A's half size of 0.6.
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = net.rectangularManhole(1.2, 0.9, 0.0);
         Data_Component_Node *a = net.node(QPointF(0, 0), manholes);
         Data_Component_Node *b = net.node(QPointF(20, 0), manholes);
+        a->setRotation(90.0);
+        b->setRotation(90.0);
         Data_Component_Conduit *main = net.conduit(a, b);
         plan.addToPlan({a, b, main});
+        QVERIFY(nearPoint(plan.conduitItem(main)->positionEndUS(), QPointF(0.45, 0), 1e-9));
         Plan_SnapManager::canSnapTo_CatchmentsOrFlowInputs();
-        Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(1.5, 5));
-        // The drawn line starts at x = 1; the foot at 1.5 is within A's half size.
+        Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(0.5, 5));
         plan.moveTo(QPointF(5, 0));
         QVERIFY(!Plan_SnapManager::getSnappedComponentID().hasValue());
-        Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(3, 5));
-        plan.moveTo(QPointF(5, 0));
-        QCOMPARE(Plan_SnapManager::getSnappedComponentID().value(), main->id());
-        QCOMPARE(Plan_SnapManager::getSnapLocation(), QPointF(3, 0));
+        QVERIFY(!Plan_SnapManager::snapIcon()->isVisible());
+        Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(19.5, -5));
+        Plan_SnapManager::updateSnap();
+        QVERIFY(!Plan_SnapManager::getSnappedComponentID().hasValue());
+        Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(0.7, 5));
+        Plan_SnapManager::updateSnap();
+        QCOMPARE(plan.snapped(), main->id());
+        QVERIFY(nearPoint(Plan_SnapManager::getSnapLocation(), QPointF(0.7, 0), 1e-12));
+        QVERIFY(Plan_SnapManager::snapIcon()->isVisible());
         Plan_SnapManager::deactivate();
     }
 

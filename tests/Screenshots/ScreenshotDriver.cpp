@@ -22,10 +22,15 @@
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
 #include "GUI/ResultsTable_StorageGroupSummary.h"
+#include "Plan/Component/Plan_Component.h"
+#include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/PlanManager.h"
+#include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
+#include "SelectionManager.h"
 #include "UnitsManager.h"
 
 #include <QApplication>
@@ -34,6 +39,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStandardPaths>
 
 #include <functional>
@@ -160,6 +167,38 @@ void addStorageGroups()
     GuiManager::refresh();
 }
 
+// The run on the plan with the manhole at (40, 5) selected and its position grip dragged north:
+// the node, its pipes and the far manholes follow the cursor; the ghost stays where it was.
+void dragNodeGrip(MainWindow *window)
+{
+    Data_Scenario *scenario = ProgramManager::activeProject()->currentScenario();
+    ComponentID dragged;
+    for (Data_Component *candidate : scenario->listComponents())
+        if (candidate->isNode() && candidate->toNode()->position() == QPointF(40, 5))
+            dragged = candidate->id();
+    SelectionManager::selectComponent_Single_Reset(dragged);
+    GuiManager::refresh();
+    Plan_View *view = PlanManager::currentView();
+    view->zoomToRect(-10.0, 130.0, -20.0, 60.0);
+    Plan_Component *item = PlanManager::getPlanComponent(dragged);
+    const Maybe<Plan_Grip *> grip = item ? Plan_GripManager::getGrip(item, 0) : Maybe<Plan_Grip *>();
+    if (!grip.hasValue()) {
+        qCritical("the node's position grip is missing");
+        ++s_Failures;
+        return;
+    }
+    Plan_GripManager::grabNewGrip(grip.value());
+    const QPoint to = view->mapFromScene(QPointF(45.0, 25.0));
+    QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    shoot(QStringLiteral("plan-node-drag"), window);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);
+    SelectionManager::clearSelection();
+    GuiManager::refresh();
+}
+
 // A block as the main program leaves it in a crash inside these calls, outermost first.
 CallTraceBlock crashTrace(const QStringList &functions)
 {
@@ -215,6 +254,7 @@ int main(int argc, char *argv[])
 
     openFixtureProject(home.filePath(QStringLiteral("Projects")));
     shoot(QStringLiteral("main-window-project"), window);
+    dragNodeGrip(window);
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
             ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
