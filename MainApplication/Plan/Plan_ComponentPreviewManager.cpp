@@ -141,23 +141,25 @@ void extendConduitFromNode(ComponentID nodeID)
     Plan_SnapManager::excludeFirstOrderLateralConduitsFromNode(nodeID);
     if (!s_DrawConduitUpstream) {
         Plan_SnapManager::canSnapTo_Conduits_Perpendicular(node->position());
-        Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnections(nodeID,
-                                                                                         PathDirections::Upstream);
+        Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnections(
+            nodeID, PathDirections::Upstream);
         // One node may not join the same main conduit twice over.
         for (Data_Component_Conduit *conduit : node->listConduitsDS())
             if (conduit->nodeDS() && conduit->nodeDS()->isLateral())
-                if (Data_Component_Conduit *mainConduit = scenario->getMainConduitFromLateralNode(conduit->nodeDS()))
+                if (Data_Component_Conduit *mainConduit =
+                        scenario->getMainConduitFromLateralNode(conduit->nodeDS()))
                     Plan_SnapManager::excludeComponent(mainConduit->id());
     } else {
-        Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnections(nodeID,
-                                                                                         PathDirections::Downstream);
+        Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnections(
+            nodeID, PathDirections::Downstream);
     }
     Plan_SnapManager::updateSnap();
 }
 
 // The custom node type of the conduit's upstream node for the click that ends it, or null when the
 // node has none (a lateral node, a node from an older file).
-const Data_CustomNodeType *upstreamNodeTypeOfNewConduit(Data_Component_Node *startNode, Maybe<ComponentID> snapped,
+const Data_CustomNodeType *upstreamNodeTypeOfNewConduit(Data_Component_Node *startNode,
+                                                        Maybe<ComponentID> snapped,
                                                         QList<Data_CustomNodeType> &types)
 {
     CALL_TRACE_GUARD();
@@ -181,15 +183,17 @@ void clickConduitEnd(QPointF position, Maybe<ComponentID> snapped)
     if (const Data_CustomNodeType *type =
             upstreamNodeTypeOfNewConduit(start.hasValue() ? start.value() : nullptr, snapped, types);
         type && !type->defaultDownstreamPipeCatalog()) {
-        PopUpMessageManager::popup(QStringLiteral("Mornvale"),
-                                   QStringLiteral("The node type \"%1\" has no default pipe catalog. Choose one in "
-                                                  "Project > Catalogs before drawing pipes.")
-                                       .arg(type->shortName()),
-                                   PopUpMessageManager::Warning, __FILE__, __LINE__);
+        PopUpMessageManager::popup(
+            QStringLiteral("Mornvale"),
+            QStringLiteral("The node type \"%1\" has no default pipe catalog. Choose one in "
+                           "Project > Catalogs before drawing pipes.")
+                .arg(type->shortName()),
+            PopUpMessageManager::Warning, __FILE__, __LINE__);
         return;
     }
     const bool endsOnNode = snapped.hasValue() && snapped.value().componentType() == ComponentType::Node;
-    const bool endsOnConduit = !endsOnNode && snapped.hasValue() && snapped.value().componentType() == ComponentType::Conduit;
+    const bool endsOnConduit =
+        !endsOnNode && snapped.hasValue() && snapped.value().componentType() == ComponentType::Conduit;
     SelectionManager::clearSelection();
     CommandManager::startCommandSeries(QStringLiteral("Adding node and conduit."));
     ComponentID endNode;
@@ -206,7 +210,8 @@ void clickConduitEnd(QPointF position, Maybe<ComponentID> snapped)
             return;
         }
         if (endsOnConduit) {
-            Maybe<Data_Component_Conduit *> mainConduit = DataGetter::Component::conduit(snapped.value(), scenario);
+            Maybe<Data_Component_Conduit *> mainConduit =
+                DataGetter::Component::conduit(snapped.value(), scenario);
             if (!mainConduit.hasValue()) {
                 qDebug() << "ERROR: missing snapped conduit";
                 CommandManager::endCommandSeries();
@@ -215,8 +220,10 @@ void clickConduitEnd(QPointF position, Maybe<ComponentID> snapped)
             endNode = CommandManager::Data::Node::createLateral(position, mainConduit.value());
         } else {
             const double rotation = Data_Component_Node::rotationIfSinglePipe(
-                position, s_PreviewNodeCatalog, PathDirection(s_DrawConduitUpstream ? 1 : 0), start.value()->position());
-            endNode = CommandManager::Data::Node::createCustom(position, s_PreviewCustomNodeTypeIndex, rotation);
+                position, s_PreviewNodeCatalog, PathDirection(s_DrawConduitUpstream ? 1 : 0),
+                start.value()->position());
+            endNode =
+                CommandManager::Data::Node::createCustom(position, s_PreviewCustomNodeTypeIndex, rotation);
         }
     }
     const ComponentID startNode = s_ConduitStartNode;
@@ -328,12 +335,14 @@ void drawPreview_Conduit(const QPointF &mouse)
     }
     double innerWidth = 0.0;
     double outerWidth = 0.0;
-    Plan_Component_Conduit::getDisplayWidths_Preview(s_PreviewPipeCatalog, s_PreviewPipeCatalogIndex, innerWidth,
-                                                     outerWidth);
-    const PathDirection startDirection = s_DrawConduitUpstream ? PathDirections::Upstream : PathDirections::Downstream;
-    const double startRotation = start->flag_RotationLocked()
-                                     ? start->rotation()
-                                     : Data_Component_Node::rotationIfSinglePipe(s, start->catalog(), startDirection, mouse);
+    Plan_Component_Conduit::getDisplayWidths_Preview(s_PreviewPipeCatalog, s_PreviewPipeCatalogIndex,
+                                                     innerWidth, outerWidth);
+    const PathDirection startDirection =
+        s_DrawConduitUpstream ? PathDirections::Upstream : PathDirections::Downstream;
+    const double startRotation =
+        start->flag_RotationLocked()
+            ? start->rotation()
+            : Data_Component_Node::rotationIfSinglePipe(s, start->catalog(), startDirection, mouse);
     const PrimitiveCollisionShape startShape = Data_Component_Node::collisionShape_Preview(
         start->customNodeTypeIndex(), start->catalog(), start->catalogIndex(), s, startRotation);
     const PrimitiveCollisionShape previewShape = Data_Component_Node::collisionShape_Preview(
@@ -341,11 +350,11 @@ void drawPreview_Conduit(const QPointF &mouse)
         Data_Component_Node::rotationIfSinglePipe(mouse, s_PreviewNodeCatalog,
                                                   PathDirection(s_DrawConduitUpstream ? 1 : 0), s));
     if (s_DrawConduitUpstream)
-        item->setPath(Plan_PathManager::conduitBetweenTwoShapes(mouse, s, innerWidth, outerWidth, previewShape,
-                                                                 startShape));
+        item->setPath(Plan_PathManager::conduitBetweenTwoShapes(mouse, s, innerWidth, outerWidth,
+                                                                previewShape, startShape));
     else
         item->setPath(Plan_PathManager::conduitBetweenTwoShapes(s, mouse, innerWidth, outerWidth, startShape,
-                                                                 previewShape));
+                                                                previewShape));
     if (start->numConduits() == 0 && !start->flag_RotationLocked())
         if (Plan_Component *startPlan = PlanManager::getPlanComponent(s_ConduitStartNode))
             startPlan->toNode()->previewRotation(mouse, startDirection);
@@ -365,7 +374,8 @@ void drawPreview_FlowLink(const QPointF &mouse)
         trim = 1.3 * Plan_Component_Catchment::bubbleRadius();
         break;
     case ComponentType::Node: {
-        Maybe<Data_Component_Node *> node = DataGetter::Component::node(s_FlowLinkComponent1, previewScenario());
+        Maybe<Data_Component_Node *> node =
+            DataGetter::Component::node(s_FlowLinkComponent1, previewScenario());
         trim = node.hasValue() ? Plan_Component_Link::getOffsetFromNode(node.value()) : 0.0;
         break;
     }
@@ -403,7 +413,8 @@ void Plan_ComponentPreviewManager::init()
     CALL_TRACE_GUARD();
     QPen blue = Plan_Pens::componentPreviewPen();
     blue.setColor(Qt::blue);
-    s_PreviewItems[Cross] = makePreviewPath(Plan_PathManager::conduitAndFlowLinkPrePreview(), Plan_Pens::componentPreviewPen());
+    s_PreviewItems[Cross] =
+        makePreviewPath(Plan_PathManager::conduitAndFlowLinkPrePreview(), Plan_Pens::componentPreviewPen());
     s_PreviewItems[NodePreview] = makePreviewPath(QPainterPath(), Plan_Pens::componentPreviewPen());
     QGraphicsPathItem *conduit = makePreviewPath(QPainterPath(), Plan_Pens::componentPreviewPen());
     conduit->setBrush(QBrush(Qt::black, Qt::SolidPattern));
@@ -411,7 +422,8 @@ void Plan_ComponentPreviewManager::init()
     s_PreviewItems[CatchmentPreview] = makePreviewPath(QPainterPath(), Plan_Pens::componentPreviewPen());
     s_PreviewItems[FlowInputPreview] = makePreviewPath(QPainterPath(), Plan_Pens::componentPreviewPen());
     s_PreviewItems[FlowLinkPreview] = makePreviewPath(QPainterPath(), blue);
-    s_PreviewItems[StorageAreaPreview] = makePreviewPicture(QStringLiteral(":/GUI/Resources/Images/StorageArea.png"));
+    s_PreviewItems[StorageAreaPreview] =
+        makePreviewPicture(QStringLiteral(":/GUI/Resources/Images/StorageArea.png"));
     s_PreviewItems[ControlDevicePreview] =
         makePreviewPicture(QStringLiteral(":/GUI/Resources/Images/ControlDevice.png"));
     for (QGraphicsItem *item : s_PreviewItems) {
@@ -440,8 +452,10 @@ void Plan_ComponentPreviewManager::refresh()
     CALL_TRACE_GUARD();
     if (!s_PreviewItems[Cross])
         return;
-    previewPath(CatchmentPreview)->setPath(Plan_PathManager::catchmentBubble_Frame(Plan_Component_Catchment::bubbleRadius()));
-    previewPath(FlowInputPreview)->setPath(Plan_PathManager::flowInputBox_Frame(Plan_Component_FlowInput::boxWidth()));
+    previewPath(CatchmentPreview)
+        ->setPath(Plan_PathManager::catchmentBubble_Frame(Plan_Component_Catchment::bubbleRadius()));
+    previewPath(FlowInputPreview)
+        ->setPath(Plan_PathManager::flowInputBox_Frame(Plan_Component_FlowInput::boxWidth()));
     s_PreviewItems[StorageAreaPreview]->setScale(Plan_Component_Icon::iconScale());
     s_PreviewItems[ControlDevicePreview]->setScale(Plan_Component_Icon::iconScale());
 }
@@ -579,7 +593,8 @@ void Plan_ComponentPreviewManager::previewNew_FlowLinkFromTarget(Plan_Component 
     Data_Scenario *scenario = previewScenario();
     Plan_SnapManager::excludeComponent(target);
     Plan_SnapManager::excludeComponentsLinkedToOriginComponent(id);
-    Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnections(id, PathDirections::Downstream);
+    Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnections(
+        id, PathDirections::Downstream);
     if (scenario) {
         for (Data_Component_Catchment *catchment : scenario->listCatchments())
             if (catchment->outlet())
@@ -632,7 +647,8 @@ void Plan_ComponentPreviewManager::excludeComponentsFromLinkingToSourceComponent
     // those only.
     if (source->isNode() || source->isStorageArea() || source->isControlDevice()) {
         Plan_SnapManager::excludeComponentsLinkedToOriginComponent(id);
-        Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnections(id, PathDirections::Upstream);
+        Plan_SnapManager::excludeAllComponentsInFlowDirectionIncludingLateralConnections(
+            id, PathDirections::Upstream);
     }
     s_FlowLinkComponent1Position = source->graphicsItem()->scenePos();
     const auto linksToNodeOrStorage = [](const QList<Data_Component_Link *> &links) {
@@ -694,7 +710,8 @@ void Plan_ComponentPreviewManager::mousePressEvent(QGraphicsSceneMouseEvent *eve
         }
         {
             SelectionManager::clearSelection();
-            const ComponentID node = CommandManager::Data::Node::createCustom(position, s_PreviewCustomNodeTypeIndex, 0.0);
+            const ComponentID node =
+                CommandManager::Data::Node::createCustom(position, s_PreviewCustomNodeTypeIndex, 0.0);
             s_DrawConduitUpstream = false;
             extendConduitFromNode(node);
             updatePreviewNodeAndConduitCatalog();
@@ -702,7 +719,8 @@ void Plan_ComponentPreviewManager::mousePressEvent(QGraphicsSceneMouseEvent *eve
         break;
     case ConduitStart:
         if (snapped.hasValue() && snapped.value().componentType() == ComponentType::Node) {
-            Maybe<Data_Component_Node *> node = DataGetter::Component::node(snapped.value(), previewScenario());
+            Maybe<Data_Component_Node *> node =
+                DataGetter::Component::node(snapped.value(), previewScenario());
             if (!node.hasValue())
                 break;
             s_PreviewItems[Cross]->hide();
@@ -855,7 +873,8 @@ void Plan_ComponentPreviewManager::updatePreviewNodeAndConduitCatalog()
     if (!nodeCatalog || nodeCatalog->type() != CatalogType::Node_ManholeAndCatchbasin)
         return;
     s_PreviewNodeCatalog = nodeCatalog;
-    Data_Catalog_Node_ManholeAndCatchbasin *nodes = Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(nodeCatalog);
+    Data_Catalog_Node_ManholeAndCatchbasin *nodes =
+        Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(nodeCatalog);
     if (nodes->geometry() == CatalogGeometry::Rectangular || nodes->numRecords() == 0)
         return;
     // With no record large enough the largest is shown: the record stays within the catalog.

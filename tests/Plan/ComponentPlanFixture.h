@@ -80,7 +80,8 @@ public:
 
     Plan_Grip *gripOf(Data_Component *component, int index) const
     {
-        Maybe<Plan_Grip *> grip = Plan_GripManager::getGrip(PlanManager::getPlanComponent(component->id()), index);
+        Maybe<Plan_Grip *> grip =
+            Plan_GripManager::getGrip(PlanManager::getPlanComponent(component->id()), index);
         return grip.hasValue() ? grip.value() : nullptr;
     }
 
@@ -90,23 +91,38 @@ public:
         refreshPlan();
     }
 
-    QPoint pixel(const QPointF &scenePosition) const { return view->mapFromScene(scenePosition); }
+    QPoint pixel(const QPointF &scenePosition) const
+    {
+        return view->mapFromScene(scenePosition);
+    }
     // The scene point the mouse really reaches at the pixel of the position.
-    QPointF sceneAt(const QPointF &scenePosition) const { return view->mapToScene(pixel(scenePosition)); }
-    void moveTo(const QPointF &scenePosition) { QTest::mouseMove(viewport(), pixel(scenePosition)); }
+    QPointF sceneAt(const QPointF &scenePosition) const
+    {
+        return view->mapToScene(pixel(scenePosition));
+    }
+    void moveTo(const QPointF &scenePosition)
+    {
+        QTest::mouseMove(viewport(), pixel(scenePosition));
+    }
     void clickAt(const QPointF &scenePosition)
     {
         moveTo(scenePosition);
         QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, pixel(scenePosition));
     }
-    void key(Qt::Key key) { QTest::keyClick(view, key); }
+    void key(Qt::Key key)
+    {
+        QTest::keyClick(view, key);
+    }
     // Picks up the grip with a click on it, as the default state will.
     void grab(Plan_Grip *grip)
     {
         Plan_GripManager::grabNewGrip(grip);
     }
 
-    QUndoStack *undoStack() const { return ProgramManager::activeProject()->currentScenario()->m_UndoStack; }
+    QUndoStack *undoStack() const
+    {
+        return ProgramManager::activeProject()->currentScenario()->m_UndoStack;
+    }
     QStringList undoTexts() const
     {
         QStringList texts;
@@ -118,7 +134,8 @@ public:
 private:
     const double m_IconWidth = Data_ProjectOptions::s_Plan_IconWidth;
     const quint16 m_NodeStyle = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Node_WidthStyle;
-    const quint16 m_DrawMode = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual;
+    const quint16 m_DrawMode =
+        Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual;
     const quint16 m_ConduitStyle = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_WidthStyle;
 };
 

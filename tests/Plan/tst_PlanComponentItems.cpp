@@ -187,10 +187,10 @@ private Q_SLOTS:
                 return {};
             return grip->gripPosition();
         };
-        for (Data_Component *each : {static_cast<Data_Component *>(device), static_cast<Data_Component *>(linkedDevice),
-                                     static_cast<Data_Component *>(gage), static_cast<Data_Component *>(storage),
-                                     static_cast<Data_Component *>(catchment),
-                                     static_cast<Data_Component *>(flowInput)})
+        for (Data_Component *each :
+             {static_cast<Data_Component *>(device), static_cast<Data_Component *>(linkedDevice),
+              static_cast<Data_Component *>(gage), static_cast<Data_Component *>(storage),
+              static_cast<Data_Component *>(catchment), static_cast<Data_Component *>(flowInput)})
             plan.select(each);
 
         Maybe<QPointF> p = gripAt(device, 0);
@@ -247,22 +247,26 @@ private Q_SLOTS:
             plan.view->zoomToRect(0.0, 640.0 * unitsPerPixel, 0.0, 480.0 * unitsPerPixel);
             PlanManager::deleteAllPlanObjects();
             plan.addToPlan({device, gage, storage});
-            for (Data_Component *each : {static_cast<Data_Component *>(device), static_cast<Data_Component *>(gage),
-                                         static_cast<Data_Component *>(storage)})
+            for (Data_Component *each :
+                 {static_cast<Data_Component *>(device), static_cast<Data_Component *>(gage),
+                  static_cast<Data_Component *>(storage)})
                 icons.append(plan.itemOf<QGraphicsPixmapItem>(each));
             for (const double viewedAt : {0.001, 1000.0}) {
                 const QRectF before = icons.constLast()->boundingRect();
                 plan.view->zoomToRect(0.0, 640.0 * viewedAt, 0.0, 480.0 * viewedAt);
                 for (int i = 0; i < 3; ++i) {
                     QGraphicsPixmapItem *icon = icons.at(icons.size() - 3 + i);
-                    QVERIFY2(nearPointF(pixmapCentreInScene(icon), icon->pos()),
-                             qPrintable(QStringLiteral("made at %1, viewed at %2").arg(unitsPerPixel).arg(viewedAt)));
+                    QVERIFY2(
+                        nearPointF(pixmapCentreInScene(icon), icon->pos()),
+                        qPrintable(
+                            QStringLiteral("made at %1, viewed at %2").arg(unitsPerPixel).arg(viewedAt)));
                 }
                 // The highlight margin follows the zoom.
                 if (viewedAt != unitsPerPixel)
                     QVERIFY(icons.constLast()->boundingRect() != before);
             }
-            QCOMPARE(Plan_GripManager::getGrip(PlanManager::getPlanComponent(storage->id()), 0).hasValue(), false);
+            QCOMPARE(Plan_GripManager::getGrip(PlanManager::getPlanComponent(storage->id()), 0).hasValue(),
+                     false);
             icons.clear();
         }
     }
@@ -306,7 +310,8 @@ private Q_SLOTS:
         QCOMPARE(item->pixmap().cacheKey(), decoded);
         QFile file(wide);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
         file.close();
         item->updateFromData();
         QVERIFY(item->pixmap().cacheKey() != decoded);
@@ -409,9 +414,11 @@ private Q_SLOTS:
         ComponentPlan plan;
         auto *catchment = plan.network->catchment("C");
         catchment->setPosition(QPointF(0, 0));
-        Data_Component_Node *node = plan.network->node(QPointF(20, 0), plan.network->circularManhole(1.2, 0.15));
+        Data_Component_Node *node =
+            plan.network->node(QPointF(20, 0), plan.network->circularManhole(1.2, 0.15));
         node->setName("N");
-        Data_Component_Node *other = plan.network->node(QPointF(20, 15), plan.network->circularManhole(1.2, 0.15));
+        Data_Component_Node *other =
+            plan.network->node(QPointF(20, 15), plan.network->circularManhole(1.2, 0.15));
         other->setName("M");
         Data_Component_Link *outlet = plan.network->link(catchment, node);
         plan.addToPlan({catchment, node, other, outlet});
@@ -495,7 +502,8 @@ private Q_SLOTS:
         catchment->setPosition(QPointF(0, 0));
         auto *storage = plan.network->storageArea("S");
         storage->setPosition(QPointF(15, 5));
-        Data_Component_Node *node = plan.network->node(QPointF(30, 5), plan.network->circularManhole(1.2, 0.15));
+        Data_Component_Node *node =
+            plan.network->node(QPointF(30, 5), plan.network->circularManhole(1.2, 0.15));
         auto *flowInput = plan.network->flowInput("F");
         flowInput->setPosition(QPointF(15, -10));
         Data_Component_Link *in = plan.network->link(flowInput, storage);
@@ -533,7 +541,8 @@ private Q_SLOTS:
         const QLineF outBefore = shaft(outArrow);
         const QLineF inBefore = shaft(inArrow);
         plan.grab(plan.gripOf(storage, 0));
-        QVERIFY(Plan_GhostManager::ghost(tank) && Plan_GhostManager::ghost(outArrow) && Plan_GhostManager::ghost(inArrow));
+        QVERIFY(Plan_GhostManager::ghost(tank) && Plan_GhostManager::ghost(outArrow) &&
+                Plan_GhostManager::ghost(inArrow));
         plan.moveTo(QPointF(15, 15));
         const QPointF at = plan.sceneAt(QPointF(15, 15));
         QCOMPARE(tank->pos(), at);
@@ -546,8 +555,8 @@ private Q_SLOTS:
         QCOMPARE(plan.gripOf(storage, 1)->gripPosition(), QPointF(15, 3));
         QCOMPARE(shaft(outArrow), outBefore);
         QCOMPARE(shaft(inArrow), inBefore);
-        QVERIFY(!Plan_GhostManager::ghost(tank) && !Plan_GhostManager::ghost(outArrow)
-                && !Plan_GhostManager::ghost(inArrow));
+        QVERIFY(!Plan_GhostManager::ghost(tank) && !Plan_GhostManager::ghost(outArrow) &&
+                !Plan_GhostManager::ghost(inArrow));
         QCOMPARE(plan.undoStack()->count(), 1);
         plan.grab(plan.gripOf(storage, 0));
         plan.clickAt(QPointF(15, 15));

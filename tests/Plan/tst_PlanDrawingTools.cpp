@@ -24,7 +24,8 @@ QList<Data_Component_Conduit *> conduitsOf(Data_Scenario *scenario)
 bool anyPreviewShown()
 {
     for (int i = 0; i < Plan_ComponentPreviewManager::PreviewItemCount; ++i)
-        if (Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::PreviewItem(i))->isVisible())
+        if (Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::PreviewItem(i))
+                ->isVisible())
             return true;
     return false;
 }
@@ -59,10 +60,12 @@ private Q_SLOTS:
         // The catch basin type ("C"): its nodes and the pipes leaving them.
         Plan_ComponentPreviewManager::previewNew_Node(1);
         QCOMPARE(Plan_ComponentPreviewManager::waitingFor(), Tool::NodePosition);
-        QVERIFY(Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::NodePreview)->isVisible());
+        QVERIFY(Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::NodePreview)
+                    ->isVisible());
         plan.clickAt(QPointF(0, 0));
         QCOMPARE(Plan_ComponentPreviewManager::waitingFor(), Tool::ConduitEnd);
-        QVERIFY(Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::ConduitPreview)->isVisible());
+        QVERIFY(Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::ConduitPreview)
+                    ->isVisible());
         plan.moveTo(QPointF(10, 0));
         QVERIFY(!static_cast<QGraphicsPathItem *>(
                      Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::ConduitPreview))
@@ -76,9 +79,10 @@ private Q_SLOTS:
         plan.clickAt(QPointF(30, 0));
         QVERIFY(Plan_ComponentPreviewManager::isNotActive());
         QVERIFY(!anyPreviewShown());
-        QCOMPARE(plan.undoTexts(),
-                 (QStringList{QStringLiteral("Create custom node"), QStringLiteral("Adding node and conduit."),
-                              QStringLiteral("Adding node and conduit."), QStringLiteral("Adding node and conduit.")}));
+        QCOMPARE(plan.undoTexts(), (QStringList{QStringLiteral("Create custom node"),
+                                                QStringLiteral("Adding node and conduit."),
+                                                QStringLiteral("Adding node and conduit."),
+                                                QStringLiteral("Adding node and conduit.")}));
         const QList<Data_Component_Conduit *> conduits = conduitsOf(scenario);
         QCOMPARE(conduits.size(), 3);
         Data_Component_Node *last = valueOr(DataGetter::Component::node(end, scenario));
@@ -157,7 +161,8 @@ private Q_SLOTS:
 
         // A custom node type whose hotkey is R wins over the reversal.
         QList<Data_CustomNodeType> &types = plan.project->catalogManager()->m_ListCustomNodeTypes;
-        types.append(Data_CustomNodeType(QStringLiteral("RH"), QStringLiteral("r"), types.first().defaultNodeCatalog(),
+        types.append(Data_CustomNodeType(QStringLiteral("RH"), QStringLiteral("r"),
+                                         types.first().defaultNodeCatalog(),
                                          types.first().defaultDownstreamPipeCatalog()));
         const bool upstreamBefore = Plan_ComponentPreviewManager::drawConduitUpstream();
         QTest::keyClick(plan.view, Qt::Key_R);
@@ -233,9 +238,11 @@ private Q_SLOTS:
         Data_Scenario *scenario = plan.scenario;
         const ComponentID node = CommandManager::Data::Node::createCustom(QPointF(20, 0), 0, 0.0);
         Plan_ComponentPreviewManager::previewNew_StorageArea();
-        QVERIFY(Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::StorageAreaPreview)->isVisible());
+        QVERIFY(Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::StorageAreaPreview)
+                    ->isVisible());
         plan.moveTo(QPointF(0, 0));
-        QGraphicsItem *picture = Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::StorageAreaPreview);
+        QGraphicsItem *picture =
+            Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::StorageAreaPreview);
         QCOMPARE(picture->pos(), plan.sceneAt(QPointF(0, 0)));
         QCOMPARE(picture->scale(), 0.078125);
         plan.clickAt(QPointF(0, 0));
@@ -244,15 +251,17 @@ private Q_SLOTS:
         Data_Component_StorageArea *storage = scenario->listStorageAreas().first();
         // The link preview ends, arrowhead first, at the mouse; it starts 1.3 r from the storage.
         plan.moveTo(QPointF(10, 0));
-        const QPainterPath arrow = static_cast<QGraphicsPathItem *>(
-                                       Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::FlowLinkPreview))
-                                       ->path();
+        const QPainterPath arrow =
+            static_cast<QGraphicsPathItem *>(
+                Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::FlowLinkPreview))
+                ->path();
         QVERIFY(std::abs(QLineF(QPointF(arrow.elementAt(0)), storage->position()).length() - 3.9) < 1e-9);
         plan.clickAt(QPointF(20, 0));
         QVERIFY(Plan_ComponentPreviewManager::isNotActive());
         QCOMPARE(storage->listLinksDS().size(), 1);
         QCOMPARE(storage->listLinksDS().first()->target()->id(), node);
-        QCOMPARE(plan.undoTexts().mid(plan.undoStack()->count() - 2).first(), QStringLiteral("Create StorageArea"));
+        QCOMPARE(plan.undoTexts().mid(plan.undoStack()->count() - 2).first(),
+                 QStringLiteral("Create StorageArea"));
         QVERIFY(plan.itemOf<Plan_Component_Link>(storage->listLinksDS().first()));
 
         // A node that already drains by a link may only link further into a control device.
@@ -307,8 +316,9 @@ private Q_SLOTS:
         else
             ownerID = CommandManager::Data::StorageArea::create(ownerAt);
         const QPointF targetAt(20, 0);
-        const ComponentID targetID = clicked == "node" ? CommandManager::Data::Node::createCustom(targetAt, 0, 0.0)
-                                                       : CommandManager::Data::StorageArea::create(targetAt);
+        const ComponentID targetID = clicked == "node"
+                                         ? CommandManager::Data::Node::createCustom(targetAt, 0, 0.0)
+                                         : CommandManager::Data::StorageArea::create(targetAt);
         const int before = plan.undoStack()->count();
         Data_Component *ownerData = valueOr(DataGetter::Component::any(ownerID, scenario));
         QVERIFY(ownerData);
@@ -339,7 +349,8 @@ private Q_SLOTS:
     {
         ComponentPlan plan(true);
         QList<Data_CustomNodeType> &types = plan.project->catalogManager()->m_ListCustomNodeTypes;
-        types.append(Data_CustomNodeType(QStringLiteral("NOPIPE"), QString(), types.first().defaultNodeCatalog(), nullptr));
+        types.append(Data_CustomNodeType(QStringLiteral("NOPIPE"), QString(),
+                                         types.first().defaultNodeCatalog(), nullptr));
         const int bare = int(types.size() - 1);
         Plan_ComponentPreviewManager::previewNew_Node(bare);
         // The preview takes this project's catalogs, none kept from an earlier type or project.
@@ -351,9 +362,10 @@ private Q_SLOTS:
         plan.clickAt(QPointF(10, 0));
         QCOMPARE(plan.popups.messages.size(), 1);
         QCOMPARE(plan.popups.messages.first().title, QStringLiteral("Mornvale"));
-        QCOMPARE(plan.popups.messages.first().text,
-                 QStringLiteral("The node type \"NOPIPE\" has no default pipe catalog. Choose one in Project > "
-                                "Catalogs before drawing pipes."));
+        QCOMPARE(
+            plan.popups.messages.first().text,
+            QStringLiteral("The node type \"NOPIPE\" has no default pipe catalog. Choose one in Project > "
+                           "Catalogs before drawing pipes."));
         QCOMPARE(plan.popups.messages.first().level, 2);
         QCOMPARE(plan.undoStack()->count(), before);
         QCOMPARE(plan.scenario->listConduits().size(), 0);
@@ -362,7 +374,8 @@ private Q_SLOTS:
 
         // A conduit without a catalog (as a file may hold one) still draws.
         Data_Component_Node *a = plan.network->node(QPointF(0, 20), plan.network->circularManhole(1.2, 0.15));
-        Data_Component_Node *b = plan.network->node(QPointF(15, 20), plan.network->circularManhole(1.2, 0.15));
+        Data_Component_Node *b =
+            plan.network->node(QPointF(15, 20), plan.network->circularManhole(1.2, 0.15));
         Data_Component_Conduit *bare_conduit = plan.network->conduit(a, b);
         plan.addToPlan({a, b, bare_conduit});
         auto *item = plan.itemOf<Plan_Component_Conduit>(bare_conduit);

@@ -6,9 +6,9 @@
 #include "Data/Data_ProjectOptions.h"
 #include "DataGetter.h"
 #include "FontManager.h"
+#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_Catchment_Position.h"
 #include "Plan/Grip/Plan_Grip_Catchment_UnassignedOutlet.h"
-#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_PathManager.h"
@@ -81,7 +81,8 @@ void Plan_Component_Catchment::drawTextParameters(const QFont &font, QRectF &are
 Plan_Component *Plan_Component_Catchment::planLink()
 {
     CALL_TRACE_GUARD();
-    Maybe<Data_Component_Catchment *> catchment = DataGetter::Component::catchment(m_ComponentID, currentScenario());
+    Maybe<Data_Component_Catchment *> catchment =
+        DataGetter::Component::catchment(m_ComponentID, currentScenario());
     if (!catchment.hasValue() || !catchment.value()->link())
         return nullptr;
     return PlanManager::getPlanComponent(catchment.value()->link()->id());
@@ -90,14 +91,16 @@ Plan_Component *Plan_Component_Catchment::planLink()
 void Plan_Component_Catchment::updateFromData()
 {
     CALL_TRACE_GUARD();
-    Maybe<Data_Component_Catchment *> found = DataGetter::Component::catchment(m_ComponentID, currentScenario());
+    Maybe<Data_Component_Catchment *> found =
+        DataGetter::Component::catchment(m_ComponentID, currentScenario());
     if (!found.hasValue())
         return;
     Data_Component_Catchment *catchment = found.value();
     setPos(catchment->position());
     setPath(Plan_PathManager::catchmentBubble_Frame(bubbleRadius()));
-    m_AreaText = QString::number(UnitsManager::convertUnitsFromInternalToUser(catchment->area(), UnitRoles::LandArea),
-                                 'f', int(UnitsManager::unitPrecision(UnitRoles::LandArea)));
+    m_AreaText =
+        QString::number(UnitsManager::convertUnitsFromInternalToUser(catchment->area(), UnitRoles::LandArea),
+                        'f', int(UnitsManager::unitPrecision(UnitRoles::LandArea)));
     m_RunoffCoefText = QString::number(catchment->runoffCoef_Raw(), 'f',
                                        int(UnitsManager::unitPrecision(UnitRoles::Coefficient2Decimals)));
     update();
@@ -144,11 +147,12 @@ void Plan_Component_Catchment::paint(QPainter *painter, const QStyleOptionGraphi
     painter->save();
     painter->scale(s, -s);
     const double dy = (areaRect.height() - 0.8 * ascent) / 2.0;
-    painter->drawText(QPointF((areaRect.width() - aw) / 2.0 + areaRect.x(), areaRect.y() + areaRect.height() - dy),
-                      m_AreaText);
-    painter->drawText(QPointF((runoffRect.width() - cw) / 2.0 + runoffRect.x(),
-                              runoffRect.y() + runoffRect.height() - dy),
-                      m_RunoffCoefText);
+    painter->drawText(
+        QPointF((areaRect.width() - aw) / 2.0 + areaRect.x(), areaRect.y() + areaRect.height() - dy),
+        m_AreaText);
+    painter->drawText(
+        QPointF((runoffRect.width() - cw) / 2.0 + runoffRect.x(), runoffRect.y() + runoffRect.height() - dy),
+        m_RunoffCoefText);
     painter->restore();
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
 }
@@ -191,11 +195,13 @@ void Plan_Component_Catchment::createGrips()
 {
     CALL_TRACE_GUARD();
     Plan_GripManager::addGrip(this, new Plan_Grip_Catchment_Position(this), k_PlanCatchmentGripPosition);
-    Maybe<Data_Component_Catchment *> catchment = DataGetter::Component::catchment(m_ComponentID, currentScenario());
+    Maybe<Data_Component_Catchment *> catchment =
+        DataGetter::Component::catchment(m_ComponentID, currentScenario());
     if (!catchment.hasValue())
         return;
     if (!catchment.value()->outlet())
-        Plan_GripManager::addGrip(this, new Plan_Grip_Catchment_UnassignedOutlet(this), k_PlanCatchmentGripOutlet);
+        Plan_GripManager::addGrip(this, new Plan_Grip_Catchment_UnassignedOutlet(this),
+                                  k_PlanCatchmentGripOutlet);
     updateGripPosition();
 }
 
@@ -203,7 +209,8 @@ void Plan_Component_Catchment::updateGripPosition()
 {
     CALL_TRACE_GUARD();
     Plan_GripManager::setGripPosition(this, scenePos(), k_PlanCatchmentGripPosition);
-    Plan_GripManager::setGripPosition(this, scenePos() - QPointF(0.0, bubbleRadius()), k_PlanCatchmentGripOutlet);
+    Plan_GripManager::setGripPosition(this, scenePos() - QPointF(0.0, bubbleRadius()),
+                                      k_PlanCatchmentGripOutlet);
 }
 
 void Plan_Component_Catchment::deleteGrips()

@@ -4,10 +4,10 @@
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "DataGetter.h"
+#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_ControlDevice_AssignDownstreamLink.h"
 #include "Plan/Grip/Plan_Grip_ControlDevice_AssignUpstreamLink.h"
 #include "Plan/Grip/Plan_Grip_ControlDevice_Position.h"
-#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
 
 namespace {
@@ -53,7 +53,8 @@ void Plan_Component_ControlDevice::updateFromData()
 void Plan_Component_ControlDevice::createGrips()
 {
     CALL_TRACE_GUARD();
-    Plan_GripManager::addGrip(this, new Plan_Grip_ControlDevice_Position(this), k_PlanControlDeviceGripPosition);
+    Plan_GripManager::addGrip(this, new Plan_Grip_ControlDevice_Position(this),
+                              k_PlanControlDeviceGripPosition);
     if (!planLink())
         Plan_GripManager::addGrip(this, new Plan_Grip_ControlDevice_AssignDownstreamLink(this),
                                   k_PlanControlDeviceGripDownstream);
@@ -68,7 +69,8 @@ void Plan_Component_ControlDevice::updateGripPosition()
     const QPointF centre = scenePos();
     Plan_GripManager::setGripPosition(this, centre, k_PlanControlDeviceGripPosition);
     if (!planLink())
-        Plan_GripManager::setGripPosition(this, centre - QPointF(0.0, 2.0), k_PlanControlDeviceGripDownstream);
+        Plan_GripManager::setGripPosition(this, centre - QPointF(0.0, 2.0),
+                                          k_PlanControlDeviceGripDownstream);
     Plan_GripManager::setGripPosition(this, centre + QPointF(0.0, 2.0), k_PlanControlDeviceGripUpstream);
 }
 

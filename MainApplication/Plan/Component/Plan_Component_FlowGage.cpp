@@ -4,9 +4,9 @@
 #include "Data/Component/Data_Component_FlowGage.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "DataGetter.h"
+#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_FlowGage_AssignGagedComponent.h"
 #include "Plan/Grip/Plan_Grip_FlowGage_Position.h"
-#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
 
 namespace {
@@ -60,7 +60,8 @@ void Plan_Component_FlowGage::createGrips()
 {
     CALL_TRACE_GUARD();
     Plan_GripManager::addGrip(this, new Plan_Grip_FlowGage_Position(this), k_PlanFlowGageGripPosition);
-    Plan_GripManager::addGrip(this, new Plan_Grip_FlowGage_AssignGagedComponent(this), k_PlanFlowGageGripAssign);
+    Plan_GripManager::addGrip(this, new Plan_Grip_FlowGage_AssignGagedComponent(this),
+                              k_PlanFlowGageGripAssign);
     updateGripPosition();
 }
 
@@ -68,7 +69,8 @@ void Plan_Component_FlowGage::updateGripPosition()
 {
     CALL_TRACE_GUARD();
     Plan_GripManager::setGripPosition(this, scenePos(), k_PlanFlowGageGripPosition);
-    Plan_GripManager::setGripPosition(this, scenePos() - QPointF(0.0, assignGripOffset()), k_PlanFlowGageGripAssign);
+    Plan_GripManager::setGripPosition(this, scenePos() - QPointF(0.0, assignGripOffset()),
+                                      k_PlanFlowGageGripAssign);
 }
 
 void Plan_Component_FlowGage::deleteGrips()

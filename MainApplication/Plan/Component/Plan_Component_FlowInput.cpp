@@ -6,9 +6,9 @@
 #include "Data/Data_ProjectOptions.h"
 #include "DataGetter.h"
 #include "FontManager.h"
+#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_FlowInput_Position.h"
 #include "Plan/Grip/Plan_Grip_FlowInput_UnassignedOutlet.h"
-#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_PathManager.h"
@@ -63,7 +63,8 @@ QString Plan_Component_FlowInput::flowUnitText() const
 Plan_Component *Plan_Component_FlowInput::planLink()
 {
     CALL_TRACE_GUARD();
-    Maybe<Data_Component_FlowInput *> flowInput = DataGetter::Component::flowInput(m_ComponentID, currentScenario());
+    Maybe<Data_Component_FlowInput *> flowInput =
+        DataGetter::Component::flowInput(m_ComponentID, currentScenario());
     if (!flowInput.hasValue() || !flowInput.value()->link())
         return nullptr;
     return PlanManager::getPlanComponent(flowInput.value()->link()->id());
@@ -72,14 +73,16 @@ Plan_Component *Plan_Component_FlowInput::planLink()
 void Plan_Component_FlowInput::updateFromData()
 {
     CALL_TRACE_GUARD();
-    Maybe<Data_Component_FlowInput *> found = DataGetter::Component::flowInput(m_ComponentID, currentScenario());
+    Maybe<Data_Component_FlowInput *> found =
+        DataGetter::Component::flowInput(m_ComponentID, currentScenario());
     if (!found.hasValue())
         return;
     Data_Component_FlowInput *flowInput = found.value();
     setPos(flowInput->position());
     setPath(Plan_PathManager::flowInputBox_Frame(boxWidth()));
-    m_FlowText = QString::number(UnitsManager::convertUnitsFromInternalToUser(flowInput->flow(), UnitRoles::Flow), 'f',
-                                 int(UnitsManager::unitPrecision(UnitRoles::Flow)));
+    m_FlowText =
+        QString::number(UnitsManager::convertUnitsFromInternalToUser(flowInput->flow(), UnitRoles::Flow), 'f',
+                        int(UnitsManager::unitPrecision(UnitRoles::Flow)));
     m_FlowUnitText = UnitsManager::unitString(UnitRoles::Flow);
     update();
     updateGripPosition();
@@ -166,11 +169,13 @@ void Plan_Component_FlowInput::createGrips()
 {
     CALL_TRACE_GUARD();
     Plan_GripManager::addGrip(this, new Plan_Grip_FlowInput_Position(this), k_PlanFlowInputGripPosition);
-    Maybe<Data_Component_FlowInput *> flowInput = DataGetter::Component::flowInput(m_ComponentID, currentScenario());
+    Maybe<Data_Component_FlowInput *> flowInput =
+        DataGetter::Component::flowInput(m_ComponentID, currentScenario());
     if (!flowInput.hasValue())
         return;
     if (!flowInput.value()->outlet())
-        Plan_GripManager::addGrip(this, new Plan_Grip_FlowInput_UnassignedOutlet(this), k_PlanFlowInputGripOutlet);
+        Plan_GripManager::addGrip(this, new Plan_Grip_FlowInput_UnassignedOutlet(this),
+                                  k_PlanFlowInputGripOutlet);
     updateGripPosition();
 }
 
@@ -178,7 +183,8 @@ void Plan_Component_FlowInput::updateGripPosition()
 {
     CALL_TRACE_GUARD();
     Plan_GripManager::setGripPosition(this, scenePos(), k_PlanFlowInputGripPosition);
-    Plan_GripManager::setGripPosition(this, scenePos() - QPointF(0.0, 0.5 * boxWidth()), k_PlanFlowInputGripOutlet);
+    Plan_GripManager::setGripPosition(this, scenePos() - QPointF(0.0, 0.5 * boxWidth()),
+                                      k_PlanFlowInputGripOutlet);
 }
 
 void Plan_Component_FlowInput::deleteGrips()

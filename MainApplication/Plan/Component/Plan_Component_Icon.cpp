@@ -24,7 +24,8 @@ QSet<Plan_Component_Icon *> &planIconItems()
 
 } // namespace
 
-Plan_Component_Icon::Plan_Component_Icon(ComponentID id, const QString &pixmapPath, const QString &ghostPixmapPath)
+Plan_Component_Icon::Plan_Component_Icon(ComponentID id, const QString &pixmapPath,
+                                         const QString &ghostPixmapPath)
     : Plan_Component(CALL_TRACE_INIT(id)), m_GhostPixmapPath(ghostPixmapPath),
       m_BoundingViewportScale(Plan_Scene::viewportScale())
 {

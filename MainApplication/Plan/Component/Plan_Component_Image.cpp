@@ -44,7 +44,9 @@ void Plan_Component_Image::loadPicture(const QString &filepath)
     QPixmap picture;
     if (regular)
         picture.load(filepath);
-    setPixmap(picture.isNull() ? picture : picture.transformed(QTransform::fromScale(1.0, -1.0), Qt::FastTransformation));
+    setPixmap(picture.isNull()
+                  ? picture
+                  : picture.transformed(QTransform::fromScale(1.0, -1.0), Qt::FastTransformation));
 }
 
 void Plan_Component_Image::updateFromData()

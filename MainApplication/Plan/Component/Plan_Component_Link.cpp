@@ -12,8 +12,8 @@
 #include "DataGetter.h"
 #include "Plan/Component/Plan_Component_Catchment.h"
 #include "Plan/Component/Plan_Component_FlowInput.h"
-#include "Plan/Grip/Plan_Grip_Link.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Grip/Plan_Grip_Link.h"
 #include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_PathManager.h"
 #include "Plan/Plan_Pens.h"
@@ -29,7 +29,12 @@ constexpr double k_PlanLinkZValue = 5.0;
 constexpr int k_PlanLinkGrip = 0;
 
 // Which of the three ways the arrow is drawn: the end offsets of some kinds differ between them.
-enum class PlanLinkDrawing { FromData, SourceMoved, TargetMoved };
+enum class PlanLinkDrawing
+{
+    FromData,
+    SourceMoved,
+    TargetMoved
+};
 
 // The stored position of a component drawn at a point of its own.
 bool planLinkStoredPosition(Data_Component *component, QPointF &position)
@@ -158,13 +163,14 @@ void Plan_Component_Link::updateFromData()
     QPointF target;
     double sourceOffset = 0.0;
     double targetOffset = 0.0;
-    if (!planLinkStoredPosition(link->source(), source) || !planLinkSourceOffset(link->source(), sourceOffset)) {
+    if (!planLinkStoredPosition(link->source(), source) ||
+        !planLinkSourceOffset(link->source(), sourceOffset)) {
         qDebug() << "This Link source component type is not currently supported";
         source = QPointF();
         sourceOffset = 0.0;
     }
-    if (!planLinkStoredPosition(link->target(), target)
-        || !planLinkTargetOffset(link->target(), PlanLinkDrawing::FromData, targetOffset)) {
+    if (!planLinkStoredPosition(link->target(), target) ||
+        !planLinkTargetOffset(link->target(), PlanLinkDrawing::FromData, targetOffset)) {
         qDebug() << "This Link target component type is not currently supported";
         target = QPointF();
         targetOffset = 0.0;
@@ -183,18 +189,22 @@ void Plan_Component_Link::sourceComponentMoved(Plan_Component *sourcePlan)
     QPointF source = sourcePlan->graphicsItem()->pos();
     double sourceOffset = 0.0;
     Maybe<Data_Component *> sourceData = DataGetter::Component::any(sourcePlan->componentID(), scenario);
-    if (!sourceData.hasValue() || !planLinkSourceOffset(sourceData.value(), sourceOffset)) {
-        if (!sourcePlan->isNode())
-            PopUpMessageManager::popup(QStringLiteral("ERROR"), QStringLiteral("Link source component type not supported."),
+    const bool sourceFound = sourceData.hasValue();
+    if (!sourceFound || !planLinkSourceOffset(sourceData.value(), sourceOffset)) {
+        // A kind a link never starts from is a fault worth showing; a source that is gone is not.
+        if (sourceFound)
+            PopUpMessageManager::popup(QStringLiteral("ERROR"),
+                                       QStringLiteral("Link source component type not supported."),
                                        PopUpMessageManager::Critical, __FILE__, __LINE__);
         source = QPointF();
         sourceOffset = 0.0;
     }
     QPointF target;
     double targetOffset = 0.0;
-    if (!planLinkStoredPosition(link->target(), target)
-        || !planLinkTargetOffset(link->target(), PlanLinkDrawing::SourceMoved, targetOffset)) {
-        PopUpMessageManager::popup(QStringLiteral("ERROR"), QStringLiteral("Link target component type not supported."),
+    if (!planLinkStoredPosition(link->target(), target) ||
+        !planLinkTargetOffset(link->target(), PlanLinkDrawing::SourceMoved, targetOffset)) {
+        PopUpMessageManager::popup(QStringLiteral("ERROR"),
+                                   QStringLiteral("Link target component type not supported."),
                                    PopUpMessageManager::Critical, __FILE__, __LINE__);
         target = QPointF();
         targetOffset = 0.0;
@@ -214,7 +224,8 @@ void Plan_Component_Link::targetGripMoved(const QPointF &point, bool atGrip)
         return;
     QPointF source;
     double sourceOffset = 0.0;
-    if (!planLinkStoredPosition(link->source(), source) || !planLinkSourceOffset(link->source(), sourceOffset)) {
+    if (!planLinkStoredPosition(link->source(), source) ||
+        !planLinkSourceOffset(link->source(), sourceOffset)) {
         qDebug() << "Component type not handled by Link";
         source = QPointF();
         sourceOffset = 0.0;

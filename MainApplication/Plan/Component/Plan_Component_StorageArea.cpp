@@ -5,10 +5,10 @@
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "DataGetter.h"
 #include "Plan/Component/Plan_Component_Link.h"
+#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_StorageArea_AssignDownstreamLink.h"
 #include "Plan/Grip/Plan_Grip_StorageArea_AssignUpstreamLink.h"
 #include "Plan/Grip/Plan_Grip_StorageArea_Position.h"
-#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
 
 namespace {
@@ -78,6 +78,7 @@ void Plan_Component_StorageArea::updateGripPosition()
 void Plan_Component_StorageArea::deleteGrips()
 {
     CALL_TRACE_GUARD();
-    for (int index : {k_PlanStorageAreaGripPosition, k_PlanStorageAreaGripDownstream, k_PlanStorageAreaGripUpstream})
+    for (int index :
+         {k_PlanStorageAreaGripPosition, k_PlanStorageAreaGripDownstream, k_PlanStorageAreaGripUpstream})
         Plan_GripManager::deleteGrip(this, index);
 }

@@ -5,7 +5,6 @@
 #include "Plan/Component/Plan_Component_Catchment.h"
 #include "Plan/Component/Plan_Component_Link.h"
 
-
 Plan_Grip_Catchment_Position::Plan_Grip_Catchment_Position(Plan_Component_Catchment *owner)
     : Plan_Grip_ComponentPosition(CALL_TRACE_INIT(owner), 11.0), m_Owner(owner)
 {

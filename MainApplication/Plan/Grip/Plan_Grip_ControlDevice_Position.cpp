@@ -5,7 +5,6 @@
 #include "Plan/Component/Plan_Component_ControlDevice.h"
 #include "Plan/Component/Plan_Component_Link.h"
 
-
 Plan_Grip_ControlDevice_Position::Plan_Grip_ControlDevice_Position(Plan_Component_ControlDevice *owner)
     : Plan_Grip_ComponentPosition(CALL_TRACE_INIT(owner), 17.0), m_Owner(owner)
 {

@@ -5,7 +5,6 @@
 #include "Plan/Component/Plan_Component_FlowInput.h"
 #include "Plan/Component/Plan_Component_Link.h"
 
-
 Plan_Grip_FlowInput_Position::Plan_Grip_FlowInput_Position(Plan_Component_FlowInput *owner)
     : Plan_Grip_ComponentPosition(CALL_TRACE_INIT(owner), 12.0), m_Owner(owner)
 {

@@ -4,6 +4,7 @@
 #include "Plan/Component/Plan_Component_FlowInput.h"
 
 Plan_Grip_FlowInput_UnassignedOutlet::Plan_Grip_FlowInput_UnassignedOutlet(Plan_Component_FlowInput *owner)
-    : Plan_Grip_AssignLink(CALL_TRACE_INIT(owner), 12.0, QPointF(0.0, -0.5 * Plan_Component_FlowInput::boxWidth()), false)
+    : Plan_Grip_AssignLink(CALL_TRACE_INIT(owner), 12.0,
+                           QPointF(0.0, -0.5 * Plan_Component_FlowInput::boxWidth()), false)
 {
 }

@@ -11,7 +11,8 @@
 #include "Plan/Plan_SnapManager.h"
 #include "ProgramManager.h"
 
-Plan_Grip_Link::Plan_Grip_Link(Plan_Component_Link *link) : Plan_GripShape(CALL_TRACE_INIT(link), 15.0), m_LinkPlan(link)
+Plan_Grip_Link::Plan_Grip_Link(Plan_Component_Link *link)
+    : Plan_GripShape(CALL_TRACE_INIT(link), 15.0), m_LinkPlan(link)
 {
 }
 
@@ -21,8 +22,8 @@ void Plan_Grip_Link::grabGrip()
     setBrush(s_BrushGrabbed);
     m_LinkPlan->showGhost();
     Data_Project *project = ProgramManager::activeProject();
-    Maybe<Data_Component_Link *> found =
-        DataGetter::Component::link(m_LinkPlan->componentID(), project ? project->currentScenario() : nullptr);
+    Maybe<Data_Component_Link *> found = DataGetter::Component::link(
+        m_LinkPlan->componentID(), project ? project->currentScenario() : nullptr);
     if (!found.hasValue())
         return;
     Data_Component_Link *link = found.value();

@@ -2,9 +2,8 @@
 
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
-#include "Plan/Component/Plan_Component_StorageArea.h"
 #include "Plan/Component/Plan_Component_Link.h"
-
+#include "Plan/Component/Plan_Component_StorageArea.h"
 
 Plan_Grip_StorageArea_Position::Plan_Grip_StorageArea_Position(Plan_Component_StorageArea *owner)
     : Plan_Grip_ComponentPosition(CALL_TRACE_INIT(owner), 17.0), m_Owner(owner)
