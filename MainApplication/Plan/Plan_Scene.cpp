@@ -1,12 +1,12 @@
 #include "Plan_Scene.h"
 
 #include "CallTraceGuard.h"
-#include "Plan/Grip/Plan_Grip_Node_Rotation.h"
-#include "Plan/Plan_ComponentPreviewManager.h"
-#include "Plan/Plan_SnapManager.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
+#include "Plan/Plan_ComponentPreviewManager.h"
+#include "Plan/Plan_SnapManager.h"
 #include "Plan/Plan_View.h"
 
 #include <QGraphicsPathItem>

@@ -123,6 +123,25 @@ public:
 
     QUndoStack *undoStack() const { return scenario->m_UndoStack; }
 
+    // Custom node type 0 for the creation commands: manholes 1.2 across with 0.1 walls, 300 mm
+    // pipes; the layer designs nothing automatically.
+    void addManholeType()
+    {
+        project->catalogManager()->m_ListCustomNodeTypes.append({QStringLiteral("MH"), QStringLiteral("M"),
+                                                                 network->circularManhole(1.2, 0.1),
+                                                                 network->circularPipe(0.3, 0.05), {}});
+        layer->m_Rules.m_Option_AutomateDesign = false;
+    }
+
+    void selectOnly(const QList<Data_Component *> &components)
+    {
+        QList<ComponentID> ids;
+        for (Data_Component *component : components)
+            ids.append(component->id());
+        SelectionManager::selectComponents_Group_Reset(ids);
+        refreshPlan();
+    }
+
 private:
     const quint16 m_DrawMode = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual;
     const quint16 m_ConduitStyle = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_WidthStyle;
@@ -170,10 +189,7 @@ private Q_SLOTS:
     void itemsFollowTheCommandsAndTheUndo()
     {
         NetworkPlan plan;
-        Data_Catalog_Node_ManholeAndCatchbasin *manholes = plan.network->circularManhole(1.2, 0.1);
-        plan.project->catalogManager()->m_ListCustomNodeTypes.append(
-            {QStringLiteral("MH"), QStringLiteral("M"), manholes, plan.network->circularPipe(0.3, 0.05), {}});
-        plan.layer->m_Rules.m_Option_AutomateDesign = false;
+        plan.addManholeType();
 
         const ComponentID a = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
         const ComponentID b = CommandManager::Data::Node::createCustom(QPointF(10, 0), 0, 0.0);
@@ -209,6 +225,54 @@ private Q_SLOTS:
         QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!PlanManager::getPlanComponent(b));
         QVERIFY(PlanManager::getPlanComponent(a));
+    }
+
+    // Grips exist while their owner is selected, sit where the owner draws, and go with it.
+    void gripsFollowTheSelectionAndTheirOwner()
+    {
+        NetworkPlan plan;
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = plan.network->circularManhole(1.2, 0.0);
+        Data_Component_Node *a = plan.network->node(QPointF(0, 0), manholes);
+        Data_Component_Node *b = plan.network->node(QPointF(10, 0), manholes);
+        Data_Component_Conduit *c = plan.network->conduit(a, b);
+        plan.addToPlan({a, b, c});
+        QVERIFY(!plan.gripOf(a, 0) && !plan.gripOf(c, 0));
+
+        plan.selectOnly({a, c});
+        QVERIFY(dynamic_cast<Plan_Grip_Node_Position *>(plan.gripOf(a, 0)));
+        QVERIFY(dynamic_cast<Plan_Grip_Node_Rotation *>(plan.gripOf(a, 1)));
+        QCOMPARE(plan.gripOf(a, 1)->gripPosition(), QPointF(0, 0));
+        QVERIFY(dynamic_cast<Plan_Grip_ConduitUS *>(plan.gripOf(c, 0)));
+        QVERIFY(dynamic_cast<Plan_Grip_ConduitDS *>(plan.gripOf(c, 1)));
+        // The conduit's grips sit on its drawn ends, at the manholes' walls.
+        QVERIFY(nearPoint(plan.gripOf(c, 0)->gripPosition(), QPointF(0.6, 0)));
+        QVERIFY(nearPoint(plan.gripOf(c, 1)->gripPosition(), QPointF(9.4, 0)));
+        QVERIFY(!plan.gripOf(b, 0));
+
+        plan.selectOnly({b});
+        QVERIFY(!plan.gripOf(a, 0) && !plan.gripOf(a, 1) && !plan.gripOf(c, 0) && !plan.gripOf(c, 1));
+        QVERIFY(plan.gripOf(b, 0) && plan.gripOf(b, 1));
+    }
+
+    // An undo that takes away the node whose grip is being dragged ends the drag cleanly.
+    void undoWhileDraggingANewNode()
+    {
+        NetworkPlan plan;
+        plan.addManholeType();
+        const ComponentID id = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
+        Maybe<Data_Component_Node *> node = DataGetter::Component::node(id, plan.scenario);
+        QVERIFY(node.hasValue());
+        plan.selectOnly({node.value()});
+        Plan_GripManager::grabNewGrip(plan.gripOf(node.value(), 0));
+        plan.moveTo(QPointF(4, 4));
+        // From outside the plan (the plan's own Ctrl+Z cancels the grip first).
+        CommandManager::undoCommand();
+        QVERIFY(!PlanManager::getPlanComponent(id));
+        QVERIFY(!Plan_GripManager::isActive());
+        QVERIFY(Plan_ObjectInterface_HasPreview::listOfActivePreviews().isEmpty());
+        plan.moveTo(QPointF(6, 2));
+        plan.clickAt(QPointF(6, 2));
+        QCOMPARE(plan.undoStack()->index(), 0);
     }
 
     void itemOfAMissingComponentAndTheWrongCast()
@@ -398,6 +462,7 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<Plan_Grip_Node_Position *>(grip));
         const double storedB = b->rotation();
         const QPainterPath restingB = plan.nodeItem(b)->path();
+        const QPointF restingEnd = plan.conduitItem(c)->positionEndUS();
 
         Plan_GripManager::grabNewGrip(grip);
         const QList<Plan_Component *> group = {plan.nodeItem(a), plan.conduitItem(c), plan.nodeItem(b)};
@@ -416,6 +481,8 @@ private Q_SLOTS:
         QCOMPARE(a->position(), QPointF(0, 0));
         QCOMPARE(plan.nodeItem(a)->pos(), QPointF(0, 0));
         QCOMPARE(plan.nodeItem(b)->path(), restingB);
+        QCOMPARE(plan.conduitItem(c)->positionEndUS(), restingEnd);
+        QCOMPARE(plan.gripOf(a, 1)->gripPosition(), QPointF(0, 0));
         QCOMPARE(plan.undoStack()->count(), 0);
         QVERIFY(!Plan_GhostManager::ghost(plan.nodeItem(a)));
 

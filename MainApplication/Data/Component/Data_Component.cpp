@@ -143,17 +143,11 @@ Data_Component_ConduitLabel *Data_Component::toConduitLabel()
 void Data_Component::checkTypeBeforeCasting(quint16 expectedType)
 {
     CALL_TRACE_GUARD();
-    checkTypeBeforeCasting(m_ComponentType, expectedType);
-}
-
-void Data_Component::checkTypeBeforeCasting(quint16 actualType, quint16 expectedType)
-{
-    CALL_TRACE_GUARD();
-    if (actualType == expectedType)
+    if (m_ComponentType == expectedType)
         return;
     PopUpMessageManager::popup(QStringLiteral("ERROR"),
                                QStringLiteral("Casting to wrong data component type. Program aborting."),
                                PopUpMessageManager::Critical, __FILE__, __LINE__);
-    qDebug() << "Casting component of type" << actualType << "to type" << expectedType;
+    qDebug() << "Casting component of type" << m_ComponentType << "to type" << expectedType;
     std::abort();
 }

@@ -63,8 +63,6 @@ public:
     // programming error that would otherwise corrupt memory. The casts call it only when the kind
     // differs, as they run on every step of every network walk.
     void checkTypeBeforeCasting(quint16 expectedType);
-    // The same check for anything that holds a component of the given kind (the plan items).
-    static void checkTypeBeforeCasting(quint16 actualType, quint16 expectedType);
 
 private:
     const ComponentID m_ComponentID;

@@ -1,7 +1,6 @@
 #include "Plan_Component.h"
 
 #include "CallTraceGuard.h"
-#include "Data/Component/Data_Component.h"
 #include "Data/Data_Project.h"
 #include "Plan/Component/Plan_Component_Catchment.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
@@ -13,11 +12,16 @@
 #include "Plan/Component/Plan_Component_StorageArea.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Plan_Pens.h"
+#include "PopUpMessageManager.h"
 #include "ProgramManager.h"
+
+#include <QDebug>
 
 #include <QGraphicsItem>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <cstdlib>
 
 Plan_Component::Plan_Component(ComponentID id) : m_ComponentID(CALL_TRACE_INIT(id))
 {
@@ -168,7 +172,13 @@ Plan_Component_StorageArea *Plan_Component::toStorageArea()
 void Plan_Component::checkTypeBeforeCasting(quint16 expectedType) const
 {
     CALL_TRACE_GUARD();
-    Data_Component::checkTypeBeforeCasting(componentType(), expectedType);
+    if (componentType() == expectedType)
+        return;
+    PopUpMessageManager::popup(QStringLiteral("ERROR"),
+                               QStringLiteral("Casting to wrong data component type. Program aborting."),
+                               PopUpMessageManager::Critical, __FILE__, __LINE__);
+    qDebug() << "Casting plan item of type" << componentType() << "to type" << expectedType;
+    std::abort();
 }
 
 void Plan_Component::displayNoIssue()
