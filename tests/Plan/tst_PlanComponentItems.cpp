@@ -450,9 +450,27 @@ private Q_SLOTS:
         QTest::keyClick(plan.view, Qt::Key_Escape);
         QVERIFY(nearPointF(shaft(arrow).p2(), QPointF(18.85, 0)));
 
+        // A link that starts at a dragged node leaves it at the node's offset; Escape puts it back.
+        auto *storage = plan.network->storageArea("S");
+        storage->setPosition(QPointF(35, 15));
+        Data_Component_Link *drain = plan.network->link(other, storage);
+        plan.addToPlan({storage, drain});
+        auto *drainArrow = plan.itemOf<Plan_Component_Link>(drain);
+        const QLineF drainBefore = shaft(drainArrow);
+        ComponentUpdateTracker::componentUnselected(node->id());
+        plan.select(other);
+        plan.grab(plan.gripOf(other, 0));
+        QVERIFY(Plan_GhostManager::ghost(drainArrow));
+        plan.moveTo(QPointF(20, 25));
+        QVERIFY(std::abs(QLineF(plan.sceneAt(QPointF(20, 25)), shaft(drainArrow).p1()).length() - 1.15) <
+                1e-9);
+        QTest::keyClick(plan.view, Qt::Key_Escape);
+        QCOMPARE(shaft(drainArrow), drainBefore);
+        QVERIFY(!Plan_GhostManager::ghost(drainArrow));
+        ComponentUpdateTracker::componentUnselected(other->id());
+
         // The link's own grip: the arrow ends exactly at the cursor; a click on another node
         // re-targets it in one step.
-        ComponentUpdateTracker::componentUnselected(node->id());
         plan.select(outlet);
         plan.grab(plan.gripOf(outlet, 0));
         plan.moveTo(QPointF(10, 10));
