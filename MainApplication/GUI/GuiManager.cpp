@@ -31,6 +31,7 @@
 #include "GUI/ResultsTable_ScenarioSummary.h"
 #include "GUI/ResultsTable_StorageGroupSummary.h"
 #include "Plan/PlanManager.h"
+#include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_View.h"
 #include "ProgramManager.h"
 
@@ -141,6 +142,7 @@ void GuiManager::refresh()
     if (ProgramManager::programState() == ProgramState::NoProject)
         closeProjectSpecificWindows();
     PlanManager::refresh();
+    Plan_ComponentPreviewManager::refresh();
     if (s_MainWindow)
         s_MainWindow->refresh();
     const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;

@@ -5,6 +5,7 @@
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
+#include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_SnapManager.h"
 #include "Plan/Plan_View.h"
 
@@ -81,6 +82,7 @@ Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
     QGraphicsScene::addItem(m_NoProjectText);
     m_NoProjectText->setTransform(QTransform::fromScale(1.0, -1.0));
     m_NoProjectText->hide();
+    Plan_ComponentPreviewManager::init();
     Plan_SnapManager::init();
 }
 
@@ -92,6 +94,7 @@ Plan_Scene::~Plan_Scene()
     m_Scene = nullptr;
     // The scene deletes the snap icon and any guide line with its items.
     Plan_SnapManager::sceneDeleted();
+    Plan_ComponentPreviewManager::sceneDeleted();
     m_CurrentView = nullptr;
     m_NoProjectText = nullptr;
     m_Active = false;
@@ -139,6 +142,7 @@ void Plan_Scene::returnToDefaultState()
     CALL_TRACE_GUARD();
     Plan_ObjectInterface_HasPreview::cancelAllPreviews();
     Plan_GripManager::deactivate();
+    Plan_ComponentPreviewManager::deactivate();
 }
 
 QPointF Plan_Scene::mousePosition()
@@ -297,6 +301,9 @@ void Plan_Scene::keyPressEvent(QKeyEvent *event)
         return;
     if (Plan_GripManager::isActive())
         Plan_GripManager::keyPressEvent(event);
+    // Both may take the same event, the grip first.
+    if (Plan_ComponentPreviewManager::isActive())
+        Plan_ComponentPreviewManager::keyPressEvent(event);
 }
 
 void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -308,6 +315,8 @@ void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     if (Plan_GripManager::isActive())
         Plan_GripManager::mousePressEvent(event);
+    if (Plan_ComponentPreviewManager::isActive())
+        Plan_ComponentPreviewManager::mousePressEvent(event);
 }
 
 void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
@@ -320,4 +329,6 @@ void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         Plan_SnapManager::mouseMoveEvent(event);
     if (Plan_GripManager::isActive())
         Plan_GripManager::mouseMoveEvent(event);
+    if (Plan_ComponentPreviewManager::isActive())
+        Plan_ComponentPreviewManager::mouseMoveEvent(event);
 }

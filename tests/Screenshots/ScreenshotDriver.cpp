@@ -11,6 +11,7 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_CatalogManager.h"
+#include "Data/Data_ImageManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_RatingCurve.h"
 #include "Data/Data_RatingCurveManager.h"
@@ -31,6 +32,7 @@
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
+#include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
@@ -45,6 +47,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardPaths>
@@ -228,6 +232,57 @@ void dragNodeGrip(MainWindow *window)
     GuiManager::refresh();
 }
 
+// Every kind on the plan: the run and the ponds with a constant flow, a flow gauge watching the
+// outlet manhole, a background picture under them, the first pond selected (its grips) and the
+// link tool drawing from the gauge.
+void showEveryKind(MainWindow *window, const QString &folder)
+{
+    Data_Project *project = ProgramManager::activeProject();
+    Data_Scenario *scenario = project->currentScenario();
+    ComponentID outlet;
+    ComponentID pond;
+    for (Data_Component *candidate : scenario->listComponents()) {
+        if (candidate->isNode() && candidate->toNode()->position() == QPointF(0, 0))
+            outlet = candidate->id();
+        if (candidate->isStorageArea() && !pond.isValid())
+            pond = candidate->id();
+    }
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(QColor(236, 242, 230));
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(200, 214, 190), 3));
+    for (int x = 0; x < 600; x += 50)
+        painter.drawLine(x, 0, x, 400);
+    for (int y = 0; y < 400; y += 50)
+        painter.drawLine(0, y, 600, y);
+    painter.end();
+    const QString picturePath = folder + QStringLiteral("/site.png");
+    picture.save(picturePath);
+    Data_Component_Image *image =
+        project->imageManager()->addImageToProject(picturePath, ImageAddedMethodCodes::AddedManually);
+    image->setPosition(QPointF(-60, -90));
+    image->setScale(0.3);
+    image->setOpacity(0.6);
+    const ComponentID flowInput = CommandManager::Data::FlowInput::create(QPointF(125, 35));
+    CommandManager::Data::FlowInput::assignLink(flowInput, scenario->listNodes().at(3)->id());
+    const ComponentID gage = CommandManager::Data::FlowGage::create(QPointF(-25, 15));
+    CommandManager::Data::FlowGage::assignLink(gage, outlet);
+    SelectionManager::selectComponent_Single_Reset(pond);
+    GuiManager::refresh();
+    PlanManager::currentView()->zoomToRect(-80.0, 140.0, -95.0, 55.0);
+    Plan_ComponentPreviewManager::previewNew_FlowLinkFromSource(PlanManager::getPlanComponent(gage));
+    Plan_View *view = PlanManager::currentView();
+    const QPoint to = view->mapFromScene(QPointF(20.0, 30.0));
+    QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    shoot(QStringLiteral("plan-every-kind"), window);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);
+    SelectionManager::clearSelection();
+    GuiManager::refresh();
+}
+
 // A block as the main program leaves it in a crash inside these calls, outermost first.
 CallTraceBlock crashTrace(const QStringList &functions)
 {
@@ -308,6 +363,7 @@ int main(int argc, char *argv[])
                });
 
     addStorageGroups();
+    showEveryKind(window, home.path());
     GuiManager::openResultsTable_RationalStorage();
     shoot(QStringLiteral("results-peak-flow-summary"),
           GuiManager::projectWindow(GuiManager::ProjectWindow::ResultsTable_PeakFlowSummary));
