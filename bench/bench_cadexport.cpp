@@ -41,7 +41,8 @@ int main(int argc, char *argv[])
     // The temporary DXF goes to a test folder, not the user's application data.
     QStandardPaths::setTestModeEnabled(true);
     PlanManager::init();
-    PlanManager::setPlanComponentFactory(ComponentType::Node, [](ComponentID id) { return new Plan_Component_Node(id); });
+    PlanManager::setPlanComponentFactory(ComponentType::Node,
+                                         [](ComponentID id) { return new Plan_Component_Node(id); });
     PlanManager::setPlanComponentFactory(ComponentType::Conduit,
                                          [](ComponentID id) { return new Plan_Component_Conduit(id); });
 

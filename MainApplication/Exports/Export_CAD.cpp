@@ -35,7 +35,8 @@ void cadPopUp(QMessageBox *progress, const QString &text, int level, int line)
 bool cadWriteFile(const QString &path, const QByteArray &bytes)
 {
     CALL_TRACE_GUARD();
-    return AtomicFileWriter::write(path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); });
+    return AtomicFileWriter::write(
+        path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); });
 }
 
 // The temporary DXF onto the user's file, which it replaces only once wholly written.
@@ -84,8 +85,8 @@ bool Export_CAD::exportDXF()
 {
     CALL_TRACE_GUARD();
     const Plan_Scene *scene = PlanManager::scene();
-    const QByteArray document =
-        dxfDocument(FontManager::planLableFont().family(), planEntities(scene ? scene->items() : QList<QGraphicsItem *>()));
+    const QByteArray document = dxfDocument(FontManager::planLableFont().family(),
+                                            planEntities(scene ? scene->items() : QList<QGraphicsItem *>()));
     return cadWriteFile(FileLocationManager::tempDxfFilepath(), document);
 }
 
@@ -117,28 +118,33 @@ void Export_CAD::exec()
     QCoreApplication::processEvents();
 
     if (!exportDXF()) {
-        cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical, __LINE__);
+        cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical,
+                 __LINE__);
         return;
     }
     if (!consoleFolder.isEmpty() && path.endsWith(QStringLiteral(".dwg"))) {
         switch (Export_ConvertDXFtoDWG::convert(consoleFolder, path)) {
         case Export_ConvertDXFtoDWG::Result::Converted:
-            cadPopUp(progress.get(), QStringLiteral("CAD export successful."), PopUpMessageManager::Information,
-                     __LINE__);
+            cadPopUp(progress.get(), QStringLiteral("CAD export successful."),
+                     PopUpMessageManager::Information, __LINE__);
             return;
         case Export_ConvertDXFtoDWG::Result::RefusedPath:
-            cadPopUp(progress.get(),
-                     QStringLiteral("CAD export failed.\nThe file name must not contain a double quote or a line break."),
-                     PopUpMessageManager::Critical, __LINE__);
+            cadPopUp(
+                progress.get(),
+                QStringLiteral(
+                    "CAD export failed.\nThe file name must not contain a double quote or a line break."),
+                PopUpMessageManager::Critical, __LINE__);
             return;
         case Export_ConvertDXFtoDWG::Result::Failed:
-            cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical, __LINE__);
+            cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical,
+                     __LINE__);
             return;
         }
     }
     if (path.endsWith(QStringLiteral(".dxf"))) {
         if (!cadCopyTemporaryDxf(path)) {
-            cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical, __LINE__);
+            cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical,
+                     __LINE__);
             return;
         }
         cadPopUp(progress.get(), QStringLiteral("CAD export successful (to .dxf format)."),

@@ -61,17 +61,20 @@ public:
 
     // LINE entities for the path's straight segments and one CIRCLE per full ellipse, every point
     // moved by the offset.
-    static QByteArray pathToDxfString(const QPainterPath &path, const QPointF &offset, const QByteArray &layer);
+    static QByteArray pathToDxfString(const QPainterPath &path, const QPointF &offset,
+                                      const QByteArray &layer);
 
     // The TEXT entities of the labels; the node label writer also sets the text height that the
     // conduit label writers use.
     static QByteArray textToDxfString_NodeLabel(const QStringList &lines, const QPointF &position,
-                                                const QRectF &rectangle, const QByteArray &layer, int alignment);
+                                                const QRectF &rectangle, const QByteArray &layer,
+                                                int alignment);
     static QByteArray textToDxfString_ConduitLabel(const QString &topLine, const QString &bottomLine,
                                                    const QPointF &position, const QRectF &rectangle,
                                                    double rotation, const QByteArray &layer, bool outside);
-    static QByteArray textToDxfString(const QString &topLine, const QString &bottomLine, const QPointF &position,
-                                      const QRectF &rectangle, const QByteArray &layer, int alignment);
+    static QByteArray textToDxfString(const QString &topLine, const QString &bottomLine,
+                                      const QPointF &position, const QRectF &rectangle,
+                                      const QByteArray &layer, int alignment);
 
     // A label's whole entry in the drawing (its text, then its leader), on its layer: the one call
     // by which the label items reach the drawing.

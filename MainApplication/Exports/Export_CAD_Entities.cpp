@@ -56,8 +56,8 @@ void cadAutomaticConduitLabelLine(QByteArray &out, const QString &line, const QP
     cadPair(out, "7", k_CadTextStyle);
 }
 
-void cadManualConduitLabelLine(QByteArray &out, const QString &line, double left, double right, double baseline,
-                               const QByteArray &layer, double height, int alignment)
+void cadManualConduitLabelLine(QByteArray &out, const QString &line, double left, double right,
+                               double baseline, const QByteArray &layer, double height, int alignment)
 {
     CALL_TRACE_GUARD();
     cadPair(out, "0", "TEXT");
@@ -109,7 +109,8 @@ QByteArray Export_CAD::dxfText(const QString &text)
     return out;
 }
 
-QByteArray Export_CAD::pathToDxfString(const QPainterPath &path, const QPointF &offset, const QByteArray &layer)
+QByteArray Export_CAD::pathToDxfString(const QPainterPath &path, const QPointF &offset,
+                                       const QByteArray &layer)
 {
     CALL_TRACE_GUARD();
     QByteArray out;
@@ -166,7 +167,8 @@ QByteArray Export_CAD::pathToDxfString(const QPainterPath &path, const QPointF &
 }
 
 QByteArray Export_CAD::textToDxfString_NodeLabel(const QStringList &lines, const QPointF &position,
-                                                 const QRectF &rectangle, const QByteArray &layer, int alignment)
+                                                 const QRectF &rectangle, const QByteArray &layer,
+                                                 int alignment)
 {
     CALL_TRACE_GUARD();
     if (lines.isEmpty())
@@ -210,20 +212,23 @@ QByteArray Export_CAD::textToDxfString_ConduitLabel(const QString &topLine, cons
     double labelHeight = Data_ProjectOptions::plan_LabelTextScale() * rectangle.height();
     if (bottomLine.isEmpty() && outside)
         labelHeight *= 2.0;
-    const QPointF topAnchor = labelHeight <= 2.0 * height
-                                  ? cadPointInDirection(position, rotation + 90.0, height / 2.0)
-                                  : cadPointInDirection(position, rotation - 90.0, labelHeight / 2.0 - 1.5 * height);
+    const QPointF topAnchor =
+        labelHeight <= 2.0 * height
+            ? cadPointInDirection(position, rotation + 90.0, height / 2.0)
+            : cadPointInDirection(position, rotation - 90.0, labelHeight / 2.0 - 1.5 * height);
     QByteArray out;
     cadAutomaticConduitLabelLine(out, topLine, topAnchor, layer, height, rotation);
     if (!bottomLine.isEmpty()) {
-        const QPointF bottomAnchor = cadPointInDirection(position, rotation + 90.0, labelHeight / 2.0 - height / 2.0);
+        const QPointF bottomAnchor =
+            cadPointInDirection(position, rotation + 90.0, labelHeight / 2.0 - height / 2.0);
         cadAutomaticConduitLabelLine(out, bottomLine, bottomAnchor, layer, height, rotation);
     }
     return out;
 }
 
-QByteArray Export_CAD::textToDxfString(const QString &topLine, const QString &bottomLine, const QPointF &position,
-                                       const QRectF &rectangle, const QByteArray &layer, int alignment)
+QByteArray Export_CAD::textToDxfString(const QString &topLine, const QString &bottomLine,
+                                       const QPointF &position, const QRectF &rectangle,
+                                       const QByteArray &layer, int alignment)
 {
     CALL_TRACE_GUARD();
     const double height = s_LabelTextHeight;
@@ -246,7 +251,8 @@ QByteArray Export_CAD::nodeLabelToDxfString(const Export_CAD_NodeLabel &label)
 {
     CALL_TRACE_GUARD();
     const QByteArray layer("Node Labels");
-    QByteArray out = textToDxfString_NodeLabel(label.lines, label.position, label.rectangle, layer, label.alignment);
+    QByteArray out =
+        textToDxfString_NodeLabel(label.lines, label.position, label.rectangle, layer, label.alignment);
     if (!label.leader.isEmpty())
         out += pathToDxfString(label.leader, label.position, layer);
     return out;
@@ -256,11 +262,11 @@ QByteArray Export_CAD::conduitLabelToDxfString(const Export_CAD_ConduitLabel &la
 {
     CALL_TRACE_GUARD();
     const QByteArray layer("Conduit Labels");
-    QByteArray out = label.automatic ? textToDxfString_ConduitLabel(label.topLine, label.bottomLine, label.position,
-                                                                     label.rectangle, label.rotation, layer,
-                                                                     label.outside)
-                                     : textToDxfString(label.topLine, label.bottomLine, label.position,
-                                                       label.rectangle, layer, label.alignment);
+    QByteArray out = label.automatic
+                         ? textToDxfString_ConduitLabel(label.topLine, label.bottomLine, label.position,
+                                                        label.rectangle, label.rotation, layer, label.outside)
+                         : textToDxfString(label.topLine, label.bottomLine, label.position, label.rectangle,
+                                           layer, label.alignment);
     if (!label.leader.isEmpty())
         out += pathToDxfString(label.leader, label.position, layer);
     return out;

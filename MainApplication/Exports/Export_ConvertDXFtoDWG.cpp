@@ -40,7 +40,8 @@ bool dwgTargetIsWritable(const QString &path)
 bool dwgWriteBytes(const QString &path, const QByteArray &bytes)
 {
     CALL_TRACE_GUARD();
-    return AtomicFileWriter::write(path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); });
+    return AtomicFileWriter::write(
+        path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); });
 }
 
 } // namespace
@@ -90,13 +91,17 @@ QByteArray Export_ConvertDXFtoDWG::scriptText(UnitSystem unitSystem, const QStri
 {
     CALL_TRACE_GUARD();
     // Centimetres first, then metres, so that the units command really changes the drawing.
-    QStringList lines{QStringLiteral("_.-dwgunits"), QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("4"),
-                      QStringLiteral("Y"),           QStringLiteral("Y"), QStringLiteral("N"),
-                      QStringLiteral("_.-dwgunits"), QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("4"),
-                      QStringLiteral("Y"),           QStringLiteral("Y"), QStringLiteral("N")};
+    QStringList lines{QStringLiteral("_.-dwgunits"), QStringLiteral("5"),
+                      QStringLiteral("2"),           QStringLiteral("4"),
+                      QStringLiteral("Y"),           QStringLiteral("Y"),
+                      QStringLiteral("N"),           QStringLiteral("_.-dwgunits"),
+                      QStringLiteral("6"),           QStringLiteral("2"),
+                      QStringLiteral("4"),           QStringLiteral("Y"),
+                      QStringLiteral("Y"),           QStringLiteral("N")};
     if (unitSystem == UnitSystems::Imperial)
-        lines << QStringLiteral("_.-dwgunits") << QStringLiteral("2") << QStringLiteral("2") << QStringLiteral("4")
-              << QStringLiteral("Y") << QStringLiteral("Y") << QStringLiteral("Y") << QStringLiteral("N");
+        lines << QStringLiteral("_.-dwgunits") << QStringLiteral("2") << QStringLiteral("2")
+              << QStringLiteral("4") << QStringLiteral("Y") << QStringLiteral("Y") << QStringLiteral("Y")
+              << QStringLiteral("N");
     lines << QStringLiteral("_.QSAVE") << QString() << QLatin1Char('"') + savePath + QLatin1Char('"')
           << QStringLiteral("Y") << QString();
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
@@ -106,8 +111,9 @@ QStringList Export_ConvertDXFtoDWG::consoleArguments(const QString &dxfPath, con
                                                      const SeparatorConversion &toNative)
 {
     CALL_TRACE_GUARD();
-    return {QStringLiteral("/i"),       toNative(dxfPath),    QStringLiteral("/s"), toNative(scriptPath),
-            QStringLiteral("/product"), QStringLiteral("ACAD"), QStringLiteral("/l"), QStringLiteral("en-US")};
+    return {QStringLiteral("/i"), toNative(dxfPath),          QStringLiteral("/s"),
+            toNative(scriptPath), QStringLiteral("/product"), QStringLiteral("ACAD"),
+            QStringLiteral("/l"), QStringLiteral("en-US")};
 }
 
 bool Export_ConvertDXFtoDWG::runConsole(const QString &consoleFolder, const QStringList &arguments)
@@ -122,7 +128,8 @@ bool Export_ConvertDXFtoDWG::runConsole(const QString &consoleFolder, const QStr
     console.setStandardErrorFile(QProcess::nullDevice());
     console.start();
     if (!console.waitForStarted(k_DwgConsoleStartMilliseconds)) {
-        qDebug().noquote() << "The drawing console did not start:" << console.program() << console.errorString();
+        qDebug().noquote() << "The drawing console did not start:" << console.program()
+                           << console.errorString();
         return false;
     }
     // The script answers every question; nothing more comes on its input.
@@ -140,7 +147,8 @@ bool Export_ConvertDXFtoDWG::runConsole(const QString &consoleFolder, const QStr
     return true;
 }
 
-Export_ConvertDXFtoDWG::Result Export_ConvertDXFtoDWG::convert(const QString &consoleFolder, const QString &dwgPath)
+Export_ConvertDXFtoDWG::Result Export_ConvertDXFtoDWG::convert(const QString &consoleFolder,
+                                                               const QString &dwgPath)
 {
     CALL_TRACE_GUARD();
     // A quote would end the script's file name and a line break start a new script line.
@@ -163,8 +171,9 @@ Export_ConvertDXFtoDWG::Result Export_ConvertDXFtoDWG::convert(const QString &co
     if (!dwgWriteBytes(scriptPath, scriptText(Data_ProjectOptions::projectUnits_System(), drawingPath)))
         return Result::Failed;
 
-    const QStringList arguments = consoleArguments(FileLocationManager::tempDxfFilepath(), scriptPath,
-                                                   [](const QString &path) { return QDir::toNativeSeparators(path); });
+    const QStringList arguments =
+        consoleArguments(FileLocationManager::tempDxfFilepath(), scriptPath,
+                         [](const QString &path) { return QDir::toNativeSeparators(path); });
     if (!runConsole(consoleFolder, arguments))
         return Result::Failed;
 

@@ -87,7 +87,8 @@ public:
     Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
 
 private:
-    const quint16 m_DrawMode = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual;
+    const quint16 m_DrawMode =
+        Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual;
     const quint16 m_ConduitStyle = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_WidthStyle;
     const quint16 m_NodeStyle = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Node_WidthStyle;
     const UnitSystem m_Units = Data_ProjectOptions::s_ProjectUnits_System;

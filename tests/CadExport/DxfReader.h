@@ -26,8 +26,14 @@ public:
                     return pair.second;
             return QByteArray();
         }
-        double real(int code) const { return value(code).toDouble(); }
-        QByteArray layer() const { return value(8); }
+        double real(int code) const
+        {
+            return value(code).toDouble();
+        }
+        QByteArray layer() const
+        {
+            return value(8);
+        }
         QList<int> codes() const
         {
             QList<int> list;
@@ -56,7 +62,9 @@ public:
             bool ok = false;
             const int code = lines.at(i).trimmed().toInt(&ok);
             if (!ok)
-                return fail(QStringLiteral("line %1 is no group code: %2").arg(i + 1).arg(QString::fromLatin1(lines.at(i))));
+                return fail(QStringLiteral("line %1 is no group code: %2")
+                                .arg(i + 1)
+                                .arg(QString::fromLatin1(lines.at(i))));
             m_Pairs.append({code, lines.at(i + 1)});
         }
         if (m_Pairs.isEmpty() || m_Pairs.last() != qMakePair(0, QByteArray("EOF")))
@@ -80,9 +88,18 @@ public:
         return fail(QStringLiteral("the ENTITIES section does not end"));
     }
 
-    const QList<QPair<int, QByteArray>> &pairs() const { return m_Pairs; }
-    const QList<Entity> &entities() const { return m_Entities; }
-    QString error() const { return m_Error; }
+    const QList<QPair<int, QByteArray>> &pairs() const
+    {
+        return m_Pairs;
+    }
+    const QList<Entity> &entities() const
+    {
+        return m_Entities;
+    }
+    QString error() const
+    {
+        return m_Error;
+    }
 
     QList<Entity> entities(const QByteArray &type, const QByteArray &layer) const
     {

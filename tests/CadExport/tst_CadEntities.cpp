@@ -16,8 +16,14 @@ namespace {
 class CadLabelScale
 {
 public:
-    explicit CadLabelScale(double scale) { Data_ProjectOptions::s_Plan_LabelTextScale = scale; }
-    ~CadLabelScale() { Data_ProjectOptions::s_Plan_LabelTextScale = m_Old; }
+    explicit CadLabelScale(double scale)
+    {
+        Data_ProjectOptions::s_Plan_LabelTextScale = scale;
+    }
+    ~CadLabelScale()
+    {
+        Data_ProjectOptions::s_Plan_LabelTextScale = m_Old;
+    }
 
 private:
     const double m_Old = Data_ProjectOptions::s_Plan_LabelTextScale;
@@ -27,8 +33,8 @@ private:
 void setTextHeight0851()
 {
     const CadLabelScale scale(1.0);
-    Export_CAD::textToDxfString_NodeLabel({QStringLiteral("A"), QStringLiteral("B")}, QPointF(), QRectF(0, 0, 1, 2),
-                                          "Node Labels", 1);
+    Export_CAD::textToDxfString_NodeLabel({QStringLiteral("A"), QStringLiteral("B")}, QPointF(),
+                                          QRectF(0, 0, 1, 2), "Node Labels", 1);
 }
 
 QList<DxfReader::Entity> cadEntitiesOf(const QByteArray &entities)
@@ -75,25 +81,31 @@ private Q_SLOTS:
     // The document frame, byte for byte, around an empty entities section.
     void emptyDocumentIsTheFixedFrame()
     {
-        const QByteArray expected = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n"
-                                    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n2\n0\nSTYLE\n2\nMORNVALE\n70\n0\n"
-                                    "40\n0.0\n41\n0.9\n50\n0.0\n71\n0\n42\n0.2\n3\nArial\n0\nENDTAB\n0\nENDSEC\n"
-                                    "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
+        const QByteArray expected =
+            "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n"
+            "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n2\n0\nSTYLE\n2\nMORNVALE\n70\n0\n"
+            "40\n0.0\n41\n0.9\n50\n0.0\n71\n0\n42\n0.2\n3\nArial\n0\nENDTAB\n0\nENDSEC\n"
+            "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n";
         QCOMPARE(Export_CAD::dxfDocument(QStringLiteral("Arial"), QByteArray()), expected);
         // A font family outside ASCII is escaped like every text.
-        QVERIFY(Export_CAD::dxfDocument(QStringLiteral("Schrift Ö"), QByteArray()).contains("\n3\nSchrift \\U+00D6\n"));
+        QVERIFY(Export_CAD::dxfDocument(QStringLiteral("Schrift Ö"), QByteArray())
+                    .contains("\n3\nSchrift \\U+00D6\n"));
     }
 
     void textsOutsideAsciiAreEscaped_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("ascii stays byte for byte") << QStringLiteral("MH-1 (0.5%) \"x\" \\ ~") << QByteArray("MH-1 (0.5%) \"x\" \\ ~");
-        QTest::newRow("degree, squared, e acute") << QStringLiteral("45° 0.5m² café")
-                                                  << QByteArray("45\\U+00B0 0.5m\\U+00B2 caf\\U+00E9");
-        QTest::newRow("upper-case hex, four digits") << QStringLiteral("Ω→") << QByteArray("\\U+03A9\\U+2192");
-        QTest::newRow("beyond the 16-bit plane is one replacement") << QStringLiteral("a🔒b") << QByteArray("a\\U+FFFDb");
-        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QLatin1Char('x') << QByteArray("\\U+FFFDx");
+        QTest::newRow("ascii stays byte for byte")
+            << QStringLiteral("MH-1 (0.5%) \"x\" \\ ~") << QByteArray("MH-1 (0.5%) \"x\" \\ ~");
+        QTest::newRow("degree, squared, e acute")
+            << QStringLiteral("45° 0.5m² café") << QByteArray("45\\U+00B0 0.5m\\U+00B2 caf\\U+00E9");
+        QTest::newRow("upper-case hex, four digits")
+            << QStringLiteral("Ω→") << QByteArray("\\U+03A9\\U+2192");
+        QTest::newRow("beyond the 16-bit plane is one replacement")
+            << QStringLiteral("a🔒b") << QByteArray("a\\U+FFFDb");
+        QTest::newRow("lone surrogate")
+            << QString(QChar(0xD800)) + QLatin1Char('x') << QByteArray("\\U+FFFDx");
         QTest::newRow("empty") << QString() << QByteArray();
     }
 
@@ -120,7 +132,8 @@ private Q_SLOTS:
         line.moveTo(-3.5, 0.0);
         line.lineTo(0.0, 2.0);
         QCOMPARE(Export_CAD::pathToDxfString(line, QPointF(), "Conduits"),
-                 QByteArray("0\nLINE\n8\nConduits\n10\n-3.500000\n20\n0.000000\n30\n0\n11\n0.000000\n21\n2.000000\n31\n0\n"));
+                 QByteArray("0\nLINE\n8\nConduits\n10\n-3.500000\n20\n0.000000\n30\n0\n11\n0.000000\n21\n2."
+                            "000000\n31\n0\n"));
 
         QPainterPath circle;
         circle.addEllipse(QPointF(10.0, 20.0), 0.75, 0.75);
@@ -138,7 +151,8 @@ private Q_SLOTS:
         // A rectangle: four lines, the last ending where the first starts.
         QPainterPath rectangle;
         rectangle.addRect(1.0, 2.0, 3.0, 4.0);
-        QList<DxfReader::Entity> entities = cadEntitiesOf(Export_CAD::pathToDxfString(rectangle, QPointF(), "Nodes"));
+        QList<DxfReader::Entity> entities =
+            cadEntitiesOf(Export_CAD::pathToDxfString(rectangle, QPointF(), "Nodes"));
         QCOMPARE(entities.size(), 4);
         for (const DxfReader::Entity &entity : entities)
             QCOMPARE(entity.type, QByteArray("LINE"));
@@ -158,7 +172,8 @@ private Q_SLOTS:
         // A turned node symbol: still one circle about the centre.
         QPainterPath unit;
         unit.addEllipse(QPointF(), 1.0, 1.0);
-        entities = cadEntitiesOf(Export_CAD::pathToDxfString(QTransform().rotate(-30.0).map(unit), QPointF(2, 3), "Nodes"));
+        entities = cadEntitiesOf(
+            Export_CAD::pathToDxfString(QTransform().rotate(-30.0).map(unit), QPointF(2, 3), "Nodes"));
         QCOMPARE(entities.size(), 1);
         QVERIFY(dxfNear(entities.first().real(10), 2.0) && dxfNear(entities.first().real(20), 3.0));
         QVERIFY(dxfNear(entities.first().real(40), 1.0));
@@ -189,12 +204,16 @@ private Q_SLOTS:
         const CadLabelScale scale(1.0);
         // Two lines in a rectangle 2 high: line height 1, margin 0.13, text height 0.851; the last
         // line first on py + 0.26, the first on py + 0.26 + 0.851 + 0.26.
-        const QByteArray written = Export_CAD::textToDxfString_NodeLabel(
-            {QStringLiteral("MH1"), QStringLiteral("T/G 101.50")}, QPointF(5.0, 7.0), QRectF(0, 0, 3, 2), "Node Labels", 1);
-        QCOMPARE(written, QByteArray("0\nTEXT\n8\nNode Labels\n10\n5.000000\n20\n7.260000\n30\n0\n1\nT/G 101.50\n40\n0.851000\n"
-                                     "7\nMORNVALE\n"
-                                     "0\nTEXT\n8\nNode Labels\n10\n5.000000\n20\n8.371000\n30\n0\n1\nMH1\n40\n0.851000\n"
-                                     "7\nMORNVALE\n"));
+        const QByteArray written =
+            Export_CAD::textToDxfString_NodeLabel({QStringLiteral("MH1"), QStringLiteral("T/G 101.50")},
+                                                  QPointF(5.0, 7.0), QRectF(0, 0, 3, 2), "Node Labels", 1);
+        QCOMPARE(
+            written,
+            QByteArray(
+                "0\nTEXT\n8\nNode Labels\n10\n5.000000\n20\n7.260000\n30\n0\n1\nT/G 101.50\n40\n0.851000\n"
+                "7\nMORNVALE\n"
+                "0\nTEXT\n8\nNode Labels\n10\n5.000000\n20\n8.371000\n30\n0\n1\nMH1\n40\n0.851000\n"
+                "7\nMORNVALE\n"));
         QCOMPARE(Export_CAD::labelTextHeight(), 0.851);
     }
 
@@ -205,7 +224,8 @@ private Q_SLOTS:
             // Three lines, the middle one empty: line height 2/3, margin 0.086667, height 0.567333;
             // the first line stands right above the last.
             const QList<DxfReader::Entity> entities = cadEntitiesOf(Export_CAD::textToDxfString_NodeLabel(
-                {QStringLiteral("A"), QString(), QStringLiteral("B")}, QPointF(0.0, 10.0), QRectF(0, 0, 1, 2), "Node Labels", 1));
+                {QStringLiteral("A"), QString(), QStringLiteral("B")}, QPointF(0.0, 10.0), QRectF(0, 0, 1, 2),
+                "Node Labels", 1));
             QCOMPARE(entities.size(), 2);
             QCOMPARE(entities.at(0).value(1), QByteArray("B"));
             QVERIFY(dxfNear(entities.at(0).real(20), 10.173333));
@@ -232,22 +252,25 @@ private Q_SLOTS:
         setTextHeight0851();
         const CadLabelScale scale(1.0);
         // One line inside its conduit, 1.2 high: anchored 0.4255 below the position (r + 90 at r = 0).
-        QCOMPARE(Export_CAD::textToDxfString_ConduitLabel(QStringLiteral("25.0m 300mm"), QString(), QPointF(10.0, 10.0),
-                                                          QRectF(-2, -0.6, 4, 1.2), 0.0, "Conduit Labels", false),
-                 QByteArray("0\nTEXT\n8\nConduit Labels\n1\n25.0m 300mm\n10\n0\n20\n0\n30\n0\n11\n10.000000\n21\n9.574500\n"
+        QCOMPARE(Export_CAD::textToDxfString_ConduitLabel(QStringLiteral("25.0m 300mm"), QString(),
+                                                          QPointF(10.0, 10.0), QRectF(-2, -0.6, 4, 1.2), 0.0,
+                                                          "Conduit Labels", false),
+                 QByteArray("0\nTEXT\n8\nConduit Labels\n1\n25.0m "
+                            "300mm\n10\n0\n20\n0\n30\n0\n11\n10.000000\n21\n9.574500\n"
                             "31\n0\n40\n0.851000\n50\n360.000000\n72\n1\n7\nMORNVALE\n"));
         // Outside: the height doubles to 2.4 and the line stands 0.0765 above (r - 90).
-        QList<DxfReader::Entity> entities = cadEntitiesOf(Export_CAD::textToDxfString_ConduitLabel(
-            QStringLiteral("A"), QString(), QPointF(10.0, 10.0), QRectF(-2, -0.6, 4, 1.2), 0.0, "Conduit Labels", true));
+        QList<DxfReader::Entity> entities = cadEntitiesOf(
+            Export_CAD::textToDxfString_ConduitLabel(QStringLiteral("A"), QString(), QPointF(10.0, 10.0),
+                                                     QRectF(-2, -0.6, 4, 1.2), 0.0, "Conduit Labels", true));
         QCOMPARE(entities.size(), 1);
         QCOMPARE(entities.first().value(11), QByteArray("10.000000"));
         QCOMPARE(entities.first().value(21), QByteArray("10.076500"));
 
         // Two lines 2.4 high at 30 degrees: the top line 0.0765 toward 300 degrees, the bottom one
         // 0.7745 toward 120 degrees (directions (cos, -sin) on the y-up drawing).
-        entities = cadEntitiesOf(Export_CAD::textToDxfString_ConduitLabel(QStringLiteral("T"), QStringLiteral("B"),
-                                                                           QPointF(0.0, 0.0), QRectF(-2, -1.2, 4, 2.4),
-                                                                           30.0, "Conduit Labels", true));
+        entities = cadEntitiesOf(Export_CAD::textToDxfString_ConduitLabel(
+            QStringLiteral("T"), QStringLiteral("B"), QPointF(0.0, 0.0), QRectF(-2, -1.2, 4, 2.4), 30.0,
+            "Conduit Labels", true));
         QCOMPARE(entities.size(), 2);
         QVERIFY(dxfNear(entities.at(0).real(11), 0.0765 * 0.5));
         QVERIFY(dxfNear(entities.at(0).real(21), 0.0765 * 0.8660254));
@@ -256,8 +279,8 @@ private Q_SLOTS:
         QCOMPARE(entities.at(1).value(50), QByteArray("330.000000"));
 
         // An empty top line is still written.
-        entities = cadEntitiesOf(Export_CAD::textToDxfString_ConduitLabel(QString(), QString(), QPointF(), QRectF(0, 0, 1, 1),
-                                                                           0.0, "Conduit Labels", false));
+        entities = cadEntitiesOf(Export_CAD::textToDxfString_ConduitLabel(
+            QString(), QString(), QPointF(), QRectF(0, 0, 1, 1), 0.0, "Conduit Labels", false));
         QCOMPARE(entities.size(), 1);
         QCOMPARE(entities.first().value(1), QByteArray());
     }
@@ -275,8 +298,9 @@ private Q_SLOTS:
     {
         QFETCH(double, rotation);
         QFETCH(QByteArray, written);
-        const QList<DxfReader::Entity> entities = cadEntitiesOf(Export_CAD::textToDxfString_ConduitLabel(
-            QStringLiteral("A"), QString(), QPointF(), QRectF(0, 0, 1, 1), rotation, "Conduit Labels", false));
+        const QList<DxfReader::Entity> entities = cadEntitiesOf(
+            Export_CAD::textToDxfString_ConduitLabel(QStringLiteral("A"), QString(), QPointF(),
+                                                     QRectF(0, 0, 1, 1), rotation, "Conduit Labels", false));
         QCOMPARE(entities.first().value(50), written);
     }
 
@@ -294,12 +318,14 @@ private Q_SLOTS:
         const CadLabelScale scale(1.0);
         // Rectangle 4 by 2 about the origin at (10, 20): x from 8 to 12, lower edge 19, gaps
         // (2 - 1.702) / 3 = 0.099333; bottom line on 19.099333, top line on 20.049667.
-        const QByteArray written = Export_CAD::textToDxfString(QStringLiteral("Top"), QStringLiteral("Bottom"),
-                                                               QPointF(10.0, 20.0), QRectF(-2, -1, 4, 2), "Conduit Labels", 2);
-        QCOMPARE(written, QByteArray("0\nTEXT\n8\nConduit Labels\n1\nBottom\n10\n8.000000\n20\n19.099333\n30\n0\n"
-                                     "11\n12.000000\n21\n19.099333\n31\n0\n40\n0.851000\n72\n2\n7\nMORNVALE\n"
-                                     "0\nTEXT\n8\nConduit Labels\n1\nTop\n10\n8.000000\n20\n20.049667\n30\n0\n"
-                                     "11\n12.000000\n21\n20.049667\n31\n0\n40\n0.851000\n72\n2\n7\nMORNVALE\n"));
+        const QByteArray written =
+            Export_CAD::textToDxfString(QStringLiteral("Top"), QStringLiteral("Bottom"), QPointF(10.0, 20.0),
+                                        QRectF(-2, -1, 4, 2), "Conduit Labels", 2);
+        QCOMPARE(written,
+                 QByteArray("0\nTEXT\n8\nConduit Labels\n1\nBottom\n10\n8.000000\n20\n19.099333\n30\n0\n"
+                            "11\n12.000000\n21\n19.099333\n31\n0\n40\n0.851000\n72\n2\n7\nMORNVALE\n"
+                            "0\nTEXT\n8\nConduit Labels\n1\nTop\n10\n8.000000\n20\n20.049667\n30\n0\n"
+                            "11\n12.000000\n21\n20.049667\n31\n0\n40\n0.851000\n72\n2\n7\nMORNVALE\n"));
         // Left-aligned with an empty bottom line: two entities still, "72" 0.
         const QList<DxfReader::Entity> entities = cadEntitiesOf(Export_CAD::textToDxfString(
             QStringLiteral("Top"), QString(), QPointF(), QRectF(-2, -1, 4, 2), "Conduit Labels", 1));

@@ -20,8 +20,14 @@ const char *const k_CadFailed = "CAD export failed.\nPlease make sure the file i
 class CadStandInEnvironment
 {
 public:
-    CadStandInEnvironment(const char *name, const QByteArray &value) : m_Name(name) { qputenv(name, value); }
-    ~CadStandInEnvironment() { qunsetenv(m_Name); }
+    CadStandInEnvironment(const char *name, const QByteArray &value) : m_Name(name)
+    {
+        qputenv(name, value);
+    }
+    ~CadStandInEnvironment()
+    {
+        qunsetenv(m_Name);
+    }
 
 private:
     const char *m_Name;
@@ -132,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(us, units + "_.-dwgunits\n2\n2\n4\nY\nY\nY\nN\n" + save);
         QCOMPARE(us.count('\n'), 27);
         // UTF-8 without a byte-order mark.
-        const QByteArray utf8 = Export_ConvertDXFtoDWG::scriptText(UnitSystems::Metric, QStringLiteral("C:/Pläne/a.dwg"));
+        const QByteArray utf8 =
+            Export_ConvertDXFtoDWG::scriptText(UnitSystems::Metric, QStringLiteral("C:/Pläne/a.dwg"));
         QVERIFY(utf8.contains("\n\"C:/Pl\xC3\xA4ne/a.dwg\"\n"));
         QVERIFY(utf8.startsWith("_.-dwgunits\n"));
     }
@@ -144,8 +151,8 @@ private Q_SLOTS:
                      QStringLiteral("C:/Users/Engineer/AppData/Roaming/Mornvale/AutoCadDxfToDwgScript.scr"),
                      cadWindowsSeparators),
                  QStringList({"/i", "C:\\Users\\Engineer\\AppData\\Roaming\\Mornvale\\temp.dxf", "/s",
-                              "C:\\Users\\Engineer\\AppData\\Roaming\\Mornvale\\AutoCadDxfToDwgScript.scr", "/product",
-                              "ACAD", "/l", "en-US"}));
+                              "C:\\Users\\Engineer\\AppData\\Roaming\\Mornvale\\AutoCadDxfToDwgScript.scr",
+                              "/product", "ACAD", "/l", "en-US"}));
     }
 
     void nothingWithoutAnOpenProject()
@@ -266,15 +273,16 @@ private Q_SLOTS:
         QCOMPARE(f.popups.messages.size(), 1);
         QCOMPARE(f.popups.messages.first().text, QStringLiteral("CAD export successful."));
         QCOMPARE(f.popups.messages.first().level, 1);
-        QCOMPARE(CadPlanFixture::readFile(target), "STAND-IN DRAWING units=" + lastUnits + '\n' + f.temporaryDxf());
+        QCOMPARE(CadPlanFixture::readFile(target),
+                 "STAND-IN DRAWING units=" + lastUnits + '\n' + f.temporaryDxf());
 
         const QList<QByteArray> logged = CadPlanFixture::readFile(f.logPath()).split('\n');
         QCOMPARE(QString::fromLocal8Bit(logged.first()), QDir(folder).absolutePath());
         QStringList arguments;
         for (qsizetype i = 1; i < logged.size() - 1; ++i)
             arguments.append(QString::fromLocal8Bit(logged.at(i)));
-        QCOMPARE(arguments, QStringList({"/i", FileLocationManager::tempDxfFilepath(), "/s", f.scriptPath(), "/product",
-                                         "ACAD", "/l", "en-US"}));
+        QCOMPARE(arguments, QStringList({"/i", FileLocationManager::tempDxfFilepath(), "/s", f.scriptPath(),
+                                         "/product", "ACAD", "/l", "en-US"}));
 
         // The script saved into a private file beside it, gone afterwards; never into the target.
         const QByteArray script = CadPlanFixture::readFile(f.scriptPath());
@@ -312,7 +320,8 @@ private Q_SLOTS:
         QCOMPARE(f.popups.messages.first().text, QString::fromLatin1(k_CadFailed));
         QCOMPARE(f.popups.messages.first().level, 3);
         // No private file is left behind.
-        QCOMPARE(QDir(f.sandbox.appDataFolder()).entryList({QStringLiteral("*.dwg")}, QDir::Files), QStringList());
+        QCOMPARE(QDir(f.sandbox.appDataFolder()).entryList({QStringLiteral("*.dwg")}, QDir::Files),
+                 QStringList());
     }
 
     // A name the script cannot quote is refused before any script is written or console started;
@@ -321,11 +330,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        const QString refused = QStringLiteral("CAD export failed.\nThe file name must not contain a double quote or a line break.");
+        const QString refused = QStringLiteral(
+            "CAD export failed.\nThe file name must not contain a double quote or a line break.");
         QTest::newRow("double quote") << QStringLiteral("plan\".dwg") << refused;
         QTest::newRow("line feed") << QStringLiteral("plan\n_.ERASE.dwg") << refused;
         QTest::newRow("carriage return") << QStringLiteral("plan\r.dwg") << refused;
-        QTest::newRow("folder missing") << QStringLiteral("missing/plan.dwg") << QString::fromLatin1(k_CadFailed);
+        QTest::newRow("folder missing")
+            << QStringLiteral("missing/plan.dwg") << QString::fromLatin1(k_CadFailed);
     }
 
     void unusableDwgPathsStartNothing()

@@ -32,8 +32,8 @@ QList<CadCircle> cadCircles(const DxfReader &reader, const QByteArray &layer)
 bool cadHasLine(const DxfReader &reader, const QByteArray &layer, const QPointF &from, const QPointF &to)
 {
     for (const DxfReader::Entity &entity : reader.entities("LINE", layer))
-        if (dxfNear(entity.real(10), from.x()) && dxfNear(entity.real(20), from.y()) && dxfNear(entity.real(11), to.x()) &&
-            dxfNear(entity.real(21), to.y()))
+        if (dxfNear(entity.real(10), from.x()) && dxfNear(entity.real(20), from.y()) &&
+            dxfNear(entity.real(11), to.x()) && dxfNear(entity.real(21), to.y()))
             return true;
     return false;
 }
@@ -71,11 +71,13 @@ private Q_SLOTS:
         QCOMPARE(reader.headerValue("$INSUNITS"), QByteArray("6"));
         const qsizetype font = reader.pairs().indexOf(qMakePair(2, QByteArray("MORNVALE")));
         QVERIFY(font > 0);
-        QCOMPARE(reader.pairs().at(font + 7), qMakePair(3, Export_CAD::dxfText(FontManager::planLableFont().family())));
+        QCOMPARE(reader.pairs().at(font + 7),
+                 qMakePair(3, Export_CAD::dxfText(FontManager::planLableFont().family())));
 
         const QList<CadCircle> circles = cadCircles(reader, "Nodes");
         QCOMPARE(circles.size(), 4);
-        const CadCircle expected[] = {{10.0, 20.0, 0.6}, {10.0, 20.0, 0.7}, {30.0, 20.0, 0.6}, {30.0, 20.0, 0.7}};
+        const CadCircle expected[] = {
+            {10.0, 20.0, 0.6}, {10.0, 20.0, 0.7}, {30.0, 20.0, 0.6}, {30.0, 20.0, 0.7}};
         for (int i = 0; i < 4; ++i)
             QVERIFY2(dxfNear(circles.at(i).x, expected[i].x) && dxfNear(circles.at(i).y, expected[i].y) &&
                          dxfNear(circles.at(i).radius, expected[i].radius),
@@ -126,8 +128,9 @@ private Q_SLOTS:
         a->setPosition(QPointF(100.0, 100.0));
         ComponentUpdateTracker::componentUpdated(a->id());
         plan.refreshPlan();
-        AtomicFileWriter::setDeviceFilter(
-            [](QIODevice *file) -> std::unique_ptr<QIODevice> { return std::make_unique<FailingDevice>(file); });
+        AtomicFileWriter::setDeviceFilter([](QIODevice *file) -> std::unique_ptr<QIODevice> {
+            return std::make_unique<FailingDevice>(file);
+        });
         const bool written = Export_CAD::exportDXF();
         AtomicFileWriter::setDeviceFilter({});
         QVERIFY(!written);

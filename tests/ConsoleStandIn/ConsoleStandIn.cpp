@@ -66,7 +66,8 @@ int main(int argc, char *argv[])
         // The save command, the default answer, the quoted file name, the answer to replacing it.
         if (script.at(i) == "_.QSAVE" && i + 3 < script.size() && script.at(i + 1).isEmpty()) {
             const QByteArray quoted = script.at(i + 2);
-            if (quoted.size() < 2 || !quoted.startsWith('"') || !quoted.endsWith('"') || script.at(i + 3) != "Y")
+            if (quoted.size() < 2 || !quoted.startsWith('"') || !quoted.endsWith('"') ||
+                script.at(i + 3) != "Y")
                 return standInFail("the save command has no quoted file name and answer");
             savePath = quoted.mid(1, quoted.size() - 2);
         }
