@@ -16,6 +16,7 @@ const char *const k_CadTextStyle = "MORNVALE";
 // One group code and its value, each on a line of its own.
 void cadPair(QByteArray &out, const char *code, const QByteArray &value)
 {
+    CALL_TRACE_GUARD();
     out += code;
     out += '\n';
     out += value;
@@ -24,6 +25,7 @@ void cadPair(QByteArray &out, const char *code, const QByteArray &value)
 
 void cadRealPair(QByteArray &out, const char *code, double value)
 {
+    CALL_TRACE_GUARD();
     cadPair(out, code, Export_CAD::dxfReal(value));
 }
 

@@ -324,6 +324,39 @@ private Q_SLOTS:
                  QStringList());
     }
 
+    // The writes of a conversion in turn: the temporary DXF, the script, the drawing. A script that
+    // cannot be written starts no console; a drawing that cannot be written keeps the old one.
+    void failedWritesOfAConversion_data()
+    {
+        QTest::addColumn<int>("failingWrite");
+        QTest::addColumn<bool>("consoleRan");
+        QTest::newRow("script") << 2 << false;
+        QTest::newRow("drawing") << 3 << true;
+    }
+
+    void failedWritesOfAConversion()
+    {
+        QFETCH(int, failingWrite);
+        QFETCH(bool, consoleRan);
+        CadCommandFixture f;
+        f.installConsole();
+        const CadStandInEnvironment log("MORNVALE_CONSOLE_STANDIN_LOG", QFile::encodeName(f.logPath()));
+        const QString target = f.output.filePath(QStringLiteral("plan.dwg"));
+        QVERIFY(CadPlanFixture::writeFile(target, "an older drawing"));
+        int writes = 0;
+        AtomicFileWriter::setDeviceFilter(
+            [&writes, failingWrite](QIODevice *file) -> std::unique_ptr<QIODevice> {
+                return ++writes == failingWrite ? std::make_unique<FailingDevice>(file) : nullptr;
+            });
+        f.exportTo(target);
+        AtomicFileWriter::setDeviceFilter({});
+        QCOMPARE(writes, failingWrite);
+        QCOMPARE(QFile::exists(f.logPath()), consoleRan);
+        QCOMPARE(CadPlanFixture::readFile(target), QByteArray("an older drawing"));
+        QCOMPARE(f.popups.messages.size(), 1);
+        QCOMPARE(f.popups.messages.first().text, QString::fromLatin1(k_CadFailed));
+    }
+
     // A name the script cannot quote is refused before any script is written or console started;
     // an unwritable target fails the same way.
     void unusableDwgPathsStartNothing_data()
