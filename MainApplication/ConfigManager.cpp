@@ -13,10 +13,13 @@ namespace {
 const char *const k_KeyDefaultUnitSystem = "DefaultUnitSystem";
 const char *const k_KeyDefaultFlowUnits = "DefaultFlowUnits";
 const char *const k_KeyDefaultLandSurfaceAreaUnits = "DefaultLandSurfaceAreaUnits";
+const char *const k_KeyAutoCadConsoleRootFolder = "AutoCadConsoleRootFolder";
+const char *const k_KeyAutoCadConsoleTimeLimit = "AutoCadConsoleTimeLimit";
 
 // Keys a rewrite keeps, in this order of the file's lines; anything else is dropped.
 const char *const k_KnownKeys[] = {k_KeyDefaultUnitSystem, k_KeyDefaultFlowUnits,
-                                   k_KeyDefaultLandSurfaceAreaUnits};
+                                   k_KeyDefaultLandSurfaceAreaUnits, k_KeyAutoCadConsoleRootFolder,
+                                   k_KeyAutoCadConsoleTimeLimit};
 
 const char *const k_UnitSystemTexts[] = {"SI", "US"};
 const char *const k_FlowUnitsTexts[] = {"LPS", "CMS", "CFS", "GPM"};
@@ -148,4 +151,16 @@ Maybe<LandSurfaceAreaUnits> ConfigManager::getParam_DefaultLandSurfaceAreaUnits(
 {
     CALL_TRACE_GUARD();
     return codeOfKey(k_KeyDefaultLandSurfaceAreaUnits, k_LandSurfaceAreaUnitsTexts);
+}
+
+QString ConfigManager::getParam_AutoCadConsoleRootFolder()
+{
+    CALL_TRACE_GUARD();
+    return getParam(QString::fromLatin1(k_KeyAutoCadConsoleRootFolder));
+}
+
+QString ConfigManager::getParam_AutoCadConsoleTimeLimit()
+{
+    CALL_TRACE_GUARD();
+    return getParam(QString::fromLatin1(k_KeyAutoCadConsoleTimeLimit));
 }

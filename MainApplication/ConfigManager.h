@@ -6,7 +6,8 @@
 #include <QString>
 
 // The user's configuration file: "key: value" lines in the application-data folder holding the
-// default units of new projects. Only the known keys survive a write, each once.
+// default units of new projects and the drawing console's settings. Only the known keys survive a
+// write, each once.
 namespace ConfigManager {
 
 // False when the file cannot be read and rewritten.
@@ -22,5 +23,10 @@ bool setParam_DefaultLandSurfaceAreaUnits(LandSurfaceAreaUnits code);
 Maybe<UnitSystem> getParam_DefaultUnitSystem();
 Maybe<FlowUnits> getParam_DefaultFlowUnits();
 Maybe<LandSurfaceAreaUnits> getParam_DefaultLandSurfaceAreaUnits();
+
+// The drawing console's settings as stored (the folder its installations are searched in, and the
+// seconds a conversion may run); empty when unset.
+QString getParam_AutoCadConsoleRootFolder();
+QString getParam_AutoCadConsoleTimeLimit();
 
 } // namespace ConfigManager

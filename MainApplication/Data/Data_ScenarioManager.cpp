@@ -61,6 +61,19 @@ void Data_ScenarioManager::setCurrentScenario(Data_Scenario *scenario)
     CALL_TRACE_GUARD();
     if (ProgramManager::programState() == ProgramState::ProjectOpen && scenario == m_CurrentScenario)
         return;
+    showScenario(scenario);
+    runClosingCalls();
+}
+
+void Data_ScenarioManager::announceCurrentScenario()
+{
+    CALL_TRACE_GUARD();
+    showScenario(m_CurrentScenario);
+}
+
+void Data_ScenarioManager::showScenario(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
     SelectionManager::clearSelection();
     if (m_CurrentScenario)
         for (Data_Component *component : m_CurrentScenario->listComponents())
@@ -69,7 +82,6 @@ void Data_ScenarioManager::setCurrentScenario(Data_Scenario *scenario)
     if (m_CurrentScenario)
         for (Data_Component *component : m_CurrentScenario->listComponents())
             ComponentUpdateTracker::componentAdded(component->id());
-    runClosingCalls();
 }
 
 void Data_ScenarioManager::addScenario(Data_Scenario *scenario)

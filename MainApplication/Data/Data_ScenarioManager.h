@@ -17,6 +17,10 @@ public:
     QList<Data_Scenario *> listScenarios() const;
     Data_Scenario *currentScenario() const;
     void setCurrentScenario(Data_Scenario *scenario);
+    // The views learn that the current scenario's components replace what they showed, as at a
+    // switch, without the results, autosave and refresh that end one: for a project just read,
+    // whose opener runs those once, when the project is in place.
+    void announceCurrentScenario();
     void addScenario(Data_Scenario *scenario);
     void removeScenario(Data_Scenario *scenario);
     void moveScenarioUp(Data_Scenario *scenario);
@@ -26,4 +30,7 @@ public:
     // autosave of a half-built project); the current scenario is null or an element of the list.
     Data_Scenario *m_CurrentScenario;
     QList<Data_Scenario *> m_ListScenarios;
+
+private:
+    void showScenario(Data_Scenario *scenario);
 };

@@ -9,6 +9,7 @@
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "Data/Storm/Data_StormManager.h"
+#include "Data/Storm/Data_Storm_IDFRecord.h"
 #include "Exports/Export_Excel.h"
 #include "Exports/Export_Workbook.h"
 #include "Exports/Export_Worksheet.h"
@@ -20,6 +21,9 @@
 
 #include <QDate>
 #include <QLocale>
+
+#include <algorithm>
+#include <cmath>
 
 using RationalSheets = Export_Excel_RationalStorageDesignSheets;
 
@@ -98,6 +102,8 @@ bool Export_Excel_RationalStorageDesignSheets::exec(const QString &filePath)
     // Once, after every group's sheets exist: each pass rewrites every summary sheet, so a pass per
     // group would make the export quadratic in the number of groups for the same cells.
     storageGroupSummarySheet_Update();
+    document.selectSheet(s_SheetName_PeakFlowDetails);
+    writePeakFlowDetailsSheet_Update(document.currentWorksheet());
     document.selectSheet(s_SheetName_PeakFlowSummary);
     writePeakFlowSummarySheet_Update(document.currentWorksheet());
     document.selectSheet(s_SheetName_ListOfTables);
@@ -127,17 +133,69 @@ void Export_Excel_RationalStorageDesignSheets::processScenario(Data_Scenario *sc
     if (!result)
         return;
     const QList<Result_StorageGroup *> groups = result->listStorageGroups();
+    const int events = numberOfStormEvents();
     for (Result_StorageGroup *group : groups) {
         storageGroupSummarySheet_Setup(scenario, group);
         writeControlsSheet(scenario, group);
+        const QList<Data_Component *> units = group->listComponents_NodesConduitsAndStorageAreas();
+        if (std::any_of(units.cbegin(), units.cend(),
+                        [](const Data_Component *unit) { return unit->isStorageArea(); }))
+            writeStageStorageSheet(scenario, group);
+
         // One entry per group, so that a group's position is that of its storage entries.
         s_StorageRequired_Scenarios.append(scenario);
         s_StorageRequired_SheetNames.append(QList<QString>());
         s_StorageRequired_ResultRows.append(QList<int>());
+        ++s_TableNumber;
+        s_TableLetterIndex = 0;
+        for (int e = 0; e < events; ++e)
+            writeStorageRequiredSheet(scenario, group, e);
+
         s_StorageProvided_Scenarios.append(scenario);
         s_StorageProvided_SheetNames.append(QList<QString>());
         s_StorageProvided_ResultRows.append(QList<int>());
+        ++s_TableNumber;
+        s_TableLetterIndex = 0;
+        const QString &summary = s_StorageGroupSummary_SheetNames.constLast();
+        const int firstEventRow = s_StorageGroupSummary_FirstEventRows.constLast();
+        const QList<double> levels = group->listResults_HWL();
+        for (int e = 0; e < events; ++e) {
+            writeStorageProvidedSheet(scenario, group, eventName(e),
+                                      QLatin1Char('=') + Export_Excel::CELL(firstEventRow + e, 3, summary),
+                                      levels.value(e, 0.0), e);
+        }
     }
+}
+
+QString Export_Excel_RationalStorageDesignSheets::eventName(int eventIndex)
+{
+    CALL_TRACE_GUARD();
+    const Data_Storm_IDFRecord *record =
+        ProgramManager::activeProject()->stormManager()->listRecords_IDF().value(eventIndex, nullptr);
+    return record ? record->name() : QStringLiteral("(missing record)");
+}
+
+QString Export_Excel_RationalStorageDesignSheets::neutralStorageNote(const Result_StorageGroup *group,
+                                                                     int eventIndex)
+{
+    CALL_TRACE_GUARD();
+    const Data_StormManager *storms = ProgramManager::activeProject()->stormManager();
+    if (!storms->listRecords_IDF().value(eventIndex, nullptr))
+        return QStringLiteral("This event has no rainfall record: its storage is taken as 0.");
+    double invert = 0.0;
+    double overflow = 0.0;
+    group->calculateLowestOutflowControlInvertAndOverflowElevation(nullptr, &invert, &overflow);
+    if (!std::isfinite(invert) || !std::isfinite(overflow))
+        return QStringLiteral("An outflow control's invert or overflow elevation is not a number: the "
+                              "group's storage is taken as 0.");
+    if (Data_ProjectOptions::requiredSWMStorage_CalculationMethod() == 2) {
+        const double peakRatio = storms->chicagoDistribution_PeakRatio();
+        if (storms->chicagoDistribution_DurationHours() < 1 ||
+            storms->chicagoDistribution_TimestepMinutes() < 1 || !(peakRatio > 0.0 && peakRatio < 1.0))
+            return QStringLiteral("The Chicago storm settings make no hyetograph: the storage required is "
+                                  "taken as 0.");
+    }
+    return QString();
 }
 
 void Export_Excel_RationalStorageDesignSheets::reset()

@@ -4,10 +4,14 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+class Data_Component;
 class Data_Component_Catchment;
+class Data_Component_Conduit;
 class Data_Component_ControlDevice;
 class Data_Component_FlowInput;
+class Data_Component_Node;
 class Data_Component_StorageArea;
 class Data_Scenario;
 class Export_Workbook;
@@ -49,6 +53,44 @@ public:
     static void storageGroupSummarySheet_Setup(Data_Scenario *scenario, Result_StorageGroup *group);
     static void storageGroupSummarySheet_Update();
     static void writeControlsSheet(Data_Scenario *scenario, Result_StorageGroup *group);
+    static void writeStageStorageSheet(Data_Scenario *scenario, Result_StorageGroup *group);
+    // The method the project chose: C for 2, A or B for every other value.
+    static void writeStorageRequiredSheet(Data_Scenario *scenario, Result_StorageGroup *group,
+                                          int eventIndex);
+    static void writeStorageRequiredSheet_ModifiedRationalMethod_AandB(Data_Scenario *scenario,
+                                                                       Result_StorageGroup *group,
+                                                                       int eventIndex);
+    static void writeStorageRequiredSheet_ModifiedRationalMethod_C(Data_Scenario *scenario,
+                                                                   Result_StorageGroup *group,
+                                                                   int eventIndex);
+    static void writeStorageProvidedSheet(Data_Scenario *scenario, Result_StorageGroup *group,
+                                          const QString &eventName, const QString &hwlLinkFormula,
+                                          double hwlValue, int eventIndex);
+    static void writePeakFlowDetailsSheet_Update(Export_Worksheet *sheet);
+
+    // What the storage provided sheet shares with its table writers: they advance the current row
+    // and append the reference of each table's total.
+    struct StorageProvidedTable
+    {
+        Export_Worksheet *sheet = nullptr;
+        int currentRow = 10;
+        double hwlValue = 0.0;
+        QString hwlCell;
+        QList<QString> totals;
+    };
+    static void writeStorageProvidedTable_Pipes(StorageProvidedTable &table, const QString &title,
+                                                const QList<Data_Component_Conduit *> &conduits,
+                                                int geometry);
+    static void writeStorageProvidedTable_Nodes(StorageProvidedTable &table, const QString &title,
+                                                const QList<Data_Component_Node *> &nodes, int geometry);
+
+    // The name of the event's rainfall record, or "(missing record)" where the list holds none.
+    static QString eventName(int eventIndex);
+    // Why the program takes a group's storage for the event as 0 (no rainfall record, no finite
+    // control elevations, no Chicago storm under method C), or an empty text when it works it out.
+    static QString neutralStorageNote(const Result_StorageGroup *group, int eventIndex);
+    // Why a storage area's stage-storage table cannot be read as slices, or an empty text.
+    static QString damagedStageStorageNote(const Data_Component_StorageArea *storageArea);
 
     // The head of every table sheet: rows 1 to 4 repeat the first sheet's identification lines.
     static void writeSheetHead(Export_Worksheet *sheet);
@@ -118,6 +160,9 @@ public:
     static QList<QList<int>> &s_StorageProvided_TotalRows;
 
 private:
+    // The storage areas' block of the storage provided sheet; damaged tables add to notes.
+    static void writeStorageProvidedStorageAreas(StorageProvidedTable &table,
+                                                 const QList<Data_Component *> &units, QStringList &notes);
     static void writePeakFlowTableHead(Export_Worksheet *sheet, const QString &firstHeading);
     static int numberOfStormEvents();
 };

@@ -151,6 +151,13 @@ void Export_Excel_RationalStorageDesignSheets::writeCatchmentsSheet(Data_Scenari
             const Data_Storm_IDFRecord *record = records.at(e);
             sheet->writeFormula(r, 5, QLatin1Char('=') + CELL(p, s_IDFData_Column_Name, s_SheetName_IDFData),
                                 box);
+            if (!record) {
+                // No record, no rain: the program's peak flow for the event is 0.
+                for (int column = 6; column <= 8; ++column)
+                    sheet->writeString(r, column, QStringLiteral("-"), box);
+                sheet->writeNumeric(r, 9, 0.0, boxFlow);
+                continue;
+            }
             const QString modifier = record->RModifier();
             if (modifier.trimmed().isEmpty()) {
                 sheet->writeString(r, 6, QStringLiteral("-"), box);

@@ -39,6 +39,17 @@ void Export_Excel_RationalStorageDesignSheets::writeIDFDataSheet()
         ProgramManager::activeProject()->stormManager()->listRecords_IDF();
     int row = s_IDFData_FirstRecordRow;
     for (const Data_Storm_IDFRecord *record : records) {
+        if (!record) {
+            // The other sheets take the event's name from here and count no rain for it.
+            sheet->writeString(row, s_IDFData_Column_Name, eventName(row - s_IDFData_FirstRecordRow), cell);
+            for (int column = s_IDFData_Column_A; column <= s_IDFData_Column_RModifier; ++column)
+                sheet->writeString(row, column, QStringLiteral("-"), cell);
+            sheet->writeString(row, s_IDFData_Column_RModifier + 1,
+                               QStringLiteral("This event has no rainfall record: no rain falls in it."),
+                               format_Bold());
+            ++row;
+            continue;
+        }
         double a = 0.0;
         double b = 0.0;
         double c = 0.0;

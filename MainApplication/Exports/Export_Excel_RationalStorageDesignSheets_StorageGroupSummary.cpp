@@ -235,8 +235,10 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
         else
             sheet->writeFormula(
                 r, 5 + n, QLatin1Char('=') + Export_Excel::SUM_RANGE(CELL(r, 5), CELL(r, 4 + n)), boxFlow);
+        // Storage that equals what is required is adequate, as the program counts it: no overflow
+        // (also where the program takes both as 0).
         sheet->writeFormula(r, 6 + n,
-                            QStringLiteral("=IF(") + CELL(r, 9 + n) + QLatin1Char('>') + CELL(r, 8 + n) +
+                            QStringLiteral("=IF(") + CELL(r, 9 + n) + QStringLiteral(">=") + CELL(r, 8 + n) +
                                 QStringLiteral(",0,") + CELL(r, 4) + QLatin1Char('-') + CELL(r, 5 + n) +
                                 QLatin1Char(')'),
                             boxFlow);

@@ -642,6 +642,14 @@ Export_FormulaEvaluator::Operand Export_FormulaEvaluator::function(QStringView n
         return {sumOrExtreme(arguments, -1), {}};
     if (name.compare(u"PI", Qt::CaseInsensitive) == 0 && arguments.isEmpty())
         return {Export_Value::fromNumber(M_PI), {}};
+    if (name.compare(u"INT", Qt::CaseInsensitive) == 0 && arguments.size() == 1) {
+        // Rounds down, also below zero.
+        double x = 0.0;
+        const Export_Value checked = number(arguments.first(), &x);
+        if (checked.kind == Export_Value::Error)
+            return {checked, {}};
+        return {numericResult(std::floor(x)), {}};
+    }
     if (name.compare(u"CHAR", Qt::CaseInsensitive) == 0 && arguments.size() == 1) {
         double code = 0.0;
         const Export_Value checked = number(arguments.first(), &code);

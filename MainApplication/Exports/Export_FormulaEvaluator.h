@@ -12,7 +12,7 @@ class Export_Worksheet;
 // formula language the program writes: numbers, texts, truth values, cell and range references
 // (also on other sheets, quoted or not), the operators + - * / ^ & = <> < > <= >= with their
 // spreadsheet precedence (negation before ^, ^ left to right), and the functions SUM, MAX, MIN,
-// IF (only the chosen branch is worked out), PI, CHAR, VLOOKUP, INDEX, MATCH and SUMPRODUCT.
+// IF (only the chosen branch is worked out), PI, INT, CHAR, VLOOKUP, INDEX, MATCH and SUMPRODUCT.
 // Errors follow the spreadsheet's codes ("#DIV/0!", "#NUM!", "#N/A", "#VALUE!", "#REF!",
 // "#NAME?"); an unknown function or a text that does not parse gives "#NAME?".
 //

@@ -2,9 +2,12 @@
 
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
+#include "Data/Data_Project.h"
+#include "DataGetter.h"
 #include "ComponentUpdateTracker.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/Forms/Form_AutomatedDesignOptions.h"
+#include "GUI/Forms/Form_CatalogsManager.h"
 #include "GUI/Forms/Form_Console.h"
 #include "GUI/Forms/Form_FlowGages.h"
 #include "GUI/Forms/Form_FlowTargetsManager.h"
@@ -15,7 +18,9 @@
 #include "GUI/Forms/Form_LicenseNotices.h"
 #include "GUI/Forms/Form_PlanDisplayOptions.h"
 #include "GUI/Forms/Form_ProjectInfo.h"
+#include "GUI/Forms/Form_RatingCurveManager.h"
 #include "GUI/Forms/Form_ScenarioManager.h"
+#include "GUI/Forms/Form_StageStorageTable.h"
 #include "GUI/Forms/Form_TermsAndConditions.h"
 #include "GUI/Forms/Form_Units.h"
 #include "GUI/Forms/Form_VersionInformation.h"
@@ -26,8 +31,9 @@
 #include "GUI/ResultsTable_ScenarioSummary.h"
 #include "GUI/ResultsTable_StorageGroupSummary.h"
 #include "Plan/PlanManager.h"
-#include "Profile/ProfileManager.h"
+#include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_View.h"
+#include "Profile/ProfileManager.h"
 #include "ProgramManager.h"
 
 #include <QApplication>
@@ -137,6 +143,7 @@ void GuiManager::refresh()
     if (ProgramManager::programState() == ProgramState::NoProject)
         closeProjectSpecificWindows();
     PlanManager::refresh();
+    Plan_ComponentPreviewManager::refresh();
     if (s_MainWindow)
         s_MainWindow->refresh();
     const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
@@ -144,8 +151,11 @@ void GuiManager::refresh()
         s_ComponentsPanel->setEnabled(projectOpen);
         s_ComponentsPanel->refresh();
     }
-    if (s_PropertiesPanel)
+    if (s_PropertiesPanel) {
         s_PropertiesPanel->setEnabled(projectOpen);
+        if (projectOpen)
+            s_PropertiesPanel->refresh();
+    }
     for (GuiManagerProjectWindowSlot &slot : projectWindowSlots())
         if (slot.window && slot.refresh)
             slot.refresh(slot.window);
@@ -203,7 +213,7 @@ void GuiManager::openForm_LayerManager()
 void GuiManager::openForm_CatalogsManager()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_CatalogsManager");
+    DialogSeam::runModal(new Form_CatalogsManager(nullptr));
 }
 
 void GuiManager::openForm_Units(bool setAsDefaultLocked)
@@ -245,7 +255,22 @@ void GuiManager::openForm_LandUseManager()
 void GuiManager::openForm_RatingCurveManager()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_RatingCurveManager");
+    // The curves are the open project's.
+    if (!ProgramManager::activeProject())
+        return;
+    DialogSeam::runModal(new Form_RatingCurveManager());
+}
+
+void GuiManager::openForm_StageStorageTable(ComponentID storageAreaId, QWidget *parent)
+{
+    CALL_TRACE_GUARD();
+    if (!ProgramManager::activeProject())
+        return;
+    Maybe<Data_Component_StorageArea *> storageArea =
+        DataGetter::Component::storageArea(storageAreaId, ProgramManager::activeProject()->currentScenario());
+    if (!storageArea.hasValue())
+        return;
+    DialogSeam::runModal(new Form_StageStorageTable(storageArea.value(), parent));
 }
 
 void GuiManager::openForm_Console()

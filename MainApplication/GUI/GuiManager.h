@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComponentID.h"
+
 #include <functional>
 
 class MainWindow;
@@ -22,7 +24,8 @@ PropertiesPanel *propertiesPanel();
 
 // Does nothing while a command series is open (its end refreshes once). Otherwise: closes the
 // project windows when no project is open, then the main window's title and menus, the two
-// panels (enabled only with a project open), every project window, and last empties
+// panels (enabled only with a project open, the properties panel then refreshed), every project
+// window, and last empties
 // ComponentUpdateTracker. Safe before init and without windows.
 void refresh();
 
@@ -45,6 +48,9 @@ void openForm_TermsAndConditions();
 void openForm_VersionInformation();
 void openForm_LandUseManager();
 void openForm_RatingCurveManager();
+// The stage-storage table of the current scenario's storage area, run over the parent (the storage
+// area panel); nothing when the scenario has no such storage area.
+void openForm_StageStorageTable(ComponentID storageAreaId, QWidget *parent = nullptr);
 void openForm_Console();
 
 // The modeless windows kept once each while a project is open, in the order in which refresh and

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "CallTraceGuard.h"
+#include "Exports/Export_CAD.h"
 #include "Exports/Export_Excel_RationalStorageDesignSheets.h"
 #include "Exports/Export_Excel_StormSewerDesignSheet.h"
 #include "GUI/DialogSeam.h"
@@ -361,7 +362,7 @@ void MainWindow::on_actionRational_Storage_Design_Sheets_triggered()
 void MainWindow::on_actionAutoCAD_triggered()
 {
     CALL_TRACE_GUARD();
-    mainWindowNotBuiltYet("The CAD export");
+    Export_CAD::exec();
 }
 
 void MainWindow::on_actionZoom_to_extents_triggered()

@@ -12,6 +12,11 @@ double roundFloat(double value, int decimals, int mode, Maybe<double> snapTolera
 
 namespace Round {
 
+// A value within this of a rounding step is taken as that step, so that an elevation such as
+// 99.70000000001 is not rounded a whole step away: the conduit's elevations and the fields that
+// show them round with it alike.
+constexpr double k_SnapTolerance = 1e-6;
+
 double floatUp(double value, int decimals, Maybe<double> snapTolerance = Maybe<double>());
 double floatDown(double value, int decimals, Maybe<double> snapTolerance = Maybe<double>());
 double floatNearest(double value, int decimals);

@@ -10,10 +10,17 @@
 #include "Data/Data_Scenario.h"
 #include "DataGetter.h"
 #include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Catchment.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
 #include "Plan/Component/Plan_Component_ConduitLabel.h"
+#include "Plan/Component/Plan_Component_ControlDevice.h"
+#include "Plan/Component/Plan_Component_FlowGage.h"
+#include "Plan/Component/Plan_Component_FlowInput.h"
+#include "Plan/Component/Plan_Component_Image.h"
+#include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Component/Plan_Component_NodeLabel.h"
+#include "Plan/Component/Plan_Component_StorageArea.h"
 #include "Plan/Grip/Plan_Grip.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
@@ -203,6 +210,15 @@ void PlanManager::init()
                             [](ComponentID id) { return new Plan_Component_NodeLabel(id); });
     setPlanComponentFactory(ComponentType::ConduitLabel,
                             [](ComponentID id) { return new Plan_Component_ConduitLabel(id); });
+    setPlanComponentFactory(ComponentType::Catchment, [](ComponentID id) { return new Plan_Component_Catchment(id); });
+    setPlanComponentFactory(ComponentType::ControlDevice,
+                            [](ComponentID id) { return new Plan_Component_ControlDevice(id); });
+    setPlanComponentFactory(ComponentType::FlowGage, [](ComponentID id) { return new Plan_Component_FlowGage(id); });
+    setPlanComponentFactory(ComponentType::FlowInput, [](ComponentID id) { return new Plan_Component_FlowInput(id); });
+    setPlanComponentFactory(ComponentType::Image, [](ComponentID id) { return new Plan_Component_Image(id); });
+    setPlanComponentFactory(ComponentType::Link, [](ComponentID id) { return new Plan_Component_Link(id); });
+    setPlanComponentFactory(ComponentType::StorageArea,
+                            [](ComponentID id) { return new Plan_Component_StorageArea(id); });
 }
 
 void PlanManager::reset()
@@ -385,4 +401,13 @@ void PlanManager::Links::hideGhosts(ComponentID id)
     const QList<Plan_Component *> links = planUpstreamLinkItems(id);
     for (Plan_Component *link : links)
         link->hideGhost();
+}
+
+void PlanManager::Links::downstreamComponentPreviewMoved(ComponentID id, const QPointF &position)
+{
+    CALL_TRACE_GUARD();
+    const QList<Plan_Component *> links = planUpstreamLinkItems(id);
+    for (Plan_Component *link : links)
+        if (auto *linkPlan = dynamic_cast<Plan_Component_Link *>(link))
+            linkPlan->targetGripMoved(position, false);
 }

@@ -3,6 +3,7 @@
 #include "ComponentID.h"
 
 #include <QList>
+#include <QPointF>
 
 #include <functional>
 
@@ -59,6 +60,8 @@ namespace Links {
 void update(ComponentID id);
 void showGhosts(ComponentID id);
 void hideGhosts(ComponentID id);
+// The target previews at the position (its position grip is dragged): the links end there.
+void downstreamComponentPreviewMoved(ComponentID id, const QPointF &position);
 } // namespace Links
 
 } // namespace PlanManager

@@ -7,6 +7,7 @@
 #include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
+#include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_SnapManager.h"
 #include "Plan/Plan_State_Default.h"
 #include "Plan/Plan_View.h"
@@ -88,8 +89,9 @@ Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
     QGraphicsScene::addItem(m_NoProjectText);
     m_NoProjectText->setTransform(QTransform::fromScale(1.0, -1.0));
     m_NoProjectText->hide();
-    Plan_SnapManager::init();
     Plan_State_Default::init();
+    Plan_ComponentPreviewManager::init();
+    Plan_SnapManager::init();
 }
 
 Plan_Scene::~Plan_Scene()
@@ -101,6 +103,7 @@ Plan_Scene::~Plan_Scene()
     // The scene deletes the snap icon and any guide line with its items.
     Plan_SnapManager::sceneDeleted();
     Plan_State_Default::sceneDeleted();
+    Plan_ComponentPreviewManager::sceneDeleted();
     m_CurrentView = nullptr;
     m_NoProjectText = nullptr;
     m_Active = false;
@@ -149,6 +152,7 @@ void Plan_Scene::returnToDefaultState()
     Plan_State_Default::turnOffSelectionBox_TEMP();
     Plan_ObjectInterface_HasPreview::cancelAllPreviews();
     Plan_GripManager::deactivate();
+    Plan_ComponentPreviewManager::deactivate();
 }
 
 QPointF Plan_Scene::mousePosition()
@@ -307,11 +311,15 @@ void Plan_Scene::keyPressEvent(QKeyEvent *event)
     CALL_TRACE_GUARD();
     if (!m_Active)
         return;
-    if (Plan_GripManager::isNotActive()) {
+    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
         Plan_State_Default::keyPressEvent(event);
         return;
     }
-    Plan_GripManager::keyPressEvent(event);
+    if (Plan_GripManager::isActive())
+        Plan_GripManager::keyPressEvent(event);
+    // Both may take the same event, the grip first.
+    if (Plan_ComponentPreviewManager::isActive())
+        Plan_ComponentPreviewManager::keyPressEvent(event);
 }
 
 void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -321,11 +329,14 @@ void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     event->accept();
     if (!m_Active)
         return;
-    if (Plan_GripManager::isNotActive()) {
+    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
         Plan_State_Default::mousePressEvent(event);
         return;
     }
-    Plan_GripManager::mousePressEvent(event);
+    if (Plan_GripManager::isActive())
+        Plan_GripManager::mousePressEvent(event);
+    if (Plan_ComponentPreviewManager::isActive())
+        Plan_ComponentPreviewManager::mousePressEvent(event);
 }
 
 void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
@@ -334,7 +345,7 @@ void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (!m_Active)
         return;
     m_MousePosition = event->scenePos();
-    if (Plan_GripManager::isNotActive() && !Plan_SnapManager::isActive()) {
+    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
         Plan_State_Default::mouseMoveEvent(event);
         return;
     }
@@ -342,4 +353,6 @@ void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
         Plan_SnapManager::mouseMoveEvent(event);
     if (Plan_GripManager::isActive())
         Plan_GripManager::mouseMoveEvent(event);
+    if (Plan_ComponentPreviewManager::isActive())
+        Plan_ComponentPreviewManager::mouseMoveEvent(event);
 }

@@ -12,7 +12,11 @@
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
+#include "Plan/Component/Plan_Component_Icon.h"
+#include "Plan/Component/Plan_Component_Image.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/PlanManager.h"
+#include "Data/Component/Data_Component_Image.h"
 #include "Plan/Plan_Scene.h"
 #include "ProgramManager.h"
 #include "SaveLoad/SaveLoadManager.h"
@@ -151,6 +155,7 @@ void Plan_View::viewportScaleChanged()
     CALL_TRACE_GUARD();
     Plan_GripManager::setGripScaling(m_ViewportScale);
     Plan_SnapManager::setSnapIconScale(m_ViewportScale);
+    Plan_Component_Icon::setViewportScale(m_ViewportScale);
 }
 
 void Plan_View::zoomToRect(double xMin, double xMax, double yMin, double yMax)
@@ -215,6 +220,25 @@ void Plan_View::zoomToPlanExtents()
         xMax = qMax(xMax, p.x());
         yMin = qMin(yMin, p.y());
         yMax = qMax(yMax, p.y());
+    }
+    // Background images count with their whole picture.
+    for (Data_Component_Image *data : scenario->listImages()) {
+        auto *image = dynamic_cast<Plan_Component_Image *>(PlanManager::getPlanComponent(data->id()));
+        if (!image || image->pixmap().isNull())
+            continue;
+        const QRectF r = image->boundingRectForZoomExtents().translated(image->pos());
+        if (!found) {
+            xMin = r.left();
+            xMax = r.right();
+            yMin = r.top();
+            yMax = r.bottom();
+            found = true;
+            continue;
+        }
+        xMin = qMin(xMin, r.left());
+        xMax = qMax(xMax, r.right());
+        yMin = qMin(yMin, r.top());
+        yMax = qMax(yMax, r.bottom());
     }
     if (!found)
         return;

@@ -18,11 +18,14 @@ namespace {
 
 // The log line of one value; its text is formatted only while the log is on.
 template <typename Format>
-void bufferLogRecord(const char *inOut, unsigned line, const char *type, const char *name, Format format)
+[[gnu::always_inline]] inline void bufferLogRecord(const char *inOut, unsigned line, const char *type,
+                                                   const char *name, Format format)
 {
     CALL_TRACE_GUARD();
-    SaveLoadManager::s_BufferLogger.addRecord(
-        inOut, line, type, name, SaveLoadManager::s_BufferLogger.isEnabled() ? format() : QString());
+    if (SaveLoadManager::s_BufferLogger.isEnabled()) [[unlikely]]
+        SaveLoadManager::s_BufferLogger.addRecord(inOut, line, type, name, format());
+    else
+        SaveLoadManager::s_BufferLogger.countRecord();
 }
 
 QString bufferPointText(const QPointF &point)

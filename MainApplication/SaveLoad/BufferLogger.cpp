@@ -13,12 +13,6 @@ void SaveLoadManager::BufferLogger::setEnabled(bool enabled)
     s_BufferLoggerForcedOn = enabled;
 }
 
-bool SaveLoadManager::BufferLogger::isEnabled() const
-{
-    CALL_TRACE_GUARD();
-    return m_Enabled;
-}
-
 void SaveLoadManager::BufferLogger::reset()
 {
     CALL_TRACE_GUARD();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CallTraceGuard.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -14,13 +16,24 @@ class BufferLogger
 public:
     // Forces the diagnostic log on for the operations that follow, whatever the environment.
     static void setEnabled(bool enabled);
-    bool isEnabled() const;
+    // Inline, as every value of every file asks.
+    bool isEnabled() const
+    {
+        CALL_TRACE_GUARD();
+        return m_Enabled;
+    }
 
     // Counter 1, text emptied and headed for the direction of the operation (s_Mode).
     void reset();
     void addLabel(const QString &label, unsigned line);
     void addRecord(const char *inOut, unsigned line, const char *type, const char *variable,
                    const QString &value);
+    // The record of a value while the log is off: only counted.
+    void countRecord()
+    {
+        CALL_TRACE_GUARD();
+        ++m_Counter;
+    }
 
     qint32 counter() const;
     QString text() const;

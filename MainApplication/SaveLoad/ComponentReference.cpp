@@ -5,13 +5,31 @@
 #include "Data/Component/Data_Component_ConduitLabel.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
 #include "SaveLoad/SaveLoadState.h"
 
 bool SaveLoadManager::ComponentReference::inScenario(const Data_Component *component)
 {
     CALL_TRACE_GUARD();
-    return !component || !s_Scenario || s_Scenario->containsComponent(component);
+    if (!component || !s_Scenario)
+        return true;
+    // Writing a project of one scenario, the declarations hold that scenario's components and the
+    // project's images alone, so a declared component of another kind is one of the scenario's. The
+    // record is the one the reference's own check looks up next, which the list keeps at hand: one
+    // look-up in place of two over every component of the project.
+    if (isWriting() && s_Project) {
+        const QList<Data_Scenario *> &scenarios = s_Project->scenarioManager()->m_ListScenarios;
+        if (scenarios.size() == 1 && scenarios.at(0) == s_Scenario) {
+            const PointerRecordList::Record *record =
+                s_PointerRecordList.find(quint64(reinterpret_cast<quintptr>(component)));
+            if (record && record->object == component && record->kind == ObjectKind::Component &&
+                record->componentType != ComponentType::Image)
+                return true;
+        }
+    }
+    return s_Scenario->containsComponent(component);
 }
 
 bool SaveLoadManager::ComponentReference::checkInScenario(const Data_Component *component,

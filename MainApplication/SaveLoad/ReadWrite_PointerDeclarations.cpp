@@ -51,13 +51,12 @@ bool declarationsWrite(unsigned line, const char *name, void *object, ObjectKind
 {
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
-    const quint64 oldID = quint64(reinterpret_cast<quintptr>(object));
-    if (!object || s_PointerRecordList.contains(oldID)) {
+    if (!object ||
+        !s_PointerRecordList.addIfNew(quint64(reinterpret_cast<quintptr>(object)), object, kind, componentType)) {
         qDebug().noquote() << QStringLiteral("ERROR: An object is listed twice or is null:")
                            << QLatin1String(name);
         return false;
     }
-    s_PointerRecordList.add(oldID, object, kind, componentType);
     Buffer::bufferAdd_quint64(line, name, object);
     return true;
 }
@@ -67,9 +66,8 @@ void declarationsWriteComponent(unsigned line, const char *name, Data_Component 
 {
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
-    const quint64 oldID = quint64(reinterpret_cast<quintptr>(component));
-    if (!s_PointerRecordList.contains(oldID))
-        s_PointerRecordList.add(oldID, component, ObjectKind::Component, component->componentType());
+    s_PointerRecordList.addIfNew(quint64(reinterpret_cast<quintptr>(component)), component,
+                                 ObjectKind::Component, component->componentType());
     Buffer::bufferAdd_quint64(line, name, component);
 }
 

@@ -198,8 +198,9 @@ bool SaveLoadManager::loadFile_mv(const QString &path, Data_Project *project)
     const bool read = ProjectFile::read(&buffer, project);
     if (!read)
         return false;
-    // Now the views learn of the current scenario's components.
-    project->scenarioManager()->setCurrentScenario(project->currentScenario());
+    // Now the views learn of the current scenario's components. The results and the autosave wait
+    // for the opener, which runs them once the project is in place.
+    project->scenarioManager()->announceCurrentScenario();
     return true;
 }
 

@@ -8,6 +8,7 @@ class Data_LandUseManager;
 class Data_Project;
 class Data_RatingCurve;
 class Data_Storm_IDFRecord;
+class QIODevice;
 
 // Writes and reads the project file, its templates, its autosave and its backups. Every file is
 // written through AtomicFileWriter, so a save that fails leaves the previous file as it was.
@@ -49,6 +50,10 @@ bool loadFile_IDF(const QString &path, QList<Data_Storm_IDFRecord *> *records);
 bool saveFile_Catalog(const QString &path, Data_Catalog *catalog);
 // *catalog is null unless the read succeeded; the caller then owns the new catalog.
 bool loadFile_Catalog(const QString &path, Data_Catalog **catalog);
+// The same bytes on an open device: a catalog copied in memory goes out and comes back the way a
+// catalog file does.
+bool saveDevice_Catalog(QIODevice *device, Data_Catalog *catalog);
+bool loadDevice_Catalog(QIODevice *device, Data_Catalog **catalog);
 bool saveFile_RatingCurve(const QString &path, Data_RatingCurve *curve);
 bool loadFile_RatingCurve(const QString &path, Data_RatingCurve *curve);
 

@@ -15,15 +15,3 @@ SaveLoadManager::BufferLogger SaveLoadManager::s_BufferLogger;
 SaveLoadManager::PointerRecordList SaveLoadManager::s_PointerRecordList;
 Data_Project *SaveLoadManager::s_Project = nullptr;
 Data_Scenario *SaveLoadManager::s_Scenario = nullptr;
-
-bool SaveLoadManager::isWriting()
-{
-    CALL_TRACE_GUARD();
-    return s_Mode == Mode::Write;
-}
-
-bool SaveLoadManager::isReading()
-{
-    CALL_TRACE_GUARD();
-    return s_Mode != Mode::Write;
-}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CallTraceGuard.h"
 #include "SaveLoad/BufferLogger.h"
 #include "SaveLoad/PointerRecordList.h"
 
@@ -66,7 +67,16 @@ extern Data_Project *s_Project;
 // The scenario whose section is in progress; null outside one (images, side files).
 extern Data_Scenario *s_Scenario;
 
-bool isWriting();
-bool isReading();
+// Inline, as every field of every file asks.
+inline bool isWriting()
+{
+    CALL_TRACE_GUARD();
+    return s_Mode == Mode::Write;
+}
+inline bool isReading()
+{
+    CALL_TRACE_GUARD();
+    return s_Mode != Mode::Write;
+}
 
 } // namespace SaveLoadManager

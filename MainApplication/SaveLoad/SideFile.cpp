@@ -39,25 +39,42 @@ const SideFile::Kind SideFile::RatingCurve = {
     "ERROR: Rating Curve file could not be loaded.",
     "ERROR: Rating Curve file could not be loaded. Incorrect file type."};
 
-bool SideFile::save(const QString &path, const Kind &kind, const std::function<bool()> &writeContent)
+bool SideFile::writeFrame(QIODevice *device, const Kind &kind, const std::function<bool()> &writeContent,
+                          bool *contentFailed)
 {
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
+    const FileOperation operation(device, Mode::Write, nullptr);
+    if (!ReadWrite::FileVersion::exec())
+        return false;
+    s_FileType = kind.fileType;
+    if (!ReadWrite::FileType::exec())
+        return false;
+    if (!writeContent()) {
+        *contentFailed = true;
+        return Section::fail(__LINE__);
+    }
+    return Buffer::streamOk();
+}
+
+bool SideFile::save(const QString &path, const Kind &kind, const std::function<bool()> &writeContent)
+{
+    CALL_TRACE_GUARD();
     bool contentFailed = false;
     const bool written =
         AtomicFileWriter::write(path, [&kind, &writeContent, &contentFailed](QIODevice *device) {
-            const FileOperation operation(device, Mode::Write, nullptr);
-            if (!ReadWrite::FileVersion::exec())
-                return false;
-            s_FileType = kind.fileType;
-            if (!ReadWrite::FileType::exec())
-                return false;
-            if (!writeContent()) {
-                contentFailed = true;
-                return Section::fail(__LINE__);
-            }
-            return Buffer::streamOk();
+            return writeFrame(device, kind, writeContent, &contentFailed);
         });
+    if (!written && !contentFailed)
+        sideFileRefuse(kind.saveError);
+    return written;
+}
+
+bool SideFile::save(QIODevice *device, const Kind &kind, const std::function<bool()> &writeContent)
+{
+    CALL_TRACE_GUARD();
+    bool contentFailed = false;
+    const bool written = device->isWritable() && writeFrame(device, kind, writeContent, &contentFailed);
     if (!written && !contentFailed)
         sideFileRefuse(kind.saveError);
     return written;
@@ -67,14 +84,32 @@ bool SideFile::load(const QString &path, const Kind &kind, const std::function<b
                     const std::function<void()> &commit)
 {
     CALL_TRACE_GUARD();
-    using namespace SaveLoadManager;
-    s_FileType = FileTypes::Project;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         sideFileRefuse(kind.loadError);
         return false;
     }
-    const FileOperation operation(&file, Mode::Read, nullptr);
+    return readFrame(&file, kind, readContent, commit);
+}
+
+bool SideFile::load(QIODevice *device, const Kind &kind, const std::function<bool()> &readContent,
+                    const std::function<void()> &commit)
+{
+    CALL_TRACE_GUARD();
+    if (!device->isReadable()) {
+        sideFileRefuse(kind.loadError);
+        return false;
+    }
+    return readFrame(device, kind, readContent, commit);
+}
+
+bool SideFile::readFrame(QIODevice *device, const Kind &kind, const std::function<bool()> &readContent,
+                         const std::function<void()> &commit)
+{
+    CALL_TRACE_GUARD();
+    using namespace SaveLoadManager;
+    s_FileType = FileTypes::Project;
+    const FileOperation operation(device, Mode::Read, nullptr);
     if (!ReadWrite::FileVersion::exec()) {
         // A refused version has said why; a header cut short has not.
         if (!Buffer::streamOk())

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QIODevice;
+
 // The frame of the four side-file kinds, which carry one kind of design data each: the version,
 // the kind's file type, then the kind's content, written and read by the kind's sections.
 class SideFile
@@ -32,4 +34,17 @@ public:
     // version check its own).
     static bool load(const QString &path, const Kind &kind, const std::function<bool()> &readContent,
                      const std::function<void()> &commit);
+    // The same frame and bytes on an open device of the caller's (an in-memory copy), with the same
+    // messages as the file routes.
+    static bool save(QIODevice *device, const Kind &kind, const std::function<bool()> &writeContent);
+    static bool load(QIODevice *device, const Kind &kind, const std::function<bool()> &readContent,
+                     const std::function<void()> &commit);
+
+private:
+    // The frame and content onto the device; *contentFailed tells a refused content from a failed
+    // write.
+    static bool writeFrame(QIODevice *device, const Kind &kind, const std::function<bool()> &writeContent,
+                           bool *contentFailed);
+    static bool readFrame(QIODevice *device, const Kind &kind, const std::function<bool()> &readContent,
+                          const std::function<void()> &commit);
 };

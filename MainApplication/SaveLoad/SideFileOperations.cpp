@@ -18,6 +18,7 @@
 
 #include <QDebug>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,57 @@ namespace {
 
 // The least bytes of one IDF record: a name, A, B and C.
 constexpr quint64 k_SideFileIDFRecordBytes = 4 + 3 * 8;
+
+bool sideFileCatalogKindKnown(Data_Catalog *catalog)
+{
+    CALL_TRACE_GUARD();
+    const CatalogType type = catalog->type();
+    if (type == CatalogType::Conduit_Pipe || type == CatalogType::Node_ManholeAndCatchbasin)
+        return true;
+    PopUpMessageManager::popup(QStringLiteral("Mornvale"),
+                               QStringLiteral("ERROR: Catalog file could not be saved."),
+                               PopUpMessageManager::Critical, __FILE__, __LINE__);
+    return false;
+}
+
+// A catalog's content: its kind, then its own section; the file and the in-memory copy alike.
+std::function<bool()> sideFileCatalogWriter(Data_Catalog *catalog)
+{
+    CALL_TRACE_GUARD();
+    return [catalog] {
+        const CatalogType type = catalog->type();
+        bufferAdd_quint16(__LINE__, "(quint16)catalog->catalogType()", quint16(type));
+        if (type == CatalogType::Conduit_Pipe)
+            return SaveLoadManager::ReadWrite::Catalogs::Catalog_Conduit_Pipe::exec(
+                Data_Catalog::toCatalog_Conduit_Pipe(catalog));
+        return SaveLoadManager::ReadWrite::Catalogs::Catalog_Node_ManholeAndCatchbasin::exec(
+            Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog));
+    };
+}
+
+// Reads into *read, which keeps what was read until the caller's commit takes it.
+std::function<bool()> sideFileCatalogReader(std::unique_ptr<Data_Catalog> *read)
+{
+    CALL_TRACE_GUARD();
+    return [read] {
+        quint16 type = 0;
+        bufferTake_quint16(__LINE__, "catalogTypeInt", &type);
+        if (!streamOk())
+            return false;
+        if (type == quint16(CatalogType::Conduit_Pipe)) {
+            auto *pipe = new Data_Catalog_Conduit_Pipe();
+            read->reset(pipe);
+            return SaveLoadManager::ReadWrite::Catalogs::Catalog_Conduit_Pipe::exec(pipe);
+        }
+        if (type == quint16(CatalogType::Node_ManholeAndCatchbasin)) {
+            auto *node = new Data_Catalog_Node_ManholeAndCatchbasin();
+            read->reset(node);
+            return SaveLoadManager::ReadWrite::Catalogs::Catalog_Node_ManholeAndCatchbasin::exec(node);
+        }
+        qDebug().noquote() << QStringLiteral("ERROR: Unknown catalog type:") << type;
+        return false;
+    };
+}
 
 } // namespace
 
@@ -91,21 +143,9 @@ bool SaveLoadManager::loadFile_IDF(const QString &path, QList<Data_Storm_IDFReco
 bool SaveLoadManager::saveFile_Catalog(const QString &path, Data_Catalog *catalog)
 {
     CALL_TRACE_GUARD();
-    const CatalogType type = catalog->type();
-    if (type != CatalogType::Conduit_Pipe && type != CatalogType::Node_ManholeAndCatchbasin) {
-        PopUpMessageManager::popup(QStringLiteral("Mornvale"),
-                                   QStringLiteral("ERROR: Catalog file could not be saved."),
-                                   PopUpMessageManager::Critical, __FILE__, __LINE__);
+    if (!sideFileCatalogKindKnown(catalog))
         return false;
-    }
-    return SideFile::save(path, SideFile::Catalog, [catalog, type] {
-        bufferAdd_quint16(__LINE__, "(quint16)catalog->catalogType()", quint16(type));
-        if (type == CatalogType::Conduit_Pipe)
-            return ReadWrite::Catalogs::Catalog_Conduit_Pipe::exec(
-                Data_Catalog::toCatalog_Conduit_Pipe(catalog));
-        return ReadWrite::Catalogs::Catalog_Node_ManholeAndCatchbasin::exec(
-            Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog));
-    });
+    return SideFile::save(path, SideFile::Catalog, sideFileCatalogWriter(catalog));
 }
 
 bool SaveLoadManager::loadFile_Catalog(const QString &path, Data_Catalog **catalog)
@@ -113,27 +153,25 @@ bool SaveLoadManager::loadFile_Catalog(const QString &path, Data_Catalog **catal
     CALL_TRACE_GUARD();
     *catalog = nullptr;
     std::unique_ptr<Data_Catalog> read;
-    return SideFile::load(
-        path, SideFile::Catalog,
-        [&read] {
-            quint16 type = 0;
-            bufferTake_quint16(__LINE__, "catalogTypeInt", &type);
-            if (!streamOk())
-                return false;
-            if (type == quint16(CatalogType::Conduit_Pipe)) {
-                auto *pipe = new Data_Catalog_Conduit_Pipe();
-                read.reset(pipe);
-                return ReadWrite::Catalogs::Catalog_Conduit_Pipe::exec(pipe);
-            }
-            if (type == quint16(CatalogType::Node_ManholeAndCatchbasin)) {
-                auto *node = new Data_Catalog_Node_ManholeAndCatchbasin();
-                read.reset(node);
-                return ReadWrite::Catalogs::Catalog_Node_ManholeAndCatchbasin::exec(node);
-            }
-            qDebug().noquote() << QStringLiteral("ERROR: Unknown catalog type:") << type;
-            return false;
-        },
-        [&read, catalog] { *catalog = read.release(); });
+    return SideFile::load(path, SideFile::Catalog, sideFileCatalogReader(&read),
+                          [&read, catalog] { *catalog = read.release(); });
+}
+
+bool SaveLoadManager::saveDevice_Catalog(QIODevice *device, Data_Catalog *catalog)
+{
+    CALL_TRACE_GUARD();
+    if (!sideFileCatalogKindKnown(catalog))
+        return false;
+    return SideFile::save(device, SideFile::Catalog, sideFileCatalogWriter(catalog));
+}
+
+bool SaveLoadManager::loadDevice_Catalog(QIODevice *device, Data_Catalog **catalog)
+{
+    CALL_TRACE_GUARD();
+    *catalog = nullptr;
+    std::unique_ptr<Data_Catalog> read;
+    return SideFile::load(device, SideFile::Catalog, sideFileCatalogReader(&read),
+                          [&read, catalog] { *catalog = read.release(); });
 }
 
 bool SaveLoadManager::saveFile_RatingCurve(const QString &path, Data_RatingCurve *curve)

@@ -217,6 +217,12 @@ private Q_SLOTS:
         // A falling row adds no negative volume: (0, 100), (2, 300) holds 400; the fall to 1 adds none.
         QTest::newRow("falling row") << QList<double>{0.0, 2.0, 1.0} << QList<double>{100.0, 300.0, 200.0}
                                      << 3.0 << 400.0;
+        // The slices next to a level that is not a number hold nothing, and water below the next
+        // good slice adds no negative volume: (1.5, 800), (3, 1000) holds 1350 when full.
+        const QList<double> withNaN{0.0, std::nan(""), 1.5, 3.0};
+        const QList<double> withNaNAreas{300.0, 450.0, 800.0, 1000.0};
+        QTest::newRow("below a level that is not a number") << withNaN << withNaNAreas << 1.0 << 0.0;
+        QTest::newRow("above a level that is not a number") << withNaN << withNaNAreas << 3.0 << 1350.0;
         QTest::newRow("more areas than elevations")
             << QList<double>{0.0, 1.0} << QList<double>{100.0, 300.0, 900.0} << 5.0 << 200.0;
         QTest::newRow("fewer areas than elevations")

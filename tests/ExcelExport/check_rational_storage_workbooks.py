@@ -45,12 +45,31 @@ def expected_tables(entry):
         roles.append(("catchments", s))
         for g, group in enumerate(scenario["groups"]):
             lines.append((None, group_label(group), False, True))
-            for title, role in (("Storage Group Summary", "summary"), ("Control Devices", "controls")):
+            titles = [("Storage Group Summary", "summary"), ("Control Devices", "controls")]
+            if group["storageAreas"]:
+                titles.append(("Stage-Storage Curves", "stage"))
+            for title, role in titles:
                 number += 1
                 lines.append((str(number), title))
                 sheets.append(str(number))
                 roles.append((role, s, g))
+            for title, role in (("Storage Volume Required (%s)", "required"), ("Storage Volume Provided (%s)", "provided")):
+                number += 1
+                for e, event in enumerate(entry["events"]):
+                    name = "%d-%s" % (number, letters(e))
+                    lines.append((name, title % event["name"]))
+                    sheets.append(name)
+                    roles.append((role, s, g, e))
     return lines, sheets, roles
+
+
+def letters(index):
+    text = ""
+    index += 1
+    while index > 0:
+        index, rest = divmod(index - 1, 26)
+        text = chr(65 + rest) + text
+    return text
 
 
 def adjusted(c, modifier):
@@ -121,10 +140,34 @@ def check_values(entry, wb, fresh, structure):
     idf = fresh["3"]
     intensity_rule = []
     for e in range(len(events)):
+        if events[e].get("missing"):
+            intensity_rule.append(None)
+            continue
         a, b, c = (idf["%s%d" % (col, 9 + e)].value for col in "BCD")
         hours = wb["3"]["F%d" % (9 + e)].value == "hours"
         with_b = wb["3"]["E%d" % (9 + e)].value == "I = A/(t+B)^C"
         intensity_rule.append((a, b if with_b else 0.0, c, hours))
+    # The peak flow summary: each scenario's unmitigated line and, with storage groups, its
+    # mitigated line, as the engine has them.
+    summary = fresh["1"]
+    for scenario in entry["scenarios"]:
+        for suffix, expected in ((" (Unmitigated)" if scenario["mitigated"] else "", scenario["totals"]),
+                                 (" (Mitigated)", scenario["mitigated"])):
+            if not expected:
+                continue
+            row = None
+            for r in range(10, summary.max_row + 1):
+                if summary["A%d" % r].value == scenario["name"] + suffix:
+                    row = r
+                    break
+            if row is None:
+                fail("%s: no peak flow summary line for %s%s" % (variant, scenario["name"], suffix))
+                continue
+            for e, value in enumerate(expected):
+                sheet = summary.cell(row, 4 + e).value
+                if not close(sheet, value, 1e-6) and abs(sheet - value) > 1e-6:
+                    fail("%s: peak flow summary %s%s event %d: sheet %r, engine %r" % (
+                        variant, scenario["name"], suffix, e, sheet, value))
     for name, role in zip(sheets, roles):
         if not role:
             continue
@@ -149,13 +192,17 @@ def check_values(entry, wb, fresh, structure):
                 if not close(area, k["area"], 1e-12) or not close(coefficient, k["c"], 1e-12):
                     fail("%s: %s totals %r %r, expected %r %r" % (variant, k["name"], area, coefficient, k["area"],
                                                                  k["c"]))
-                for e, (a, b, c, hours) in enumerate(intensity_rule):
-                    t_min = k["tc"] / 60.0 if hours else k["tc"]
-                    i = a / (t_min + b) ** c
-                    # Q = A C i / 360 in m3/s from hectares and mm/h, with the design's 1/360 = 0.002778.
-                    q = k["area"] * adjusted(k["c"], events[e]["modifier"]) * i * 0.002778
-                    if entry["litresPerSecond"]:
-                        q *= 1000
+                for e, rule in enumerate(intensity_rule):
+                    if rule is None:
+                        q = 0.0
+                    else:
+                        a, b, c, hours = rule
+                        t_min = k["tc"] / 60.0 if hours else k["tc"]
+                        i = a / (t_min + b) ** c
+                        # Q = A C i / 360 in m3/s from hectares and mm/h, with the design's 1/360 = 0.002778.
+                        q = k["area"] * adjusted(k["c"], events[e]["modifier"]) * i * 0.002778
+                        if entry["litresPerSecond"]:
+                            q *= 1000
                     sheet_q = ws["I%d" % (n + 3 + e)].value
                     if not close(sheet_q, q, 1e-9):
                         fail("%s: %s peak flow of event %d: sheet %r, by hand %r" % (variant, k["name"], e, sheet_q, q))
@@ -182,12 +229,23 @@ def check_values(entry, wb, fresh, structure):
                         if not close(value, device["discharge"][e], 1e-6):
                             fail("%s: %s discharge on %s row %d: %r, engine %r" % (variant, device["name"], name, r,
                                                                                  value, device["discharge"][e]))
+                    n = len(group["devices"])
+                    for column, what in ((8 + n, "required"), (9 + n, "provided")):
+                        value = ws.cell(r, column).value
+                        if not close(value, group[what][e], 1e-6) and abs(value - group[what][e]) > 1e-6:
+                            fail("%s: storage %s on %s row %d: %r, engine %r" % (variant, what, name, r, value,
+                                                                              group[what][e]))
+                    if what_by_hand(entry, group) and not entry["variant"].startswith("mend"):
+                        hand = provided_by_hand(group, ws["C%d" % r].value)
+                        if not close(ws.cell(r, 9 + n).value, hand, 1e-9):
+                            fail("%s: storage provided on %s row %d: sheet %r, by hand %r" % (
+                                variant, name, r, ws.cell(r, 9 + n).value, hand))
                     if not group["devices"]:
                         if ws["E%d" % r].value != 0 or formulas["B%d" % r].value != "-":
                             fail("%s: group without devices on %s row %d: %r %r" % (variant, name, r,
                                                                                    ws["E%d" % r].value,
                                                                                    formulas["B%d" % r].value))
-            else:
+            elif role[0] == "controls":
                 for device in group["devices"]:
                     r0 = find_row(formulas, "A", device["name"], 9) + 2
                     for e in range(len(events)):
@@ -195,7 +253,96 @@ def check_values(entry, wb, fresh, structure):
                         if not close(value, device["discharge"][e], 1e-6):
                             fail("%s: %s discharge on %s!G%d: %r, engine %r" % (variant, device["name"], name,
                                                                                r0 + e, value, device["discharge"][e]))
+        elif role[0] == "required":
+            check_required(entry, group_of(entry, role), role[3], name, formulas, ws, intensity_rule)
 
+
+def group_of(entry, role):
+    return entry["scenarios"][role[1]]["groups"][role[2]]
+
+
+def what_by_hand(entry, group):
+    # Ponds and manholes only: the pipes' partly full sections are the program's to work out.
+    return not group["pipes"]
+
+
+def provided_by_hand(group, hwl):
+    total = 0.0
+    for pond in group["ponds"]:
+        z, a = pond["elevations"], pond["areas"]
+        for i in range(1, len(z)):
+            if hwl <= z[i - 1]:
+                break
+            top = min(hwl, z[i])
+            area_at = a[i - 1] + (a[i] - a[i - 1]) * (top - z[i - 1]) / (z[i] - z[i - 1])
+            total += (a[i - 1] + area_at) / 2 * (top - z[i - 1])
+    for manhole in group["manholes"]:
+        total += manhole["plan"] * max(0.0, min(hwl, manhole["top"]) - manhole["invert"])
+    return total
+
+
+def check_required(entry, group, e, name, formulas, ws, intensity_rule):
+    """The storage required worked out here by the modified rational method from the sheet's own
+    inputs, and the critical duration, against the sheet and the engine."""
+    variant = entry["variant"]
+    if intensity_rule[e] is None or not group["devices"]:
+        return
+    method = entry["method"]
+    if not str(formulas["A10"].value).startswith("Drainage Area"):
+        return  # a neutral sheet: the summary's comparison with the engine covers it
+    area, r_adjusted = ws["C10"].value, ws["C13"].value
+    a, b, c, hours = intensity_rule[e]
+    factor = 0.002778 * (1000 if entry["litresPerSecond"] else 1)
+    to_volume = 60 / 1000 if entry["litresPerSecond"] else 60
+    if method == 2:
+        constant, discharge, step = ws["C14"].value, ws["C15"].value, ws["C16"].value
+        total, r = 0.0, 20
+        while isinstance(formulas["A%d" % r].value, (int, float)):
+            inflow = (area * r_adjusted * ws["B%d" % r].value * factor + constant) * step * to_volume
+            total += inflow - min(inflow, discharge * step * to_volume)
+            r += 1
+        result_row = r + 1
+        hand = total
+    else:
+        k0 = 14 if method == 0 else 13
+        tc = ws["C14"].value if method == 0 else 0
+        constant, discharge, increment = (ws["C%d" % (k0 + i)].value for i in (1, 2, 3))
+        first = k0 + 6
+        r, hand, critical = first, 0.0, None
+        t = int(tc) if method == 0 else increment
+        while isinstance(formulas["A%d" % r].value, str) and formulas["A%d" % r].value.startswith("="):
+            if ws["A%d" % r].value != t:
+                fail("%s: %s!A%d duration %r, expected %r" % (variant, name, r, ws["A%d" % r].value, t))
+            i = a / ((t / 60.0 if hours else t) + b) ** c
+            inflow = (area * r_adjusted * i * factor + constant) * t * to_volume
+            out = discharge * ((t + tc) / 2 if method == 0 else t) * to_volume
+            if inflow - out > hand:
+                hand, critical = inflow - out, t
+            t += increment
+            r += 1
+        result_row = r + 1
+        if group["required"][e] > 0 and critical != group["critical"][e]:
+            fail("%s: critical duration on %s: by hand %r, engine %r" % (variant, name, critical,
+                                                                       group["critical"][e]))
+    inflow_peak = group["inflow"][e]
+    if discharge > inflow_peak:
+        hand = 0.0
+    sheet = ws["G%d" % result_row].value
+    if not close(sheet, hand, 1e-9) and abs(sheet - hand) > 1e-9:
+        fail("%s: storage required on %s!G%d: sheet %r, by hand %r" % (variant, name, result_row, sheet, hand))
+    if not close(hand, group["required"][e], 1e-6) and abs(hand - group["required"][e]) > 1e-6:
+        fail("%s: storage required on %s: by hand %r, engine %r" % (variant, name, hand, group["required"][e]))
+
+
+# Each neutral case writes its note.
+for entry in manifest:
+    if "note" in entry:
+        wb = openpyxl.load_workbook(entry["file"])
+        if not any(isinstance(cell.value, str) and entry["note"] in cell.value
+                   for ws in wb.worksheets for row in ws.iter_rows() for cell in row):
+            fail("%s: no note %r" % (entry["variant"], entry["note"]))
+if sorted(entry["method"] for entry in manifest if entry["variant"].startswith("storage-method")) != [0, 1, 2]:
+    fail("not every storage-required method was written")
 
 # The projects must hold what they are meant to show.
 deviceless = [entry for entry in manifest if entry["variant"] == "deviceless"]

@@ -3,13 +3,16 @@
 // storm events are written, read back with openpyxl and recalculated by LibreOffice in a throwaway
 // profile; the checker (check_rational_storage_workbooks.py) compares the recalculated values with
 // the cached ones, with hand-worked peak flows and with the engine's results.
-#include "ExcelExport/FailingDevice.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_LandUseManager.h"
 #include "Data/Data_RatingCurve.h"
+#include "ExcelExport/FailingDevice.h"
 #include "Exports/Export_Excel_RationalStorageDesignSheets.h"
 #include "Exports/Export_Workbook.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
@@ -27,6 +30,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -66,6 +72,18 @@ Data_Component_ControlDevice *device(NetworkFixture &net, const char *name, Cont
     return made;
 }
 
+// The mitigated peak flow of every event, or nothing when the scenario has no storage group.
+QJsonArray mitigatedTotals(const Result_ScenarioRationalStorageAndPeakFlows *result)
+{
+    if (!result || !result->hasMitigatedFlows())
+        return {};
+    QList<double> total;
+    QList<double> controlled;
+    QList<double> overflow;
+    result->getMitigatedFlowResults(&total, &controlled, &overflow);
+    return storageUserList(total, UnitRoles::Flow);
+}
+
 // What the engine computed for every scenario, in user units, for the checker.
 QJsonObject storageExpected(Data_Project *project, const QString &path, const QString &variant)
 {
@@ -84,7 +102,9 @@ QJsonObject storageExpected(Data_Project *project, const QString &path, const QS
             inputs.append(
                 QJsonObject{{"name", input->name()}, {"flow", storageUser(input->flow(), UnitRoles::Flow)}});
         QJsonArray groups;
-        for (const Result_StorageGroup *group : result->listStorageGroups()) {
+        const QList<Result_StorageGroup *> storageGroups =
+            result ? result->listStorageGroups() : QList<Result_StorageGroup *>();
+        for (const Result_StorageGroup *group : storageGroups) {
             QJsonArray devices;
             for (const Data_Component_ControlDevice *outflow : group->listComponents_OutflowControls()) {
                 QJsonArray discharges;
@@ -95,27 +115,66 @@ QJsonObject storageExpected(Data_Project *project, const QString &path, const QS
                 }
                 devices.append(QJsonObject{{"name", outflow->name()}, {"discharge", discharges}});
             }
+            // The storage areas' tables and the manholes' plan areas, for the checker's own sums.
+            QJsonArray ponds;
+            QJsonArray manholes;
+            bool storageAreas = false;
+            bool pipes = false;
+            for (Data_Component *unit : group->listComponents_NodesConduitsAndStorageAreas()) {
+                if (unit->isStorageArea()) {
+                    storageAreas = true;
+                    const Data_Component_StorageArea *area = unit->toStorageArea();
+                    ponds.append(QJsonObject{{"elevations", storageUserList(area->listElevations_Absolute(),
+                                                                            UnitRoles::Elevation)},
+                                             {"areas", storageUserList(area->listAreas(), UnitRoles::Area)}});
+                } else if (unit->isNode()) {
+                    const Data_Component_Node *node = unit->toNode();
+                    manholes.append(
+                        QJsonObject{{"invert", storageUser(node->invert(), UnitRoles::Elevation)},
+                                    {"top", storageUser(node->top(), UnitRoles::Elevation)},
+                                    {"plan", storageUser(node->crossSectionalArea(), UnitRoles::Area)}});
+                } else {
+                    pipes = true;
+                }
+            }
+            QJsonArray critical;
+            for (int duration : group->listResults_CriticalStormDuration())
+                critical.append(duration);
             groups.append(QJsonObject{
                 {"hwl", storageUserList(group->listResults_HWL(), UnitRoles::Elevation)},
                 {"inflow", storageUserList(group->listResults_UnmitigatedInflow(), UnitRoles::Flow)},
+                {"required", storageUserList(group->listResults_StorageRequired(), UnitRoles::Volume)},
+                {"provided", storageUserList(group->listResults_StorageProvided(), UnitRoles::Volume)},
+                {"critical", critical},
+                {"storageAreas", storageAreas},
+                {"ponds", ponds},
+                {"manholes", manholes},
+                {"pipes", pipes},
                 {"devices", devices}});
         }
         scenarios.append(QJsonObject{
             {"name", scenario->name()},
             {"catchments", catchments},
             {"inputs", inputs},
-            {"totals", storageUserList(result->listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(),
-                                       UnitRoles::Flow)},
+            {"results", result != nullptr},
+            {"mitigated", mitigatedTotals(result)},
+            {"totals", result
+                           ? storageUserList(result->listTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs(),
+                                             UnitRoles::Flow)
+                           : QJsonArray()},
             {"groups", groups}});
     }
     QJsonArray events;
     for (const Data_Storm_IDFRecord *record : project->stormManager()->listRecords_IDF())
-        events.append(QJsonObject{{"name", record->name()}, {"modifier", record->RModifier()}});
+        events.append(record
+                          ? QJsonObject{{"name", record->name()}, {"modifier", record->RModifier()}}
+                          : QJsonObject{{"name", "(missing record)"}, {"modifier", ""}, {"missing", true}});
     return QJsonObject{
         {"file", path},
         {"variant", variant},
         {"appendix", Data_ProjectOptions::appendixNameForSWMTables()},
         {"litresPerSecond", Data_ProjectOptions::projectUnits_Flow() == FlowUnitCodes::LitresPerSecond},
+        {"method", Data_ProjectOptions::requiredSWMStorage_CalculationMethod()},
         {"events", events},
         {"scenarios", scenarios}};
 }
@@ -220,6 +279,156 @@ public:
     NetworkFixture net;
 };
 
+// Two storage groups and six storm events: a manhole group drained by an orifice, holding
+// circular and rectangular pipes and manholes of one custom node type, and a pond group of a
+// sloped stage-area table with a flow input, drained by a second orifice.
+class StorageProject : public ResultsFixture
+{
+public:
+    explicit StorageProject(int method) : net(scenario)
+    {
+        Data_ProjectOptions::s_ProjectUnits_Flow = FlowUnitCodes::LitresPerSecond;
+        Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = quint16(method);
+        Data_ProjectOptions::s_RequiredSWMStorage_StormDurationIncrement = 5;
+        Data_ProjectOptions::s_RequiredSWMStorage_UseHighestContributingTimeOfConcentration = true;
+        storms()->m_ChicagoDistribution_DurationHours = 2;
+        storms()->m_ChicagoDistribution_TimestepMinutes = 10;
+        addRecord(QStringLiteral("2-year"), 800.0, 5.0, 0.8);
+        addRecord(QStringLiteral("10-year"), 1200.0, 6.0, 0.8)->setRModifier(QStringLiteral("1.1"));
+        addRecord(QStringLiteral("25-year"), 1400.0, 6.0, 0.8)->setRModifier(QStringLiteral("0.5R+0.5"));
+        Data_Storm_IDFRecord *hours = addRecord(QStringLiteral("50-year"), 60.0, 0.0, 0.7);
+        hours->m_IdfEquation = Data_Storm_IDFRecord::Equation_AOverTPowC;
+        hours->m_IdfEquationTimeUnit = Data_Storm_IDFRecord::TimeUnit_Hours;
+        addRecord(QStringLiteral("100-year"), 1800.0, 7.0, 0.8);
+
+        boxes.m_Name = QStringLiteral("Boxes");
+        boxes.m_Geometry = CatalogGeometry::Rectangular;
+        boxes.m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC"), 0.013});
+        boxes.addRecord(0, QStringLiteral("900x600"), QString(), 0.9, 0.6, 0.1, false, 120.0, 0.001, 0.05,
+                        1.2);
+        round.m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC")});
+        round.addRecord(0, QStringLiteral("1200"), 1.2, 0.0, 0.1, 0.9, 0.0, 0.1);
+        square.m_Geometry = CatalogGeometry::Rectangular;
+        square.m_ListMaterials.append({QStringLiteral("Concrete"), QStringLiteral("CONC")});
+        square.addRecord(0, QStringLiteral("1x2"), 1.0, 2.0, 0.1, 0.5, 0.5, 0.1);
+        project->catalogManager()->m_ListCustomNodeTypes = {
+            Data_CustomNodeType(QStringLiteral("MH"), QStringLiteral("M"), &round, &pipes)};
+
+        Data_Component_Node *m0 = manhole("M0", {0, 0}, &round, 100.5, 103.0);
+        Data_Component_Node *m1 = manhole("M1", {60, 0}, &square, 100.0, 103.0);
+        Data_Component_Node *m2 = manhole("M2", {60, 40}, &round, 100.4, 103.0);
+        auto *out = net.node("OUT", {200, 0});
+        pipe(net, QStringLiteral("P1"), m0, m1, 100.5, 100.2);
+        Data_Component_Conduit *p2 = pipe(net, QStringLiteral("P2"), m2, m1, 100.4, 100.1);
+        p2->setCatalog(&boxes);
+        manual(catchment(net, QStringLiteral("K1"), 1.5, 0.7, 10.0, m0));
+        manual(catchment(net, QStringLiteral("K2"), 0.8, 0.6, 15.0, m2));
+        Data_Component_ControlDevice *d1 = device(net, "D1", ControlTypeCodes::Orifice, 100.0, m1, out);
+        d1->setOrificeGeometry(OrificeGeometryCodes::Circular);
+        d1->setOrificeOrientation(OrificeOrientationCodes::Vertical);
+        d1->setDiameter(0.15);
+        d1->setOrificeCoef(0.62);
+
+        pond = net.storageArea(QStringLiteral("S1"));
+        pond->setBottomRelativeTo(BottomRelativeToCodes::FixedElevation);
+        pond->setFixedBottomElevation(99.0);
+        pond->m_ListRelativeElevations = {0.0, 0.5, 1.5, 3.0};
+        pond->m_ListAreas = {300.0, 450.0, 800.0, 1000.0};
+        manual(catchment(net, QStringLiteral("K3"), 2.0, 0.5, 20.0, pond));
+        Data_Component_FlowInput *input = net.flowInput(QStringLiteral("F1"));
+        input->setFlow(0.005);
+        net.link(input, pond);
+        Data_Component_ControlDevice *d2 = device(net, "D2", ControlTypeCodes::Orifice, 99.0, pond, out);
+        d2->setOrificeGeometry(OrificeGeometryCodes::Circular);
+        d2->setOrificeOrientation(OrificeOrientationCodes::Vertical);
+        d2->setDiameter(0.12);
+        d2->setOrificeCoef(0.6);
+    }
+
+    Data_Component_Node *manhole(const char *name, const QPointF &position, Data_Catalog *catalog,
+                                 double invert, double top)
+    {
+        Data_Component_Node *node = net.node(QString::fromLatin1(name), position);
+        node->setCatalog(catalog);
+        node->setCatalogIndex(0);
+        node->setCustomNodeTypeIndex(0);
+        node->setInvert(invert);
+        node->setTop(top);
+        return node;
+    }
+
+    static Data_Component_Catchment *manual(Data_Component_Catchment *catchment)
+    {
+        catchment->setFlag_AreaAndRunoffCoefSetManually(true);
+        return catchment;
+    }
+
+    NetworkFixture net;
+    Data_Catalog_Conduit_Pipe boxes;
+    Data_Catalog_Node_ManholeAndCatchbasin round;
+    Data_Catalog_Node_ManholeAndCatchbasin square;
+    Data_Component_StorageArea *pond = nullptr;
+};
+
+// The cases where the program takes a neutral value: each one damages the storage project.
+struct StorageMend
+{
+    const char *name;
+    const char *note;
+    std::function<void(StorageProject &)> damage;
+    // Before the results are worked out (the engine then sees the damage) or after.
+    bool afterResults = false;
+};
+
+const QList<StorageMend> &storageMends()
+{
+    static const QList<StorageMend> mends = {
+        {"fewer than two rows", "fewer than two rows",
+         [](StorageProject &f) {
+             f.pond->m_ListRelativeElevations = {0.0};
+             f.pond->m_ListAreas = {500.0};
+         }},
+        {"non-rising slices", "do not rise",
+         [](StorageProject &f) {
+             f.pond->m_ListRelativeElevations = {0.0, 1.0, 1.0, 0.5, 3.0};
+             f.pond->m_ListAreas = {300.0, 600.0, 700.0, 650.0, 1000.0};
+         }},
+        {"columns of different lengths", "differ in length",
+         [](StorageProject &f) {
+             f.pond->m_ListAreas = {300.0, 450.0};
+         }},
+        {"NaN level", "not a number",
+         [](StorageProject &f) { f.pond->m_ListRelativeElevations[1] = std::nan(""); }},
+        {"missing rainfall record", "no rainfall record",
+         [](StorageProject &f) { f.storms()->m_ListRecords_IDF.insert(2, nullptr); }},
+        {"null catalog", "has no pipe catalog",
+         [](StorageProject &f) {
+             for (Data_Component_Conduit *conduit : f.scenario->listConduits())
+                 if (conduit->name() == QStringLiteral("P1"))
+                     conduit->setCatalog(nullptr);
+         }},
+        {"non-finite level", "not a number: the group's storage is taken as 0",
+         [](StorageProject &f) {
+             for (Data_Component_ControlDevice *device : f.scenario->listControlDevices())
+                 if (device->name() == QStringLiteral("D2"))
+                     device->setOverflowElevation(std::nan(""));
+         }},
+        {"lateral without its main conduit", "without its main pipe",
+         [](StorageProject &f) {
+             for (Data_Component_Node *node : f.scenario->listNodes())
+                 if (node->name() == QStringLiteral("M2"))
+                     node->setNodeCategory(NodeCategories::Lateral);
+         }},
+        {"scenario without results", "No results are stored",
+         [](StorageProject &f) {
+             NetworkFixture later(f.addScenario(QStringLiteral("Added later")));
+             later.catchment(QStringLiteral("KL"))->setArea(1.0);
+         },
+         true},
+    };
+    return mends;
+}
+
 } // namespace
 
 class tst_RationalStorageWorkbook : public QObject
@@ -254,6 +463,35 @@ private Q_SLOTS:
             const QString path = folder.filePath(QStringLiteral("events27.xlsx"));
             QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
             manifest.append(storageExpected(f.project, path, QStringLiteral("events27")));
+        }
+
+        // Both groups by each storage-required method, then every neutral case of the program.
+        for (int method = 0; method <= 2; ++method) {
+            StorageProject f(method);
+            ResultsManager::updateResults();
+            QCOMPARE(
+                ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario)->listStorageGroups().size(),
+                2);
+            const QString variant = QStringLiteral("storage-method-%1").arg(method);
+            const QString path = folder.filePath(variant + QStringLiteral(".xlsx"));
+            QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
+            QVERIFY2(f.popUps.messages.isEmpty(), qPrintable(f.popUps.messages.value(0).text));
+            manifest.append(storageExpected(f.project, path, variant));
+        }
+        for (const StorageMend &mend : storageMends()) {
+            StorageProject f(1);
+            if (!mend.afterResults)
+                mend.damage(f);
+            ResultsManager::updateResults();
+            if (mend.afterResults)
+                mend.damage(f);
+            const QString variant = QStringLiteral("mend %1").arg(QLatin1String(mend.name));
+            const QString path = folder.filePath(
+                QString(variant).replace(QLatin1Char(' '), QLatin1Char('-')) + QStringLiteral(".xlsx"));
+            QVERIFY2(Export_Excel_RationalStorageDesignSheets::exec(path), mend.name);
+            QJsonObject expected = storageExpected(f.project, path, variant);
+            expected.insert(QStringLiteral("note"), QLatin1String(mend.note));
+            manifest.append(expected);
         }
 
         // The engine gives every group an outflow device; the writers still take a group without

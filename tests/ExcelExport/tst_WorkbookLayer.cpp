@@ -194,6 +194,7 @@ private Q_SLOTS:
         QTest::newRow("division by zero") << "=IF(A1<3,B1,A1/(B1-4))" << e << 0.0 << "#DIV/0!";
         QTest::newRow("root of a negative") << "=(-0.01)^0.5" << e << 0.0 << "#NUM!";
         QTest::newRow("pi") << "=PI()" << n << M_PI << "";
+        QTest::newRow("whole part rounds down") << "=INT(-2.5)+INT(B1/3)" << n << -3.0 + 1.0 << "";
         // Table on Data!A1:B4: 0 10 / 1 20 / 3 30 / 2 40 (not sorted at the end).
         QTest::newRow("approximate lookup") << "=VLOOKUP(1.5,Data!A1:B4,2)" << n << 20.0 << "";
         QTest::newRow("approximate lookup halves the range")

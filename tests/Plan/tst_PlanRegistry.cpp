@@ -2,6 +2,7 @@
 // item work in a fixed order (removed, updated, added, newly selected, newly unselected, issues);
 // deleting the plan objects leaves every other item in the scene.
 #include "Plan/PlanFixture.h"
+#include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_SnapManager.h"
 #include "Plan/Plan_State_Default.h"
 #include "Support/TestRegistry.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
         QFETCH(quint16, type);
         PlanFixture plan;
         auto *node = plan.network->node("N", QPointF(1, 2));
+        // Every kind has an item by now: this one is made to have none.
+        PlanManager::setPlanComponentFactory(type, nullptr);
         ComponentUpdateTracker::componentAdded(ComponentID(node, type));
         plan.refreshPlan();
         QCOMPARE(PlanManager::planComponentCount(), 0);
@@ -178,7 +181,10 @@ private Q_SLOTS:
         QCOMPARE(PlanManager::planComponentCount(), 0);
         QVERIFY(!Plan_GripManager::getGrip(plan.item(a), 0).hasValue());
         const QList<QGraphicsItem *> left = PlanManager::scene()->items();
-        QCOMPARE(left.size(), 5);
+        // The drawing tools' preview shapes stay in the scene too.
+        QCOMPARE(left.size(), 5 + int(Plan_ComponentPreviewManager::PreviewItemCount));
+        for (int i = 0; i < Plan_ComponentPreviewManager::PreviewItemCount; ++i)
+            QVERIFY(left.contains(Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::PreviewItem(i))));
         QVERIFY(left.contains(other));
         QVERIFY(left.contains(Plan_State_Default::selectionBox()));
         QVERIFY(left.contains(Plan_SnapManager::snapIcon()));

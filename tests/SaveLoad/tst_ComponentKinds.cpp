@@ -588,12 +588,32 @@ private Q_SLOTS:
         QVERIFY(!written);
     }
 
+    void writingKeepsReferencesInsideTheScenario_data()
+    {
+        QTest::addColumn<bool>("oneScenario");
+        QTest::newRow("two scenarios") << false;
+        // The other scenario is left out of the project while it is written: its components are
+        // then named by no declaration.
+        QTest::newRow("one scenario") << true;
+    }
+
     // The writer names only what a reader accepts: a required reference outside the scenario fails
     // the save, an optional one is written as none.
     void writingKeepsReferencesInsideTheScenario()
     {
+        QFETCH(bool, oneScenario);
         Data_Project project;
         EveryKindProject built(&project);
+        QList<Data_Scenario *> &scenarios = project.scenarioManager()->m_ListScenarios;
+        if (oneScenario) {
+            scenarios.removeAll(built.other);
+            project.scenarioManager()->m_CurrentScenario = built.base;
+        }
+        // Deleted with the project.
+        const auto restore = qScopeGuard([&] {
+            if (!scenarios.contains(built.other))
+                scenarios.append(built.other);
+        });
         Data_Component_Node *future = built.other->listNodes().first();
         auto *stray = new Data_Component_Link();
         stray->setLayer(built.layer);

@@ -22,6 +22,7 @@
 #include "NewProject.h"
 #include "Plan/PlanManager.h"
 #include "ProgramManager.h"
+#include "Results/ResultsManager.h"
 #include "SaveLoad/CatalogDump.h"
 #include "SaveLoad/OlderProjectWriter.h"
 #include "SaveLoad/ProjectDump.h"
@@ -205,7 +206,12 @@ class tst_ReopenProjects : public QObject
             const QString path = m_Folder->filePath(QStringLiteral("%1-%2.mv").arg(name).arg(round));
             PopUpRecorder recorder;
             QVERIFY(SaveLoadManager::saveFile_mv(path));
+            // The results run once per open, when the project is in place, not again for the read.
+            int resultsUpdates = 0;
+            ResultsManager::setUpdateObserver([&resultsUpdates] { ++resultsUpdates; });
             ProgramManager::openProject(path, false);
+            ResultsManager::setUpdateObserver({});
+            QCOMPARE(resultsUpdates, 1);
             QStringList messages;
             for (const PopUpRecorder::Message &message : recorder.messages)
                 messages << message.text;

@@ -204,6 +204,47 @@ private Q_SLOTS:
         QVERIFY(table.records().isEmpty());
     }
 
+    // A file being written records each object under its own address; a file read may name an
+    // address that is also an object of this run. Either way the first record of an ID and of an
+    // object wins, and a repeated look-up gives what the first gave.
+    void objectTableUnderOwnAddresses()
+    {
+        PointerRecordList table;
+        int a = 0, b = 0, c = 0;
+        const auto id = [](const int *object) { return quint64(reinterpret_cast<quintptr>(object)); };
+        QVERIFY(table.addIfNew(id(&a), &a, ObjectKind::Layer, 0));
+        QVERIFY(!table.addIfNew(id(&a), &b, ObjectKind::Scenario, 0));
+        QCOMPARE(table.records().size(), 1);
+        // b first under another ID, then under its own address: its first record is the earlier.
+        table.add(7, &b, ObjectKind::Scenario);
+        table.add(id(&b), &b, ObjectKind::Scenario);
+        // c's own address first names a, so c's record under it is not its ID's first.
+        table.add(id(&c), &a, ObjectKind::Layer);
+        table.add(id(&c), &c, ObjectKind::Layer);
+        table.add(8, &c, ObjectKind::Layer);
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(table.getNewPointer(id(&a)), static_cast<void *>(&a));
+            QCOMPARE(table.getNewPointer(id(&c)), static_cast<void *>(&a));
+            QCOMPARE(table.find(id(&b))->oldID, id(&b));
+            QVERIFY(!table.contains(9));
+        }
+        table.setProcessed(7);
+        QVERIFY(table.hasBeenProcessed_CheckNewPointer(&b));
+        QVERIFY(!table.hasBeenProcessed_CheckOldPointer(id(&b)));
+        // c's first record is its own address's second record.
+        table.setProcessed(8);
+        QVERIFY(!table.hasBeenProcessed_CheckNewPointer(&c));
+        // That record names a, whose first record is still the one under its own address.
+        table.setProcessed(id(&c));
+        QVERIFY(!table.hasBeenProcessed_CheckNewPointer(&c));
+        QVERIFY(!table.hasBeenProcessed_CheckNewPointer(&a));
+        table.setProcessed(id(&a));
+        QVERIFY(table.hasBeenProcessed_CheckNewPointer(&a));
+        table.clear();
+        QVERIFY(!table.contains(id(&a)));
+        QVERIFY(table.addIfNew(id(&a), &a, ObjectKind::Layer, 0));
+    }
+
     void sectionPartsFollowTheFileVersion_data()
     {
         QTest::addColumn<int>("mode");

@@ -11,23 +11,31 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_CatalogManager.h"
+#include "Data/Data_ImageManager.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_RatingCurve.h"
+#include "Data/Data_RatingCurveManager.h"
 #include "Data/Data_Scenario.h"
 #include "DataGetter.h"
 #include "FontManager.h"
 #include "Form_CrashReport.h"
 #include "Formulas/Rational.h"
 #include "GUI/DialogSeam.h"
+#include "GUI/Forms/Catalogs/Form_AddCatalog.h"
+#include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
+#include "GUI/Forms/Form_RatingCurveEditor.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
+#include "GUI/Panels/Properties/PropertiesPanel.h"
 #include "GUI/ResultsTable_StorageGroupSummary.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
-#include "Profile/ProfileManager.h"
+#include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
+#include "Profile/ProfileManager.h"
 #include "ProgramManager.h"
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
@@ -40,10 +48,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStandardPaths>
 
+#include <cmath>
 #include <functional>
 #include <tuple>
 
@@ -111,6 +122,28 @@ void openFixtureProject(const QString &folder)
     QFile file(ProgramManager::activeProjectFilePath());
     if (file.open(QIODevice::ReadWrite))
         file.setFileTime(QDateTime(QDate(2025, 6, 2), QTime(9, 30)), QFileDevice::FileModificationTime);
+}
+
+// A weir's heads and discharges (Q = 1.84 L H^1.5 for a 0.3 m crest), kept by the project.
+Data_RatingCurve *addRatingCurve()
+{
+    auto *curve = new Data_RatingCurve;
+    curve->m_Name = QStringLiteral("Pond P1 weir");
+    for (const double head : {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6})
+        curve->m_ListRatingCurveRecords.append({head, 1.84 * 0.3 * std::pow(head, 1.5)});
+    ProgramManager::activeProject()->ratingCurveManager()->m_ListRatingCurves.append(curve);
+    return curve;
+}
+
+// The properties panel with the fixture's first pipe selected.
+QWidget *propertiesPanelWithFirstConduit()
+{
+    for (Data_Component *candidate : ProgramManager::activeProject()->currentScenario()->listComponents())
+        if (candidate->isConduit()) {
+            SelectionManager::selectComponent_Single_Reset(candidate->id());
+            break;
+        }
+    return GuiManager::propertiesPanel();
 }
 
 // Two ponds drained by constant-discharge devices into the run's lowest manhole, each with its
@@ -213,6 +246,57 @@ QWidget *openRunProfile()
     return GuiManager::projectWindow(GuiManager::ProjectWindow::ProfileView);
 }
 
+// Every kind on the plan: the run and the ponds with a constant flow, a flow gauge watching the
+// outlet manhole, a background picture under them, the first pond selected (its grips) and the
+// link tool drawing from the gauge.
+void showEveryKind(MainWindow *window, const QString &folder)
+{
+    Data_Project *project = ProgramManager::activeProject();
+    Data_Scenario *scenario = project->currentScenario();
+    ComponentID outlet;
+    ComponentID pond;
+    for (Data_Component *candidate : scenario->listComponents()) {
+        if (candidate->isNode() && candidate->toNode()->position() == QPointF(0, 0))
+            outlet = candidate->id();
+        if (candidate->isStorageArea() && !pond.isValid())
+            pond = candidate->id();
+    }
+    QImage picture(600, 400, QImage::Format_RGB32);
+    picture.fill(QColor(236, 242, 230));
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(200, 214, 190), 3));
+    for (int x = 0; x < 600; x += 50)
+        painter.drawLine(x, 0, x, 400);
+    for (int y = 0; y < 400; y += 50)
+        painter.drawLine(0, y, 600, y);
+    painter.end();
+    const QString picturePath = folder + QStringLiteral("/site.png");
+    picture.save(picturePath);
+    Data_Component_Image *image =
+        project->imageManager()->addImageToProject(picturePath, ImageAddedMethodCodes::AddedManually);
+    image->setPosition(QPointF(-60, -90));
+    image->setScale(0.3);
+    image->setOpacity(0.6);
+    const ComponentID flowInput = CommandManager::Data::FlowInput::create(QPointF(125, 35));
+    CommandManager::Data::FlowInput::assignLink(flowInput, scenario->listNodes().at(3)->id());
+    const ComponentID gage = CommandManager::Data::FlowGage::create(QPointF(-25, 15));
+    CommandManager::Data::FlowGage::assignLink(gage, outlet);
+    SelectionManager::selectComponent_Single_Reset(pond);
+    GuiManager::refresh();
+    PlanManager::currentView()->zoomToRect(-80.0, 140.0, -95.0, 55.0);
+    Plan_ComponentPreviewManager::previewNew_FlowLinkFromSource(PlanManager::getPlanComponent(gage));
+    Plan_View *view = PlanManager::currentView();
+    const QPoint to = view->mapFromScene(QPointF(20.0, 30.0));
+    QMouseEvent move(QEvent::MouseMove, to, view->viewport()->mapToGlobal(to), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    shoot(QStringLiteral("plan-every-kind"), window);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(view, &escape);
+    SelectionManager::clearSelection();
+    GuiManager::refresh();
+}
+
 // A block as the main program leaves it in a crash inside these calls, outermost first.
 CallTraceBlock crashTrace(const QStringList &functions)
 {
@@ -268,14 +352,23 @@ int main(int argc, char *argv[])
 
     openFixtureProject(home.filePath(QStringLiteral("Projects")));
     shoot(QStringLiteral("main-window-project"), window);
+    shoot(QStringLiteral("properties-panel-conduit"), propertiesPanelWithFirstConduit());
     dragNodeGrip(window);
     PlanManager::currentView()->zoomToRect(-10.0, 130.0, -20.0, 60.0);
     shoot(QStringLiteral("plan-labels"), window);
     shoot(QStringLiteral("profile-view"), openRunProfile());
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
-            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
+            ProgramManager::activeProject()
+                ->catalogManager()
+                ->m_ListCatalogs_Node_ManholeAndCatchbasin.first()));
     });
+    shootModal(QStringLiteral("pipe-catalog-editor"), [] {
+        DialogSeam::runModal(new Form_Catalog_Conduit_Pipe(
+            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Conduit_Pipe.first()));
+    });
+    shootModal(QStringLiteral("catalogs-manager"), [] { GuiManager::openForm_CatalogsManager(); });
+    shootModal(QStringLiteral("add-catalog"), [] { DialogSeam::runModal(new Form_AddCatalog(nullptr)); });
     shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
     shootModal(QStringLiteral("rainfall-data-editor"), [] { GuiManager::openForm_IdfData(); });
     shootModal(QStringLiteral("land-use-manager"), [] { GuiManager::openForm_LandUseManager(); });
@@ -287,6 +380,7 @@ int main(int argc, char *argv[])
                });
 
     addStorageGroups();
+    showEveryKind(window, home.path());
     GuiManager::openResultsTable_RationalStorage();
     shoot(QStringLiteral("results-peak-flow-summary"),
           GuiManager::projectWindow(GuiManager::ProjectWindow::ResultsTable_PeakFlowSummary));
@@ -300,6 +394,14 @@ int main(int argc, char *argv[])
     shoot(QStringLiteral("results-storage-group-summary-overflowing"), groups);
     GuiManager::openForm_IssueList();
     shoot(QStringLiteral("issue-list"), GuiManager::projectWindow(GuiManager::ProjectWindow::IssueList));
+    Data_RatingCurve *curve = addRatingCurve();
+    shootModal(QStringLiteral("rating-curve-manager"), [] { GuiManager::openForm_RatingCurveManager(); });
+    shootModal(QStringLiteral("rating-curve-editor"),
+               [curve] { DialogSeam::runModal(new Form_RatingCurveEditor(curve)); });
+    shootModal(QStringLiteral("stage-storage-table"), [] {
+        GuiManager::openForm_StageStorageTable(
+            ProgramManager::activeProject()->currentScenario()->listStorageAreas().first()->id());
+    });
 
     home.removeRecursively();
     return s_Failures;

@@ -17,9 +17,6 @@
 
 namespace {
 
-// A value within this of a rounding step is taken as that step, so that an elevation such as
-// 99.70000000001 is not rounded a whole step away.
-const double k_ConduitRoundingSnap = 1e-6;
 const double k_ConduitSlopeTolerance = 5e-5;
 const double k_ConduitCoverTolerance = 0.01;
 const double k_ConduitDeflectionTolerance = 0.005;
@@ -439,14 +436,14 @@ double Data_Component_Conduit::invertAtEnd(LockedElevationType type, double lock
     case LockedElevationTypes::Obvert:
         return Round::floatDown(lockedElevation - innerHeight(),
                                 int(UnitsManager::unitPrecision(UnitRoles::Elevation)),
-                                k_ConduitRoundingSnap);
+                                Round::k_SnapTolerance);
     case LockedElevationTypes::Bottom:
         return Round::floatUp(lockedElevation + wallThickness(),
-                              int(UnitsManager::unitPrecision(UnitRoles::Elevation)), k_ConduitRoundingSnap);
+                              int(UnitsManager::unitPrecision(UnitRoles::Elevation)), Round::k_SnapTolerance);
     case LockedElevationTypes::Top:
         return Round::floatDown(lockedElevation - wallThickness() - innerHeight(),
                                 int(UnitsManager::unitPrecision(UnitRoles::Elevation)),
-                                k_ConduitRoundingSnap);
+                                Round::k_SnapTolerance);
     default:
         return 0.0;
     }

@@ -258,8 +258,10 @@ double Data_Component_StorageArea::volumeAtElevation(double elevation) const
         if (!(dz > 0.0))
             continue;
         if (r < e1) {
+            // Below a slice that follows a skipped one there is nothing more to fill.
             const double dr = r - e0;
-            volume += (a0 + (a0 + (a1 - a0) * dr / dz)) / 2.0 * dr;
+            if (dr > 0.0)
+                volume += (a0 + (a0 + (a1 - a0) * dr / dz)) / 2.0 * dr;
             break;
         }
         volume += (a0 + a1) / 2.0 * dz;

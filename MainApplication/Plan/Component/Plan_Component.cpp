@@ -1,11 +1,19 @@
 #include "Plan_Component.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Data_Project.h"
+#include "Plan/Component/Plan_Component_Catchment.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_ControlDevice.h"
+#include "Plan/Component/Plan_Component_FlowGage.h"
+#include "Plan/Component/Plan_Component_FlowInput.h"
+#include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
+#include "Plan/Component/Plan_Component_StorageArea.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Plan_Pens.h"
 #include "PopUpMessageManager.h"
+#include "ProgramManager.h"
 
 #include <QDebug>
 
@@ -119,6 +127,48 @@ Plan_Component_Node *Plan_Component::toNode()
     return static_cast<Plan_Component_Node *>(this);
 }
 
+Plan_Component_Catchment *Plan_Component::toCatchment()
+{
+    CALL_TRACE_GUARD();
+    checkTypeBeforeCasting(ComponentType::Catchment);
+    return static_cast<Plan_Component_Catchment *>(this);
+}
+
+Plan_Component_ControlDevice *Plan_Component::toControlDevice()
+{
+    CALL_TRACE_GUARD();
+    checkTypeBeforeCasting(ComponentType::ControlDevice);
+    return static_cast<Plan_Component_ControlDevice *>(this);
+}
+
+Plan_Component_FlowGage *Plan_Component::toFlowGage()
+{
+    CALL_TRACE_GUARD();
+    checkTypeBeforeCasting(ComponentType::FlowGage);
+    return static_cast<Plan_Component_FlowGage *>(this);
+}
+
+Plan_Component_FlowInput *Plan_Component::toFlowInput()
+{
+    CALL_TRACE_GUARD();
+    checkTypeBeforeCasting(ComponentType::FlowInput);
+    return static_cast<Plan_Component_FlowInput *>(this);
+}
+
+Plan_Component_Link *Plan_Component::toLink()
+{
+    CALL_TRACE_GUARD();
+    checkTypeBeforeCasting(ComponentType::Link);
+    return static_cast<Plan_Component_Link *>(this);
+}
+
+Plan_Component_StorageArea *Plan_Component::toStorageArea()
+{
+    CALL_TRACE_GUARD();
+    checkTypeBeforeCasting(ComponentType::StorageArea);
+    return static_cast<Plan_Component_StorageArea *>(this);
+}
+
 void Plan_Component::checkTypeBeforeCasting(quint16 expectedType) const
 {
     CALL_TRACE_GUARD();
@@ -139,6 +189,13 @@ void Plan_Component::displayNoIssue()
 void Plan_Component::displayHavingIssue()
 {
     CALL_TRACE_GUARD();
+}
+
+Data_Scenario *Plan_Component::currentScenario()
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    return project ? project->currentScenario() : nullptr;
 }
 
 QGraphicsItem *Plan_Component::graphicsItem()

@@ -7,8 +7,15 @@
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Object/Plan_ObjectInterface_IsSelectable.h"
 
+class Plan_Component_Catchment;
 class Plan_Component_Conduit;
+class Plan_Component_ControlDevice;
+class Plan_Component_FlowGage;
+class Plan_Component_FlowInput;
+class Plan_Component_Link;
 class Plan_Component_Node;
+class Plan_Component_StorageArea;
+class Data_Scenario;
 class QGraphicsItem;
 class QPainter;
 class QPainterPath;
@@ -46,6 +53,12 @@ public:
     bool isConduitLabel() const;
     Plan_Component_Conduit *toConduit();
     Plan_Component_Node *toNode();
+    Plan_Component_Catchment *toCatchment();
+    Plan_Component_ControlDevice *toControlDevice();
+    Plan_Component_FlowGage *toFlowGage();
+    Plan_Component_FlowInput *toFlowInput();
+    Plan_Component_Link *toLink();
+    Plan_Component_StorageArea *toStorageArea();
     void checkTypeBeforeCasting(quint16 expectedType) const;
 
     // Redraws the item from its component, fetched in the current scenario of the active project.
@@ -58,6 +71,8 @@ public:
     QGraphicsItem *graphicsItem();
 
 protected:
+    // The current scenario of the active project, or null: where every item reads its component.
+    static Data_Scenario *currentScenario();
     // The outline scheme of the path kinds: highlight under the line when selected, the issue
     // colour when flagged. Reads the state; computes nothing.
     static void paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue);

@@ -10,6 +10,8 @@
 #include "Data/Data_Project.h"
 #include "DataGetter.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_Link.h"
+#include "Data/Component/Data_Component_Link.h"
 #include "Plan/Component/Plan_Component_NodeGeometry.h"
 #include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Grip/Plan_Grip_Node_Position.h"
@@ -153,6 +155,19 @@ QList<Plan_Component *> Plan_Component_Node::listPlanConduitsDS()
     CALL_TRACE_GUARD();
     Maybe<Data_Component_Node *> node = nodeData();
     return node.hasValue() ? planNodeConduitItems(node.value()->listConduitsDS()) : QList<Plan_Component *>();
+}
+
+QList<Plan_Component_Link *> Plan_Component_Node::listPlanLinksDS()
+{
+    CALL_TRACE_GUARD();
+    QList<Plan_Component_Link *> items;
+    Maybe<Data_Component_Node *> node = nodeData();
+    if (!node.hasValue())
+        return items;
+    for (Data_Component_Link *link : node.value()->listLinksDS())
+        if (auto *item = dynamic_cast<Plan_Component_Link *>(PlanManager::getPlanComponent(link->id())))
+            items.append(item);
+    return items;
 }
 
 bool Plan_Component_Node::canPreviewRotation(Plan_Component *conduitPlan)
@@ -361,6 +376,10 @@ void Plan_Component_Node::updatePreview()
         setRotationGripAngle(angle.value());
     }
     slideLateralNode(false);
+    // The links that end and start at the node follow it.
+    PlanManager::Links::downstreamComponentPreviewMoved(m_ComponentID, pos());
+    for (Plan_Component_Link *link : listPlanLinksDS())
+        link->sourceComponentMoved(this);
 }
 
 void Plan_Component_Node::applyPreview()

@@ -39,6 +39,8 @@ public:
     QList<Plan_Component *> listPlanConduits();
     QList<Plan_Component *> listPlanConduitsUS();
     QList<Plan_Component *> listPlanConduitsDS();
+    // The items of the links that start at the node, in the data's order.
+    QList<Plan_Component_Link *> listPlanLinksDS();
     // Whether the node may turn to face the conduit item while it is dragged: unlocked, not
     // lateral, and no conduit or that conduit alone.
     bool canPreviewRotation(Plan_Component *conduitPlan);

@@ -2,6 +2,7 @@
 
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
+#include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
@@ -18,6 +19,8 @@ void Plan_Grip_Node_Position::grabGrip()
     setBrush(s_BrushGrabbed);
     Plan_ObjectInterface_HasPreview::activateAllPreviews(m_NodePlan);
     PlanManager::Links::showGhosts(m_NodePlan->componentID());
+    for (Plan_Component_Link *link : m_NodePlan->listPlanLinksDS())
+        link->showGhost();
 }
 
 void Plan_Grip_Node_Position::dragGrip(const QPointF &scenePosition)
@@ -41,6 +44,8 @@ bool Plan_Grip_Node_Position::applyGrip(const QPointF &)
     CommandManager::startCommandSeries(QStringLiteral("Move node"));
     Plan_ObjectInterface_HasPreview::applyAllPreviews();
     PlanManager::Links::hideGhosts(m_NodePlan->componentID());
+    for (Plan_Component_Link *link : m_NodePlan->listPlanLinksDS())
+        link->hideGhost();
     CommandManager::endCommandSeries();
     return true;
 }
@@ -52,4 +57,8 @@ void Plan_Grip_Node_Position::cancelGrip()
     Plan_ObjectInterface_HasPreview::cancelAllPreviews();
     PlanManager::Links::update(m_NodePlan->componentID());
     PlanManager::Links::hideGhosts(m_NodePlan->componentID());
+    for (Plan_Component_Link *link : m_NodePlan->listPlanLinksDS()) {
+        link->updateFromData();
+        link->hideGhost();
+    }
 }

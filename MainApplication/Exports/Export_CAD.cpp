@@ -1,0 +1,153 @@
+#include "Exports/Export_CAD.h"
+
+#include "CallTraceGuard.h"
+#include "Exports/Export_ConvertDXFtoDWG.h"
+#include "FileLocationManager.h"
+#include "FontManager.h"
+#include "GUI/DialogSeam.h"
+#include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_Node.h"
+#include "Plan/PlanManager.h"
+#include "Plan/Plan_Scene.h"
+#include "PopUpMessageManager.h"
+#include "ProgramManager.h"
+#include "SaveLoad/AtomicFileWriter.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QIODevice>
+#include <QIcon>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+const char *const k_CadExportFailed = "CAD export failed.\nPlease make sure the file is closed.";
+
+void cadPopUp(QMessageBox *progress, const QString &text, int level, int line)
+{
+    CALL_TRACE_GUARD();
+    progress->close();
+    PopUpMessageManager::popup(QStringLiteral("Mornvale"), text, level, __FILE__, line);
+}
+
+bool cadWriteFile(const QString &path, const QByteArray &bytes)
+{
+    CALL_TRACE_GUARD();
+    return AtomicFileWriter::write(
+        path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); });
+}
+
+// The temporary DXF onto the user's file, which it replaces only once wholly written.
+bool cadCopyTemporaryDxf(const QString &target)
+{
+    CALL_TRACE_GUARD();
+    QFile temporary(FileLocationManager::tempDxfFilepath());
+    if (!temporary.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = temporary.readAll();
+    if (temporary.error() != QFileDevice::NoError)
+        return false;
+    return cadWriteFile(target, bytes);
+}
+
+} // namespace
+
+QByteArray Export_CAD::dxfDocument(const QString &fontFamily, const QByteArray &entities)
+{
+    CALL_TRACE_GUARD();
+    QByteArray out = "0\nSECTION\n2\nHEADER\n9\n$MEASUREMENT\n70\n1\n9\n$INSUNITS\n70\n6\n0\nENDSEC\n"
+                     "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n70\n2\n"
+                     "0\nSTYLE\n2\nMORNVALE\n70\n0\n40\n0.0\n41\n0.9\n50\n0.0\n71\n0\n42\n0.2\n3\n";
+    out += dxfText(fontFamily);
+    out += "\n0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    out += entities;
+    out += "0\nENDSEC\n0\nEOF\n";
+    return out;
+}
+
+QByteArray Export_CAD::planEntities(const QList<QGraphicsItem *> &items)
+{
+    CALL_TRACE_GUARD();
+    QByteArray out;
+    for (QGraphicsItem *item : items) {
+        // Node paths are about the node's position; conduit paths are already in the scene's.
+        if (auto *node = dynamic_cast<Plan_Component_Node *>(item))
+            out += pathToDxfString(node->path(), node->pos(), "Nodes");
+        else if (auto *conduit = dynamic_cast<Plan_Component_Conduit *>(item))
+            out += pathToDxfString(conduit->path(), QPointF(), "Conduits");
+    }
+    return out;
+}
+
+bool Export_CAD::exportDXF()
+{
+    CALL_TRACE_GUARD();
+    const Plan_Scene *scene = PlanManager::scene();
+    const QByteArray document = dxfDocument(FontManager::planLableFont().family(),
+                                            planEntities(scene ? scene->items() : QList<QGraphicsItem *>()));
+    return cadWriteFile(FileLocationManager::tempDxfFilepath(), document);
+}
+
+void Export_CAD::exec()
+{
+    CALL_TRACE_GUARD();
+    if (ProgramManager::programState() != ProgramState::ProjectOpen)
+        return;
+    const QString consoleFolder = Export_ConvertDXFtoDWG::findAutoCadCoreConsoleExeDirectory();
+    const QString filter = consoleFolder.isEmpty() ? QStringLiteral("DXF File (*.dxf)")
+                                                   : QStringLiteral("DWG File (*.dwg);; DXF File (*.dxf)");
+    // Beside the project under its name (the home folder for a project never saved); never the
+    // project file itself, whose suffix differs.
+    const QString path = DialogSeam::getSaveFileName(
+        nullptr, QStringLiteral("Save File"),
+        DialogSeam::proposedSavePath(filter, ProgramManager::activeProjectFileName()), filter);
+    if (path.isEmpty())
+        return;
+
+    // Painted once before the work blocks the event loop.
+    auto progress = std::make_unique<QMessageBox>();
+    progress->setWindowTitle(QStringLiteral(" "));
+    progress->setText(QStringLiteral("Exporting to AutoCAD"));
+    progress->setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    progress->setWindowFlags(Qt::WindowStaysOnTopHint);
+    progress->setStandardButtons(QMessageBox::NoButton);
+    progress->setModal(false);
+    progress->show();
+    QCoreApplication::processEvents();
+
+    if (!exportDXF()) {
+        cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical,
+                 __LINE__);
+        return;
+    }
+    if (!consoleFolder.isEmpty() && path.endsWith(QStringLiteral(".dwg"))) {
+        switch (Export_ConvertDXFtoDWG::convert(consoleFolder, path)) {
+        case Export_ConvertDXFtoDWG::Result::Converted:
+            cadPopUp(progress.get(), QStringLiteral("CAD export successful."),
+                     PopUpMessageManager::Information, __LINE__);
+            return;
+        case Export_ConvertDXFtoDWG::Result::RefusedPath:
+            cadPopUp(
+                progress.get(),
+                QStringLiteral(
+                    "CAD export failed.\nThe file name must not contain a double quote or a line break."),
+                PopUpMessageManager::Critical, __LINE__);
+            return;
+        case Export_ConvertDXFtoDWG::Result::Failed:
+            cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical,
+                     __LINE__);
+            return;
+        }
+    }
+    if (path.endsWith(QStringLiteral(".dxf"))) {
+        if (!cadCopyTemporaryDxf(path)) {
+            cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical,
+                     __LINE__);
+            return;
+        }
+        cadPopUp(progress.get(), QStringLiteral("CAD export successful (to .dxf format)."),
+                 PopUpMessageManager::Information, __LINE__);
+    }
+}

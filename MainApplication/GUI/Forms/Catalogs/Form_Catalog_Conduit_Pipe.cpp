@@ -1,0 +1,618 @@
+#include "Form_Catalog_Conduit_Pipe.h"
+
+#include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
+#include "General/Rounding.h"
+#include "Plan/PlanManager.h"
+#include "PopUpMessageManager.h"
+#include "ProgramManager.h"
+#include "Results/AutomatedDesignCalculations.h"
+#include "UnitsManager.h"
+#include "ui_Form_Catalog_Conduit_Pipe.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTableWidgetItem>
+
+#include <algorithm>
+
+namespace {
+
+const char *const k_PipeCatalogCheckBoxStyle = "text-align: center; margin-left:45%; margin-right:45%;";
+
+QTableWidgetItem *pipeCatalogCentredItem(const QString &text)
+{
+    CALL_TRACE_GUARD();
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+QString pipeCatalogCellText(const QTableWidget *table, int row, int column)
+{
+    CALL_TRACE_GUARD();
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+// A value of the catalog as the user reads it: converted by its role, fixed with the decimals.
+QString pipeCatalogShown(double internal, UnitRole role, int decimals)
+{
+    CALL_TRACE_GUARD();
+    return QString::number(UnitsManager::convertUnitsFromInternalToUser(internal, role), 'f', decimals);
+}
+
+// A typed value rounded as it is shown, then held in internal units; no number gives 0.
+double pipeCatalogInternal(const QString &text, UnitRole role)
+{
+    CALL_TRACE_GUARD();
+    const int decimals = int(UnitsManager::unitPrecision(role));
+    return UnitsManager::convertUnitsFromUserToInternal(Round::floatNearest(text.toDouble(), decimals), role);
+}
+
+} // namespace
+
+Form_Catalog_Conduit_Pipe::Form_Catalog_Conduit_Pipe(Data_Catalog_Conduit_Pipe *catalog)
+    : QDialog(CALL_TRACE_INIT(nullptr)), ui(std::make_unique<Ui::Form_Catalog_Conduit_Pipe>()),
+      m_Catalog(catalog)
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Edit Pipe Design Catalog"));
+    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    setModal(true);
+    ui->pushButton_Cancel->setFocus();
+
+    ui->lineEdit_Name->setText(m_Catalog->name());
+    ui->comboBox_Geometry->addItems({QStringLiteral("Circular"), QStringLiteral("Rectangular")});
+    ui->comboBox_Geometry->setCurrentIndex(m_Catalog->m_Geometry == CatalogGeometry::Rectangular ? 1 : 0);
+
+    QTableWidget *materials = ui->tableWidget_Materials;
+    materials->setRowCount(int(m_Catalog->m_ListMaterials.size()));
+    materials->setColumnCount(3);
+    materials->setHorizontalHeaderLabels(
+        {QStringLiteral("Full Name"), QStringLiteral("Plan Name"), QStringLiteral("Manning's Roughness")});
+    for (int column = 0; column < 3; ++column)
+        materials->setColumnWidth(column, 140);
+
+    QTableWidget *records = ui->tableWidget_Records;
+    records->setRowCount(int(m_Catalog->m_Records.size()));
+    records->setColumnCount(RecordColumn_Count);
+    for (int column = 0; column < RecordColumn_Count; ++column)
+        records->setColumnWidth(column, 95);
+    records->setColumnHidden(RecordColumn_OldIndex, true);
+
+    refreshMaterialsTableFromData();
+    refreshRecordsTableFromData();
+    refreshRecordsTableHeaders();
+}
+
+Form_Catalog_Conduit_Pipe::~Form_Catalog_Conduit_Pipe() = default;
+
+QString Form_Catalog_Conduit_Pipe::errorMessage(int code)
+{
+    CALL_TRACE_GUARD();
+    switch (code) {
+    case 1:
+        return QStringLiteral("Invalid design catalog name");
+    case 3:
+        return QStringLiteral("No materials specified");
+    case 4:
+        return QStringLiteral("Missing material full name");
+    case 5:
+        return QStringLiteral("Material full name duplicate");
+    case 6:
+        return QStringLiteral("Missing material short name");
+    case 7:
+        return QStringLiteral("Invalid material roughness");
+    case 8:
+        return QStringLiteral("No pipe sizes specified");
+    case 9:
+        return QStringLiteral("Missing nominal size (plan view)");
+    case 10:
+        return QStringLiteral("Duplicate nominal size (plan view)");
+    case 11:
+        return QStringLiteral("Missing nominal size (design sheet)");
+    case 12:
+        return QStringLiteral("Duplicate nominal size (design sheet)");
+    case 13:
+        return QStringLiteral("Invalid diameter");
+    case 14:
+        return QStringLiteral("Diameter not increasing");
+    case 15:
+        return QStringLiteral("Invalid width");
+    case 16:
+        return QStringLiteral("Invalid height");
+    case 17:
+        return QStringLiteral("Invalid wall thickness");
+    case 18:
+        return QStringLiteral("Invalid max length");
+    case 19:
+        return QStringLiteral("Invalid min. cover");
+    case 20:
+        return QStringLiteral("Invalid min. slope");
+    case 21:
+        return QStringLiteral("Min. slope can't be less that 0.1%");
+    case 22:
+        return QStringLiteral("Invalid max. slope");
+    case 23:
+        return QStringLiteral("Min. slope greater than max. slope");
+    default:
+        return QString();
+    }
+}
+
+// ---- filling from the catalog
+
+void Form_Catalog_Conduit_Pipe::refreshMaterialsTableFromData()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *materials = ui->tableWidget_Materials;
+    materials->clearContents();
+    const int decimals = int(UnitsManager::unitPrecision(UnitRoles::Coefficient3Decimals));
+    for (int row = 0; row < m_Catalog->m_ListMaterials.size(); ++row) {
+        const Data_Catalog_Conduit_Pipe_Material &material = m_Catalog->m_ListMaterials.at(row);
+        materials->setItem(row, 0, pipeCatalogCentredItem(material.m_MaterialNameFull));
+        materials->setItem(row, 1, pipeCatalogCentredItem(material.m_MaterialNameShort));
+        materials->setItem(row, 2,
+                           pipeCatalogCentredItem(QString::number(material.m_Roughness, 'f', decimals)));
+    }
+}
+
+void Form_Catalog_Conduit_Pipe::refreshRecordsTableFromData()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    records->clearContents();
+    const QStringList names = listMaterialNames();
+    const int dimensionDecimals = int(UnitsManager::unitPrecision(UnitRoles::CatalogDimension));
+    const int slopeDecimals = int(UnitsManager::unitPrecision(UnitRoles::Slope));
+    const int coverDecimals = int(UnitsManager::unitPrecision(UnitRoles::Elevation));
+    for (int row = 0; row < m_Catalog->m_Records.size(); ++row) {
+        const Data_Catalog_Conduit_Pipe_Record &record = m_Catalog->m_Records.at(row);
+        auto *box = new QComboBox();
+        box->addItems(names);
+        box->setCurrentIndex(int(record.m_MaterialIndex));
+        records->setCellWidget(row, RecordColumn_Material, box);
+        records->setItem(row, RecordColumn_NominalSizePlanView,
+                         pipeCatalogCentredItem(record.m_NominalSize_PlanView));
+        records->setItem(row, RecordColumn_NominalSizeDesignSheet,
+                         pipeCatalogCentredItem(record.m_NominalSize_DesignSheet));
+        const double dimensions[] = {record.m_Dimension1, record.m_Dimension2, record.m_WallThickness};
+        for (int i = 0; i < 3; ++i)
+            records->setItem(row, RecordColumn_Dimension1 + i,
+                             pipeCatalogCentredItem(pipeCatalogShown(
+                                 dimensions[i], UnitRoles::CatalogDimension, dimensionDecimals)));
+        addSchematicBox(row, record.m_DrawSchematically);
+        records->setItem(row, RecordColumn_MaxLength,
+                         pipeCatalogCentredItem(pipeCatalogShown(record.m_LengthMax, UnitRoles::Length, 0)));
+        records->setItem(
+            row, RecordColumn_MinSlope,
+            pipeCatalogCentredItem(QString::number(record.m_SlopeMin * 100.0, 'f', slopeDecimals)));
+        records->setItem(
+            row, RecordColumn_MaxSlope,
+            pipeCatalogCentredItem(QString::number(record.m_SlopeMax * 100.0, 'f', slopeDecimals)));
+        records->setItem(
+            row, RecordColumn_MinCover,
+            pipeCatalogCentredItem(pipeCatalogShown(record.m_CoverMin, UnitRoles::Elevation, coverDecimals)));
+        records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem(QString::number(row)));
+    }
+}
+
+void Form_Catalog_Conduit_Pipe::refreshRecordsTableHeaders()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    const auto withUnit = [](const QString &text, UnitRole role) {
+        return text + QStringLiteral("\n(") + UnitsManager::unitString(role) + QStringLiteral(")");
+    };
+    const bool rectangular = ui->comboBox_Geometry->currentIndex() == 1;
+    records->setColumnHidden(RecordColumn_Dimension2, !rectangular);
+    records->setHorizontalHeaderLabels(
+        {QStringLiteral("Material"), QStringLiteral("Nominal Size\n(Plan View)"),
+         QStringLiteral("Nominal Size\n(Design Sheet)"),
+         withUnit(rectangular ? QStringLiteral("Width") : QStringLiteral("Diameter"),
+                  UnitRoles::CatalogDimension),
+         rectangular ? withUnit(QStringLiteral("Height"), UnitRoles::CatalogDimension) : QString(),
+         withUnit(QStringLiteral("Wall Thickness"), UnitRoles::CatalogDimension),
+         QStringLiteral("Draw\nSchematically?"), withUnit(QStringLiteral("Max. Length"), UnitRoles::Length),
+         QStringLiteral("Min. Slope\n(%)"), QStringLiteral("Max. Slope\n(%)"),
+         withUnit(QStringLiteral("Min. Cover"), UnitRoles::Elevation), QStringLiteral("Hidden: Old Index")});
+}
+
+void Form_Catalog_Conduit_Pipe::on_comboBox_Geometry_activated(int)
+{
+    CALL_TRACE_GUARD();
+    refreshRecordsTableHeaders();
+}
+
+// ---- materials
+
+QStringList Form_Catalog_Conduit_Pipe::listMaterialNames() const
+{
+    CALL_TRACE_GUARD();
+    QStringList names;
+    const QTableWidget *materials = ui->tableWidget_Materials;
+    for (int row = 0; row < materials->rowCount(); ++row)
+        if (const QTableWidgetItem *item = materials->item(row, 0))
+            names << item->text();
+    return names;
+}
+
+QComboBox *Form_Catalog_Conduit_Pipe::materialBox(int row) const
+{
+    CALL_TRACE_GUARD();
+    return qobject_cast<QComboBox *>(ui->tableWidget_Records->cellWidget(row, RecordColumn_Material));
+}
+
+QCheckBox *Form_Catalog_Conduit_Pipe::schematicBox(int row) const
+{
+    CALL_TRACE_GUARD();
+    return qobject_cast<QCheckBox *>(
+        ui->tableWidget_Records->cellWidget(row, RecordColumn_DrawSchematically));
+}
+
+QCheckBox *Form_Catalog_Conduit_Pipe::addSchematicBox(int row, bool checked)
+{
+    CALL_TRACE_GUARD();
+    auto *box = new QCheckBox();
+    box->setStyleSheet(QLatin1String(k_PipeCatalogCheckBoxStyle));
+    box->setChecked(checked);
+    ui->tableWidget_Records->setCellWidget(row, RecordColumn_DrawSchematically, box);
+    return box;
+}
+
+void Form_Catalog_Conduit_Pipe::on_tableWidget_Materials_itemChanged(QTableWidgetItem *item)
+{
+    CALL_TRACE_GUARD();
+    if (item && item->column() == 0)
+        refreshRecordsTableMaterialsFromForm_NameChanged();
+}
+
+void Form_Catalog_Conduit_Pipe::on_pushButton_MaterialsAddRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *materials = ui->tableWidget_Materials;
+    const int row = materials->rowCount();
+    materials->insertRow(row);
+    materials->setItem(row, 1, pipeCatalogCentredItem(QStringLiteral("N/A")));
+    materials->setItem(row, 2, pipeCatalogCentredItem(QStringLiteral("N/A")));
+    // Setting the full name re-lists the material boxes.
+    materials->setItem(row, 0, new QTableWidgetItem(QStringLiteral("N/A")));
+    refreshRecordsTableMaterialsFromForm_RowAdded();
+}
+
+void Form_Catalog_Conduit_Pipe::on_pushButton_MaterialsRemoveRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Materials->currentRow();
+    if (row < 0)
+        return;
+    ui->tableWidget_Materials->removeRow(row);
+    refreshRecordsTableMaterialsFromForm_RowRemoved(row);
+}
+
+void Form_Catalog_Conduit_Pipe::refreshRecordsTableMaterialsFromForm_NameChanged()
+{
+    CALL_TRACE_GUARD();
+    const QStringList names = listMaterialNames();
+    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row) {
+        QComboBox *box = materialBox(row);
+        if (!box)
+            continue;
+        const int selected = box->currentIndex();
+        box->clear();
+        box->addItems(names);
+        box->setCurrentIndex(selected);
+    }
+}
+
+void Form_Catalog_Conduit_Pipe::refreshRecordsTableMaterialsFromForm_RowAdded()
+{
+    CALL_TRACE_GUARD();
+    if (ui->tableWidget_Materials->rowCount() != 1)
+        return;
+    // The first material: every size takes it.
+    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row)
+        if (QComboBox *box = materialBox(row))
+            box->setCurrentIndex(0);
+    refreshRecordsTableMaterialsFromForm_NameChanged();
+}
+
+void Form_Catalog_Conduit_Pipe::refreshRecordsTableMaterialsFromForm_RowRemoved(int removedRow)
+{
+    CALL_TRACE_GUARD();
+    // Sizes on the removed material take the one above it; the boxes still list the old names here.
+    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row) {
+        QComboBox *box = materialBox(row);
+        if (!box)
+            continue;
+        const int selected = box->currentIndex();
+        if (selected == removedRow)
+            box->setCurrentIndex(std::max(removedRow - 1, 0));
+        else if (selected > removedRow)
+            box->setCurrentIndex(selected - 1);
+    }
+    refreshRecordsTableMaterialsFromForm_NameChanged();
+}
+
+// ---- sizes
+
+void Form_Catalog_Conduit_Pipe::addNewRecord(int row)
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    const int column = records->currentColumn();
+    records->insertRow(row);
+
+    auto *box = new QComboBox();
+    box->addItems(listMaterialNames());
+    const QComboBox *boxAbove = row > 0 ? materialBox(row - 1) : nullptr;
+    box->setCurrentIndex(boxAbove ? boxAbove->currentIndex() : 0);
+    records->setCellWidget(row, RecordColumn_Material, box);
+    for (int c = RecordColumn_NominalSizePlanView; c <= RecordColumn_MinCover; ++c)
+        if (c != RecordColumn_DrawSchematically)
+            records->setItem(row, c, pipeCatalogCentredItem(QStringLiteral("N/A")));
+    records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem());
+    addSchematicBox(row, false);
+    records->setCurrentCell(row, column);
+}
+
+void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsAddRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    addNewRecord(ui->tableWidget_Records->rowCount());
+}
+
+void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsInsertRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Records->currentRow();
+    if (row >= 0)
+        addNewRecord(row);
+}
+
+void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsRemoveRow_clicked()
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    const int row = records->currentRow();
+    const int column = records->currentColumn();
+    if (row < 0)
+        return;
+    records->removeRow(row);
+    records->setCurrentCell(std::min(row, records->rowCount() - 1), column);
+}
+
+// Puts a new row at insertAt, gives it everything of the row that then sits at from, and removes
+// that row: the size travels with its material, texts, check box and old index.
+void Form_Catalog_Conduit_Pipe::moveRecord(int from, int insertAt, int currentRowAfter)
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *records = ui->tableWidget_Records;
+    const int column = records->currentColumn();
+    addNewRecord(insertAt);
+    if (const QComboBox *movedBox = materialBox(from))
+        if (QComboBox *box = materialBox(insertAt))
+            box->setCurrentIndex(movedBox->currentIndex());
+    for (int c = RecordColumn_NominalSizePlanView; c <= RecordColumn_OldIndex; ++c)
+        if (c != RecordColumn_DrawSchematically)
+            records->item(insertAt, c)->setText(pipeCatalogCellText(records, from, c));
+    if (const QCheckBox *moved = schematicBox(from))
+        schematicBox(insertAt)->setChecked(moved->isChecked());
+    records->removeRow(from);
+    records->setCurrentCell(currentRowAfter, column);
+}
+
+void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsMoveUp_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Records->currentRow();
+    if (row < 1)
+        return;
+    moveRecord(row + 1, row - 1, row - 1);
+}
+
+void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsMoveDown_clicked()
+{
+    CALL_TRACE_GUARD();
+    const int row = ui->tableWidget_Records->currentRow();
+    if (row < 0 || row >= ui->tableWidget_Records->rowCount() - 1)
+        return;
+    moveRecord(row, row + 2, row + 1);
+}
+
+// ---- checks and commit
+
+void Form_Catalog_Conduit_Pipe::reportError(int code, int row)
+{
+    CALL_TRACE_GUARD();
+    QString message = errorMessage(code);
+    if (row != -1)
+        message += QStringLiteral(" (row ") + QString::number(row + 1) + QStringLiteral(")");
+    PopUpMessageManager::popup(QStringLiteral("Input Error"), message, PopUpMessageManager::Warning, __FILE__,
+                               __LINE__);
+}
+
+bool Form_Catalog_Conduit_Pipe::validate()
+{
+    CALL_TRACE_GUARD();
+    if (ui->lineEdit_Name->text().isEmpty()) {
+        reportError(1);
+        return false;
+    }
+
+    const QTableWidget *materials = ui->tableWidget_Materials;
+    if (materials->rowCount() == 0) {
+        reportError(3);
+        return false;
+    }
+    QStringList fullNames;
+    for (int row = 0; row < materials->rowCount(); ++row) {
+        const QString fullName = pipeCatalogCellText(materials, row, 0);
+        int code = 0;
+        bool ok = false;
+        const double roughness = pipeCatalogCellText(materials, row, 2).toDouble(&ok);
+        if (fullName.isEmpty())
+            code = 4;
+        else if (fullNames.contains(fullName))
+            code = 5;
+        else if (pipeCatalogCellText(materials, row, 1).isEmpty())
+            code = 6;
+        else if (!ok || roughness < 0.0 || roughness > 1.0)
+            code = 7;
+        if (code != 0) {
+            reportError(code, row);
+            return false;
+        }
+        fullNames << fullName;
+    }
+
+    const QTableWidget *records = ui->tableWidget_Records;
+    if (records->rowCount() == 0) {
+        reportError(8);
+        return false;
+    }
+    const bool circular = ui->comboBox_Geometry->currentIndex() == 0;
+    QStringList planViewSizes;
+    QStringList designSheetSizes;
+    double previousDiameter = 0.0;
+    for (int row = 0; row < records->rowCount(); ++row) {
+        const auto number = [records, row](int column, bool *ok) {
+            return pipeCatalogCellText(records, row, column).toDouble(ok);
+        };
+        const QString planView = pipeCatalogCellText(records, row, RecordColumn_NominalSizePlanView);
+        const QString designSheet = pipeCatalogCellText(records, row, RecordColumn_NominalSizeDesignSheet);
+        bool dimension1Ok = false, dimension2Ok = false, wallOk = false, lengthOk = false;
+        bool minSlopeOk = false, maxSlopeOk = false, coverOk = false;
+        const double dimension1 = number(RecordColumn_Dimension1, &dimension1Ok);
+        const double dimension2 = number(RecordColumn_Dimension2, &dimension2Ok);
+        const double wall = number(RecordColumn_WallThickness, &wallOk);
+        const double length = number(RecordColumn_MaxLength, &lengthOk);
+        const double minSlope = number(RecordColumn_MinSlope, &minSlopeOk);
+        const double maxSlope = number(RecordColumn_MaxSlope, &maxSlopeOk);
+        const double cover = number(RecordColumn_MinCover, &coverOk);
+        // The row's checks in their order; the first that holds is the row's fault.
+        const QList<QPair<bool, int>> checks = {
+            {planView.isEmpty(), 9},
+            {planViewSizes.contains(planView), 10},
+            {designSheet.isEmpty(), 11},
+            {designSheetSizes.contains(designSheet), 12},
+            {circular && (!dimension1Ok || dimension1 <= 0.0), 13},
+            {circular && dimension1 <= previousDiameter, 14},
+            {!circular && (!dimension1Ok || dimension1 <= 0.0), 15},
+            {!circular && (!dimension2Ok || dimension2 <= 0.0), 16},
+            {!wallOk || wall < 0.0, 17},
+            {!lengthOk || length <= 0.0, 18},
+            {!minSlopeOk, 20},
+            {minSlope < 0.1, 21},
+            {!maxSlopeOk, 22},
+            {maxSlope < minSlope, 23},
+            {!coverOk || cover <= 0.0, 19},
+        };
+        for (const QPair<bool, int> &check : checks)
+            if (check.first) {
+                reportError(check.second, row);
+                return false;
+            }
+        planViewSizes << planView;
+        designSheetSizes << designSheet;
+        previousDiameter = dimension1;
+    }
+    return true;
+}
+
+void Form_Catalog_Conduit_Pipe::applyChanges()
+{
+    CALL_TRACE_GUARD();
+    m_Catalog->m_Name = ui->lineEdit_Name->text();
+    m_Catalog->m_Geometry = CatalogGeometry(ui->comboBox_Geometry->currentIndex());
+
+    const QTableWidget *materials = ui->tableWidget_Materials;
+    const int roughnessDecimals = int(UnitsManager::unitPrecision(UnitRoles::Coefficient3Decimals));
+    m_Catalog->m_ListMaterials.clear();
+    for (int row = 0; row < materials->rowCount(); ++row) {
+        Data_Catalog_Conduit_Pipe_Material material;
+        material.m_MaterialNameFull = pipeCatalogCellText(materials, row, 0);
+        material.m_MaterialNameShort = pipeCatalogCellText(materials, row, 1);
+        material.m_Roughness =
+            Round::floatNearest(pipeCatalogCellText(materials, row, 2).toDouble(), roughnessDecimals);
+        m_Catalog->m_ListMaterials.append(material);
+    }
+
+    const QTableWidget *records = ui->tableWidget_Records;
+    const int slopeDecimals = int(UnitsManager::unitPrecision(UnitRoles::Slope));
+    m_Catalog->m_Records.clear();
+    for (int row = 0; row < records->rowCount(); ++row) {
+        const auto text = [records, row](int column) { return pipeCatalogCellText(records, row, column); };
+        Data_Catalog_Conduit_Pipe_Record record;
+        const QComboBox *box = materialBox(row);
+        record.m_MaterialIndex = box ? box->currentIndex() : 0;
+        record.m_NominalSize_PlanView = text(RecordColumn_NominalSizePlanView);
+        record.m_NominalSize_DesignSheet = text(RecordColumn_NominalSizeDesignSheet);
+        record.m_Dimension1 = pipeCatalogInternal(text(RecordColumn_Dimension1), UnitRoles::CatalogDimension);
+        record.m_Dimension2 = pipeCatalogInternal(text(RecordColumn_Dimension2), UnitRoles::CatalogDimension);
+        record.m_WallThickness =
+            pipeCatalogInternal(text(RecordColumn_WallThickness), UnitRoles::CatalogDimension);
+        const QCheckBox *schematic = schematicBox(row);
+        record.m_DrawSchematically = schematic && schematic->isChecked();
+        record.m_LengthMax = pipeCatalogInternal(text(RecordColumn_MaxLength), UnitRoles::Length);
+        record.m_SlopeMin =
+            Round::floatNearest(text(RecordColumn_MinSlope).toDouble(), slopeDecimals) / 100.0;
+        record.m_SlopeMax =
+            Round::floatNearest(text(RecordColumn_MaxSlope).toDouble(), slopeDecimals) / 100.0;
+        record.m_CoverMin = pipeCatalogInternal(text(RecordColumn_MinCover), UnitRoles::Elevation);
+        m_Catalog->m_Records.append(record);
+    }
+}
+
+// Conduits locked to a size follow it to its new row; a removed size frees them. Unlocked conduits
+// keep their index: the design sizes them again, and the catalog reads are bounds-checked meanwhile.
+void Form_Catalog_Conduit_Pipe::keepLockedSizes()
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    if (!project)
+        return;
+    const QTableWidget *records = ui->tableWidget_Records;
+    for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
+        for (Data_Component_Conduit *conduit : scenario->listConduits()) {
+            if (conduit->catalog() != m_Catalog || !conduit->flag_CatalogIndexLocked())
+                continue;
+            int newRow = -1;
+            for (int row = 0; row < records->rowCount() && newRow < 0; ++row) {
+                bool ok = false;
+                const qint64 oldIndex =
+                    pipeCatalogCellText(records, row, RecordColumn_OldIndex).toLongLong(&ok);
+                if (ok && oldIndex == conduit->catalogIndex())
+                    newRow = row;
+            }
+            if (newRow >= 0)
+                conduit->setCatalogIndex(newRow);
+            else
+                conduit->setFlag_CatalogIndexLocked(false);
+        }
+}
+
+void Form_Catalog_Conduit_Pipe::on_pushButton_Ok_clicked()
+{
+    CALL_TRACE_GUARD();
+    if (!validate())
+        return;
+    applyChanges();
+    keepLockedSizes();
+    CommandManager::clearCommands();
+    AutomatedDesignCalculations::updateDesign();
+    PlanManager::refreshAllComponents();
+    accept();
+}
+
+void Form_Catalog_Conduit_Pipe::on_pushButton_Cancel_clicked()
+{
+    CALL_TRACE_GUARD();
+    reject();
+}

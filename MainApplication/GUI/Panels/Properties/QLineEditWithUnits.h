@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Maybe.h"
+#include "UnitsManager.h"
+
+#include <QLineEdit>
+
+class QIcon;
+class QToolButton;
+
+// How a field rounds the value it shows.
+using RoundingMode = quint32;
+namespace RoundingModes {
+constexpr RoundingMode Up = 0;
+constexpr RoundingMode Down = 1;
+constexpr RoundingMode Nearest = 2; // any other value too
+} // namespace RoundingModes
+
+// The entry field of a quantity: shows an internal (metric) value in the project's user units with
+// the decimals of its unit role, optionally followed by the unit text, and hands typed values back
+// in internal units. It can carry a lock button at its right end; the lock itself belongs to the
+// component and is set by the sub-panel through a command.
+class QLineEditWithUnits : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    QLineEditWithUnits(UnitRole unitRole, RoundingMode roundingMode, bool showUnits, bool withLockButton,
+                       QWidget *parent = nullptr);
+    ~QLineEditWithUnits() override;
+
+    // The text as a number in internal units, rounded to the shown decimals first; no value when
+    // the text is not a finite number (a unit suffix, the unit marker and "Varies" included).
+    Maybe<double> value() const;
+    // The same in user units, rounded to the shown decimals.
+    Maybe<double> userValue() const;
+    // The number shown with its unit text or marker left out.
+    Maybe<double> valueIgnoringUnits() const;
+    void setValue(double internalValue);
+    // The user-unit number that setValue shows for the internal value.
+    double displayedUserValue(double internalValue) const;
+
+    // Only for a field made with a lock button.
+    void setLocked(bool locked, bool emitSignal);
+    bool isLocked() const;
+    QToolButton *lockButton() const;
+    // The lock icons every lock of the properties panel shows.
+    static QIcon lockIcon(bool locked);
+
+Q_SIGNALS:
+    // The user toggled the lock; carries the new state.
+    void lockButtonClicked(bool locked);
+
+public Q_SLOTS:
+    void lockButton_Clicked();
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QString suffix() const;
+    Maybe<double> parseUserValue(const QString &text) const;
+
+    UnitRole m_UnitRole;
+    RoundingMode m_RoundingMode;
+    bool m_ShowUnits;
+    QToolButton *m_LockButton;
+    bool m_Locked;
+};

@@ -1,0 +1,221 @@
+#include "Plan_Component_Catchment.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Data_ProjectOptions.h"
+#include "DataGetter.h"
+#include "FontManager.h"
+#include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Grip/Plan_Grip_Catchment_Position.h"
+#include "Plan/Grip/Plan_Grip_Catchment_UnassignedOutlet.h"
+#include "Plan/PlanManager.h"
+#include "Plan/Plan_GhostManager.h"
+#include "Plan/Plan_PathManager.h"
+#include "Plan/Plan_Pens.h"
+#include "Plan/Plan_Scene.h"
+#include "UnitsManager.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+namespace {
+
+constexpr double k_PlanCatchmentZValue = 8.0;
+constexpr int k_PlanCatchmentGripPosition = 0;
+constexpr int k_PlanCatchmentGripOutlet = 1;
+
+} // namespace
+
+Plan_Component_Catchment::Plan_Component_Catchment(ComponentID id) : Plan_Component(CALL_TRACE_INIT(id))
+{
+    Plan_Scene::addItem(this);
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    setZValue(k_PlanCatchmentZValue);
+    updateFromData();
+}
+
+Plan_Component_Catchment::~Plan_Component_Catchment()
+{
+    CALL_TRACE_GUARD();
+    hideGhost();
+    deleteGrips();
+}
+
+double Plan_Component_Catchment::bubbleRadius()
+{
+    CALL_TRACE_GUARD();
+    return 0.6 * Data_ProjectOptions::plan_IconWidth();
+}
+
+QString Plan_Component_Catchment::areaText() const
+{
+    CALL_TRACE_GUARD();
+    return m_AreaText;
+}
+
+QString Plan_Component_Catchment::runoffCoefText() const
+{
+    CALL_TRACE_GUARD();
+    return m_RunoffCoefText;
+}
+
+void Plan_Component_Catchment::drawTextParameters(const QFont &font, QRectF &areaRect, QRectF &runoffCoefRect,
+                                                  double &textScale, double &areaTextWidth,
+                                                  double &runoffCoefTextWidth, double &fontAscent) const
+{
+    CALL_TRACE_GUARD();
+    const QFontMetricsF metrics(font);
+    const double r = bubbleRadius();
+    areaTextWidth = metrics.horizontalAdvance(m_AreaText);
+    runoffCoefTextWidth = metrics.horizontalAdvance(m_RunoffCoefText);
+    fontAscent = metrics.ascent();
+    // Short texts fill half the bubble's width, longer ones 80 %; an empty text has no width to fit.
+    const double fill = areaTextWidth >= 1.7 ? 0.8 : 0.5;
+    textScale = areaTextWidth > 0.0 ? 2.0 * r * fill / areaTextWidth : 1.0;
+    const double h = r / textScale;
+    areaRect = QRectF(-h, -0.07 * h, 2.0 * h, -0.6 * h);
+    runoffCoefRect = QRectF(-h, 0.68 * h, 2.0 * h, -0.6 * h);
+}
+
+Plan_Component *Plan_Component_Catchment::planLink()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Catchment *> catchment =
+        DataGetter::Component::catchment(m_ComponentID, currentScenario());
+    if (!catchment.hasValue() || !catchment.value()->link())
+        return nullptr;
+    return PlanManager::getPlanComponent(catchment.value()->link()->id());
+}
+
+void Plan_Component_Catchment::updateFromData()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Catchment *> found =
+        DataGetter::Component::catchment(m_ComponentID, currentScenario());
+    if (!found.hasValue())
+        return;
+    Data_Component_Catchment *catchment = found.value();
+    setPos(catchment->position());
+    setPath(Plan_PathManager::catchmentBubble_Frame(bubbleRadius()));
+    m_AreaText =
+        QString::number(UnitsManager::convertUnitsFromInternalToUser(catchment->area(), UnitRoles::LandArea),
+                        'f', int(UnitsManager::unitPrecision(UnitRoles::LandArea)));
+    m_RunoffCoefText = QString::number(catchment->runoffCoef_Raw(), 'f',
+                                       int(UnitsManager::unitPrecision(UnitRoles::Coefficient2Decimals)));
+    update();
+    updateGripPosition();
+}
+
+void Plan_Component_Catchment::displayNoIssue()
+{
+    CALL_TRACE_GUARD();
+    m_HasIssue = false;
+    update();
+}
+
+void Plan_Component_Catchment::displayHavingIssue()
+{
+    CALL_TRACE_GUARD();
+    m_HasIssue = true;
+    update();
+}
+
+void Plan_Component_Catchment::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    CALL_TRACE_GUARD();
+    const double r = bubbleRadius();
+    QPen white(Qt::white);
+    white.setCosmetic(true);
+    painter->setPen(white);
+    painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    painter->drawEllipse(QRectF(-r, -r, 2.0 * r, 2.0 * r));
+
+    QPen text(m_HasIssue ? Qt::red : Qt::black);
+    text.setCosmetic(true);
+    painter->setPen(text);
+    painter->setBrush(Qt::NoBrush);
+    const QFont font = FontManager::planLableFont();
+    painter->setFont(font);
+    QRectF areaRect;
+    QRectF runoffRect;
+    double s = 1.0;
+    double aw = 0.0;
+    double cw = 0.0;
+    double ascent = 0.0;
+    drawTextParameters(font, areaRect, runoffRect, s, aw, cw, ascent);
+    painter->save();
+    painter->scale(s, -s);
+    const double dy = (areaRect.height() - 0.8 * ascent) / 2.0;
+    painter->drawText(
+        QPointF((areaRect.width() - aw) / 2.0 + areaRect.x(), areaRect.y() + areaRect.height() - dy),
+        m_AreaText);
+    painter->drawText(
+        QPointF((runoffRect.width() - cw) / 2.0 + runoffRect.x(), runoffRect.y() + runoffRect.height() - dy),
+        m_RunoffCoefText);
+    painter->restore();
+    Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
+}
+
+void Plan_Component_Catchment::displayUnselected()
+{
+    CALL_TRACE_GUARD();
+    setSelected(false);
+    setPen(QPen());
+    deleteGrips();
+}
+
+void Plan_Component_Catchment::displaySelected()
+{
+    CALL_TRACE_GUARD();
+    setSelected(true);
+    // Never drawn with: it widens the bounding rectangle to the highlight's 8 pixels.
+    QPen wide;
+    wide.setWidth(8);
+    setPen(wide);
+    createGrips();
+}
+
+void Plan_Component_Catchment::showGhost()
+{
+    CALL_TRACE_GUARD();
+    auto *ghost = new QGraphicsPathItem(path());
+    ghost->setPos(scenePos());
+    ghost->setPen(Plan_Pens::componentGhostPen());
+    Plan_GhostManager::addGhost(this, ghost);
+}
+
+void Plan_Component_Catchment::hideGhost()
+{
+    CALL_TRACE_GUARD();
+    Plan_GhostManager::deleteGhost(this);
+}
+
+void Plan_Component_Catchment::createGrips()
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::addGrip(this, new Plan_Grip_Catchment_Position(this), k_PlanCatchmentGripPosition);
+    Maybe<Data_Component_Catchment *> catchment =
+        DataGetter::Component::catchment(m_ComponentID, currentScenario());
+    if (!catchment.hasValue())
+        return;
+    if (!catchment.value()->outlet())
+        Plan_GripManager::addGrip(this, new Plan_Grip_Catchment_UnassignedOutlet(this),
+                                  k_PlanCatchmentGripOutlet);
+    updateGripPosition();
+}
+
+void Plan_Component_Catchment::updateGripPosition()
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::setGripPosition(this, scenePos(), k_PlanCatchmentGripPosition);
+    Plan_GripManager::setGripPosition(this, scenePos() - QPointF(0.0, bubbleRadius()),
+                                      k_PlanCatchmentGripOutlet);
+}
+
+void Plan_Component_Catchment::deleteGrips()
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::deleteGrip(this, k_PlanCatchmentGripPosition);
+    Plan_GripManager::deleteGrip(this, k_PlanCatchmentGripOutlet);
+}

@@ -1,0 +1,26 @@
+#include "Plan_Grip_FlowInput_Position.h"
+
+#include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+#include "Plan/Component/Plan_Component_FlowInput.h"
+#include "Plan/Component/Plan_Component_Link.h"
+
+Plan_Grip_FlowInput_Position::Plan_Grip_FlowInput_Position(Plan_Component_FlowInput *owner)
+    : Plan_Grip_ComponentPosition(CALL_TRACE_INIT(owner), 12.0), m_Owner(owner)
+{
+}
+
+QList<Plan_Component *> Plan_Grip_FlowInput_Position::outLinks()
+{
+    CALL_TRACE_GUARD();
+    QList<Plan_Component *> links;
+    if (Plan_Component *link = m_Owner->planLink())
+        links.append(link);
+    return links;
+}
+
+void Plan_Grip_FlowInput_Position::moveComponent(const QPointF &position)
+{
+    CALL_TRACE_GUARD();
+    CommandManager::Data::FlowInput::move(m_Owner->componentID(), position);
+}

@@ -1,0 +1,142 @@
+// The temporary DXF of a real plan, read back with the tests' own reader: what lands on each layer,
+// where in metres, in any unit system, and that a failed write keeps the file there was.
+
+#include "CadExport/CadPlanFixture.h"
+#include "ExcelExport/FailingDevice.h"
+#include "FontManager.h"
+#include "SaveLoad/AtomicFileWriter.h"
+#include "Support/TestRegistry.h"
+
+#include <algorithm>
+
+namespace {
+
+struct CadCircle
+{
+    double x;
+    double y;
+    double radius;
+};
+
+QList<CadCircle> cadCircles(const DxfReader &reader, const QByteArray &layer)
+{
+    QList<CadCircle> circles;
+    for (const DxfReader::Entity &entity : reader.entities("CIRCLE", layer))
+        circles.append({entity.real(10), entity.real(20), entity.real(40)});
+    std::sort(circles.begin(), circles.end(), [](const CadCircle &a, const CadCircle &b) {
+        return a.x != b.x ? a.x < b.x : a.radius < b.radius;
+    });
+    return circles;
+}
+
+bool cadHasLine(const DxfReader &reader, const QByteArray &layer, const QPointF &from, const QPointF &to)
+{
+    for (const DxfReader::Entity &entity : reader.entities("LINE", layer))
+        if (dxfNear(entity.real(10), from.x()) && dxfNear(entity.real(20), from.y()) &&
+            dxfNear(entity.real(11), to.x()) && dxfNear(entity.real(21), to.y()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+class CadExportDrawing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Two manholes 1.2 across with 0.1 walls at (10, 20) and (30, 20), a pipe between them drawn as
+    // its centre line from wall to wall: 10.7 to 29.3 along y = 20, in metres whatever the units.
+    void smallNetworkInMetres_data()
+    {
+        QTest::addColumn<quint16>("units");
+        QTest::newRow("metric") << quint16(UnitSystems::Metric);
+        QTest::newRow("US customary") << quint16(UnitSystems::Imperial);
+    }
+
+    void smallNetworkInMetres()
+    {
+        QFETCH(quint16, units);
+        CadPlanFixture plan;
+        Data_ProjectOptions::s_ProjectUnits_System = units;
+        Data_Component_Node *a = plan.manhole(QStringLiteral("A"), QPointF(10.0, 20.0));
+        Data_Component_Node *b = plan.manhole(QStringLiteral("B"), QPointF(30.0, 20.0));
+        Data_Component_Conduit *pipe = plan.network->conduit(QStringLiteral("P"), a, b);
+        plan.addToPlan({a, b, pipe});
+
+        QVERIFY(Export_CAD::exportDXF());
+        DxfReader reader;
+        QVERIFY2(reader.read(plan.temporaryDxf()), qPrintable(reader.error()));
+        QCOMPARE(reader.headerValue("$MEASUREMENT"), QByteArray("1"));
+        QCOMPARE(reader.headerValue("$INSUNITS"), QByteArray("6"));
+        const qsizetype font = reader.pairs().indexOf(qMakePair(2, QByteArray("MORNVALE")));
+        QVERIFY(font > 0);
+        QCOMPARE(reader.pairs().at(font + 7),
+                 qMakePair(3, Export_CAD::dxfText(FontManager::planLableFont().family())));
+
+        const QList<CadCircle> circles = cadCircles(reader, "Nodes");
+        QCOMPARE(circles.size(), 4);
+        const CadCircle expected[] = {
+            {10.0, 20.0, 0.6}, {10.0, 20.0, 0.7}, {30.0, 20.0, 0.6}, {30.0, 20.0, 0.7}};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(dxfNear(circles.at(i).x, expected[i].x) && dxfNear(circles.at(i).y, expected[i].y) &&
+                         dxfNear(circles.at(i).radius, expected[i].radius),
+                     qPrintable(QStringLiteral("circle %1").arg(i)));
+        QVERIFY(reader.entities("LINE", "Nodes").isEmpty());
+
+        QVERIFY(cadHasLine(reader, "Conduits", QPointF(10.7, 20.0), QPointF(29.3, 20.0)));
+        QVERIFY(reader.entities("CIRCLE", "Conduits").isEmpty());
+        // The arrowhead's lines stay near the downstream wall.
+        for (const DxfReader::Entity &line : reader.entities("LINE", "Conduits"))
+            for (const int code : {10, 11})
+                QVERIFY(line.real(code) >= 10.7 - 1e-6 && line.real(code) <= 29.3 + 1e-6);
+        // Nothing but nodes and conduits.
+        for (const DxfReader::Entity &entity : reader.entities())
+            QVERIFY(entity.layer() == "Nodes" || entity.layer() == "Conduits");
+    }
+
+    // The other kinds and an empty plan leave the entities section empty.
+    void planWithoutNodesOrConduits()
+    {
+        CadPlanFixture plan;
+        Data_Component_Catchment *catchment = plan.network->component<Data_Component_Catchment>();
+        plan.addToPlan({catchment});
+        QVERIFY(Export_CAD::exportDXF());
+        QCOMPARE(plan.temporaryDxf(),
+                 Export_CAD::dxfDocument(FontManager::planLableFont().family(), QByteArray()));
+        QVERIFY(plan.temporaryDxf().contains("2\nENTITIES\n0\nENDSEC\n0\nEOF\n"));
+    }
+
+    // A second export rewrites the file from its first byte; a failed one keeps the first.
+    void secondExportReplacesAndFailedOneKeeps()
+    {
+        CadPlanFixture plan;
+        Data_Component_Node *a = plan.manhole(QStringLiteral("A"), QPointF(10.0, 20.0));
+        plan.addToPlan({a});
+        QVERIFY(Export_CAD::exportDXF());
+        a->setPosition(QPointF(-5.0, 2.5));
+        ComponentUpdateTracker::componentUpdated(a->id());
+        plan.refreshPlan();
+        QVERIFY(Export_CAD::exportDXF());
+        const QByteArray second = plan.temporaryDxf();
+        DxfReader reader;
+        QVERIFY(reader.read(second));
+        const QList<CadCircle> circles = cadCircles(reader, "Nodes");
+        QCOMPARE(circles.size(), 2);
+        QVERIFY(dxfNear(circles.first().x, -5.0) && dxfNear(circles.first().y, 2.5));
+
+        a->setPosition(QPointF(100.0, 100.0));
+        ComponentUpdateTracker::componentUpdated(a->id());
+        plan.refreshPlan();
+        AtomicFileWriter::setDeviceFilter([](QIODevice *file) -> std::unique_ptr<QIODevice> {
+            return std::make_unique<FailingDevice>(file);
+        });
+        const bool written = Export_CAD::exportDXF();
+        AtomicFileWriter::setDeviceFilter({});
+        QVERIFY(!written);
+        QCOMPARE(plan.temporaryDxf(), second);
+    }
+};
+
+MORNVALE_TEST(CadExportDrawing);
+#include "tst_CadExportDrawing.moc"
