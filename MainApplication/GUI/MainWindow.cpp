@@ -8,6 +8,7 @@
 #include "GUI/GuiManager.h"
 #include "MakerAddresses.h"
 #include "Plan/PlanManager.h"
+#include "Profile/ProfileManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
@@ -380,6 +381,7 @@ void MainWindow::on_actionDisplay_Options_triggered()
 void MainWindow::on_actionView_Profile_triggered()
 {
     CALL_TRACE_GUARD();
+    ProfileManager::setPath();
     GuiManager::openProfileView();
 }
 

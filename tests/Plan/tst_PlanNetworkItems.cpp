@@ -20,6 +20,7 @@
 #include "Support/TestRegistry.h"
 
 #include <QGraphicsLineItem>
+#include <QGraphicsSceneMouseEvent>
 #include <QProcess>
 #include <QSet>
 #include <QUndoStack>
@@ -116,6 +117,15 @@ public:
     QPointF sceneAt(const QPointF &scenePosition) const { return view->mapToScene(pixel(scenePosition)); }
 
     void moveTo(const QPointF &scenePosition) { QTest::mouseMove(viewport(), pixel(scenePosition)); }
+    // Outside a grip or a drawing tool the plan hands mouse moves to the default state, not to
+    // snapping: the snapping cases move the mouse and feed the snap manager that move directly.
+    void snapAt(const QPointF &scenePosition)
+    {
+        moveTo(scenePosition);
+        QGraphicsSceneMouseEvent event(QEvent::GraphicsSceneMouseMove);
+        event.setScenePos(scenePosition);
+        Plan_SnapManager::mouseMoveEvent(&event);
+    }
     void clickAt(const QPointF &scenePosition)
     {
         QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, pixel(scenePosition));
@@ -808,7 +818,7 @@ private Q_SLOTS:
         // A node drawn over a conduit wins.
         Plan_SnapManager::canSnapTo_Nodes();
         Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(12, 5));
-        plan.moveTo(QPointF(12, 0));
+        plan.snapAt(QPointF(12, 0));
         QCOMPARE(plan.snapped(), onPipe->id());
         QCOMPARE(icon->path(), Plan_PathManager::snapIcon_Rectangle());
         QVERIFY(icon->isVisible());
@@ -821,12 +831,12 @@ private Q_SLOTS:
         // A lateral connection node never snaps; nor does the conduit when its only test fails.
         Plan_SnapManager::deactivate();
         Plan_SnapManager::canSnapTo_Nodes();
-        plan.moveTo(lateral->position());
+        plan.snapAt(lateral->position());
         QVERIFY(!Plan_SnapManager::getSnappedComponentID().hasValue());
         QVERIFY(!icon->isVisible());
         // No foot within an end node's half size (A is drawn 0 wide here: a foot at its centre).
         Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(0, 5));
-        plan.moveTo(QPointF(1, 0));
+        plan.snapAt(QPointF(1, 0));
         QCOMPARE(plan.snapped(), main->id());
         QCOMPARE(Plan_SnapManager::getSnapLocation(), QPointF(0, 0));
 
@@ -855,7 +865,7 @@ private Q_SLOTS:
         QVERIFY(nearPoint(plan.conduitItem(main)->positionEndUS(), QPointF(0.45, 0), 1e-9));
         Plan_SnapManager::canSnapTo_CatchmentsOrFlowInputs();
         Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(0.5, 5));
-        plan.moveTo(QPointF(5, 0));
+        plan.snapAt(QPointF(5, 0));
         QVERIFY(!Plan_SnapManager::getSnappedComponentID().hasValue());
         QVERIFY(!Plan_SnapManager::snapIcon()->isVisible());
         Plan_SnapManager::canSnapTo_Conduits_Perpendicular(QPointF(19.5, -5));
