@@ -8,9 +8,11 @@
 #include "Data/Data_ScenarioManager.h"
 #include "ProgramManager.h"
 #include "PropertiesPanel_Conduit.h"
+#include "PropertiesPanel_ControlDevice.h"
 #include "PropertiesPanel_FlowGage.h"
 #include "PropertiesPanel_FlowInput.h"
 #include "PropertiesPanel_Link.h"
+#include "PropertiesPanel_StorageArea.h"
 #include "SelectionManager.h"
 
 #include <QComboBox>
@@ -90,6 +92,8 @@ PropertiesPanel::PropertiesPanel(QWidget *parent)
     addSubPanel(new PropertiesPanel_FlowInput(this));
     addSubPanel(new PropertiesPanel_FlowGage(this));
     addSubPanel(new PropertiesPanel_Link(this));
+    addSubPanel(new PropertiesPanel_StorageArea(this));
+    addSubPanel(new PropertiesPanel_ControlDevice(this));
     hideForms();
     // As wide as its widest sub-panel from the start: the plan beside it does not jump whenever
     // another kind is shown.
