@@ -73,10 +73,11 @@ public:
     // What the field shows, in internal units; NaN when it shows no number.
     static double shown(const char *name)
     {
-        static const QHash<QByteArray, UnitRole> roles = {{"lineEdit_Area", UnitRoles::LandArea},
-                                                          {"lineEdit_RunoffCoef", UnitRoles::Coefficient3Decimals},
-                                                          {"lineEdit_TimeOfConc", UnitRoles::Time},
-                                                          {"lineEdit_PeakFlow", UnitRoles::Flow}};
+        static const QHash<QByteArray, UnitRole> roles = {
+            {"lineEdit_Area", UnitRoles::LandArea},
+            {"lineEdit_RunoffCoef", UnitRoles::Coefficient3Decimals},
+            {"lineEdit_TimeOfConc", UnitRoles::Time},
+            {"lineEdit_PeakFlow", UnitRoles::Flow}};
         // The number before the unit text ("694.5 L/s").
         bool ok = false;
         const double user = field(name)->text().section(QLatin1Char(' '), 0, 0).toDouble(&ok);
@@ -351,19 +352,18 @@ private Q_SLOTS:
         f.catchment->setLandUseAreas({0.0, 0.0, 0.0});
         SelectionManager::selectComponent_Single_Reset(f.catchment->id());
         const int steps = f.undoSteps();
-        f.dialogs.forms = {[](QDialog *form) {
-                               QTest::mouseClick(form->findChild<QPushButton *>("pushButton_Cancel"),
-                                                 Qt::LeftButton);
-                           },
-                           [](QDialog *form) {
-                               auto *table = form->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
-                               QVERIFY(table);
-                               // Lawn 0.25 and Roof 0.9.
-                               CatalogFormInput::typeIntoCell(table, 0, 2, QStringLiteral("1"));
-                               CatalogFormInput::typeIntoCell(table, 1, 2, QStringLiteral("3"));
-                               QTest::mouseClick(form->findChild<QPushButton *>("pushButton_Ok"),
-                                                 Qt::LeftButton);
-                           }};
+        f.dialogs.forms = {
+            [](QDialog *form) {
+                QTest::mouseClick(form->findChild<QPushButton *>("pushButton_Cancel"), Qt::LeftButton);
+            },
+            [](QDialog *form) {
+                auto *table = form->findChild<QTableWidget *>(QStringLiteral("tableWidget"));
+                QVERIFY(table);
+                // Lawn 0.25 and Roof 0.9.
+                CatalogFormInput::typeIntoCell(table, 0, 2, QStringLiteral("1"));
+                CatalogFormInput::typeIntoCell(table, 1, 2, QStringLiteral("3"));
+                QTest::mouseClick(form->findChild<QPushButton *>("pushButton_Ok"), Qt::LeftButton);
+            }};
         QTest::mouseClick(F::tableButton(), Qt::LeftButton);
         QCOMPARE(f.dialogs.formsRun, QStringList({"Form_CatchmentLandUseEditor"}));
         QCOMPARE(f.undoSteps(), steps);
@@ -378,8 +378,8 @@ private Q_SLOTS:
         QVERIFY(!F::marked(F::field("lineEdit_Area")));
         QVERIFY(qAbs(f.catchment->runoffCoef_Raw() - 0.7375) < 0.005);
         QVERIFY(qAbs(F::shown("lineEdit_RunoffCoef") - f.catchment->runoffCoef_Raw()) <= 0.0005);
-        QVERIFY(qAbs(F::shown("lineEdit_PeakFlow") -
-                     F::peakFlow(f.catchment->runoffCoef_Raw(), 4.0, 16.0)) < 1e-4);
+        QVERIFY(qAbs(F::shown("lineEdit_PeakFlow") - F::peakFlow(f.catchment->runoffCoef_Raw(), 4.0, 16.0)) <
+                1e-4);
 
         // In manual mode the button is off: a click opens nothing.
         QTest::mouseClick(F::manualBox(), Qt::LeftButton);

@@ -122,7 +122,8 @@ void PropertiesPanel_Catchment::refresh()
         m_LineEdit_RunoffCoef->setPalette(issue);
     m_LineEdit_TimeOfConc->setValue(catchment->timeOfConcentration());
     m_LineEdit_TimeOfConc->setPalette(
-        catchment->timeOfConcentration() <= Data_LayerRules::catchment_InvalidTimeOfConc() ? issue : QPalette());
+        catchment->timeOfConcentration() <= Data_LayerRules::catchment_InvalidTimeOfConc() ? issue
+                                                                                           : QPalette());
 
     const Data_Component *outlet = catchment->outlet();
     m_LineEdit_Outlet->setText(outlet ? outlet->name() : QStringLiteral("No outlet"));
