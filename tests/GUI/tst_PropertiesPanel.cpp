@@ -65,11 +65,10 @@ private Q_SLOTS:
         QCOMPARE(selection->currentText(), QStringLiteral("FlowGages (2)"));
         QCOMPARE(F::shownKinds(), QList<quint16>({ComponentType::FlowGage}));
 
-        // A kind whose sub-panel is not there shows its entry and no sub-panel.
         Data_Component_Catchment *catchment = f.net->catchment(QStringLiteral("K"));
         SelectionManager::selectComponent_Single_Reset(catchment->id());
         QCOMPARE(F::texts(selection), QStringList({"Catchments (1)"}));
-        QVERIFY(F::shownKinds().isEmpty());
+        QCOMPARE(F::shownKinds(), QList<quint16>({ComponentType::Catchment}));
 
         SelectionManager::clearSelection();
         QVERIFY(F::texts(selection).isEmpty());

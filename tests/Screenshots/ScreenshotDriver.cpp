@@ -402,6 +402,11 @@ int main(int argc, char *argv[])
         GuiManager::openForm_StageStorageTable(
             ProgramManager::activeProject()->currentScenario()->listStorageAreas().first()->id());
     });
+    shoot(QStringLiteral("properties-panel-catchment"), [] {
+        SelectionManager::selectComponent_Single_Reset(
+            ProgramManager::activeProject()->currentScenario()->listCatchments().first()->id());
+        return GuiManager::propertiesPanel();
+    }());
 
     home.removeRecursively();
     return s_Failures;

@@ -7,6 +7,7 @@
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "ProgramManager.h"
+#include "PropertiesPanel_Catchment.h"
 #include "PropertiesPanel_Conduit.h"
 #include "PropertiesPanel_ControlDevice.h"
 #include "PropertiesPanel_FlowGage.h"
@@ -94,6 +95,7 @@ PropertiesPanel::PropertiesPanel(QWidget *parent)
     addSubPanel(new PropertiesPanel_Link(this));
     addSubPanel(new PropertiesPanel_StorageArea(this));
     addSubPanel(new PropertiesPanel_ControlDevice(this));
+    addSubPanel(new PropertiesPanel_Catchment(this));
     hideForms();
     // As wide as its widest sub-panel from the start: the plan beside it does not jump whenever
     // another kind is shown.
