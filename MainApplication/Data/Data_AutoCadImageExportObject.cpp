@@ -35,29 +35,29 @@ constexpr int k_MaxImageIDDraws = 1000;
 
 Data_AutoCadImageExportObject::ImageIDSource s_ImageIDSource;
 
-bool isDecimalToken(QStringView text)
+bool isAutoCadDecimalToken(QStringView text)
 {
     CALL_TRACE_GUARD();
     return std::all_of(text.begin(), text.end(),
                        [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
-QString formatImageID(qint64 value)
+QString formatAutoCadImageID(qint64 value)
 {
     CALL_TRACE_GUARD();
     return QStringLiteral("%1").arg(value, int(k_ImageIDLength), 10, QLatin1Char('0'));
 }
 
-QString drawImageID()
+QString drawAutoCadImageID()
 {
     CALL_TRACE_GUARD();
     if (s_ImageIDSource)
         return s_ImageIDSource();
-    return formatImageID(QRandomGenerator::global()->bounded(k_ImageIDCount));
+    return formatAutoCadImageID(QRandomGenerator::global()->bounded(k_ImageIDCount));
 }
 
 // A whole pixel count of an extent, or 0 when it does not fit the int range (nothing to plot).
-int pixelCount(double extent, double resolution)
+int autoCadPixelCount(double extent, double resolution)
 {
     CALL_TRACE_GUARD();
     const double pixels = extent * resolution;
@@ -89,13 +89,13 @@ bool Data_AutoCadImageExportObject::isTileFileName(const QString &fileName) cons
     const QStringView digits = QStringView(fileName).mid(head.size(), digitsLength);
     if (digits.front() == QLatin1Char('0'))
         return false;
-    return isDecimalToken(digits);
+    return isAutoCadDecimalToken(digits);
 }
 
 bool Data_AutoCadImageExportObject::isValidImageID(const QString &imageID)
 {
     CALL_TRACE_GUARD();
-    return imageID.size() == k_ImageIDLength && isDecimalToken(imageID);
+    return imageID.size() == k_ImageIDLength && isAutoCadDecimalToken(imageID);
 }
 
 QString Data_AutoCadImageExportObject::autoCadDrawingFilename() const
@@ -130,8 +130,8 @@ void Data_AutoCadImageExportObject::imageTileDimensions(int &columns, int &rows,
     CALL_TRACE_GUARD();
     tileWidthPixels = k_TileWidthPixels;
     tileHeightPixels = k_TileHeightPixels;
-    const int pixelWidth = pixelCount(m_MinWidth, m_Resolution);
-    const int pixelHeight = pixelCount(m_MinHeight, m_Resolution);
+    const int pixelWidth = autoCadPixelCount(m_MinWidth, m_Resolution);
+    const int pixelHeight = autoCadPixelCount(m_MinHeight, m_Resolution);
     columns = Round::floatUpToInt(double(pixelWidth) / tileWidthPixels);
     rows = Round::floatUpToInt(double(pixelHeight) / tileHeightPixels);
     tileWidthUnits = tileWidthPixels / m_Resolution;
@@ -236,7 +236,7 @@ void Data_AutoCadImageExportObject::generateImageID()
     QSet<QString> drawn;
     QString candidate;
     for (int draw = 0; draw < k_MaxImageIDDraws; ++draw) {
-        candidate = drawImageID();
+        candidate = drawAutoCadImageID();
         if (!isValidImageID(candidate) || drawn.contains(candidate))
             continue;
         if (!taken.contains(candidate)) {
@@ -248,7 +248,7 @@ void Data_AutoCadImageExportObject::generateImageID()
     qint64 value = isValidImageID(candidate) ? candidate.toLongLong() : 0;
     for (;;) {
         value = (value + 1) % k_ImageIDCount;
-        candidate = formatImageID(value);
+        candidate = formatAutoCadImageID(value);
         if (!taken.contains(candidate)) {
             m_ImageID = candidate;
             return;

@@ -10,6 +10,12 @@
 #include <QDateTime>
 #include <QIcon>
 
+namespace {
+
+const QString k_PlotViewerCancelledLine = QStringLiteral("------\nSTATUS: Image export cancelled by user");
+
+} // namespace
+
 Form_AutoCadImageExportViewer::Form_AutoCadImageExportViewer(const QString &programPath, const QByteArray &script,
                                                              const QString &logFilePath, quint32 tileCount,
                                                              const QString &drawingPath, bool *cancelled)
@@ -128,7 +134,7 @@ void Form_AutoCadImageExportViewer::processEnded()
     close();
 }
 
-void Form_AutoCadImageExportViewer::stopRun(const QString &statusLine)
+void Form_AutoCadImageExportViewer::stopRun(const QString &statusLine, bool closeWindow)
 {
     CALL_TRACE_GUARD();
     if (m_State != RunState::Running)
@@ -140,13 +146,14 @@ void Form_AutoCadImageExportViewer::stopRun(const QString &statusLine)
     appendLog(statusLine);
     saveOutput();
     m_Process.kill();
-    close();
+    if (closeWindow)
+        close();
 }
 
 void Form_AutoCadImageExportViewer::on_pushButton_Cancel_clicked()
 {
     CALL_TRACE_GUARD();
-    stopRun(QStringLiteral("------\nSTATUS: Image export cancelled by user"));
+    stopRun(k_PlotViewerCancelledLine, true);
 }
 
 // A silent console counts as a cancelled plot: its tiles are not trusted.
@@ -154,7 +161,8 @@ void Form_AutoCadImageExportViewer::idleLimitReached()
 {
     CALL_TRACE_GUARD();
     stopRun(QStringLiteral("------\nSTATUS: Image export stopped: AutoCAD wrote nothing for ") +
-            QString::number(idleLimitSeconds()) + QStringLiteral(" s"));
+            QString::number(idleLimitSeconds()) + QStringLiteral(" s"),
+            true);
 }
 
 // Escape cancels like the Cancel button, so that the window never hides over a running console.
@@ -170,11 +178,9 @@ void Form_AutoCadImageExportViewer::reject()
 void Form_AutoCadImageExportViewer::closeEvent(QCloseEvent *event)
 {
     CALL_TRACE_GUARD();
-    if (m_State == RunState::Running) {
-        event->ignore();
-        on_pushButton_Cancel_clicked();
-        return;
-    }
+    // The window is closing already: the cancel must not ask to close it again.
+    if (m_State == RunState::Running)
+        stopRun(k_PlotViewerCancelledLine, false);
     QDialog::closeEvent(event);
 }
 

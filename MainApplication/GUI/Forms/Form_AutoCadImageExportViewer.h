@@ -50,7 +50,7 @@ protected:
 private:
     void appendLog(const QString &text);
     void setStatus(const QString &status);
-    void stopRun(const QString &statusLine);
+    void stopRun(const QString &statusLine, bool closeWindow);
     void saveOutput();
 
     Ui_Form_AutoCadImageExportViewer *ui;
