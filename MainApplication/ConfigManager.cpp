@@ -15,11 +15,12 @@ const char *const k_KeyDefaultFlowUnits = "DefaultFlowUnits";
 const char *const k_KeyDefaultLandSurfaceAreaUnits = "DefaultLandSurfaceAreaUnits";
 const char *const k_KeyAutoCadConsoleRootFolder = "AutoCadConsoleRootFolder";
 const char *const k_KeyAutoCadConsoleTimeLimit = "AutoCadConsoleTimeLimit";
+const char *const k_KeyAutoCadPlotIdleLimit = "AutoCadPlotIdleLimit";
 
 // Keys a rewrite keeps, in this order of the file's lines; anything else is dropped.
 const char *const k_KnownKeys[] = {k_KeyDefaultUnitSystem, k_KeyDefaultFlowUnits,
                                    k_KeyDefaultLandSurfaceAreaUnits, k_KeyAutoCadConsoleRootFolder,
-                                   k_KeyAutoCadConsoleTimeLimit};
+                                   k_KeyAutoCadConsoleTimeLimit, k_KeyAutoCadPlotIdleLimit};
 
 const char *const k_UnitSystemTexts[] = {"SI", "US"};
 const char *const k_FlowUnitsTexts[] = {"LPS", "CMS", "CFS", "GPM"};
@@ -163,4 +164,10 @@ QString ConfigManager::getParam_AutoCadConsoleTimeLimit()
 {
     CALL_TRACE_GUARD();
     return getParam(QString::fromLatin1(k_KeyAutoCadConsoleTimeLimit));
+}
+
+QString ConfigManager::getParam_AutoCadPlotIdleLimit()
+{
+    CALL_TRACE_GUARD();
+    return getParam(QString::fromLatin1(k_KeyAutoCadPlotIdleLimit));
 }

@@ -28,5 +28,7 @@ Maybe<LandSurfaceAreaUnits> getParam_DefaultLandSurfaceAreaUnits();
 // seconds a conversion may run); empty when unset.
 QString getParam_AutoCadConsoleRootFolder();
 QString getParam_AutoCadConsoleTimeLimit();
+// The seconds a drawing plot's console may stay silent before the plot is stopped; empty when unset.
+QString getParam_AutoCadPlotIdleLimit();
 
 } // namespace ConfigManager

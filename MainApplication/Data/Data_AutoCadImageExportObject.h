@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Maybe.h"
+
 #include <QList>
 #include <QString>
+
+#include <functional>
+
 
 // One plot of an AutoCAD drawing into PNG tiles that the project shows as background images. The
 // image manager owns it; the AutoCAD image dialog and the project file read and write the members.
@@ -9,6 +14,17 @@ class Data_AutoCadImageExportObject
 {
 public:
     Data_AutoCadImageExportObject();
+
+    // One tile of a plot: its file and its plot window in drawing units.
+    struct ImageTile
+    {
+        QString m_FileName;
+        QString m_FilePath;
+        double m_Left = 0.0;
+        double m_Bottom = 0.0;
+        double m_Right = 0.0;
+        double m_Top = 0.0;
+    };
 
     // The tile-set identifier that every tile file name of this object carries.
     QString m_ImageID;
@@ -28,9 +44,57 @@ public:
     // Of the images on the plan.
     double m_Opacity = 1.0;
 
+    static constexpr int k_TileWidthPixels = 1600;
+    static constexpr int k_TileHeightPixels = 1200;
+
+    // The drawing's file name: the text behind the last "/", or the whole path without one.
+    QString autoCadDrawingFilename() const;
+    // The tile grid of the plot rectangle; a pixel size beyond the int range gives an empty grid.
+    void imageTileDimensions(int &columns, int &rows, int &tileWidthPixels, int &tileHeightPixels,
+                             double &tileWidthUnits, double &tileHeightUnits) const;
+    // The tiles in plot order (rows from the top, columns from the left), or an empty list after
+    // the message "Invalid width or height.".
+    QList<ImageTile> listImageTiles(const QString &imagesFolder, int &tileWidthPixels,
+                                                int &tileHeightPixels) const;
+    // The 12-digit identifier a file name of three "_"-separated parts carries in its middle.
+    static Maybe<QString> imageIDFromFilename(const QString &fileName);
+    // "<project folder>/Mornvale Images", or empty for a project without a file.
+    static QString imagesFolder();
+    // The names of the "*.png" entries of the images folder.
+    static QList<QString> listImageFolderFilenames();
+    // Every identifier a PNG entry of the images folder carries, once.
+    static QList<QString> listImageIDsInUse();
+    // This object's tile files in the images folder (regular files named by isTileFileName).
+    QList<QString> listImageFilenames() const;
+    // Gives this object an identifier that no PNG file of the images folder carries.
+    void generateImageID();
+    // Where generateImageID draws its candidates; an empty function restores the random source.
+    using ImageIDSource = std::function<QString()>;
+    static void setImageIDSource(const ImageIDSource &source);
+    // Whether a stored identifier may name files: exactly 12 decimal digits.
+    static bool isValidImageID(const QString &imageID);
+    // The length of one drawing unit in metres (1.0 for an unknown unit).
+    static double drawingUnitLengthInMetres(quint16 drawingUnits);
+
+    // The plot script: open the drawing, one window plot per tile, close and quit; every line ends
+    // with a line feed. toNative turns a "/"-separated path into the console platform's form.
+    using SeparatorConversion = std::function<QString(const QString &path)>;
+    static QString plotScriptText(const QString &drawingPath, const QList<ImageTile> &tiles,
+                                  const SeparatorConversion &toNative);
+    // False when a path would end or inject a script line: a line break in the drawing's path
+    // (which stands unquoted) or in a tile path, or a double quote in a tile path (which stands
+    // in double quotes).
+    static bool isPlotScriptable(const QString &drawingPath, const QList<ImageTile> &tiles);
+
+    // Plots the drawing's rectangle to PNG tiles with the drawing console and makes every tile it
+    // wrote an image of the project; the old images and tiles go first. A cancelled or stopped
+    // plot leaves no image and no tile file of this object.
+    void exportImagesFromAutoCad();
+
     // Deletes this object's tile files from the project's images folder; a file that cannot be
     // removed stays silently.
     void deleteImageFiles() const;
-    // Whether a file name is exactly one of this object's tile names.
+    // Whether a file name is exactly one of this object's tile names; none when the identifier is
+    // not a 12-digit token.
     bool isTileFileName(const QString &fileName) const;
 };

@@ -24,6 +24,7 @@
 #include "GUI/Forms/Catalogs/Form_AddCatalog.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
+#include "GUI/Forms/Form_AutoCadImageExportViewer.h"
 #include "GUI/Forms/Form_RatingCurveEditor.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
@@ -372,6 +373,11 @@ int main(int argc, char *argv[])
     shootModal(QStringLiteral("open-project-dialog"), [] { ProgramManager::openProject(QString(), false); });
     shootModal(QStringLiteral("rainfall-data-editor"), [] { GuiManager::openForm_IdfData(); });
     shootModal(QStringLiteral("land-use-manager"), [] { GuiManager::openForm_LandUseManager(); });
+    shootModal(QStringLiteral("autocad-plot-log"), [] {
+        DialogSeam::runModal(new Form_AutoCadImageExportViewer(
+            QStringLiteral("/nonexistent/accoreconsole.exe"), QByteArray(), QString(), 4,
+            QStringLiteral("C:\\Plans\\Site plan.dwg"), nullptr));
+    });
     shootModal(QStringLiteral("crash-report"),
                [trace = crashTrace({"MainWindow::on_actionAutomatedDesignOptions_triggered",
                                     "AutomatedDesignCalculations::updateDesign",
