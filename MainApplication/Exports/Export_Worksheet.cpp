@@ -38,15 +38,21 @@ Export_Cell &Export_Worksheet::place(int row, int column, Export_Cell::Kind kind
         m_Rows.resize(row);
     QList<Export_Cell> &cells = m_Rows[row - 1];
     if (cells.size() < column) {
-        // Rows are written cell by cell from the left: room for a table's width at once.
+        // Rows are written cell by cell from the left: room for a table's width at once, and
+        // doubling past it, so that a wide row is not copied again for every cell it gains.
         if (cells.capacity() < column)
-            cells.reserve(qMax(column, 32));
+            cells.reserve(qMax<qsizetype>(qMax<qsizetype>(column, 32), 2 * cells.capacity()));
         cells.resize(column);
     }
     Export_Cell &cell = cells[column - 1];
     cell = Export_Cell();
     cell.kind = kind;
-    cell.format = m_Workbook->formatIndex(format);
+    // Tables write runs of cells in one format: compare with the last one before hashing it.
+    if (m_LastFormatIndex < 0 || !(format == m_LastFormat)) {
+        m_LastFormat = format;
+        m_LastFormatIndex = m_Workbook->formatIndex(format);
+    }
+    cell.format = m_LastFormatIndex;
     return cell;
 }
 
