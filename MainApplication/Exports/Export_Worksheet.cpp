@@ -38,10 +38,15 @@ Export_Cell &Export_Worksheet::place(int row, int column, Export_Cell::Kind kind
         m_Rows.resize(row);
     QList<Export_Cell> &cells = m_Rows[row - 1];
     if (cells.size() < column) {
-        // Rows are written cell by cell from the left: room for a table's width at once, and
-        // doubling past it, so that a wide row is not copied again for every cell it gains.
-        if (cells.capacity() < column)
-            cells.reserve(qMax<qsizetype>(qMax<qsizetype>(column, 32), 2 * cells.capacity()));
+        // Rows are written cell by cell from the left. A new row gets room for the width of the
+        // row above, which is how wide a table's rows mostly are; a row that outgrows its room
+        // doubles it, so that it is not copied again for every cell it gains.
+        if (cells.capacity() < column) {
+            qsizetype room = qMax<qsizetype>(qMax<qsizetype>(column, 8), 2 * cells.capacity());
+            if (cells.isEmpty() && row > 1)
+                room = qMax(room, m_Rows.at(row - 2).size());
+            cells.reserve(room);
+        }
         cells.resize(column);
     }
     Export_Cell &cell = cells[column - 1];
