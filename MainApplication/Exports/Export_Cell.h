@@ -68,3 +68,7 @@ struct Export_Cell
     QString text;
     Export_Value result;
 };
+
+// Both hold only numbers and implicitly shared texts: a growing row moves its cells as bytes.
+Q_DECLARE_TYPEINFO(Export_Value, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(Export_Cell, Q_RELOCATABLE_TYPE);

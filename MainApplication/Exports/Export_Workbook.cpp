@@ -7,6 +7,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -48,6 +49,25 @@ QString workbookTrimApostrophes(QString name)
         name.chop(1);
     return name;
 }
+
+// Cell texts as the library takes them, NUL-terminated UTF-8, encoded into one reused buffer
+// rather than a new array per cell. Each text is encoded on its own, as toUtf8() does.
+class WorkbookUtf8Buffer
+{
+public:
+    const char *encode(QStringView text)
+    {
+        CALL_TRACE_GUARD();
+        m_Bytes.resize(text.size() * 3 + 1);
+        char *end = m_Encoder.appendToBuffer(m_Bytes.data(), text);
+        *end = '\0';
+        return m_Bytes.constData();
+    }
+
+private:
+    QStringEncoder m_Encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_Bytes;
+};
 
 } // namespace
 
@@ -254,6 +274,8 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
             ok = false;
         }
     };
+    WorkbookUtf8Buffer text;
+    WorkbookUtf8Buffer resultText;
     const auto writeCell = [&](lxw_worksheet *sheet, int row, int column, const Export_Cell &cell,
                                lxw_format *format) {
         const lxw_row_t r = lxw_row_t(row - 1);
@@ -267,16 +289,16 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
             check(worksheet_write_number(sheet, r, c, cell.number, format));
             break;
         case Export_Cell::Text:
-            check(worksheet_write_string(sheet, r, c, cell.text.toUtf8().constData(), format));
+            check(worksheet_write_string(sheet, r, c, text.encode(cell.text), format));
             break;
         case Export_Cell::Formula: {
-            const QByteArray formula = cell.text.toUtf8();
+            const char *formula = text.encode(cell.text);
             const Export_Value &result = cell.result;
             if (result.kind == Export_Value::Text || result.kind == Export_Value::Error)
-                check(worksheet_write_formula_str(sheet, r, c, formula.constData(), format,
-                                                  result.text.toUtf8().constData()));
+                check(worksheet_write_formula_str(sheet, r, c, formula, format,
+                                                  resultText.encode(result.text)));
             else
-                check(worksheet_write_formula_num(sheet, r, c, formula.constData(), format, result.number));
+                check(worksheet_write_formula_num(sheet, r, c, formula, format, result.number));
             break;
         }
         default:

@@ -38,15 +38,26 @@ Export_Cell &Export_Worksheet::place(int row, int column, Export_Cell::Kind kind
         m_Rows.resize(row);
     QList<Export_Cell> &cells = m_Rows[row - 1];
     if (cells.size() < column) {
-        // Rows are written cell by cell from the left: room for a table's width at once.
-        if (cells.capacity() < column)
-            cells.reserve(qMax(column, 32));
+        // Rows are written cell by cell from the left. A new row gets room for the width of the
+        // row above, which is how wide a table's rows mostly are; a row that outgrows its room
+        // doubles it, so that it is not copied again for every cell it gains.
+        if (cells.capacity() < column) {
+            qsizetype room = qMax<qsizetype>(qMax<qsizetype>(column, 8), 2 * cells.capacity());
+            if (cells.isEmpty() && row > 1)
+                room = qMax(room, m_Rows.at(row - 2).size());
+            cells.reserve(room);
+        }
         cells.resize(column);
     }
     Export_Cell &cell = cells[column - 1];
     cell = Export_Cell();
     cell.kind = kind;
-    cell.format = m_Workbook->formatIndex(format);
+    // Tables write runs of cells in one format: compare with the last one before hashing it.
+    if (m_LastFormatIndex < 0 || !(format == m_LastFormat)) {
+        m_LastFormat = format;
+        m_LastFormatIndex = m_Workbook->formatIndex(format);
+    }
+    cell.format = m_LastFormatIndex;
     return cell;
 }
 

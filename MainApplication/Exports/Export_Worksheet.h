@@ -62,4 +62,7 @@ private:
     QList<Merge> m_Merges;
     QMap<int, double> m_ColumnWidths;
     QMap<int, double> m_RowHeights;
+    // The format place() looked up last and its index in the workbook.
+    Export_Format m_LastFormat;
+    qint32 m_LastFormatIndex = -1;
 };
