@@ -8,6 +8,7 @@
 #include "GUI/GuiManager.h"
 #include "MakerAddresses.h"
 #include "Plan/PlanManager.h"
+#include "Plan/Plan_Scene.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
@@ -249,6 +250,7 @@ void MainWindow::on_actionProject_Info_triggered()
 void MainWindow::on_actionScenarios_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_ScenarioManager();
 }
@@ -256,6 +258,7 @@ void MainWindow::on_actionScenarios_triggered()
 void MainWindow::on_actionImages_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_Images();
 }
@@ -263,6 +266,7 @@ void MainWindow::on_actionImages_triggered()
 void MainWindow::on_actionIDF_Data_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_IdfData();
 }
@@ -270,6 +274,7 @@ void MainWindow::on_actionIDF_Data_triggered()
 void MainWindow::on_actionAutomatedDesignOptions_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_Rules();
 }
@@ -277,6 +282,7 @@ void MainWindow::on_actionAutomatedDesignOptions_triggered()
 void MainWindow::on_actionDesign_Catalogs_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_CatalogsManager();
 }
@@ -284,6 +290,7 @@ void MainWindow::on_actionDesign_Catalogs_triggered()
 void MainWindow::on_actionLand_Use_Manager_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_LandUseManager();
 }
@@ -297,6 +304,7 @@ void MainWindow::on_actionRating_Curves_triggered()
 void MainWindow::on_actionUnits_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_Units(false);
 }
@@ -304,6 +312,7 @@ void MainWindow::on_actionUnits_triggered()
 void MainWindow::on_actionLayer_Manager_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_LayerManager();
 }
@@ -311,6 +320,7 @@ void MainWindow::on_actionLayer_Manager_triggered()
 void MainWindow::on_actionFlow_Nodes_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_FlowGages();
 }
@@ -318,6 +328,7 @@ void MainWindow::on_actionFlow_Nodes_triggered()
 void MainWindow::on_actionFlow_Targets_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_FlowTargets();
 }

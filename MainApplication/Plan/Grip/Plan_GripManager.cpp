@@ -50,9 +50,9 @@ void Plan_GripManager::deleteGrip(Plan_Component *owner, int index)
     if (!grip)
         return;
     // A grip whose owner goes (an undo from the components panel while it is moved) gets no
-    // later event.
+    // later event, and a rotation grip's guide line goes with it.
     if (grip == s_ActiveGrip)
-        s_ActiveGrip = nullptr;
+        deactivate();
     delete grip;
 }
 
