@@ -2,6 +2,8 @@
 // the owner is taken away by an undo, a scenario switch, a menu action that clears the selection
 // or the closing of the project. Afterwards no grip is active and the next click on the plan
 // reaches nothing stale (AddressSanitizer sees any use of a deleted grip).
+#include "Data/Component/Data_Component.h"
+#include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "GuiFixture.h"

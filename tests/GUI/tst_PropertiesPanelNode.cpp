@@ -199,7 +199,9 @@ private Q_SLOTS:
         SelectionManager::selectComponent_Single_Reset(f.nodeA->id());
         // The rotation grip is picked up and turned on the plan, then X is typed in the panel.
         Plan_Component *item = PlanManager::getPlanComponent(f.nodeA->id());
-        Plan_GripManager::grabNewGrip(Plan_GripManager::getGrip(item, 1).value());
+        Maybe<Plan_Grip *> rotationGrip = Plan_GripManager::getGrip(item, 1);
+        QVERIFY(rotationGrip.hasValue());
+        Plan_GripManager::grabNewGrip(rotationGrip.value());
         QGraphicsSceneMouseEvent turn(QEvent::GraphicsSceneMouseMove);
         turn.setScenePos(QPointF(0.0, 10.0));
         Plan_GripManager::mouseMoveEvent(&turn);

@@ -288,6 +288,11 @@ void PropertiesPanel_Node::positionChanged()
     Maybe<double> typedY = m_LineEdit_PositionY->value();
     const QPointF position(typedX.hasValue() ? typedX.value() : node->position().x(),
                            typedY.hasValue() ? typedY.value() : node->position().y());
+    // Leaving a field without a new coordinate adds no step to the undo history.
+    if (position == node->position()) {
+        refresh();
+        return;
+    }
     // A grip held on the plan is let go first: only one grip can be active.
     Plan_Scene::returnToDefaultState();
     Plan_Component *item = PlanManager::getPlanComponent(id);
