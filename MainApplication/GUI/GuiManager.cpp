@@ -33,6 +33,7 @@
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_View.h"
+#include "Profile/ProfileManager.h"
 #include "ProgramManager.h"
 
 #include <QApplication>
@@ -146,8 +147,10 @@ void GuiManager::refresh()
     if (s_MainWindow)
         s_MainWindow->refresh();
     const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
-    if (s_ComponentsPanel)
+    if (s_ComponentsPanel) {
         s_ComponentsPanel->setEnabled(projectOpen);
+        s_ComponentsPanel->refresh();
+    }
     if (s_PropertiesPanel) {
         s_PropertiesPanel->setEnabled(projectOpen);
         if (projectOpen)
@@ -287,7 +290,9 @@ void GuiManager::openForm_IssueList()
 void GuiManager::openProfileView()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("The profile view");
+    openProjectWindow(
+        ProjectWindow::ProfileView, [] { return new ProfileManager(); },
+        [](QWidget *window) { static_cast<ProfileManager *>(window)->refresh(); });
 }
 
 void GuiManager::openResultsTable_RationalStorage()

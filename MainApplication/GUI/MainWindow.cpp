@@ -9,6 +9,7 @@
 #include "MakerAddresses.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_Scene.h"
+#include "Profile/ProfileManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
@@ -391,6 +392,7 @@ void MainWindow::on_actionDisplay_Options_triggered()
 void MainWindow::on_actionView_Profile_triggered()
 {
     CALL_TRACE_GUARD();
+    ProfileManager::setPath();
     GuiManager::openProfileView();
 }
 

@@ -12,12 +12,14 @@
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Component/Plan_Component_Catchment.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_ConduitLabel.h"
 #include "Plan/Component/Plan_Component_ControlDevice.h"
 #include "Plan/Component/Plan_Component_FlowGage.h"
 #include "Plan/Component/Plan_Component_FlowInput.h"
 #include "Plan/Component/Plan_Component_Image.h"
 #include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
+#include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Component/Plan_Component_StorageArea.h"
 #include "Plan/Grip/Plan_Grip.h"
 #include "Plan/Grip/Plan_GripManager.h"
@@ -204,6 +206,10 @@ void PlanManager::init()
     s_PlanActive = false;
     setPlanComponentFactory(ComponentType::Node, [](ComponentID id) { return new Plan_Component_Node(id); });
     setPlanComponentFactory(ComponentType::Conduit, [](ComponentID id) { return new Plan_Component_Conduit(id); });
+    setPlanComponentFactory(ComponentType::NodeLabel,
+                            [](ComponentID id) { return new Plan_Component_NodeLabel(id); });
+    setPlanComponentFactory(ComponentType::ConduitLabel,
+                            [](ComponentID id) { return new Plan_Component_ConduitLabel(id); });
     setPlanComponentFactory(ComponentType::Catchment, [](ComponentID id) { return new Plan_Component_Catchment(id); });
     setPlanComponentFactory(ComponentType::ControlDevice,
                             [](ComponentID id) { return new Plan_Component_ControlDevice(id); });

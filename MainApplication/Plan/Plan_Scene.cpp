@@ -3,10 +3,13 @@
 #include "CallTraceGuard.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Component/Plan_Component_ConduitLabel.h"
+#include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_SnapManager.h"
+#include "Plan/Plan_State_Default.h"
 #include "Plan/Plan_View.h"
 
 #include <QGraphicsPathItem>
@@ -45,11 +48,15 @@ bool planPathMeetsBox(const QGraphicsPathItem *item, const QRectF &box)
     return item->path().intersects(box.translated(-item->scenePos()));
 }
 
-// The bounding rectangle of a path item's own path, moved by its scene position.
+// The bounding rectangle of a path item's own path in the scene: moved by its scene position, or
+// for the scaled and turned labels mapped through their transform.
 QRectF planPathBoundsInScene(const QGraphicsPathItem *item)
 {
     CALL_TRACE_GUARD();
-    return item->path().boundingRect().translated(item->scenePos());
+    const QTransform transform = item->sceneTransform();
+    if (transform.type() <= QTransform::TxTranslate)
+        return item->path().boundingRect().translated(item->scenePos());
+    return transform.mapRect(item->path().boundingRect());
 }
 
 // Qt's own test of an item against a box in scene coordinates.
@@ -82,6 +89,7 @@ Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
     QGraphicsScene::addItem(m_NoProjectText);
     m_NoProjectText->setTransform(QTransform::fromScale(1.0, -1.0));
     m_NoProjectText->hide();
+    Plan_State_Default::init();
     Plan_ComponentPreviewManager::init();
     Plan_SnapManager::init();
 }
@@ -94,6 +102,7 @@ Plan_Scene::~Plan_Scene()
     m_Scene = nullptr;
     // The scene deletes the snap icon and any guide line with its items.
     Plan_SnapManager::sceneDeleted();
+    Plan_State_Default::sceneDeleted();
     Plan_ComponentPreviewManager::sceneDeleted();
     m_CurrentView = nullptr;
     m_NoProjectText = nullptr;
@@ -140,6 +149,7 @@ void Plan_Scene::updateNoProjectTextDisplayLocation()
 void Plan_Scene::returnToDefaultState()
 {
     CALL_TRACE_GUARD();
+    Plan_State_Default::turnOffSelectionBox_TEMP();
     Plan_ObjectInterface_HasPreview::cancelAllPreviews();
     Plan_GripManager::deactivate();
     Plan_ComponentPreviewManager::deactivate();
@@ -223,8 +233,10 @@ QList<QGraphicsItem *> Plan_Scene::getItemsIntersectingWithBox(const QRectF &box
         m_Scene->items(box, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
     result.reserve(candidates.size());
     for (QGraphicsItem *item : candidates) {
-        if (dynamic_cast<const Plan_Grip_Node_Rotation *>(item)) {
-            // Scaled and turned: its unmapped path says nothing, so Qt's word stands.
+        if (dynamic_cast<const Plan_Grip_Node_Rotation *>(item) ||
+            dynamic_cast<const Plan_Component_NodeLabel *>(item) ||
+            dynamic_cast<const Plan_Component_ConduitLabel *>(item)) {
+            // Scaled (and turned): their unmapped paths say nothing, so Qt's word stands.
             result.append(item);
         } else if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
             if (planPathMeetsBox(path, box))
@@ -299,6 +311,10 @@ void Plan_Scene::keyPressEvent(QKeyEvent *event)
     CALL_TRACE_GUARD();
     if (!m_Active)
         return;
+    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
+        Plan_State_Default::keyPressEvent(event);
+        return;
+    }
     if (Plan_GripManager::isActive())
         Plan_GripManager::keyPressEvent(event);
     // Both may take the same event, the grip first.
@@ -313,6 +329,10 @@ void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     event->accept();
     if (!m_Active)
         return;
+    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
+        Plan_State_Default::mousePressEvent(event);
+        return;
+    }
     if (Plan_GripManager::isActive())
         Plan_GripManager::mousePressEvent(event);
     if (Plan_ComponentPreviewManager::isActive())
@@ -325,6 +345,10 @@ void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (!m_Active)
         return;
     m_MousePosition = event->scenePos();
+    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
+        Plan_State_Default::mouseMoveEvent(event);
+        return;
+    }
     if (Plan_SnapManager::isActive())
         Plan_SnapManager::mouseMoveEvent(event);
     if (Plan_GripManager::isActive())

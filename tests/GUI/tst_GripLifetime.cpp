@@ -5,7 +5,10 @@
 #include "Data/Component/Data_Component.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
+#include "DataGetter.h"
+#include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_ScenarioManager.h"
+#include "GUI/Panels/Component/ComponentsPanel.h"
 #include "GuiFixture.h"
 #include "Plan/Grip/Plan_Grip.h"
 #include "Plan/Grip/Plan_GripManager.h"
@@ -24,6 +27,8 @@ namespace {
 enum class GripLifetimeEnd
 {
     Undo,
+    UndoButton,
+    RedoButton,
     ScenarioSwitch,
     MenuAction,
     CloseProject,
@@ -118,6 +123,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<GripLifetimeEnd>("end");
         QTest::addRow("undo") << GripLifetimeEnd::Undo;
+        QTest::addRow("undo button") << GripLifetimeEnd::UndoButton;
+        QTest::addRow("redo button") << GripLifetimeEnd::RedoButton;
         QTest::addRow("scenario switch") << GripLifetimeEnd::ScenarioSwitch;
         QTest::addRow("menu action") << GripLifetimeEnd::MenuAction;
         QTest::addRow("close project") << GripLifetimeEnd::CloseProject;
@@ -140,6 +147,11 @@ private Q_SLOTS:
                 // The project, its components and its undo history start afresh for each grip.
                 F fresh;
                 const ComponentID same = fresh.owners.at(owner);
+                if (end == GripLifetimeEnd::RedoButton) {
+                    // A step to redo while the grip is held.
+                    CommandManager::Data::Component::name(fresh.owners.first(), QStringLiteral("Renamed"));
+                    CommandManager::undoCommand();
+                }
                 QVERIFY2(F::grab(same, index), qPrintable(QStringLiteral("grip %1").arg(index)));
                 switch (end) {
                 case GripLifetimeEnd::Undo:
@@ -148,6 +160,14 @@ private Q_SLOTS:
                     for (int undo = 0; undo < 20 && PlanManager::getPlanComponent(same); ++undo)
                         CommandManager::undoCommand();
                     QVERIFY(!PlanManager::getPlanComponent(same));
+                    break;
+                case GripLifetimeEnd::UndoButton:
+                    QTest::mouseClick(GuiManager::componentsPanel()->undoButton(), Qt::LeftButton);
+                    break;
+                case GripLifetimeEnd::RedoButton:
+                    QTest::mouseClick(GuiManager::componentsPanel()->redoButton(), Qt::LeftButton);
+                    QVERIFY(ProgramManager::activeProject()->currentScenario()->m_UndoStack->canUndo());
+                    QVERIFY(!ProgramManager::activeProject()->currentScenario()->m_UndoStack->canRedo());
                     break;
                 case GripLifetimeEnd::ScenarioSwitch:
                     fresh.project->scenarioManager()->setCurrentScenario(

@@ -4,6 +4,7 @@
 #include "Plan/PlanFixture.h"
 #include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_SnapManager.h"
+#include "Plan/Plan_State_Default.h"
 #include "Support/TestRegistry.h"
 
 #include <QGraphicsTextItem>
@@ -181,10 +182,11 @@ private Q_SLOTS:
         QVERIFY(!Plan_GripManager::getGrip(plan.item(a), 0).hasValue());
         const QList<QGraphicsItem *> left = PlanManager::scene()->items();
         // The drawing tools' preview shapes stay in the scene too.
-        QCOMPARE(left.size(), 4 + int(Plan_ComponentPreviewManager::PreviewItemCount));
+        QCOMPARE(left.size(), 5 + int(Plan_ComponentPreviewManager::PreviewItemCount));
         for (int i = 0; i < Plan_ComponentPreviewManager::PreviewItemCount; ++i)
             QVERIFY(left.contains(Plan_ComponentPreviewManager::previewItem(Plan_ComponentPreviewManager::PreviewItem(i))));
         QVERIFY(left.contains(other));
+        QVERIFY(left.contains(Plan_State_Default::selectionBox()));
         QVERIFY(left.contains(Plan_SnapManager::snapIcon()));
         QVERIFY(left.contains(Plan_Scene::noProjectText()));
         QVERIFY(left.contains(PlanManager::profileHighlights().first()));

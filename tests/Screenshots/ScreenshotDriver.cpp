@@ -35,6 +35,7 @@
 #include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
+#include "Profile/ProfileManager.h"
 #include "ProgramManager.h"
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
@@ -232,6 +233,19 @@ void dragNodeGrip(MainWindow *window)
     GuiManager::refresh();
 }
 
+// The profile of the run from the manhole at (120, 10) down to the run's outlet.
+QWidget *openRunProfile()
+{
+    Data_Scenario *scenario = ProgramManager::activeProject()->currentScenario();
+    for (Data_Component *candidate : scenario->listComponents())
+        if (candidate->isNode() && candidate->toNode()->position() == QPointF(120, 10))
+            SelectionManager::selectComponent_Single_Reset(candidate->id());
+    GuiManager::refresh();
+    ProfileManager::setPath();
+    GuiManager::openProfileView();
+    return GuiManager::projectWindow(GuiManager::ProjectWindow::ProfileView);
+}
+
 // Every kind on the plan: the run and the ponds with a constant flow, a flow gauge watching the
 // outlet manhole, a background picture under them, the first pond selected (its grips) and the
 // link tool drawing from the gauge.
@@ -341,6 +355,9 @@ int main(int argc, char *argv[])
     shoot(QStringLiteral("properties-panel-conduit"), propertiesPanelWithFirstConduit());
     shoot(QStringLiteral("properties-panel-node"), [] { for (Data_Component *c : ProgramManager::activeProject()->currentScenario()->listComponents()) if (c->isNode() && static_cast<Data_Component_Node *>(c)->position() == QPointF(40, 5)) SelectionManager::selectComponent_Single_Reset(c->id()); return GuiManager::propertiesPanel(); }());
     dragNodeGrip(window);
+    PlanManager::currentView()->zoomToRect(-10.0, 130.0, -20.0, 60.0);
+    shoot(QStringLiteral("plan-labels"), window);
+    shoot(QStringLiteral("profile-view"), openRunProfile());
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
             ProgramManager::activeProject()

@@ -13,6 +13,7 @@
 #include "Data/Data_Scenario.h"
 #include "DataGetter.h"
 #include "Formulas/Geometry.h"
+#include "Plan/Component/Plan_Component_ConduitLabel.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Grip/Plan_Grip_ConduitDS.h"
 #include "Plan/Grip/Plan_Grip_ConduitUS.h"
@@ -306,12 +307,29 @@ void Plan_Component_Conduit::showGhost()
     ghost->setPen(Plan_Pens::componentGhostPen());
     ghost->setBrush(QBrush(Qt::lightGray));
     Plan_GhostManager::addGhost(this, ghost);
+    if (Plan_Component_ConduitLabel *label = labelItem())
+        label->setColour(Qt::lightGray);
 }
 
 void Plan_Component_Conduit::hideGhost()
 {
     CALL_TRACE_GUARD();
     Plan_GhostManager::deleteGhost(this);
+    // A closing project's labels are going: nothing to recolour.
+    if (ProgramManager::programState() == ProgramState::ClosingProject)
+        return;
+    if (Plan_Component_ConduitLabel *label = labelItem())
+        label->setColour(Qt::black);
+}
+
+Plan_Component_ConduitLabel *Plan_Component_Conduit::labelItem()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> found = conduitData();
+    if (!found.hasValue() || !found.value()->conduitLabel())
+        return nullptr;
+    return dynamic_cast<Plan_Component_ConduitLabel *>(
+        PlanManager::getPlanComponent(found.value()->conduitLabel()->id()));
 }
 
 void Plan_Component_Conduit::createGrips()

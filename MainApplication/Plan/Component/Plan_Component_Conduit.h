@@ -8,6 +8,7 @@
 
 class Data_Catalog;
 class Data_Component_Conduit;
+class Plan_Component_ConduitLabel;
 class Plan_Component_Node;
 class PrimitiveCollisionShape;
 
@@ -52,6 +53,8 @@ public:
 
 private:
     Maybe<Data_Component_Conduit *> conduitData() const;
+    // The item of the conduit's label, or null.
+    Plan_Component_ConduitLabel *labelItem();
     // How far before a lateral's junction point the lateral stops: the main conduit's half width.
     static double lateralCutDistance(Data_Component_Conduit *conduit);
     // Builds and sets the path between the two points and the two shapes (the downstream shape is

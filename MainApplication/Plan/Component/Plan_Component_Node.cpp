@@ -13,6 +13,7 @@
 #include "Plan/Component/Plan_Component_Link.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Plan/Component/Plan_Component_NodeGeometry.h"
+#include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Grip/Plan_Grip_Node_Position.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Grip/Plan_GripManager.h"
@@ -284,12 +285,28 @@ void Plan_Component_Node::showGhost()
     ghost->setPos(scenePos());
     ghost->setPen(Plan_Pens::componentGhostPen());
     Plan_GhostManager::addGhost(this, ghost);
+    if (Plan_Component_NodeLabel *label = labelItem())
+        label->setColour(Qt::lightGray);
 }
 
 void Plan_Component_Node::hideGhost()
 {
     CALL_TRACE_GUARD();
     Plan_GhostManager::deleteGhost(this);
+    // A closing project's labels are going: nothing to recolour.
+    if (ProgramManager::programState() == ProgramState::ClosingProject)
+        return;
+    if (Plan_Component_NodeLabel *label = labelItem())
+        label->setColour(Qt::black);
+}
+
+Plan_Component_NodeLabel *Plan_Component_Node::labelItem()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> found = nodeData();
+    if (!found.hasValue() || !found.value()->nodeLabel())
+        return nullptr;
+    return dynamic_cast<Plan_Component_NodeLabel *>(PlanManager::getPlanComponent(found.value()->nodeLabel()->id()));
 }
 
 void Plan_Component_Node::createGrips()

@@ -8,6 +8,7 @@
 
 class Data_Catalog;
 class Data_Component_Node;
+class Plan_Component_NodeLabel;
 
 // A node on the plan: the outline of its walls and the linework of its catalog and custom node
 // type, turned by its rotation, drawn about the node's position. Moving it (its position grip)
@@ -67,6 +68,8 @@ public:
 private:
     // The node in the current scenario of the active project, if it is there.
     Maybe<Data_Component_Node *> nodeData() const;
+    // The item of the node's label, or null.
+    Plan_Component_NodeLabel *labelItem();
     bool isOwnGripActive(int index);
     // A lateral node follows the foot of the perpendicular from its lateral's upstream node onto
     // its main conduit: live while another item's grip is dragged, as a command when applied.

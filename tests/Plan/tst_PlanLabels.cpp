@@ -1,0 +1,632 @@
+// Node and conduit labels on a real plan: their text and layout, their eight automatic places and
+// their leaders, their grips (one undo step, Escape restoring the stored place), their grey while
+// their node or conduit is dragged, and the plan's box and point queries.
+
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Data_ProjectOptions.h"
+#include "FontManager.h"
+#include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_ConduitLabel.h"
+#include "Plan/Component/Plan_Component_Node.h"
+#include "Plan/Component/Plan_Component_NodeLabel.h"
+#include "Plan/Component/Plan_Leader.h"
+#include "Plan/Grip/Plan_Grip_ConduitLabel.h"
+#include "Plan/Grip/Plan_Grip_NodeLabel.h"
+#include "Plan/PlanFixture.h"
+#include "Support/TestRegistry.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QUndoStack>
+
+#include <cmath>
+
+namespace {
+
+bool labelsNear(const QPointF &a, const QPointF &b, double tolerance = 1e-9)
+{
+    return std::abs(a.x() - b.x()) <= tolerance && std::abs(a.y() - b.y()) <= tolerance;
+}
+
+const QString k_Lock = QStringLiteral("\U0001F512");
+
+} // namespace
+
+// The plan with the program's node, conduit and label items, a view showing x from -10 to 30 and y
+// from -10 to 30, a label text scale of 0.5, labels shown, and the fixed test font.
+class LabelPlan : public PlanFixture
+{
+public:
+    LabelPlan()
+    {
+        PlanManager::setPlanComponentFactory(ComponentType::Node,
+                                             [](ComponentID id) { return new Plan_Component_Node(id); });
+        PlanManager::setPlanComponentFactory(ComponentType::Conduit,
+                                             [](ComponentID id) { return new Plan_Component_Conduit(id); });
+        PlanManager::setPlanComponentFactory(ComponentType::NodeLabel,
+                                             [](ComponentID id) { return new Plan_Component_NodeLabel(id); });
+        PlanManager::setPlanComponentFactory(ComponentType::ConduitLabel,
+                                             [](ComponentID id) { return new Plan_Component_ConduitLabel(id); });
+        CommandManager::disableAutomaticDesignUpdating();
+        view->zoomToRect(-10.0, 30.0, -10.0, 30.0);
+        Data_ProjectOptions::s_Plan_ShowLabels = true;
+        Data_ProjectOptions::s_Plan_LabelTextScale = 0.5;
+        Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual = 0;
+        Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_WidthStyle = 0;
+        QApplication::setFont(QFont(QStringLiteral("DejaVu Sans")));
+        FontManager::init();
+    }
+
+    ~LabelPlan()
+    {
+        Data_ProjectOptions::s_Plan_ShowLabels = m_ShowLabels;
+        Data_ProjectOptions::s_Plan_LabelTextScale = m_TextScale;
+        Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual = m_DrawMode;
+        Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_WidthStyle = m_ConduitStyle;
+    }
+
+    Data_Component_NodeLabel *labelNode(Data_Component_Node *node)
+    {
+        auto *label = network->component<Data_Component_NodeLabel>();
+        label->m_NodeComponent = node;
+        node->m_NodeLabel = label;
+        return label;
+    }
+
+    Data_Component_ConduitLabel *labelConduit(Data_Component_Conduit *conduit)
+    {
+        auto *label = network->component<Data_Component_ConduitLabel>();
+        label->m_ConduitComponent = conduit;
+        conduit->m_ConduitLabel = label;
+        return label;
+    }
+
+    Plan_Component_NodeLabel *nodeLabelItem(Data_Component *label) const
+    {
+        return dynamic_cast<Plan_Component_NodeLabel *>(PlanManager::getPlanComponent(label->id()));
+    }
+
+    Plan_Component_ConduitLabel *conduitLabelItem(Data_Component *label) const
+    {
+        return dynamic_cast<Plan_Component_ConduitLabel *>(PlanManager::getPlanComponent(label->id()));
+    }
+
+    void select(Data_Component *component)
+    {
+        SelectionManager::selectComponent_Single_Reset(component->id());
+        refreshPlan();
+    }
+
+    Plan_Grip *gripOf(Data_Component *component, int index = 0) const
+    {
+        Maybe<Plan_Grip *> grip = Plan_GripManager::getGrip(PlanManager::getPlanComponent(component->id()), index);
+        return grip.hasValue() ? grip.value() : nullptr;
+    }
+
+    QPoint pixel(const QPointF &scenePosition) const { return view->mapFromScene(scenePosition); }
+    QPointF sceneAt(const QPointF &scenePosition) const { return view->mapToScene(pixel(scenePosition)); }
+    void moveTo(const QPointF &scenePosition) { QTest::mouseMove(viewport(), pixel(scenePosition)); }
+    void clickAt(const QPointF &scenePosition)
+    {
+        QTest::mouseClick(viewport(), Qt::LeftButton, Qt::NoModifier, pixel(scenePosition));
+    }
+
+    QUndoStack *undoStack() const { return scenario->m_UndoStack; }
+
+    static double lineHeight() { return QFontMetricsF(FontManager::planLableFont()).height(); }
+    static double advance(const QString &text)
+    {
+        return QFontMetricsF(FontManager::planLableFont()).horizontalAdvance(text);
+    }
+
+    // Whether painting the item on white leaves any dark pixel.
+    static bool paintsSomething(QGraphicsItem *item)
+    {
+        QImage image(200, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        const QRectF bounds = item->boundingRect();
+        if (bounds.isEmpty())
+            return false;
+        painter.scale(200.0 / bounds.width(), 200.0 / bounds.height());
+        painter.translate(-bounds.topLeft());
+        QStyleOptionGraphicsItem option;
+        item->paint(&painter, &option, nullptr);
+        painter.end();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+        return false;
+    }
+
+private:
+    bool m_ShowLabels = Data_ProjectOptions::s_Plan_ShowLabels;
+    double m_TextScale = Data_ProjectOptions::s_Plan_LabelTextScale;
+    quint16 m_DrawMode = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual;
+    quint16 m_ConduitStyle = Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_WidthStyle;
+};
+
+class tst_PlanLabels : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The node's name, size, top and invert, then one line per conduit, highest invert first, the
+    // later of two equal inverts first, each locked value with its padlock; the box is as wide as
+    // the widest line and 0.8 line heights per line.
+    void nodeLabelTextAndBox()
+    {
+        LabelPlan plan;
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = plan.network->circularManhole(1.2, 0.1);
+        Data_Component_Node *node = plan.network->node(QPointF(10, 10), manholes);
+        node->setName(QStringLiteral("MH1"));
+        node->setTop(101.5);
+        node->setInvert(98.25);
+        node->setFlag_TopLocked(true);
+        node->setFlag_CatalogIndexLocked(true);
+        Data_Component_Node *west = plan.network->node(QPointF(0, 10));
+        Data_Component_Node *north = plan.network->node(QPointF(10, 20));
+        Data_Component_Node *east = plan.network->node(QPointF(20, 10));
+        Data_Component_Conduit *fromWest = plan.network->conduit(west, node);
+        Data_Component_Conduit *fromNorth = plan.network->conduit(north, node);
+        Data_Component_Conduit *toEast = plan.network->conduit(node, east);
+        fromWest->setInvertDS(98.4);
+        fromNorth->setInvertDS(98.3);
+        toEast->setInvertUS(98.3);
+        toEast->setLockedElevationTypeUS(LockedElevationTypes::Invert);
+        toEast->setLockedElevationUS(98.3);
+        Data_Component_NodeLabel *label = plan.labelNode(node);
+        plan.addToPlan({node, west, north, east, fromWest, fromNorth, toEast, label});
+
+        Plan_Component_NodeLabel *item = plan.nodeLabelItem(label);
+        QVERIFY(item);
+        QCOMPARE(item->zValue(), 4.0);
+        QCOMPARE(item->leader()->zValue(), 3.0);
+        const QStringList lines{QStringLiteral("MH1"),
+                                QStringLiteral("PC 1200mm") + k_Lock,
+                                QStringLiteral("TOP 101.50") + k_Lock,
+                                QStringLiteral("INV. 98.25"),
+                                QStringLiteral("W INV. 98.40"),
+                                QStringLiteral("E INV. 98.30") + k_Lock,
+                                QStringLiteral("N INV. 98.30")};
+        QCOMPARE(item->text(), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QVERIFY(!item->textWithoutLockSymbols().contains(k_Lock));
+        double widest = 0.0;
+        for (const QString &line : lines)
+            widest = std::max(widest, LabelPlan::advance(line));
+        const double height = 7 * LabelPlan::lineHeight() * 0.8;
+        QCOMPARE(item->textRect(), QRectF(0, -height, widest, height));
+        QCOMPARE(item->transform(), QTransform::fromScale(0.5, -0.5));
+
+        // No catalog line when the catalog hides sizes, and no leading blank for an empty material.
+        manholes->m_ShowNominalSizeInLabel = false;
+        item->updateFromData();
+        QVERIFY(!item->text().contains(QStringLiteral("1200mm")));
+        manholes->m_ShowNominalSizeInLabel = true;
+        manholes->m_ListMaterials[0].m_MaterialNameShort = QString();
+        item->updateFromData();
+        QVERIFY(item->text().contains(QStringLiteral("\n1200mm") + k_Lock + QLatin1Char('\n')));
+    }
+
+    void directionSectors_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::addColumn<QString>("direction");
+        const QList<QPair<double, QString>> cases{{0.0, "E"},     {22.49, "E"},   {22.5, "SE"},  {67.49, "SE"},
+                                                  {67.5, "S"},    {112.5, "SW"},  {157.5, "W"},  {202.5, "NW"},
+                                                  {247.5, "N"},   {292.49, "N"},  {292.5, "NE"}, {337.49, "NE"},
+                                                  {337.5, "E"},   {359.9, "E"}};
+        for (const auto &c : cases)
+            QTest::addRow("%g", c.first) << c.first << c.second;
+    }
+
+    void directionSectors()
+    {
+        QFETCH(double, angle);
+        QFETCH(QString, direction);
+        QCOMPARE(Plan_Component_NodeLabel::directionText(angle), direction);
+    }
+
+    void automaticPlacements_data()
+    {
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<double>("dx");
+        QTest::addColumn<double>("dy");
+        QTest::addColumn<double>("widthFactor");
+        QTest::addColumn<double>("heightFactor");
+        QTest::addColumn<int>("textAlignment");
+        // Position = node + (dx, dy) * r + (widthFactor * sw, heightFactor * sh), r = 0.6.
+        QTest::newRow("top-left") << 0 << -1.0 << 1.0 << -1.0 << 0.0 << int(Qt::AlignRight);
+        QTest::newRow("top") << 1 << 0.0 << 1.41 << -0.5 << 0.0 << int(Qt::AlignLeft);
+        QTest::newRow("top-right") << 2 << 1.0 << 1.0 << 0.0 << 0.0 << int(Qt::AlignLeft);
+        QTest::newRow("right") << 3 << 1.41 << 0.0 << 0.0 << -0.5 << int(Qt::AlignLeft);
+        QTest::newRow("bottom-right") << 4 << 1.0 << -1.0 << 0.0 << -1.0 << int(Qt::AlignLeft);
+        QTest::newRow("bottom") << 5 << 0.0 << -1.41 << -0.5 << -1.0 << int(Qt::AlignLeft);
+        QTest::newRow("bottom-left") << 6 << -1.0 << -1.0 << -1.0 << -1.0 << int(Qt::AlignRight);
+        QTest::newRow("left") << 7 << -1.41 << 0.0 << -1.0 << -0.5 << int(Qt::AlignRight);
+    }
+
+    void automaticPlacements()
+    {
+        QFETCH(int, alignment);
+        QFETCH(double, dx);
+        QFETCH(double, dy);
+        QFETCH(double, widthFactor);
+        QFETCH(double, heightFactor);
+        QFETCH(int, textAlignment);
+        LabelPlan plan;
+        Data_Component_Node *node = plan.network->node(QPointF(10, 20), plan.network->circularManhole(1.2, 0.1));
+        node->setName(QStringLiteral("MH7"));
+        Data_Component_NodeLabel *label = plan.labelNode(node);
+        label->setAutomaticPositionAlignment(NodeLabelAutomaticPositionAlignment(alignment));
+        plan.addToPlan({node, label});
+        Plan_Component_NodeLabel *item = plan.nodeLabelItem(label);
+        // Name, size, TOP and INV. lines.
+        QCOMPARE(item->text().count(QLatin1Char('\n')), 4);
+        const double sw = item->textRect().width() * 0.5;
+        const double sh = 4 * LabelPlan::lineHeight() * 0.8 * 0.5;
+        const QPointF expected(10 + 0.6 * dx + widthFactor * sw, 20 + 0.6 * dy + heightFactor * sh);
+        QVERIFY2(labelsNear(item->pos(), expected, 1e-9), qPrintable(QStringLiteral("at %1 %2")
+                                                                        .arg(item->pos().x())
+                                                                        .arg(item->pos().y())));
+        QCOMPARE(item->textAlignment_AutomaticPosition(), textAlignment);
+        // Never painted, the alignment the export reads is right.
+        QCOMPARE(item->textAlignment_ManualPosition(), textAlignment);
+        QVERIFY(item->leaderPath().isEmpty());
+        // The grip sits at the box centre.
+        plan.select(label);
+        QVERIFY(labelsNear(plan.gripOf(label)->gripPosition(), item->pos() + QPointF(sw / 2, sh / 2), 1e-9));
+    }
+
+    // A manual label has a leader from the side nearest the node to the node's wall, unless any
+    // corner or side middle of its box is nearer than 2.0 to the node's centre.
+    void manualLeaderAroundTwoUnits_data()
+    {
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<bool>("hasLeader");
+        // The node 0.1 below the middle of the box's left side: sqrt(gap^2 + 0.01) from it.
+        QTest::newRow("1.99 from the left side") << 1.99 << false;
+        QTest::newRow("2.01 from the left side") << 2.01 << true;
+    }
+
+    void manualLeaderAroundTwoUnits()
+    {
+        QFETCH(double, gap);
+        QFETCH(bool, hasLeader);
+        LabelPlan plan;
+        Data_Component_Node *node = plan.network->node(QPointF(10, 10), plan.network->circularManhole(1.2, 0.1));
+        node->setName(QStringLiteral("MH2"));
+        Data_Component_NodeLabel *label = plan.labelNode(node);
+        plan.addToPlan({node, label});
+        Plan_Component_NodeLabel *item = plan.nodeLabelItem(label);
+        const double sw = item->textRect().width() * 0.5;
+        const double sh = item->textRect().height() * 0.5;
+        label->setPositionType(NodeLabelPositionTypes::Manual);
+        label->setRelativePosition(QPointF(10 + gap + sw / 2, 10.1));
+        item->updateFromData();
+        QVERIFY(labelsNear(item->pos(), QPointF(10 + gap, 10.1 - sh / 2), 1e-12));
+        QCOMPARE(item->leaderPath().isEmpty(), !hasLeader);
+        // The bottom-left corner is nearest: the leader leaves on the left, the text aligns left.
+        QCOMPARE(item->textAlignment_ManualPosition(), int(Qt::AlignLeft));
+        if (!hasLeader)
+            return;
+        const double h = LabelPlan::lineHeight() * 0.8;
+        const double d = 0.5 * (0.8 * h / 2 + h / 7);
+        QCOMPARE(item->leader()->pos(), item->pos());
+        const QPainterPath leader = item->leaderPath();
+        QVERIFY(labelsNear(leader.elementAt(0), QPointF(-0.25, d), 1e-12));
+        QVERIFY(labelsNear(leader.elementAt(1), QPointF(-0.75, d), 1e-12));
+        // It ends on the node's outline, the manhole's inner wall 0.6 from its centre.
+        const QPointF nodeCentre = QPointF(10, 10) - item->pos();
+        double nearestToNode = 1e9;
+        for (int i = 2; i < leader.elementCount(); ++i)
+            nearestToNode = std::min(nearestToNode, QLineF(leader.elementAt(i), nodeCentre).length());
+        QVERIFY2(std::abs(nearestToNode - 0.6) < 1e-6, qPrintable(QString::number(nearestToNode)));
+    }
+
+    void conduitLabelLayouts_data()
+    {
+        QTest::addColumn<double>("length");
+        QTest::addColumn<bool>("schematic");
+        QTest::addColumn<double>("diameter");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("outside");
+        // The gap between the two lines, in item units: the pipe's outer width / 0.5.
+        QTest::addColumn<double>("gap");
+        // Inside takes a drawn width above 2 lines x 0.9 x the scaled line height (about 1.05 here).
+        QTest::newRow("short schematic: two lines outside") << 3.0 << true << 3.0 << 2 << 1 << 0.0;
+        QTest::newRow("long schematic: one line outside") << 25.0 << true << 3.0 << 1 << 1 << 0.0;
+        QTest::newRow("thick pipe: two lines inside") << 3.0 << false << 3.0 << 2 << 0 << 0.0;
+        QTest::newRow("thin pipe: a line above, a line below") << 3.0 << false << 0.6 << 2 << 1 << 2.2;
+    }
+
+    void conduitLabelLayouts()
+    {
+        QFETCH(double, length);
+        QFETCH(bool, schematic);
+        QFETCH(double, diameter);
+        QFETCH(int, lines);
+        QFETCH(int, outside);
+        QFETCH(double, gap);
+        LabelPlan plan;
+        Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual = schematic ? 1 : 0;
+        Data_Catalog_Conduit_Pipe *pipes = plan.network->circularPipe(diameter, 0.25);
+        Data_Component_Node *a = plan.network->node(QPointF(0, 0));
+        Data_Component_Node *b = plan.network->node(QPointF(length, 0));
+        Data_Component_Conduit *conduit = plan.network->conduit(a, b, pipes);
+        conduit->setInvertUS(100.0);
+        conduit->setInvertDS(100.0 - 0.0125 * length);
+        conduit->setLayer(plan.layer);
+        plan.layer->m_NameShort = QStringLiteral("ST");
+        plan.layer->m_InheritNameShortFromParent = false;
+        Data_Component_ConduitLabel *label = plan.labelConduit(conduit);
+        plan.addToPlan({a, b, conduit, label});
+        Plan_Component_ConduitLabel *item = plan.conduitLabelItem(label);
+        QVERIFY(item);
+        const QString top = QString::number(length, 'f', 2) + QStringLiteral("-%1mm").arg(diameter * 1000.0);
+        const QString bottom = QStringLiteral("CONC ST @ 1.25%");
+        QCOMPARE(item->isTextOutsideConduit(), outside);
+        QCOMPARE(item->textAlignment(), int(Qt::AlignHCenter));
+        const double h = LabelPlan::lineHeight();
+        if (lines == 1) {
+            QCOMPARE(item->textTopLine(), top + QLatin1Char(' ') + bottom);
+            QVERIFY(item->textBottomLine().isEmpty());
+            const double w = LabelPlan::advance(top) + LabelPlan::advance(bottom) + LabelPlan::advance(" ");
+            // Outside and schematic: one line height above the centre line.
+            QVERIFY(labelsNear(item->textRect().topLeft(), QPointF(-w / 2, -h), 1e-9));
+            QVERIFY(std::abs(item->textRect().height() - h) < 1e-9);
+        } else {
+            QCOMPARE(item->textTopLine(), top);
+            QCOMPARE(item->textBottomLine(), bottom);
+            const double w = std::max(LabelPlan::advance(top), LabelPlan::advance(bottom));
+            const double height = 2 * h + gap;
+            QVERIFY(labelsNear(item->textRect().topLeft(), QPointF(-w / 2, -height / 2), 1e-9));
+            QVERIFY(std::abs(item->textRect().height() - height) < 1e-9);
+        }
+        QVERIFY(labelsNear(item->pos(), QPointF(length / 2, 0)));
+    }
+
+    // Automatic labels lie along their conduit and read from left to right (a vertical one from
+    // its downstream end to its upstream end); a manual one stands upright.
+    void conduitLabelsReadUpright_data()
+    {
+        QTest::addColumn<QPointF>("upstream");
+        QTest::addColumn<QPointF>("downstream");
+        QTest::addColumn<QPointF>("reading");
+        QTest::newRow("left to right") << QPointF(0, 0) << QPointF(10, 0) << QPointF(1, 0);
+        QTest::newRow("right to left") << QPointF(10, 0) << QPointF(0, 0) << QPointF(1, 0);
+        QTest::newRow("up and right") << QPointF(0, 0) << QPointF(10, 10) << QPointF(M_SQRT1_2, M_SQRT1_2);
+        QTest::newRow("down and left") << QPointF(10, 10) << QPointF(0, 0) << QPointF(M_SQRT1_2, M_SQRT1_2);
+        QTest::newRow("vertical, drawn north") << QPointF(0, 0) << QPointF(0, 10) << QPointF(0, -1);
+        QTest::newRow("vertical, drawn south") << QPointF(0, 10) << QPointF(0, 0) << QPointF(0, 1);
+    }
+
+    void conduitLabelsReadUpright()
+    {
+        QFETCH(QPointF, upstream);
+        QFETCH(QPointF, downstream);
+        QFETCH(QPointF, reading);
+        LabelPlan plan;
+        Data_Component_Node *a = plan.network->node(upstream);
+        Data_Component_Node *b = plan.network->node(downstream);
+        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
+        Data_Component_ConduitLabel *label = plan.labelConduit(conduit);
+        plan.addToPlan({a, b, conduit, label});
+        Plan_Component_ConduitLabel *item = plan.conduitLabelItem(label);
+        const QTransform toScene = item->sceneTransform();
+        // The text's x axis, and its up (item y points down the text).
+        const QPointF along = toScene.map(QPointF(1, 0)) - toScene.map(QPointF(0, 0));
+        const QPointF up = toScene.map(QPointF(0, -1)) - toScene.map(QPointF(0, 0));
+        QVERIFY2(labelsNear(along / 0.5, reading, 1e-9), qPrintable(QStringLiteral("%1 %2").arg(along.x()).arg(along.y())));
+        QVERIFY(labelsNear(up / 0.5, QPointF(-reading.y(), reading.x()), 1e-9));
+
+        label->setPositionType(ConduitLabelPositionTypes::Manual);
+        label->setRelativePosition(QPointF(3, 20));
+        item->updateFromData();
+        QCOMPARE(item->rotation(), 0.0);
+        QCOMPARE(item->pos(), QPointF(3, 20));
+        QVERIFY(item->isTextOutsideConduit());
+        // Upright: the leader goes down to the conduit from the bottom side.
+        QVERIFY(!item->leaderPath().isEmpty());
+    }
+
+    // A manual conduit label has no leader when a corner of its box lies within 1.5 of the conduit.
+    void conduitLeaderThreshold()
+    {
+        LabelPlan plan;
+        Data_Component_Node *a = plan.network->node(QPointF(0, 0));
+        Data_Component_Node *b = plan.network->node(QPointF(20, 0));
+        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
+        Data_Component_ConduitLabel *label = plan.labelConduit(conduit);
+        label->setPositionType(ConduitLabelPositionTypes::Manual);
+        plan.addToPlan({a, b, conduit, label});
+        Plan_Component_ConduitLabel *item = plan.conduitLabelItem(label);
+        const double halfHeight = item->textRect().height() * 0.5 / 2;
+        for (const auto &[gap, leader] : QList<QPair<double, bool>>{{1.49, false}, {1.51, true}}) {
+            label->setRelativePosition(QPointF(10, gap + halfHeight));
+            item->updateFromData();
+            QCOMPARE(item->leaderPath().isEmpty(), !leader);
+        }
+        // Both lower corners are equally near: the bottom-right one, taken first, wins. The leader
+        // starts 0.25 right of the box and runs down to the centre line.
+        const QPainterPath path = item->leaderPath().translated(item->pos());
+        const double right = 10 + item->textRect().width() * 0.5 / 2;
+        QVERIFY(std::abs(path.elementAt(0).x - (right + 0.25)) < 1e-9);
+        QVERIFY(std::abs(path.elementAt(1).x - (right + 0.75)) < 1e-9);
+        QCOMPARE(item->textAlignment(), int(Qt::AlignRight));
+        const QPainterPath::Element end = path.elementAt(path.elementCount() - 1);
+        QVERIFY(std::abs(end.y) < 0.01);
+    }
+
+    // Escape puts a dragged label back with no command; a click makes it manual in one step.
+    void labelGripsMoveInOneStep()
+    {
+        LabelPlan plan;
+        Data_Component_Node *a = plan.network->node(QPointF(0, 0), plan.network->circularManhole(1.2, 0.1));
+        Data_Component_Node *b = plan.network->node(QPointF(20, 0));
+        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
+        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
+        Data_Component_ConduitLabel *conduitLabel = plan.labelConduit(conduit);
+        plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
+        Plan_Component_NodeLabel *nodeItem = plan.nodeLabelItem(nodeLabel);
+        Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
+        const QPointF nodeLabelPlace = nodeItem->pos();
+        const int steps = plan.undoStack()->count();
+
+        plan.select(nodeLabel);
+        auto *nodeGrip = dynamic_cast<Plan_Grip_NodeLabel *>(plan.gripOf(nodeLabel));
+        QVERIFY(nodeGrip);
+        QCOMPARE(nodeGrip->zValue(), 16.0);
+        Plan_GripManager::grabNewGrip(nodeGrip);
+        const QPointF drop = plan.sceneAt(QPointF(5, 12));
+        plan.moveTo(drop);
+        const QRectF box = nodeItem->textRect();
+        QVERIFY(labelsNear(nodeItem->pos(), drop - QPointF(box.width() / 4, box.height() / 4), 1e-9));
+        QVERIFY(!nodeItem->leaderPath().isEmpty());
+        QTest::keyClick(plan.view, Qt::Key_Escape);
+        QCOMPARE(nodeItem->pos(), nodeLabelPlace);
+        QVERIFY(nodeItem->leaderPath().isEmpty());
+        QCOMPARE(plan.undoStack()->count(), steps);
+        QCOMPARE(nodeLabel->positionType(), NodeLabelPositionTypes::Automatic);
+
+        Plan_GripManager::grabNewGrip(nodeGrip);
+        plan.moveTo(drop);
+        plan.clickAt(drop);
+        QCOMPARE(plan.undoStack()->count(), steps + 1);
+        QCOMPARE(plan.undoStack()->text(steps), QStringLiteral("Move node label"));
+        QCOMPARE(nodeLabel->positionType(), NodeLabelPositionTypes::Manual);
+        QCOMPARE(nodeLabel->relativePosition(), drop);
+        QVERIFY(Plan_GripManager::isNotActive());
+        QVERIFY(!nodeItem->leaderPath().isEmpty());
+        plan.undoStack()->undo();
+        plan.refreshPlan();
+        QCOMPARE(nodeLabel->positionType(), NodeLabelPositionTypes::Automatic);
+        QCOMPARE(nodeItem->pos(), nodeLabelPlace);
+
+        // The conduit label: held, it stands upright at the grip with its leader; Escape lays it
+        // along the conduit again.
+        plan.select(conduitLabel);
+        Plan_Grip *conduitGrip = plan.gripOf(conduitLabel);
+        QVERIFY(dynamic_cast<Plan_Grip_ConduitLabel *>(conduitGrip));
+        const QPointF conduitPlace = conduitItem->pos();
+        Plan_GripManager::grabNewGrip(conduitGrip);
+        const QPointF conduitDrop = plan.sceneAt(QPointF(10, 8));
+        plan.moveTo(conduitDrop);
+        QCOMPARE(conduitItem->pos(), conduitDrop);
+        QVERIFY(!conduitItem->leaderPath().isEmpty());
+        QTest::keyClick(plan.view, Qt::Key_Escape);
+        QCOMPARE(conduitItem->pos(), conduitPlace);
+        QVERIFY(conduitItem->leaderPath().isEmpty());
+        QCOMPARE(plan.undoStack()->count(), steps + 1);
+
+        Plan_GripManager::grabNewGrip(conduitGrip);
+        plan.moveTo(conduitDrop);
+        plan.clickAt(conduitDrop);
+        QCOMPARE(plan.undoStack()->count(), steps + 1);
+        QCOMPARE(plan.undoStack()->text(steps), QStringLiteral("Move conduit label"));
+        QCOMPARE(conduitLabel->positionType(), ConduitLabelPositionTypes::Manual);
+        QCOMPARE(conduitItem->pos(), conduitDrop);
+        QCOMPARE(conduitItem->rotation(), 0.0);
+    }
+
+    // Dragging a node greys its label and keeps the label's leader; Escape turns it black again.
+    void labelsGreyWhileTheirOwnerIsDragged()
+    {
+        LabelPlan plan;
+        Data_Component_Node *a = plan.network->node(QPointF(0, 0), plan.network->circularManhole(1.2, 0.1));
+        Data_Component_Node *b = plan.network->node(QPointF(20, 0));
+        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
+        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
+        Data_Component_ConduitLabel *conduitLabel = plan.labelConduit(conduit);
+        nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
+        nodeLabel->setRelativePosition(QPointF(-6, 8));
+        conduitLabel->setPositionType(ConduitLabelPositionTypes::Manual);
+        conduitLabel->setRelativePosition(QPointF(10, 8));
+        plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
+        Plan_Component_NodeLabel *nodeItem = plan.nodeLabelItem(nodeLabel);
+        Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
+        const QPainterPath conduitLeader = conduitItem->leaderPath();
+        QVERIFY(!conduitLeader.isEmpty());
+
+        plan.select(a);
+        Plan_GripManager::grabNewGrip(plan.gripOf(a, 0));
+        QCOMPARE(nodeItem->colour(), QColor(Qt::lightGray));
+        QCOMPARE(conduitItem->colour(), QColor(Qt::lightGray));
+        QCOMPARE(conduitItem->leader()->pen().color(), QColor(Qt::lightGray));
+        plan.moveTo(plan.sceneAt(QPointF(4, -6)));
+        QCOMPARE(conduitItem->leaderPath(), conduitLeader);
+        QTest::keyClick(plan.view, Qt::Key_Escape);
+        QCOMPARE(nodeItem->colour(), QColor(Qt::black));
+        QCOMPARE(conduitItem->colour(), QColor(Qt::black));
+        QCOMPARE(conduitItem->leaderPath(), conduitLeader);
+    }
+
+    // Switched off, labels and their leaders are empty and paint nothing; switched on, they return.
+    void labelsSwitchedOff()
+    {
+        LabelPlan plan;
+        Data_Component_Node *a = plan.network->node(QPointF(0, 0), plan.network->circularManhole(1.2, 0.1));
+        Data_Component_Node *b = plan.network->node(QPointF(20, 0));
+        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
+        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
+        Data_Component_ConduitLabel *conduitLabel = plan.labelConduit(conduit);
+        nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
+        nodeLabel->setRelativePosition(QPointF(-6, 8));
+        plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
+        Plan_Component_NodeLabel *nodeItem = plan.nodeLabelItem(nodeLabel);
+        Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
+        QVERIFY(LabelPlan::paintsSomething(nodeItem));
+        QVERIFY(LabelPlan::paintsSomething(conduitItem));
+
+        Data_ProjectOptions::s_Plan_ShowLabels = false;
+        PlanManager::refreshAllComponents();
+        QVERIFY(nodeItem->text().isEmpty() && nodeItem->textRect().isNull());
+        QVERIFY(conduitItem->textTopLine().isEmpty() && conduitItem->textBottomLine().isEmpty());
+        QVERIFY(!LabelPlan::paintsSomething(nodeItem));
+        QVERIFY(!LabelPlan::paintsSomething(conduitItem));
+        QVERIFY(nodeItem->leaderPath().isEmpty());
+
+        Data_ProjectOptions::s_Plan_ShowLabels = true;
+        PlanManager::refreshAllComponents();
+        QVERIFY(nodeItem->text().contains(QStringLiteral("TOP ")));
+        QVERIFY(!nodeItem->leaderPath().isEmpty());
+        QVERIFY(LabelPlan::paintsSomething(nodeItem));
+    }
+
+    // The plan's queries find labels by their drawn text box, scaled and turned as it is.
+    void sceneQueriesFindLabels()
+    {
+        LabelPlan plan;
+        Data_Component_Node *a = plan.network->node(QPointF(0, 0), plan.network->circularManhole(1.2, 0.1));
+        Data_Component_Node *b = plan.network->node(QPointF(20, 20));
+        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
+        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
+        Data_Component_ConduitLabel *conduitLabel = plan.labelConduit(conduit);
+        plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
+        Plan_Component_NodeLabel *nodeItem = plan.nodeLabelItem(nodeLabel);
+        const QRectF nodeBox = nodeItem->sceneBoundingRect();
+        QVERIFY(nodeBox.left() > 0.0 && nodeBox.bottom() > 0.0);
+
+        const QList<Plan_Component *> atText = Plan_Scene::getPlanComponentsAtPoint(nodeBox.center());
+        QVERIFY(atText.contains(nodeItem));
+        QVERIFY(Plan_Scene::getPlanComponentsContainedWithinBox(nodeBox.adjusted(-0.01, -0.01, 0.01, 0.01))
+                    .contains(nodeItem));
+        QVERIFY(!Plan_Scene::getPlanComponentsContainedWithinBox(nodeBox.adjusted(0.1, 0.1, 0, 0)).contains(nodeItem));
+        // The turned conduit label is caught by a box round its turned text.
+        Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
+        const QRectF conduitBox = conduitItem->sceneBoundingRect();
+        QVERIFY(Plan_Scene::getPlanComponentsContainedWithinBox(conduitBox.adjusted(-0.01, -0.01, 0.01, 0.01))
+                    .contains(conduitItem));
+        QVERIFY(Plan_Scene::getPlanComponentsIntersectingWithBox(QRectF(conduitBox.center(), QSizeF(0.01, 0.01)))
+                    .contains(conduitItem));
+    }
+};
+
+MORNVALE_TEST(tst_PlanLabels);
+#include "tst_PlanLabels.moc"
