@@ -20,6 +20,7 @@
 #include "Support/TestRegistry.h"
 
 #include <QGraphicsSceneMouseEvent>
+#include <QPushButton>
 #include <QUndoStack>
 
 namespace {
@@ -94,12 +95,13 @@ public:
         return Plan_GripManager::isActive();
     }
 
-    // A left click on the plan where the owners lie.
+    // Two left clicks on the plan clear of the components, as the user's next move: the first
+    // reaches whatever the plan thinks is in charge.
     static void clickPlan()
     {
         Plan_View *view = PlanManager::currentView();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(QPointF(0, 0)));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(QPointF(20, 0)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(QPointF(20, -45)));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->mapFromScene(QPointF(25, -50)));
     }
 
     static bool planAtRest()
