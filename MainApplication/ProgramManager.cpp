@@ -19,6 +19,7 @@
 #include "GUI/GuiManager.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
 #include "Plan/PlanManager.h"
+#include "Plan/Plan_Scene.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
 #include "Results/AutomatedDesignCalculations.h"
@@ -181,6 +182,8 @@ void ProgramManager::closeProject()
     CALL_TRACE_GUARD();
     if (s_ProgramState != ProgramState::ProjectOpen)
         return;
+    // Nothing held on the plan may outlive the items it works on.
+    Plan_Scene::returnToDefaultState();
     s_FilePath.clear();
     s_FileName.clear();
     SelectionManager::clearSelection();

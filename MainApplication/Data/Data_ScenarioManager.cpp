@@ -5,6 +5,7 @@
 #include "Data/Component/Data_Component.h"
 #include "Data/Data_Scenario.h"
 #include "GUI/GuiManager.h"
+#include "Plan/Plan_Scene.h"
 #include "ProgramManager.h"
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
@@ -61,6 +62,8 @@ void Data_ScenarioManager::setCurrentScenario(Data_Scenario *scenario)
     CALL_TRACE_GUARD();
     if (ProgramManager::programState() == ProgramState::ProjectOpen && scenario == m_CurrentScenario)
         return;
+    // A grip or drawing tool held on the plan belongs to the scenario that goes.
+    Plan_Scene::returnToDefaultState();
     showScenario(scenario);
     runClosingCalls();
 }

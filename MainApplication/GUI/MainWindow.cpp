@@ -8,6 +8,7 @@
 #include "GUI/GuiManager.h"
 #include "MakerAddresses.h"
 #include "Plan/PlanManager.h"
+#include "Plan/Plan_Scene.h"
 #include "Profile/ProfileManager.h"
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
@@ -250,6 +251,7 @@ void MainWindow::on_actionProject_Info_triggered()
 void MainWindow::on_actionScenarios_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_ScenarioManager();
 }
@@ -257,6 +259,7 @@ void MainWindow::on_actionScenarios_triggered()
 void MainWindow::on_actionImages_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_Images();
 }
@@ -264,6 +267,7 @@ void MainWindow::on_actionImages_triggered()
 void MainWindow::on_actionIDF_Data_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_IdfData();
 }
@@ -271,6 +275,7 @@ void MainWindow::on_actionIDF_Data_triggered()
 void MainWindow::on_actionAutomatedDesignOptions_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_Rules();
 }
@@ -278,6 +283,7 @@ void MainWindow::on_actionAutomatedDesignOptions_triggered()
 void MainWindow::on_actionDesign_Catalogs_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_CatalogsManager();
 }
@@ -285,6 +291,7 @@ void MainWindow::on_actionDesign_Catalogs_triggered()
 void MainWindow::on_actionLand_Use_Manager_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_LandUseManager();
 }
@@ -298,6 +305,7 @@ void MainWindow::on_actionRating_Curves_triggered()
 void MainWindow::on_actionUnits_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_Units(false);
 }
@@ -305,6 +313,7 @@ void MainWindow::on_actionUnits_triggered()
 void MainWindow::on_actionLayer_Manager_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_LayerManager();
 }
@@ -312,6 +321,7 @@ void MainWindow::on_actionLayer_Manager_triggered()
 void MainWindow::on_actionFlow_Nodes_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_FlowGages();
 }
@@ -319,6 +329,7 @@ void MainWindow::on_actionFlow_Nodes_triggered()
 void MainWindow::on_actionFlow_Targets_triggered()
 {
     CALL_TRACE_GUARD();
+    Plan_Scene::returnToDefaultState();
     SelectionManager::clearSelection();
     GuiManager::openForm_FlowTargets();
 }

@@ -354,6 +354,7 @@ int main(int argc, char *argv[])
     openFixtureProject(home.filePath(QStringLiteral("Projects")));
     shoot(QStringLiteral("main-window-project"), window);
     shoot(QStringLiteral("properties-panel-conduit"), propertiesPanelWithFirstConduit());
+    shoot(QStringLiteral("properties-panel-node"), [] { for (Data_Component *c : ProgramManager::activeProject()->currentScenario()->listComponents()) if (c->isNode() && static_cast<Data_Component_Node *>(c)->position() == QPointF(40, 5)) SelectionManager::selectComponent_Single_Reset(c->id()); return GuiManager::propertiesPanel(); }());
     dragNodeGrip(window);
     PlanManager::currentView()->zoomToRect(-10.0, 130.0, -20.0, 60.0);
     shoot(QStringLiteral("plan-labels"), window);

@@ -2,6 +2,7 @@
 
 #include "CallTraceGuard.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
+#include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Plan_SnapManager.h"
 #include "Plan/Grip/Plan_Grip.h"
 
@@ -50,9 +51,12 @@ void Plan_GripManager::deleteGrip(Plan_Component *owner, int index)
     if (!grip)
         return;
     // A grip whose owner goes (an undo from the components panel while it is moved) gets no
-    // later event.
-    if (grip == s_ActiveGrip)
-        s_ActiveGrip = nullptr;
+    // later event; the items that previewed its drag go back to their data, and a rotation grip's
+    // guide line goes with it.
+    if (grip == s_ActiveGrip) {
+        Plan_ObjectInterface_HasPreview::cancelAllPreviews();
+        deactivate();
+    }
     delete grip;
 }
 

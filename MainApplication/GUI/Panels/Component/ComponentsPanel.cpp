@@ -4,6 +4,7 @@
 #include "Commands/CommandManager.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
+#include "Plan/Plan_Scene.h"
 #include "ProgramManager.h"
 
 #include <QHBoxLayout>
@@ -39,12 +40,16 @@ ComponentsPanel::ComponentsPanel(QWidget *parent)
 void ComponentsPanel::pushButton_Undo_Clicked()
 {
     CALL_TRACE_GUARD();
+    // A grip or drawing tool held on the plan may lose its item to the step.
+    Plan_Scene::returnToDefaultState();
     CommandManager::undoCommand();
 }
 
 void ComponentsPanel::pushButton_Redo_Clicked()
 {
     CALL_TRACE_GUARD();
+    // A grip or drawing tool held on the plan may lose its item to the step.
+    Plan_Scene::returnToDefaultState();
     CommandManager::redoCommand();
 }
 

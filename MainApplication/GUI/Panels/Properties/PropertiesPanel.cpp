@@ -13,6 +13,7 @@
 #include "PropertiesPanel_FlowGage.h"
 #include "PropertiesPanel_FlowInput.h"
 #include "PropertiesPanel_Link.h"
+#include "PropertiesPanel_Node.h"
 #include "PropertiesPanel_StorageArea.h"
 #include "SelectionManager.h"
 
@@ -89,6 +90,7 @@ PropertiesPanel::PropertiesPanel(QWidget *parent)
     layout->addWidget(m_Label_Properties);
 
     // One entry per kind with a sub-panel, in the order they stack.
+    addSubPanel(new PropertiesPanel_Node(this));
     addSubPanel(new PropertiesPanel_Conduit(this));
     addSubPanel(new PropertiesPanel_FlowInput(this));
     addSubPanel(new PropertiesPanel_FlowGage(this));
