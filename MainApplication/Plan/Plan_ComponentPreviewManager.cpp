@@ -18,6 +18,8 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "DataGetter.h"
+#include "GUI/GuiManager.h"
+#include "GUI/Panels/Component/ComponentsPanel.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Component/Plan_Component_Catchment.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
@@ -487,6 +489,8 @@ void Plan_ComponentPreviewManager::deactivate()
     s_DrawConduitUpstream = false;
     s_ConduitEndsOnConduit = false;
     hideAllPreviews();
+    if (ComponentsPanel *panel = GuiManager::componentsPanel())
+        panel->highlightActivePreviewButton();
 }
 
 void Plan_ComponentPreviewManager::previewNew_Node(int customNodeTypeIndex)
@@ -833,6 +837,8 @@ void Plan_ComponentPreviewManager::drawPreview()
         drawPreview_FlowLink(mouse);
     previewPlaceAt(StorageAreaPreview, mouse);
     previewPlaceAt(ControlDevicePreview, mouse);
+    if (ComponentsPanel *panel = GuiManager::componentsPanel())
+        panel->highlightActivePreviewButton();
 }
 
 void Plan_ComponentPreviewManager::updatePreviewNodeAndConduitCatalog()

@@ -2,13 +2,18 @@
 
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
+#include "Data/Catalog/Data_CustomNodeType.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_Project.h"
 #include "GUI/GuiManager.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Grip/Plan_Grip.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_Pens.h"
 #include "Plan/Plan_Scene.h"
 #include "Profile/ProfileManager.h"
+#include "ProgramManager.h"
 #include "SelectionManager.h"
 
 #include <QGraphicsRectItem>
@@ -76,7 +81,45 @@ void Plan_State_Default::keyPressEvent(QKeyEvent *event)
     turnOffSelectionBox_TEMP();
     if (!event)
         return;
+    // A project's own node type hotkeys come before the fixed letters. Ctrl or Shift alone has an
+    // empty text and matches none.
+    const QString text = event->text().toUpper();
+    if (!text.isEmpty() && ProgramManager::activeProject()) {
+        const QList<Data_CustomNodeType> types =
+            ProgramManager::activeProject()->catalogManager()->listCustomNodeTypes();
+        for (qsizetype i = 0; i < types.size(); ++i) {
+            if (!types.at(i).hotkey().isEmpty() && types.at(i).hotkey().toUpper() == text) {
+                SelectionManager::clearSelection();
+                Plan_ComponentPreviewManager::previewNew_Node(int(i));
+                return;
+            }
+        }
+    }
     switch (event->key()) {
+    case Qt::Key_F:
+        SelectionManager::clearSelection();
+        Plan_ComponentPreviewManager::previewNew_FlowInput();
+        break;
+    case Qt::Key_L:
+        SelectionManager::clearSelection();
+        Plan_ComponentPreviewManager::previewNew_FlowLink();
+        break;
+    case Qt::Key_O:
+        SelectionManager::clearSelection();
+        Plan_ComponentPreviewManager::previewNew_ControlDevice();
+        break;
+    case Qt::Key_P:
+        SelectionManager::clearSelection();
+        Plan_ComponentPreviewManager::previewNew_Conduit();
+        break;
+    case Qt::Key_R:
+        SelectionManager::clearSelection();
+        Plan_ComponentPreviewManager::previewNew_Catchment();
+        break;
+    case Qt::Key_S:
+        SelectionManager::clearSelection();
+        Plan_ComponentPreviewManager::previewNew_StorageArea();
+        break;
     case Qt::Key_V:
         ProfileManager::setPath();
         GuiManager::openProfileView();

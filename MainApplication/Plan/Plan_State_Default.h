@@ -10,8 +10,9 @@ class QKeyEvent;
 
 // What the plan does when no grip is dragged and nothing new is drawn: click, Ctrl-click and
 // Shift-click (shortest path) selection, the two-click selection box, picking up grips, and the
-// single keys V (profile view), Delete and Escape. It keeps no selection of its own: every change
-// goes through SelectionManager.
+// single keys: the letters that start the drawing tools (the project's node type hotkeys first),
+// V (profile view), Delete and Escape. It keeps no selection of its own: every change goes through
+// SelectionManager.
 class Plan_State_Default
 {
 public:
