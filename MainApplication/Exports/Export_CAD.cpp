@@ -1,12 +1,18 @@
 #include "Exports/Export_CAD.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Data_Project.h"
+#include "DataGetter.h"
 #include "Exports/Export_ConvertDXFtoDWG.h"
 #include "FileLocationManager.h"
 #include "FontManager.h"
 #include "GUI/DialogSeam.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_ConduitLabel.h"
 #include "Plan/Component/Plan_Component_Node.h"
+#include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_Scene.h"
 #include "PopUpMessageManager.h"
@@ -52,6 +58,40 @@ bool cadCopyTemporaryDxf(const QString &target)
     return cadWriteFile(target, bytes);
 }
 
+// A node label whose data is missing keeps its text, left aligned.
+Export_CAD_NodeLabel cadNodeLabel(const Plan_Component_NodeLabel &item, const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    Export_CAD_NodeLabel label;
+    label.lines = item.textWithoutLockSymbols().split(QLatin1Char('\n'));
+    label.position = item.pos();
+    label.rectangle = item.boundingRect();
+    Maybe<Data_Component_NodeLabel *> data = DataGetter::Component::nodeLabel(item.componentID(), scenario);
+    if (data.hasValue())
+        label.alignment = data.value()->positionType() == NodeLabelPositionTypes::Automatic
+                              ? item.textAlignment_AutomaticPosition()
+                              : item.textAlignment_ManualPosition();
+    label.leader = item.leaderPath();
+    return label;
+}
+
+Export_CAD_ConduitLabel cadConduitLabel(const Plan_Component_ConduitLabel &item,
+                                        const Data_Component_ConduitLabel &data)
+{
+    CALL_TRACE_GUARD();
+    Export_CAD_ConduitLabel label;
+    label.topLine = item.textTopLine();
+    label.bottomLine = item.textBottomLine();
+    label.position = item.pos();
+    label.rectangle = item.boundingRect();
+    label.automatic = data.positionType() == ConduitLabelPositionTypes::Automatic;
+    label.rotation = item.rotation();
+    label.outside = item.isTextOutsideConduit() == 1;
+    label.alignment = item.textAlignment();
+    label.leader = item.leaderPath();
+    return label;
+}
+
 } // namespace
 
 QByteArray Export_CAD::dxfDocument(const QString &fontFamily, const QByteArray &entities)
@@ -70,13 +110,27 @@ QByteArray Export_CAD::dxfDocument(const QString &fontFamily, const QByteArray &
 QByteArray Export_CAD::planEntities(const QList<QGraphicsItem *> &items)
 {
     CALL_TRACE_GUARD();
+    const Data_Project *project = ProgramManager::activeProject();
+    const Data_Scenario *scenario = project ? project->currentScenario() : nullptr;
     QByteArray out;
+    // Conduit labels take their text height from the last node label written, so they follow.
+    QList<const Plan_Component_ConduitLabel *> conduitLabels;
     for (QGraphicsItem *item : items) {
         // Node paths are about the node's position; conduit paths are already in the scene's.
         if (auto *node = dynamic_cast<Plan_Component_Node *>(item))
             out += pathToDxfString(node->path(), node->pos(), "Nodes");
         else if (auto *conduit = dynamic_cast<Plan_Component_Conduit *>(item))
             out += pathToDxfString(conduit->path(), QPointF(), "Conduits");
+        else if (auto *nodeLabel = dynamic_cast<Plan_Component_NodeLabel *>(item))
+            out += nodeLabelToDxfString(cadNodeLabel(*nodeLabel, scenario));
+        else if (auto *conduitLabel = dynamic_cast<Plan_Component_ConduitLabel *>(item))
+            conduitLabels.append(conduitLabel);
+    }
+    for (const Plan_Component_ConduitLabel *item : conduitLabels) {
+        Maybe<Data_Component_ConduitLabel *> data =
+            DataGetter::Component::conduitLabel(item->componentID(), scenario);
+        if (data.hasValue())
+            out += conduitLabelToDxfString(cadConduitLabel(*item, *data.value()));
     }
     return out;
 }

@@ -56,7 +56,8 @@ public:
     // entities section and the end of file.
     static QByteArray dxfDocument(const QString &fontFamily, const QByteArray &entities);
     // The entities of the plan items in the scene's stacking order (topmost first): node and
-    // conduit outlines; conduit labels come after everything else.
+    // conduit outlines and node labels; then the conduit labels whose data the current scenario
+    // holds, in the same order.
     static QByteArray planEntities(const QList<QGraphicsItem *> &items);
 
     // LINE entities for the path's straight segments and one CIRCLE per full ellipse, every point
@@ -85,8 +86,9 @@ public:
     static double labelTextHeight();
     static void resetLabelTextHeight();
 
-    // A text as the drawing holds it: ASCII as it is, every other character as \U+XXXX (upper-case
-    // hex), a character beyond the Basic Multilingual Plane (or a broken surrogate) as \U+FFFD.
+    // A text as the drawing holds it: ASCII as it is, but a carriage return or line feed as a blank,
+    // every other character as \U+XXXX (upper-case hex), a character beyond the Basic Multilingual
+    // Plane (or a broken surrogate) as \U+FFFD.
     static QByteArray dxfText(const QString &text);
     // A real value as printf's "%f" writes it, whatever the locale: six decimals, a point.
     static QByteArray dxfReal(double value);

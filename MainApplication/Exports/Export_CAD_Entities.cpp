@@ -95,6 +95,11 @@ QByteArray Export_CAD::dxfText(const QString &text)
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text.at(i).unicode();
+        // A line break would end the value's line and shift every later group code.
+        if (unit == u'\r' || unit == u'\n') {
+            out += ' ';
+            continue;
+        }
         if (unit < 0x80) {
             out += char(unit);
             continue;

@@ -106,6 +106,8 @@ private Q_SLOTS:
             << QStringLiteral("a🔒b") << QByteArray("a\\U+FFFDb");
         QTest::newRow("lone surrogate")
             << QString(QChar(0xD800)) + QLatin1Char('x') << QByteArray("\\U+FFFDx");
+        QTest::newRow("line breaks become blanks, never a new line")
+            << QStringLiteral("A\r\nB\nC\rD") << QByteArray("A  B C D");
         QTest::newRow("empty") << QString() << QByteArray();
     }
 

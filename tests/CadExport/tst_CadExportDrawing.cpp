@@ -1,5 +1,6 @@
 // The temporary DXF of a real plan, read back with the tests' own reader: what lands on each layer,
-// where in metres, in any unit system, and that a failed write keeps the file there was.
+// where in metres, in any unit system, the labels and their order, and that a failed write keeps
+// the file there was.
 
 #include "CadExport/CadPlanFixture.h"
 #include "ExcelExport/FailingDevice.h"
@@ -36,6 +37,20 @@ bool cadHasLine(const DxfReader &reader, const QByteArray &layer, const QPointF 
             dxfNear(entity.real(11), to.x()) && dxfNear(entity.real(21), to.y()))
             return true;
     return false;
+}
+
+// Where the first and the last entity on the layer stand among all entities (-1 when none).
+QPair<qsizetype, qsizetype> cadLayerSpan(const DxfReader &reader, const QByteArray &layer)
+{
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < reader.entities().size(); ++i)
+        if (reader.entities().at(i).layer() == layer) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    return {first, last};
 }
 
 } // namespace
@@ -93,6 +108,76 @@ private Q_SLOTS:
         // Nothing but nodes and conduits.
         for (const DxfReader::Entity &entity : reader.entities())
             QVERIFY(entity.layer() == "Nodes" || entity.layer() == "Conduits");
+    }
+
+    // A node label with a locked top and a line break in its node's name, and two conduit labels
+    // stacked above it, the second without its data: the node label's lines come first, last line
+    // lowest, padlocks and line breaks never reach the file, and only the first conduit label follows,
+    // along its pipe from (10, 20) to (30, 20): anchored on x = 20, at 360 degrees.
+    void labelsAfterTheWalk()
+    {
+        CadPlanFixture plan;
+        CommandManager::disableAutomaticDesignUpdating();
+        Data_Component_Node *a = plan.manhole(QStringLiteral("MH\r1"), QPointF(10.0, 20.0));
+        Data_Component_Node *b = plan.manhole(QStringLiteral("B"), QPointF(30.0, 20.0));
+        Data_Component_Node *c = plan.manhole(QStringLiteral("C"), QPointF(30.0, 50.0));
+        a->setTop(101.5);
+        a->setFlag_TopLocked(true);
+        Data_Component_Conduit *first = plan.network->conduit(QStringLiteral("P1"), a, b);
+        Data_Component_Conduit *second = plan.network->conduit(QStringLiteral("P2"), b, c);
+        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
+        plan.addToPlan({a, b, c, first, second, nodeLabel});
+        Data_Component_ConduitLabel *kept = plan.labelConduit(first);
+        Data_Component_ConduitLabel *orphan = plan.labelConduit(second);
+        plan.addToPlan({kept, orphan});
+
+        auto *nodeItem =
+            dynamic_cast<Plan_Component_NodeLabel *>(PlanManager::getPlanComponent(nodeLabel->id()));
+        auto *keptItem =
+            dynamic_cast<Plan_Component_ConduitLabel *>(PlanManager::getPlanComponent(kept->id()));
+        QVERIFY(nodeItem && keptItem);
+        const QList<QGraphicsItem *> walk = PlanManager::scene()->items();
+        QVERIFY(walk.indexOf(keptItem) < walk.indexOf(nodeItem));
+        const QString lock = QStringLiteral("\U0001F512");
+        QVERIFY(nodeItem->text().contains(lock));
+        QVERIFY(nodeItem->text().contains(QLatin1Char('\r')));
+        QVERIFY(nodeItem->leaderPath().isEmpty() && keptItem->leaderPath().isEmpty());
+
+        // The label item stays on the plan while its data is gone from the scenario.
+        plan.scenario->removeComponent(orphan);
+        const bool written = Export_CAD::exportDXF();
+        plan.scenario->addComponent(orphan);
+        QVERIFY(written);
+        const QByteArray file = plan.temporaryDxf();
+        DxfReader reader;
+        QVERIFY2(reader.read(file), qPrintable(reader.error()));
+        QVERIFY(!file.contains("\\U+FFFD"));
+
+        QStringList lines = nodeItem->text()
+                                .remove(lock)
+                                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        std::reverse(lines.begin(), lines.end());
+        QStringList nodeTexts;
+        for (const DxfReader::Entity &text : reader.entities("TEXT", "Node Labels"))
+            nodeTexts.append(DxfReader::decodeText(text.value(1)));
+        QCOMPARE(nodeTexts, lines);
+        QCOMPARE(nodeTexts.last(), QStringLiteral("MH 1"));
+
+        const QList<DxfReader::Entity> conduitTexts = reader.entities("TEXT", "Conduit Labels");
+        QCOMPARE(conduitTexts.size(), keptItem->textBottomLine().isEmpty() ? 1 : 2);
+        QCOMPARE(DxfReader::decodeText(conduitTexts.first().value(1)), keptItem->textTopLine());
+        for (const DxfReader::Entity &text : conduitTexts) {
+            QVERIFY(dxfNear(text.real(11), 20.0));
+            QCOMPARE(text.value(50), QByteArray("360.000000"));
+        }
+        QCOMPARE(cadLayerSpan(reader, "Node Labels").second - cadLayerSpan(reader, "Node Labels").first + 1,
+                 nodeTexts.size());
+        QCOMPARE(cadLayerSpan(reader, "Conduit Labels").second -
+                     cadLayerSpan(reader, "Conduit Labels").first + 1,
+                 conduitTexts.size());
+        QVERIFY(cadLayerSpan(reader, "Node Labels").second < cadLayerSpan(reader, "Conduit Labels").first);
+        QCOMPARE(cadLayerSpan(reader, "Conduit Labels").second, reader.entities().size() - 1);
     }
 
     // The other kinds and an empty plan leave the entities section empty.
