@@ -9,11 +9,13 @@
 #include "ProgramManager.h"
 #include "PropertiesPanel_Catchment.h"
 #include "PropertiesPanel_Conduit.h"
+#include "PropertiesPanel_ConduitLabel.h"
 #include "PropertiesPanel_ControlDevice.h"
 #include "PropertiesPanel_FlowGage.h"
 #include "PropertiesPanel_FlowInput.h"
 #include "PropertiesPanel_Link.h"
 #include "PropertiesPanel_Node.h"
+#include "PropertiesPanel_NodeLabel.h"
 #include "PropertiesPanel_StorageArea.h"
 #include "SelectionManager.h"
 
@@ -91,7 +93,9 @@ PropertiesPanel::PropertiesPanel(QWidget *parent)
 
     // One entry per kind with a sub-panel, in the order they stack.
     addSubPanel(new PropertiesPanel_Node(this));
+    addSubPanel(new PropertiesPanel_NodeLabel(this));
     addSubPanel(new PropertiesPanel_Conduit(this));
+    addSubPanel(new PropertiesPanel_ConduitLabel(this));
     addSubPanel(new PropertiesPanel_FlowInput(this));
     addSubPanel(new PropertiesPanel_FlowGage(this));
     addSubPanel(new PropertiesPanel_Link(this));
