@@ -359,6 +359,8 @@ int main(int argc, char *argv[])
     PlanManager::currentView()->zoomToRect(-10.0, 130.0, -20.0, 60.0);
     shoot(QStringLiteral("plan-labels"), window);
     shoot(QStringLiteral("profile-view"), openRunProfile());
+    // Closing the window takes its highlight off the plan for the pictures after it.
+    GuiManager::projectWindow(GuiManager::ProjectWindow::ProfileView)->close();
     shootModal(QStringLiteral("node-catalog-editor"), [] {
         DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(
             ProgramManager::activeProject()
