@@ -160,12 +160,11 @@ private Q_SLOTS:
         }
 
         // Conduit labels, their texts as the plan shows them, centred on their pipe's middle and
-        // turned along it: P1 at (0, 20) reads at 0
-        // degrees (written 360), P2 at (30, 22.5) at 90 (written 270), both with the node labels'
-        // text height H. One line outside its pipe counts twice its height; a top line stands H / 2
-        // toward r + 90 when the label is at most 2 H high, else lh / 2 - 1.5 H toward r - 90; a
-        // bottom line lh / 2 - H / 2 toward r + 90. Directions (cos, -sin): at 0 degrees r + 90 is
-        // (0, -1), at 90 it is (-1, 0).
+        // turned along it: P1 at (0, 20) reads at 0 degrees (written 360), P2 at (30, 22.5) at 90
+        // (written 270), both with the node labels' text height H. One line outside its pipe
+        // counts twice its height lh; a top line stands H / 2 toward r + 90 when the label is at
+        // most 2 H high, else lh / 2 - 1.5 H toward r - 90; a bottom line lh / 2 - H / 2 toward
+        // r + 90. Directions (cos, -sin): at 0 degrees r + 90 is (0, -1), at 90 it is (-1, 0).
         struct CadConduitLabelCase
         {
             Data_Component_ConduitLabel *label;
