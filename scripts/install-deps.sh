@@ -6,8 +6,9 @@ set -euo pipefail
 packages=(cmake ninja-build g++ ccache python3 qt6-base-dev qt6-base-dev-tools libgl-dev
           libxlsxwriter-dev fonts-dejavu-core curl ca-certificates)
 # The workbook tests read workbooks with openpyxl and have LibreOffice recalculate them; the
-# launcher's tests make a certificate authority with openssl for their loopback HTTPS server.
-test_packages=(python3-openpyxl libreoffice-calc-nogui openssl)
+# drawing tests read the DXF back with ezdxf; the launcher's tests make a certificate authority
+# with openssl for their loopback HTTPS server.
+test_packages=(python3-openpyxl python3-ezdxf libreoffice-calc-nogui openssl)
 if [ "${1:-}" = "--test" ]; then
   packages+=("${test_packages[@]}")
 fi

@@ -180,6 +180,53 @@ private Q_SLOTS:
         QCOMPARE(cadLayerSpan(reader, "Conduit Labels").second, reader.entities().size() - 1);
     }
 
+    // The conduit labels take the text height of the last node label written: 1 before any in
+    // this run, the node label's once one is drawn, and still that one in a later export without
+    // node labels.
+    void conduitLabelHeightAcrossExports()
+    {
+        CadPlanFixture plan;
+        Data_Component_Node *a = plan.manhole(QStringLiteral("A"), QPointF(10.0, 20.0));
+        Data_Component_Node *b = plan.manhole(QStringLiteral("B"), QPointF(30.0, 20.0));
+        Data_Component_Conduit *pipe = plan.network->conduit(QStringLiteral("P"), a, b);
+        plan.addToPlan({a, b, pipe});
+        plan.addToPlan({plan.labelConduit(pipe)});
+        const auto heights = [&plan](const QByteArray &layer) {
+            DxfReader reader;
+            QList<double> found;
+            if (reader.read(plan.temporaryDxf()))
+                for (const DxfReader::Entity &text : reader.entities("TEXT", layer))
+                    found.append(text.real(40));
+            return found;
+        };
+        QVERIFY(Export_CAD::exportDXF());
+        QVERIFY(!heights("Conduit Labels").isEmpty());
+        for (const double height : heights("Conduit Labels"))
+            QCOMPARE(height, 1.0);
+
+        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
+        plan.addToPlan({nodeLabel});
+        auto *item = dynamic_cast<Plan_Component_NodeLabel *>(PlanManager::getPlanComponent(nodeLabel->id()));
+        QVERIFY(item);
+        // 0.851 of the line height; the empty part after the text's last line feed counts as a line.
+        const double expected = 0.851 * item->textRect().height() / double(item->text().count('\n') + 1) *
+                                Data_ProjectOptions::plan_LabelTextScale();
+        QVERIFY(Export_CAD::exportDXF());
+        QCOMPARE(heights("Node Labels").size(), item->text().count('\n'));
+        for (const QByteArray layer : {"Node Labels", "Conduit Labels"})
+            for (const double height : heights(layer))
+                QVERIFY2(dxfNear(height, expected), qPrintable(QString::number(height)));
+
+        ComponentUpdateTracker::componentRemoved(nodeLabel->id());
+        plan.refreshPlan();
+        QVERIFY(!PlanManager::getPlanComponent(nodeLabel->id()));
+        QVERIFY(Export_CAD::exportDXF());
+        QVERIFY(heights("Node Labels").isEmpty());
+        QVERIFY(!heights("Conduit Labels").isEmpty());
+        for (const double height : heights("Conduit Labels"))
+            QVERIFY(dxfNear(height, expected));
+    }
+
     // The other kinds and an empty plan leave the entities section empty.
     void planWithoutNodesOrConduits()
     {
