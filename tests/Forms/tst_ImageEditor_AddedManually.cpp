@@ -134,6 +134,22 @@ private Q_SLOTS:
         QVERIFY(!other->listImages().contains(image));
     }
 
+    // The plan zooms to a new image far from everything, also on its first apply.
+    void newImageComesIntoView()
+    {
+        ImageEditorFixture fixture;
+        runEditor(fixture, new Form_ImageEditor_AddedManually(fixture.picture), {[&](QDialog *form) {
+                      typeFields(form, {"5000", "7000", "0", "0.1", "0.4"});
+                      clickButton(form, "pushButton_Ok");
+                  }});
+        // 1000 by 500 pixels at 0.1 m: the picture spans 100 by 50 m from its corner.
+        const QRectF visible = ImageEditorFixture::visiblePlan();
+        QVERIFY2(visible.contains(QPointF(5050.0, 7025.0)),
+                 qPrintable(QStringLiteral("visible %1 %2 %3 %4")
+                                .arg(visible.left()).arg(visible.top()).arg(visible.width()).arg(visible.height())));
+        QVERIFY(visible.width() < 1000.0);
+    }
+
     // An existing image shows its values (6 significant digits, the opacity with 2 decimals); Ok
     // writes each field that is a number as typed, the position only when both are numbers, and
     // closes.

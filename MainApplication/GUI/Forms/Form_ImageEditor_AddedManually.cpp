@@ -116,10 +116,11 @@ void Form_ImageEditor_AddedManually::processUpates()
     if (FormFields::readFiniteNumber(ui->lineEdit_Opacity->text(), &value))
         m_Image->setOpacity(value);
 
-    if (Plan_View *view = PlanManager::currentView())
-        view->zoomToPlanExtents();
     SaveLoadManager::autosave();
     GuiManager::refresh();
+    // After the refresh, so that a new image has its plan item and counts in the extents.
+    if (Plan_View *view = PlanManager::currentView())
+        view->zoomToPlanExtents();
 }
 
 void Form_ImageEditor_AddedManually::on_pushButton_SyncImage_clicked()
