@@ -3,8 +3,9 @@
 // (property changes, moves, locks, deletions, new storage, undo and redo) pass it, each edit
 // designed, its results computed and both checked as the program runs them.
 //
-// MORNVALE_VERIFY_EDITS sets the edits per network (40 by default); the long run by hand:
-//   MORNVALE_VERIFY_EDITS=700 tst_Design tst_DesignVerification
+// MORNVALE_VERIFY_EDITS sets the edits per network (40 by default) and adds three larger networks;
+// the long run by hand, its networks in parallel if need be, with Qt Test's 5-minute limit raised:
+//   MORNVALE_VERIFY_EDITS=750 QTEST_FUNCTION_TIMEOUT=7200000 tst_Design -select tst_DesignVerification
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Catchment.h"
