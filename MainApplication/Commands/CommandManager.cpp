@@ -25,10 +25,14 @@ qint32 s_SeriesDepth = 0;
 quint32 s_SeriesEnding = 0;
 bool s_ImplicitLocking = true;
 bool s_AutomaticDesignUpdating = true;
+// Where commands go instead of the current scenario's stack while a design is checked on the side.
+QUndoStack *s_RedirectStack = nullptr;
 
 QUndoStack *commandManagerUndoStack()
 {
     CALL_TRACE_GUARD();
+    if (s_RedirectStack)
+        return s_RedirectStack;
     Data_Project *project = ProgramManager::activeProject();
     Data_Scenario *scenario = project ? project->currentScenario() : nullptr;
     return scenario ? scenario->m_UndoStack : nullptr;
@@ -63,7 +67,7 @@ void commandManagerStepThroughHistory(bool undo)
 void CommandManager::startCommandSeries(const QString &text)
 {
     CALL_TRACE_GUARD();
-    if (s_SeriesEnding)
+    if (s_SeriesEnding || s_RedirectStack)
         return;
     if (s_SeriesDepth == 0)
         if (QUndoStack *stack = commandManagerUndoStack())
@@ -74,7 +78,7 @@ void CommandManager::startCommandSeries(const QString &text)
 void CommandManager::endCommandSeries()
 {
     CALL_TRACE_GUARD();
-    if (s_SeriesEnding)
+    if (s_SeriesEnding || s_RedirectStack)
         return;
     if (s_SeriesDepth == 0) {
         qDebug().noquote() << QStringLiteral("CRITICAL: EXTRA END SERIES COMMAND ENCOUNTERED. SET BREAKPOINT "
@@ -118,6 +122,12 @@ bool CommandManager::isCommandSeriesEnding()
 {
     CALL_TRACE_GUARD();
     return s_SeriesEnding != 0;
+}
+
+void CommandManager::setCommandRedirect(QUndoStack *stack)
+{
+    CALL_TRACE_GUARD();
+    s_RedirectStack = stack;
 }
 
 void CommandManager::enableImplicitLocking()
@@ -200,4 +210,5 @@ void CommandManager::reset()
     s_SeriesEnding = 0;
     s_ImplicitLocking = true;
     s_AutomaticDesignUpdating = true;
+    s_RedirectStack = nullptr;
 }

@@ -16,6 +16,7 @@ class Command;
 class Data_Component_Node;
 class Data_Catalog;
 class Data_RatingCurve;
+class QUndoStack;
 
 // Runs every edit of the network as undoable commands grouped in command series on the current
 // scenario's undo stack. Only the outermost series opens an undo step (named by its title) and
@@ -33,6 +34,10 @@ bool isCommandSeriesInProgress();
 // True while the outermost series is being closed; series calls then do nothing, so the design's
 // commands join the step that is still open.
 bool isCommandSeriesEnding();
+// While a stack is set, commands go to it instead of the current scenario's stack, and series
+// neither open an undo step nor bring anything up to date when they close: the design can then run
+// on the side, as its check does, without touching the history. Null ends it.
+void setCommandRedirect(QUndoStack *stack);
 
 // Whether setting a designed value also sets its lock in the same step.
 void enableImplicitLocking();

@@ -12,6 +12,7 @@
 #include "DataWalker.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
+#include "Results/DesignVerification.h"
 #include "Results/IssueManager.h"
 #include "Results/Result_Rational_Conduit.h"
 
@@ -50,6 +51,7 @@ QHash<const Data_Component_Node *, QList<Data_Component_Conduit *>>
     AutomatedDesignCalculations::s_SplitConduitsByHomeNode;
 QSet<const Data_Component_Node *> AutomatedDesignCalculations::s_NodesWithImplicitInvertLock;
 bool AutomatedDesignCalculations::s_WritingBack = false;
+QList<int> AutomatedDesignCalculations::s_PassCounts;
 AutomatedDesignCalculations::RunContext AutomatedDesignCalculations::s_RunContext;
 
 namespace {
@@ -107,16 +109,36 @@ void AutomatedDesignCalculations::updateDesign()
     // Closing the write-back's own series outside a user's series ends in here again.
     if (s_WritingBack)
         return;
-    // Once per design, not again for the preliminary run inside it.
-    if (s_AllowPreliminaryRun && automatedDesignObserver())
+    // Once per design, not again for the preliminary run inside it nor for the check's run.
+    if (automatedDesignObserver() && !DesignVerification::isVerifying())
         automatedDesignObserver()();
+    s_PassCounts.clear();
+    Data_Scenario *scenario = currentScenario();
+    if (!scenario || !DesignVerification::isEnabled() || DesignVerification::isVerifying()) {
+        runDesign();
+        return;
+    }
+    const DesignVerification::State before = DesignVerification::designState(scenario);
+    runDesign();
+    DesignVerification::verifyDesign(scenario, before);
+}
+
+const QList<int> &AutomatedDesignCalculations::lastPassCounts()
+{
+    CALL_TRACE_GUARD();
+    return s_PassCounts;
+}
+
+void AutomatedDesignCalculations::runDesign()
+{
+    CALL_TRACE_GUARD();
     Data_Scenario *scenario = currentScenario();
     if (!scenario)
         return;
 
     if (s_AllowPreliminaryRun && !scenario->listControlDevices().isEmpty()) {
         s_AllowPreliminaryRun = false;
-        updateDesign();
+        runDesign();
         s_AllowPreliminaryRun = true;
     }
     if (IssueManager::checkForErrors())
@@ -156,8 +178,9 @@ void AutomatedDesignCalculations::updateDesign()
 
     writeBack();
     s_RunContext = RunContext();
-    // Shown only now, with the scenario back to its own components.
-    if (s_IterationLimitReached)
+    // Shown only now, with the scenario back to its own components; the check's run compares the
+    // pass counts instead.
+    if (s_IterationLimitReached && !DesignVerification::isVerifying())
         PopUpMessageManager::popup(QStringLiteral("Automated Design Warning"),
                                    QStringLiteral("Max number of iterations (") +
                                        QString::number(s_MaxNumberOfIterations) +
@@ -273,6 +296,7 @@ void AutomatedDesignCalculations::conduitSizingLoop()
         }
     }
     s_IterationLimitReached = i == s_MaxNumberOfIterations;
+    s_PassCounts.append(i);
 }
 
 void AutomatedDesignCalculations::writeBack()

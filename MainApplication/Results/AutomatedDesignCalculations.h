@@ -56,8 +56,11 @@ public:
 
     // ---- Driver -------------------------------------------------------------------------------
 
-    // The only entry used outside the design.
+    // The only entry used outside the design. With the design check on (DesignVerification), the
+    // design is repeated from nothing on the side and must come out the same.
     static void updateDesign();
+    // The sizing passes of the last design, one count per run (two with a preliminary run).
+    static const QList<int> &lastPassCounts();
     static void setup();
     static void conduitSizingLoop();
 
@@ -532,6 +535,9 @@ private:
     static QSet<const Data_Component_Node *> s_NodesWithImplicitInvertLock;
     // Set while the write-back's series closes.
     static bool s_WritingBack;
+    static QList<int> s_PassCounts;
+    // One design with its preliminary run, when there is one.
+    static void runDesign();
     static bool s_RecomputeAllResultsPerConduit;
     // The conduits of the current scenario's storage groups, whose size the storage results read;
     // found at the first evaluation of a run.

@@ -20,6 +20,7 @@
 #include "Formulas/Rational.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
+#include "Results/DesignVerification.h"
 #include "Results/IssueManager.h"
 #include "Results/Result_Rational_Conduit.h"
 #include "Results/Result_Rational_ConduitCache.h"
@@ -686,6 +687,8 @@ void ResultsManager::updateResults()
         for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
             calculate_RationalDesignSheetFlows(scenario);
     IssueManager::updateAllIssues();
+    if (DesignVerification::isEnabled() && !DesignVerification::isVerifying())
+        DesignVerification::verifyResults();
 }
 
 void ResultsManager::reset()

@@ -1,0 +1,268 @@
+// One property edit as the user makes it, and the design and results that follow it on the GUI
+// thread: a catchment's area, a node's invert (which locks it) and a pipe's size lock, each near
+// the top of the network so that its effect runs down to the outlet. Networks: dendritic (one
+// outlet per 2,000 conduits), the same with a control device per 100 conduits, and a single-outlet
+// trunk. Goals on one core: 50 ms per edit at 10,000 conduits, 100 ms with devices, 1 s at 100,000.
+// Each figure is the fastest of several edits (the machine is shared); each edit is undone by the
+// next one, so the network returns to where it started.
+//
+// Arguments: the network sizes (default 1,000 and 10,000; the devices and trunk networks run at the
+// first size and at 10,000); a network name ("dendritic", "devices", "trunk") or an edit name
+// ("area", "invert", "sizelock") runs only those; "--once" makes one edit of each, for callgrind
+// (valgrind --tool=callgrind --toggle-collect=benchDesignEditRunDesign
+// --toggle-collect=benchDesignEditRunResults).
+#include "Commands/CommandManager.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_Layer.h"
+#include "Data/Data_LayerManager.h"
+#include "Data/Data_Project.h"
+#include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "DefaultCatalogs.h"
+#include "Formulas/Rational.h"
+#include "ProgramManager.h"
+#include "Results/AutomatedDesignCalculations.h"
+#include "Results/IssueManager.h"
+#include "Results/ResultsManager.h"
+#include "SaveLoad/SaveLoadManager.h"
+#include "Support/NetworkGenerator.h"
+#include "Support/ResultsDigest.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+struct BenchDesignEditNetwork
+{
+    const char *name;
+    qint64 conduits;
+    int outlets;
+    double extendNewest;
+    qint64 conduitsPerStorageGroup;
+};
+
+// The generator draws nodes and conduits alone; the program gives each its label.
+void benchDesignEditAddLabels(Data_Scenario *scenario)
+{
+    for (Data_Component_Node *node : scenario->listNodes()) {
+        auto *label = new Data_Component_NodeLabel();
+        label->m_NodeComponent = node;
+        node->m_NodeLabel = label;
+        scenario->addComponent(label);
+    }
+    for (Data_Component_Conduit *conduit : scenario->listConduits()) {
+        auto *label = new Data_Component_ConduitLabel();
+        label->m_ConduitComponent = conduit;
+        conduit->m_ConduitLabel = label;
+        scenario->addComponent(label);
+    }
+}
+
+// The design and the results of an edit under names of their own, for callgrind.
+Q_NEVER_INLINE void benchDesignEditRunDesign()
+{
+    AutomatedDesignCalculations::updateDesign();
+}
+
+Q_NEVER_INLINE void benchDesignEditRunResults()
+{
+    ResultsManager::updateResults();
+}
+
+// FNV-1a over every designed value, in list order.
+quint64 benchDesignEditChecksum(const Data_Scenario *scenario)
+{
+    quint64 hash = 14695981039346656037ull;
+    const auto add = [&hash](quint64 value) {
+        for (int byte = 0; byte < 8; ++byte) {
+            hash ^= (value >> (8 * byte)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    const auto addDouble = [&add](double value) { add(std::bit_cast<quint64>(value)); };
+    for (const Data_Component_Conduit *conduit : scenario->listConduits()) {
+        add(quint64(conduit->catalogIndex()));
+        addDouble(conduit->invertUS());
+        addDouble(conduit->invertDS());
+    }
+    for (const Data_Component_Node *node : scenario->listNodes()) {
+        add(quint64(node->catalogIndex()));
+        addDouble(node->invert());
+        addDouble(node->top());
+    }
+    for (const Data_Component_StorageArea *storageArea : scenario->listStorageAreas())
+        addDouble(storageArea->fixedBottomElevation());
+    for (const Data_Component_ControlDevice *device : scenario->listControlDevices()) {
+        addDouble(device->invert_Stored());
+        addDouble(device->overflowElevation());
+    }
+    return hash;
+}
+
+void benchDesignEditQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    qInstallMessageHandler(benchDesignEditQuiet);
+    QTemporaryDir home(QDir::currentPath() + QStringLiteral("/bench_designedit_XXXXXX"));
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")));
+    Rational::init();
+
+    QList<qint64> sizes;
+    bool once = false;
+    QStringList only;
+    for (const QString &argument : application.arguments().mid(1)) {
+        if (argument == QLatin1String("--once"))
+            once = true;
+        else if (argument.toLongLong() > 0)
+            sizes.append(argument.toLongLong());
+        else
+            only.append(argument);
+    }
+    if (sizes.isEmpty())
+        sizes = {1000, 10000};
+    QList<BenchDesignEditNetwork> networks;
+    for (qint64 size : sizes)
+        networks.append({"dendritic", size, int(std::max<qint64>(1, size / 2000)), 0.6, 0});
+    for (qint64 size : sizes)
+        if (size <= 10000)
+            networks.append({"devices", size, int(std::max<qint64>(1, size / 2000)), 0.6, 100});
+    networks.append({"trunk", 10000, 1, 0.97, 0});
+    const QStringList networkNames = {QStringLiteral("dendritic"), QStringLiteral("devices"), QStringLiteral("trunk")};
+    const QStringList editNames = {QStringLiteral("area"), QStringLiteral("invert"), QStringLiteral("sizelock")};
+    const bool networksChosen = std::any_of(only.cbegin(), only.cend(),
+                                            [&](const QString &name) { return networkNames.contains(name); });
+    const bool editsChosen =
+        std::any_of(only.cbegin(), only.cend(), [&](const QString &name) { return editNames.contains(name); });
+    if (networksChosen)
+        networks.removeIf([&only](const BenchDesignEditNetwork &n) { return !only.contains(QLatin1String(n.name)); });
+
+    std::printf("%-10s %8s %7s %7s %-9s %6s %10s %10s %10s  %-16s  %s\n", "network", "conduits", "outlets",
+                "devices", "edit", "edits", "design ms", "results ms", "design+res", "design checksum",
+                "results digest");
+    for (const BenchDesignEditNetwork &benchNetwork : networks) {
+        Data_Project *project = ProgramManager::createEmptyProject();
+        auto *scenario = new Data_Scenario;
+        project->scenarioManager()->m_ListScenarios.append(scenario);
+        project->scenarioManager()->m_CurrentScenario = scenario;
+        project->layerManager()->addLayer(new Data_Layer);
+        project->stormManager()->setDefaultIDFRecords();
+        Data_Catalog_Conduit_Pipe *pipes = DefaultCatalogs::Metric::getDefaultCatalog_StormSewer();
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes =
+            DefaultCatalogs::Metric::getDefaultCatalog_Manhole_Circular();
+        project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
+        project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(manholes);
+        ProgramManager::setProgramState(ProgramState::ProjectOpen);
+
+        NetworkGenerator::Options options;
+        options.conduits = benchNetwork.conduits;
+        options.outlets = benchNetwork.outlets;
+        options.branching = 3;
+        options.extendNewest = benchNetwork.extendNewest;
+        options.lateralShare = 0.15;
+        options.catchmentShare = 0.8;
+        const NetworkGenerator::Summary network = NetworkGenerator::generate(scenario, options);
+        NetworkGenerator::DesignOptions designData;
+        designData.pipes = pipes;
+        designData.conduitsPerStorageGroup = benchNetwork.conduitsPerStorageGroup;
+        const NetworkGenerator::DesignSummary devices = NetworkGenerator::addDesignData(scenario, designData);
+        for (Data_Component_Node *node : scenario->listNodes())
+            node->setCatalog(manholes);
+        benchDesignEditAddLabels(scenario);
+
+        CommandManager::disableAutomaticDesignUpdating();
+        AutomatedDesignCalculations::updateDesign();
+        ResultsManager::updateResults();
+        CommandManager::clearCommands();
+
+        // Near the top of the network: the generator grows each tree upstream, so the last
+        // components drawn lie farthest from their outlet.
+        const QList<Data_Component_Catchment *> catchments = scenario->listCatchments();
+        const QList<Data_Component_Node *> nodes = scenario->listNodes();
+        const QList<Data_Component_Conduit *> conduits = scenario->listConduits();
+        struct Edit
+        {
+            QString name;
+            std::function<void(int)> make;
+        };
+        const QList<Edit> edits = {
+            {QStringLiteral("area"),
+             [&](int i) {
+                 Data_Component_Catchment *catchment = catchments.at(catchments.size() - 1 - i / 2);
+                 CommandManager::Data::Catchment::area(catchment->id(), catchment->area() * (i % 2 ? 0.5 : 2.0));
+             }},
+            {QStringLiteral("invert"),
+             [&](int i) {
+                 Data_Component_Node *node = nodes.at(nodes.size() - 1 - i / 2);
+                 CommandManager::Data::Node::invert(node->id(), node->invert() + (i % 2 ? 0.05 : -0.05));
+             }},
+            {QStringLiteral("sizelock"),
+             [&](int i) {
+                 Data_Component_Conduit *conduit = conduits.at(conduits.size() - 1 - i / 2);
+                 CommandManager::Data::Conduit::flagCatalogIndexLocked(conduit->id(),
+                                                                       !conduit->flag_CatalogIndexLocked());
+             }},
+        };
+        const int repeats = once ? 1 : (benchNetwork.conduits >= 100000 ? 4 : 10);
+        for (const Edit &edit : edits) {
+            if (editsChosen && !only.contains(edit.name))
+                continue;
+            double bestDesign = 0.0;
+            double bestResults = 0.0;
+            ResultsDigest digest;
+            QElapsedTimer timer;
+            for (int i = 0; i < repeats; ++i) {
+                // The design alone (the series' end brings the results, timed apart below).
+                CommandManager::startCommandSeries(QStringLiteral("Edit"));
+                edit.make(i);
+                timer.start();
+                benchDesignEditRunDesign();
+                const double design = double(timer.nsecsElapsed()) / 1e6;
+                CommandManager::endCommandSeries();
+                SaveLoadManager::finishAutosave();
+                timer.start();
+                benchDesignEditRunResults();
+                const double results = double(timer.nsecsElapsed()) / 1e6;
+                digest.addResults(scenario);
+                if (i == 0 || design + results < bestDesign + bestResults) {
+                    bestDesign = design;
+                    bestResults = results;
+                }
+            }
+            std::printf("%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f  %016llx  %016llx\n",
+                        benchNetwork.name, static_cast<long long>(network.conduits),
+                        static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices),
+                        qPrintable(edit.name), repeats, bestDesign, bestResults, bestDesign + bestResults,
+                        static_cast<unsigned long long>(benchDesignEditChecksum(scenario)),
+                        static_cast<unsigned long long>(digest.value()));
+            std::fflush(stdout);
+        }
+        CommandManager::reset();
+        ResultsManager::reset();
+        IssueManager::reset();
+        ProgramManager::reset();
+    }
+    return 0;
+}

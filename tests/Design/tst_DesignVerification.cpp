@@ -1,0 +1,376 @@
+// The design check: it names the first value that differs, it aborts the program when a design
+// leaves a value other than a run from nothing gives, and random edits of generated networks
+// (property changes, moves, locks, deletions, new storage, undo and redo) pass it, each edit
+// designed, its results computed and both checked as the program runs them.
+//
+// MORNVALE_VERIFY_EDITS sets the edits per network (40 by default) and adds three larger networks;
+// the long run by hand, its networks in parallel if need be, with Qt Test's 5-minute limit raised:
+//   MORNVALE_VERIFY_EDITS=750 QTEST_FUNCTION_TIMEOUT=7200000 tst_Design -select tst_DesignVerification
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "DefaultCatalogs.h"
+#include "DesignFixture.h"
+#include "Results/DesignVerification.h"
+#include "Results/ResultsManager.h"
+#include "Support/NetworkGenerator.h"
+#include "Support/TestRegistry.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <bit>
+
+namespace {
+
+// A network of its own, with a catalog of three pipes, so that a design exists to check.
+struct DesignVerificationNetwork
+{
+    DesignFixture fixture;
+    Data_Catalog_Conduit_Pipe *pipes = nullptr;
+    Data_Component_Node *a = nullptr;
+    Data_Component_Node *b = nullptr;
+    Data_Component_Node *o = nullptr;
+    Data_Component_Conduit *upper = nullptr;
+    Data_Component_Conduit *lower = nullptr;
+
+    DesignVerificationNetwork()
+    {
+        pipes = fixture.net->circularPipe(0.3, 0.05);
+        a = fixture.net->node(QStringLiteral("A"));
+        b = fixture.net->node(QStringLiteral("B"));
+        o = fixture.net->node(QStringLiteral("O"));
+        a->setPosition(QPointF(0.0, 0.0));
+        b->setPosition(QPointF(60.0, 0.0));
+        o->setPosition(QPointF(120.0, 0.0));
+        a->setTop(12.0);
+        b->setTop(11.5);
+        o->setTop(11.0);
+        upper = fixture.net->conduit(QStringLiteral("C1"), a, b);
+        lower = fixture.net->conduit(QStringLiteral("C2"), b, o);
+        upper->setCatalog(pipes);
+        lower->setCatalog(pipes);
+        lower->setLockedElevationDS(9.0);
+        lower->setLockedElevationTypeDS(LockedElevationTypes::Invert);
+    }
+};
+
+// Designs, then leaves one designed invert as a faulty kept state would, and checks.
+int designVerificationStaleInvert()
+{
+    DesignVerificationNetwork network;
+    Data_Scenario *scenario = network.fixture.scenario;
+    const DesignVerification::State before = DesignVerification::designState(scenario);
+    AutomatedDesignCalculations::updateDesign();
+    network.upper->setInvertUS(network.upper->unlockedInvertUS() + 0.125);
+    DesignVerification::verifyDesign(scenario, before);
+    return 0;
+}
+
+// The storage search writes a debug line per level tried: thousands per edit with devices.
+QtMessageHandler s_DesignVerificationPreviousHandler = nullptr;
+
+void designVerificationDropDebug(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type != QtDebugMsg)
+        s_DesignVerificationPreviousHandler(type, context, message);
+}
+
+} // namespace
+
+MORNVALE_TEST_CHILD(designVerificationStaleInvert, designVerificationStaleInvert);
+
+class tst_DesignVerification : public QObject
+{
+    Q_OBJECT
+
+    // The edits of one random run, by kind, for the figures of a long run.
+    QHash<QString, int> m_EditCounts;
+
+    static void addLabels(Data_Scenario *scenario)
+    {
+        for (Data_Component_Node *node : scenario->listNodes()) {
+            auto *label = new Data_Component_NodeLabel();
+            label->m_NodeComponent = node;
+            node->m_NodeLabel = label;
+            scenario->addComponent(label);
+        }
+        for (Data_Component_Conduit *conduit : scenario->listConduits()) {
+            auto *label = new Data_Component_ConduitLabel();
+            label->m_ConduitComponent = conduit;
+            conduit->m_ConduitLabel = label;
+            scenario->addComponent(label);
+        }
+    }
+
+    template <typename T> static T *pick(QRandomGenerator &random, const QList<T *> &list)
+    {
+        return list.isEmpty() ? nullptr : list.at(qsizetype(random.bounded(quint32(list.size()))));
+    }
+
+    // One random edit through the operations the panels and the plan call; returns its kind.
+    QString edit(QRandomGenerator &random, Data_Scenario *scenario, Data_Catalog_Conduit_Pipe *pipes)
+    {
+        // A step just undone is often taken again.
+        if (CommandManager::canRedo() && random.bounded(3u) == 0) {
+            CommandManager::redoCommand();
+            return QStringLiteral("redo");
+        }
+        const quint32 kind = random.bounded(100u);
+        const double factor = 0.5 + random.generateDouble() * 1.5;
+        if (kind < 14) {
+            if (Data_Component_Catchment *catchment = pick(random, scenario->listCatchments())) {
+                CommandManager::Data::Catchment::area(catchment->id(), catchment->area() * factor);
+                return QStringLiteral("catchment area");
+            }
+        } else if (kind < 22) {
+            if (Data_Component_Node *node = pick(random, scenario->listNodes())) {
+                // Locks the invert too, as typing it in does.
+                CommandManager::Data::Node::invert(node->id(), node->invert() + (factor - 1.0));
+                return QStringLiteral("node invert");
+            }
+        } else if (kind < 28) {
+            if (Data_Component_Node *node = pick(random, scenario->listNodes())) {
+                CommandManager::Data::Node::flagInvertLocked(node->id(), !node->flag_InvertLocked());
+                return QStringLiteral("node invert lock");
+            }
+        } else if (kind < 33) {
+            if (Data_Component_Node *node = pick(random, scenario->listNodes())) {
+                CommandManager::Data::Node::top(node->id(), node->top() + (factor - 1.0));
+                return QStringLiteral("node top");
+            }
+        } else if (kind < 38) {
+            if (Data_Component_Node *node = pick(random, scenario->listNodes())) {
+                CommandManager::Data::Node::flagTopLocked(node->id(), !node->flag_TopLocked());
+                return QStringLiteral("node top lock");
+            }
+        } else if (kind < 46) {
+            if (Data_Component_Conduit *conduit = pick(random, scenario->listConduits())) {
+                // Locks the size too.
+                CommandManager::Data::Conduit::catalogIndex(
+                    conduit->id(), int(random.bounded(quint32(pipes->numRecords()))));
+                return QStringLiteral("pipe size");
+            }
+        } else if (kind < 52) {
+            if (Data_Component_Conduit *conduit = pick(random, scenario->listConduits())) {
+                CommandManager::Data::Conduit::flagCatalogIndexLocked(conduit->id(),
+                                                                      !conduit->flag_CatalogIndexLocked());
+                return QStringLiteral("pipe size lock");
+            }
+        } else if (kind < 57) {
+            if (Data_Component_Conduit *conduit = pick(random, scenario->listConduits())) {
+                if (conduit->isInvertDSLocked())
+                    CommandManager::Data::Conduit::lockedElevationDS(conduit->id(), LockedElevationTypes::None,
+                                                                     Maybe<double>());
+                else
+                    CommandManager::Data::Conduit::lockedElevationDS(conduit->id(), LockedElevationTypes::Invert,
+                                                                     Maybe<double>(conduit->invertDS() - 0.05));
+                return QStringLiteral("pipe end lock");
+            }
+        } else if (kind < 60) {
+            if (Data_Component_Conduit *conduit = pick(random, scenario->listConduits())) {
+                if (conduit->flag_SlopeLocked())
+                    CommandManager::Data::Conduit::flagSlopeLocked(conduit->id(), Maybe<double>(), false);
+                else
+                    CommandManager::Data::Conduit::flagSlopeLocked(conduit->id(), Maybe<double>(0.004 * factor),
+                                                                   false);
+                return QStringLiteral("pipe slope lock");
+            }
+        } else if (kind < 68) {
+            if (Data_Component_Node *node = pick(random, scenario->listNodes())) {
+                const QPointF shift((random.generateDouble() - 0.5) * 30.0, (random.generateDouble() - 0.5) * 30.0);
+                CommandManager::Data::Node::position(node->id(), node->position() + shift);
+                return QStringLiteral("node move");
+            }
+        } else if (kind < 72) {
+            if (Data_Component_ControlDevice *device = pick(random, scenario->listControlDevices())) {
+                CommandManager::Data::ControlDevice::diameter(device->id(), device->diameter() * factor);
+                return QStringLiteral("device diameter");
+            }
+        } else if (kind < 74) {
+            if (Data_Component_Node *node = pick(random, scenario->listNodes())) {
+                const ComponentID storage =
+                    CommandManager::Data::StorageArea::create(node->position() + QPointF(8.0, 8.0));
+                CommandManager::Data::StorageArea::assignLink(storage, node->id());
+                return QStringLiteral("new storage area");
+            }
+        } else if (kind < 76) {
+            if (Data_Component_Catchment *catchment = pick(random, scenario->listCatchments())) {
+                CommandManager::Data::Catchment::destroy(catchment->id());
+                return QStringLiteral("delete catchment");
+            }
+        } else if (kind < 78) {
+            if (Data_Component_Conduit *conduit = pick(random, scenario->listConduits())) {
+                CommandManager::Data::Conduit::destroy(conduit->id());
+                return QStringLiteral("delete conduit");
+            }
+        } else if (kind < 79) {
+            if (Data_Component_Node *node = pick(random, scenario->listNodes())) {
+                CommandManager::Data::Node::destroy(node->id());
+                return QStringLiteral("delete node");
+            }
+        } else if (CommandManager::canUndo()) {
+            CommandManager::undoCommand();
+            return QStringLiteral("undo");
+        }
+        return QString();
+    }
+
+private Q_SLOTS:
+    void firstDifferenceNamesTheValue()
+    {
+        DesignVerificationNetwork network;
+        network.upper->setCatalogIndex(0);
+        const DesignVerification::State state = DesignVerification::designState(network.fixture.scenario);
+        QCOMPARE(DesignVerification::firstDifference(state, state), QString());
+
+        // A node's invert a quarter metre off.
+        DesignVerification::State moved = state;
+        for (DesignVerification::Entry &entry : moved)
+            if (entry.component && entry.component->name() == QLatin1String("B") &&
+                entry.field == DesignVerification::Field::NodeInvert) {
+                entry.bits = std::bit_cast<quint64>(std::bit_cast<double>(entry.bits) + 0.25);
+                break;
+            }
+        const QString difference = DesignVerification::firstDifference(state, moved);
+        QVERIFY2(difference.startsWith(QStringLiteral("\"B\", invert: ")), qPrintable(difference));
+        const double invert = network.b->invert();
+        QVERIFY2(difference.endsWith(QString::number(invert + 0.25, 'g', 17)), qPrintable(difference));
+
+        // A value more on one side: the counts, and the first one left over.
+        DesignVerification::State longer = state;
+        longer.append(state.first());
+        QVERIFY(DesignVerification::firstDifference(state, longer).startsWith(
+            QStringLiteral("%1 values where the full run has %2").arg(state.size()).arg(state.size() + 1)));
+
+        // Restoring puts back every designed value and lock.
+        network.upper->setCatalogIndex(2);
+        network.lower->setFlag_CatalogIndexLocked(true);
+        network.a->setTop(20.0);
+        DesignVerification::restoreDesignState(state);
+        QCOMPARE(DesignVerification::firstDifference(
+                     state, DesignVerification::designState(network.fixture.scenario)),
+                 QString());
+    }
+
+    void staleDesignAborts()
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MORNVALE_TEST_CHILD", "designVerificationStaleInvert");
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        const QByteArray output = child.readAllStandardOutput() + child.readAllStandardError();
+        QVERIFY2(output.contains("DESIGN VERIFICATION FAILED (design): \"C1\", unlocked invert US: "),
+                 output.constData());
+    }
+
+    void randomEditsMatchTheFullRun_data()
+    {
+        QTest::addColumn<int>("conduits");
+        QTest::addColumn<int>("conduitsPerStorageGroup");
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("60, seed 1") << 60 << 0 << 1u;
+        QTest::newRow("60 with devices, seed 2") << 60 << 12 << 2u;
+        QTest::newRow("150 with devices, seed 3") << 150 << 30 << 3u;
+        QTest::newRow("150, seed 4") << 150 << 0 << 4u;
+        if (qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS") > 0) {
+            QTest::newRow("400 with devices, seed 5") << 400 << 40 << 5u;
+            QTest::newRow("400, seed 6") << 400 << 0 << 6u;
+            QTest::newRow("1000 with devices, seed 7") << 1000 << 100 << 7u;
+        }
+    }
+
+    void randomEditsMatchTheFullRun()
+    {
+        QFETCH(int, conduits);
+        QFETCH(int, conduitsPerStorageGroup);
+        QFETCH(quint32, seed);
+        const int edits = qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS") > 0
+                              ? qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS")
+                              : 40;
+        DesignFixture f;
+        f.project->stormManager()->setDefaultIDFRecords();
+        Data_Catalog_Conduit_Pipe *pipes = DefaultCatalogs::Metric::getDefaultCatalog_StormSewer();
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes =
+            DefaultCatalogs::Metric::getDefaultCatalog_Manhole_Circular();
+        f.project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
+        f.project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(manholes);
+
+        NetworkGenerator::Options options;
+        options.conduits = conduits;
+        options.outlets = 2;
+        options.branching = 3;
+        options.lateralShare = 0.15;
+        options.catchmentShare = 0.8;
+        options.seed = seed;
+        options.catalogs = f.project->catalogManager();
+        NetworkGenerator::generate(f.scenario, options);
+        NetworkGenerator::DesignOptions designData;
+        designData.pipes = pipes;
+        designData.conduitsPerStorageGroup = conduitsPerStorageGroup;
+        designData.seed = seed + 100;
+        NetworkGenerator::addDesignData(f.scenario, designData);
+        QRandomGenerator random(seed);
+        for (Data_Component_Node *node : f.scenario->listNodes()) {
+            node->setCatalog(manholes);
+            // Some locked inverts and tops from the start.
+            if (random.bounded(10u) == 0)
+                node->setFlag_InvertLocked(true);
+            if (random.bounded(12u) == 0)
+                node->setFlag_TopLocked(true);
+        }
+        addLabels(f.scenario);
+
+        s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
+        DesignVerification::setEnabled(true);
+        const auto restore = qScopeGuard([] {
+            DesignVerification::setEnabled(false);
+            qInstallMessageHandler(s_DesignVerificationPreviousHandler);
+        });
+        CommandManager::enableAutomaticDesignUpdating();
+        AutomatedDesignCalculations::updateDesign();
+        ResultsManager::updateResults();
+        CommandManager::clearCommands();
+
+        const qint64 designsBefore = DesignVerification::designChecks();
+        const qint64 resultsBefore = DesignVerification::resultsChecks();
+        int made = 0;
+        while (made < edits) {
+            const QString kind = edit(random, f.scenario, pipes);
+            if (kind.isEmpty())
+                continue;
+            ++made;
+            ++m_EditCounts[kind];
+        }
+        ResultsManager::reset();
+        AutomatedDesignCalculations::reset();
+        // The checks ran (an edit that changes nothing runs neither design nor results).
+        QVERIFY(DesignVerification::designChecks() > designsBefore);
+        QVERIFY(DesignVerification::resultsChecks() > resultsBefore);
+        qInfo().noquote() << QStringLiteral("%1 edits, %2 designs and %3 results checked")
+                                 .arg(edits)
+                                 .arg(DesignVerification::designChecks() - designsBefore)
+                                 .arg(DesignVerification::resultsChecks() - resultsBefore);
+    }
+
+    void cleanupTestCase()
+    {
+        QStringList kinds;
+        for (auto it = m_EditCounts.cbegin(); it != m_EditCounts.cend(); ++it)
+            kinds.append(QStringLiteral("%1 %2").arg(it.key()).arg(it.value()));
+        kinds.sort();
+        qInfo().noquote() << "edits by kind:" << kinds.join(QStringLiteral(", "));
+    }
+};
+
+MORNVALE_TEST(tst_DesignVerification);
+#include "tst_DesignVerification.moc"
