@@ -54,8 +54,13 @@ public:
 private:
     void buildText(Data_Component_Node *node);
     void placeLabel(Data_Component_NodeLabel *label, Data_Component_Node *node);
+    // Stores the alignment the text is drawn with and the lines as they are drawn with it.
+    void setDrawnAlignment(int alignment);
 
     QString m_Text;
+    // The text's lines as paint draws them: with right alignment a padlock at a line's end moves
+    // to its front, so that the values end flush.
+    QStringList m_DrawnLines;
     QColor m_Colour;
     QRectF m_TextRect;
     int m_TextAlignment_AutomaticPosition = Qt::AlignLeft;
