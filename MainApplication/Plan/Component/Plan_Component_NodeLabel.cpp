@@ -304,13 +304,21 @@ void Plan_Component_NodeLabel::setDrawnAlignment(int alignment)
 {
     CALL_TRACE_GUARD();
     m_TextAlignment_ManualPosition = alignment;
-    m_DrawnLines = m_Text.split(QLatin1Char('\n'));
-    m_DrawnLines.removeLast();
-    if (!(alignment & Qt::AlignRight))
+    m_DrawnLines.clear();
+    QStringList lines = m_Text.split(QLatin1Char('\n'));
+    lines.removeLast();
+    if (lines.isEmpty())
         return;
-    for (QString &line : m_DrawnLines)
-        if (line.endsWith(k_PlanNodeLabelLock))
+    // Line i is drawn at the bottom of the text box grown by h/7 and cut short by the lines below.
+    const double h = m_TextRect.height() / double(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if ((alignment & Qt::AlignRight) && line.endsWith(k_PlanNodeLabelLock))
             line = k_PlanNodeLabelLock + line.chopped(k_PlanNodeLabelLock.size());
+        QRectF area = m_TextRect;
+        area.setHeight(m_TextRect.height() + h / 7.0 - double(lines.size() - 1 - i) * h);
+        m_DrawnLines.append(Plan_LabelTextLine(line, area, alignment | Qt::AlignBottom));
+    }
 }
 
 QRectF Plan_Component_NodeLabel::boundingRect() const
@@ -328,13 +336,8 @@ void Plan_Component_NodeLabel::paint(QPainter *painter, const QStyleOptionGraphi
     textPen.setCosmetic(true);
     painter->setPen(textPen);
     painter->setFont(FontManager::planLableFont());
-    const double h = m_TextRect.height() / double(m_DrawnLines.size());
-    QRectF area = m_TextRect;
-    area.setHeight(area.height() + h / 7.0);
-    for (qsizetype i = m_DrawnLines.size() - 1; i >= 0; --i) {
-        painter->drawText(area, m_TextAlignment_ManualPosition | Qt::AlignBottom, m_DrawnLines.at(i));
-        area.setHeight(area.height() - h);
-    }
+    for (const Plan_LabelTextLine &line : m_DrawnLines)
+        line.draw(painter);
     if (isSelected()) {
         QPen selectedPen(Qt::blue, 0.0, Qt::DashLine);
         selectedPen.setCosmetic(true);
