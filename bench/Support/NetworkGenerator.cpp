@@ -3,9 +3,11 @@
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_Scenario.h"
 #include "DataWalker.h"
@@ -269,4 +271,28 @@ NetworkGenerator::DesignSummary NetworkGenerator::addDesignData(Data_Scenario *s
         draining.insert(conduit, count);
     }
     return summary;
+}
+
+void NetworkGenerator::addLabels(Data_Scenario *scenario)
+{
+    qint64 number = 0;
+    for (Data_Component_Node *node : scenario->listNodes()) {
+        ++number;
+        if (node->name().isEmpty())
+            node->setName(QStringLiteral("MH%1").arg(number));
+        if (node->nodeLabel())
+            continue;
+        auto *label = new Data_Component_NodeLabel;
+        node->m_NodeLabel = label;
+        label->m_NodeComponent = node;
+        scenario->addComponent(label);
+    }
+    for (Data_Component_Conduit *conduit : scenario->listConduits()) {
+        if (conduit->m_ConduitLabel)
+            continue;
+        auto *label = new Data_Component_ConduitLabel;
+        conduit->m_ConduitLabel = label;
+        label->m_ConduitComponent = conduit;
+        scenario->addComponent(label);
+    }
 }

@@ -70,4 +70,7 @@ public:
     // outlets at the slope, node inverts and tops, catchment areas, coefficients and times, and
     // control devices. Draws from a generator of its own, so the network itself is unchanged.
     static DesignSummary addDesignData(Data_Scenario *scenario, const DesignOptions &options);
+    // Gives every node and conduit its plan label, as drawing them does, and every unnamed node a
+    // name (MH1, MH2, ...), so that the labels carry text of a usual length.
+    static void addLabels(Data_Scenario *scenario);
 };

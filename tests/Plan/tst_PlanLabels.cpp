@@ -553,6 +553,10 @@ private Q_SLOTS:
         Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
         const QPainterPath conduitLeader = conduitItem->leaderPath();
         QVERIFY(!conduitLeader.isEmpty());
+        // North-west of its node: the leader leaves the right side, the text aligns right.
+        const QPainterPath nodeLeader = nodeItem->leaderPath();
+        QVERIFY(!nodeLeader.isEmpty());
+        QCOMPARE(nodeItem->textAlignment_ManualPosition(), int(Qt::AlignRight));
 
         plan.select(a);
         Plan_GripManager::grabNewGrip(plan.gripOf(a, 0));
@@ -561,6 +565,11 @@ private Q_SLOTS:
         QCOMPARE(conduitItem->leader()->pen().color(), QColor(Qt::lightGray));
         plan.moveTo(plan.sceneAt(QPointF(4, -6)));
         QCOMPARE(conduitItem->leaderPath(), conduitLeader);
+        // Redrawn from its data while grey, the node label keeps its leader and the side its text
+        // is aligned to, which the DXF export reads.
+        nodeItem->updateFromData();
+        QCOMPARE(nodeItem->leaderPath(), nodeLeader);
+        QCOMPARE(nodeItem->textAlignment_ManualPosition(), int(Qt::AlignRight));
         QTest::keyClick(plan.view, Qt::Key_Escape);
         QCOMPARE(nodeItem->colour(), QColor(Qt::black));
         QCOMPARE(conduitItem->colour(), QColor(Qt::black));

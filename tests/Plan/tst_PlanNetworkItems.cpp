@@ -20,9 +20,12 @@
 #include "Support/TestRegistry.h"
 
 #include <QGraphicsLineItem>
+#include <QImage>
+#include <QPainter>
 #include <QGraphicsSceneMouseEvent>
 #include <QProcess>
 #include <QSet>
+#include <QStyleOptionGraphicsItem>
 #include <QUndoStack>
 
 #include <cmath>
@@ -427,6 +430,19 @@ private Q_SLOTS:
             halfWidth = std::max(halfWidth, std::abs(drawn.at(i).first().y()));
         const double expectedHalf = lines == 1 ? 0.0 : (widthStyle == 1 ? 0.15 : 0.2);
         QVERIFY(std::abs(halfWidth - expectedHalf) < 1e-9);
+
+        // Painted at 100 pixels a unit: the arrowhead is filled, the pipe between its lines is not.
+        QImage image(300, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(100.0, 100.0);
+        painter.translate(-7.5, 0.5);
+        QStyleOptionGraphicsItem option;
+        item->paint(&painter, &option, nullptr);
+        painter.end();
+        // (9.5, 0.12) inside the arrowhead, off every line; (8.5, 0.1) between the walls.
+        QCOMPARE(qGray(image.pixel(200, 62)), 0);
+        QCOMPARE(qGray(image.pixel(100, 60)), 255);
     }
 
     void conduitEndsAtNodesAndMainConduits()

@@ -43,6 +43,7 @@
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
+#include "Support/WalkThrough.h"
 #include "UnitsManager.h"
 
 #include <QApplication>
@@ -300,6 +301,32 @@ void showEveryKind(MainWindow *window, const QString &folder)
     GuiManager::refresh();
 }
 
+// A new user's first network in a new project, drawn click by click as the walk-through test draws
+// it, with its labels and a catchment.
+void drawWalkThrough(MainWindow *window)
+{
+    ProgramManager::closeProject();
+    ProgramManager::createNewProject();
+    // The network fills a larger window, so that its labels can be read.
+    window->resize(1400, 1000);
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    WalkThrough::zoomIn(WalkThrough::k_ZoomNotches);
+    WalkThrough::drawTrunk();
+    WalkThrough::drawNorthBranch();
+    WalkThrough::drawSouthBranch();
+    WalkThrough::drawCatchment();
+    WalkThrough::enterCatchmentData();
+    SelectionManager::clearSelection();
+    GuiManager::refresh();
+    if (ProgramManager::activeProject()->currentScenario()->listNodes().size() != 20) {
+        qCritical("the walk-through drew %lld manholes, not 20",
+                  static_cast<long long>(ProgramManager::activeProject()->currentScenario()->listNodes().size()));
+        ++s_Failures;
+    }
+}
+
 // A block as the main program leaves it in a crash inside these calls, outermost first.
 CallTraceBlock crashTrace(const QStringList &functions)
 {
@@ -420,6 +447,9 @@ int main(int argc, char *argv[])
             ProgramManager::activeProject()->currentScenario()->listCatchments().first()->id());
         return GuiManager::propertiesPanel();
     }());
+
+    drawWalkThrough(window);
+    shoot(QStringLiteral("walk-through-plan"), window);
 
     home.removeRecursively();
     return s_Failures;

@@ -236,6 +236,16 @@ void Plan_Component_Conduit::setConduitPath(Data_Component_Conduit *conduit, con
     m_PositionEndUS = centreLine.p1();
     m_PositionEndDS = centreLine.p2();
     setPath(drawn);
+    m_Arrowhead.clear();
+    int last = drawn.elementCount() - 1;
+    while (last > 0 && !drawn.elementAt(last).isMoveTo())
+        --last;
+    if (last < 0 || drawn.elementCount() - last < 3 ||
+        QPointF(drawn.elementAt(last)) != QPointF(drawn.elementAt(drawn.elementCount() - 1)))
+        return;
+    m_Arrowhead.moveTo(drawn.elementAt(last));
+    for (int i = last + 1; i < drawn.elementCount(); ++i)
+        m_Arrowhead.lineTo(drawn.elementAt(i));
 }
 
 void Plan_Component_Conduit::updateFromData()
@@ -276,7 +286,7 @@ void Plan_Component_Conduit::paint(QPainter *painter, const QStyleOptionGraphics
     CALL_TRACE_GUARD();
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
     // The wall lines enclose nothing: only the arrowhead fills.
-    painter->fillPath(path(), QBrush(Qt::black));
+    painter->fillPath(m_Arrowhead, QBrush(Qt::black));
 }
 
 void Plan_Component_Conduit::displayUnselected()

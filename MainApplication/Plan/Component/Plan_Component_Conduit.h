@@ -65,4 +65,7 @@ private:
 
     QPointF m_PositionEndUS;
     QPointF m_PositionEndDS;
+    // The closed arrowhead at the end of the drawn path, the only part paint fills; kept apart so
+    // that paint does not run the whole outline through the filler.
+    QPainterPath m_Arrowhead;
 };

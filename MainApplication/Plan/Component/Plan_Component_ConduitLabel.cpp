@@ -130,6 +130,8 @@ void Plan_Component_ConduitLabel::updateFromData()
     if (!Data_ProjectOptions::plan_ShowLabels()) {
         m_TextTopLine.clear();
         m_TextBottomLine.clear();
+        m_DrawnTopLine = Plan_LabelTextLine();
+        m_DrawnBottomLine = Plan_LabelTextLine();
         m_TextRect = QRectF();
         setPath(QPainterPath());
         m_Leader->setPath(QPainterPath());
@@ -159,6 +161,8 @@ void Plan_Component_ConduitLabel::updateFromData()
     QPainterPath box;
     box.addRect(m_TextRect);
     setPath(box);
+    // The new lines, on the side they had until the leader says otherwise.
+    setDrawnAlignment(m_TextAlignment);
     updateLeader();
     updateGripPosition();
 }
@@ -168,7 +172,7 @@ void Plan_Component_ConduitLabel::updateLeader()
     CALL_TRACE_GUARD();
     if (m_Colour == QColor(Qt::lightGray))
         return;
-    m_TextAlignment = Qt::AlignHCenter;
+    setDrawnAlignment(Qt::AlignHCenter);
     m_Leader->setPath(QPainterPath());
     Maybe<Data_Component_ConduitLabel *> found = planConduitLabelData(m_ComponentID);
     if (!found.hasValue() || !found.value()->conduit() || !isPlacedManually(found.value()))
@@ -196,7 +200,7 @@ void Plan_Component_ConduitLabel::updateLeader()
     }
     const int corner = Plan_Leader::nearestCorner(distances);
     const Plan_Leader::Stub stub = Plan_Leader::stubForCorner(corner, left, right, top, bottom, s * (a / 2.0 + b));
-    m_TextAlignment = stub.alignment;
+    setDrawnAlignment(stub.alignment);
     if (distances[corner] < 1.5)
         return;
     QPointF target = nearestPoints[corner];
@@ -218,6 +222,14 @@ void Plan_Component_ConduitLabel::updateLeader()
     m_Leader->setPath(leaderPath);
 }
 
+void Plan_Component_ConduitLabel::setDrawnAlignment(int alignment)
+{
+    CALL_TRACE_GUARD();
+    m_TextAlignment = alignment;
+    m_DrawnTopLine = Plan_LabelTextLine(m_TextTopLine, m_TextRect, alignment | Qt::AlignTop);
+    m_DrawnBottomLine = Plan_LabelTextLine(m_TextBottomLine, m_TextRect, alignment | Qt::AlignBottom);
+}
+
 QRectF Plan_Component_ConduitLabel::boundingRect() const
 {
     CALL_TRACE_GUARD();
@@ -233,8 +245,8 @@ void Plan_Component_ConduitLabel::paint(QPainter *painter, const QStyleOptionGra
     textPen.setCosmetic(true);
     painter->setPen(textPen);
     painter->setFont(FontManager::planLableFont());
-    painter->drawText(m_TextRect, m_TextAlignment | Qt::AlignTop, m_TextTopLine);
-    painter->drawText(m_TextRect, m_TextAlignment | Qt::AlignBottom, m_TextBottomLine);
+    m_DrawnTopLine.draw(painter);
+    m_DrawnBottomLine.draw(painter);
     if (isSelected()) {
         QPen selectedPen(Qt::blue, 0.0, Qt::DashLine);
         selectedPen.setCosmetic(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_LabelTextLine.h"
 
 #include <QColor>
 #include <QGraphicsPathItem>
@@ -50,9 +51,14 @@ private:
     // Manual, or held by its grip.
     bool isPlacedManually(const Data_Component_ConduitLabel *label) const;
     void layoutText(Data_Component_Conduit *conduit, bool manual);
+    // Stores the alignment the two lines are drawn with and lays them out for it.
+    void setDrawnAlignment(int alignment);
 
     QString m_TextTopLine;
     QString m_TextBottomLine;
+    // The top line at the top of the text box, the bottom line at its bottom, laid out for paint.
+    Plan_LabelTextLine m_DrawnTopLine;
+    Plan_LabelTextLine m_DrawnBottomLine;
     QColor m_Colour;
     QRectF m_TextRect;
     int m_TextAlignment = Qt::AlignHCenter;

@@ -211,6 +211,7 @@ void Plan_Component_NodeLabel::updateFromData()
     if (!Data_ProjectOptions::plan_ShowLabels()) {
         prepareGeometryChange();
         m_Text.clear();
+        m_DrawnLines.clear();
         m_TextRect = QRectF();
         setPath(QPainterPath());
         m_Leader->setPath(QPainterPath());
@@ -231,7 +232,8 @@ void Plan_Component_NodeLabel::updateFromData()
     QPainterPath box;
     box.addRect(m_TextRect);
     setPath(box);
-    m_TextAlignment_ManualPosition = m_TextAlignment_AutomaticPosition;
+    // The new text's lines, on the side they had until the leader says otherwise.
+    setDrawnAlignment(m_TextAlignment_ManualPosition);
     updateLeader();
     updateGripPosition();
 }
@@ -239,8 +241,6 @@ void Plan_Component_NodeLabel::updateFromData()
 void Plan_Component_NodeLabel::updateLeader()
 {
     CALL_TRACE_GUARD();
-    if (m_Colour == QColor(Qt::lightGray))
-        return;
     Maybe<Data_Component_NodeLabel *> found = planNodeLabelData(m_ComponentID);
     if (!found.hasValue() || !found.value()->node() || m_Text.isEmpty())
         return;
@@ -248,8 +248,13 @@ void Plan_Component_NodeLabel::updateLeader()
     Data_Component_Node *node = label->node();
     const bool held = Plan_GripManager::isActive(this, k_PlanNodeLabelGrip);
     if (label->positionType() != NodeLabelPositionTypes::Manual && !held) {
-        m_TextAlignment_ManualPosition = m_TextAlignment_AutomaticPosition;
+        setDrawnAlignment(m_TextAlignment_AutomaticPosition);
         m_Leader->setPath(QPainterPath());
+        return;
+    }
+    // A ghost keeps its leader, and the side the text is aligned to with it.
+    if (m_Colour == QColor(Qt::lightGray)) {
+        setDrawnAlignment(m_TextAlignment_ManualPosition);
         return;
     }
     const double s = Data_ProjectOptions::plan_LabelTextScale();
@@ -275,7 +280,7 @@ void Plan_Component_NodeLabel::updateLeader()
         nearest = std::min(nearest, QLineF(centre, middle).length());
     const Plan_Leader::Stub stub =
         Plan_Leader::stubForCorner(Plan_Leader::nearestCorner(distances), x1, x2, yt, yb, gap);
-    m_TextAlignment_ManualPosition = stub.alignment;
+    setDrawnAlignment(stub.alignment);
     QPainterPath leaderPath;
     if (nearest >= 2.0) {
         // In the plan, then moved to the label's place.
@@ -295,6 +300,27 @@ void Plan_Component_NodeLabel::updateLeader()
     m_Leader->setPath(leaderPath);
 }
 
+void Plan_Component_NodeLabel::setDrawnAlignment(int alignment)
+{
+    CALL_TRACE_GUARD();
+    m_TextAlignment_ManualPosition = alignment;
+    m_DrawnLines.clear();
+    QStringList lines = m_Text.split(QLatin1Char('\n'));
+    lines.removeLast();
+    if (lines.isEmpty())
+        return;
+    // Line i is drawn at the bottom of the text box grown by h/7 and cut short by the lines below.
+    const double h = m_TextRect.height() / double(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if ((alignment & Qt::AlignRight) && line.endsWith(k_PlanNodeLabelLock))
+            line = k_PlanNodeLabelLock + line.chopped(k_PlanNodeLabelLock.size());
+        QRectF area = m_TextRect;
+        area.setHeight(m_TextRect.height() + h / 7.0 - double(lines.size() - 1 - i) * h);
+        m_DrawnLines.append(Plan_LabelTextLine(line, area, alignment | Qt::AlignBottom));
+    }
+}
+
 QRectF Plan_Component_NodeLabel::boundingRect() const
 {
     CALL_TRACE_GUARD();
@@ -310,20 +336,8 @@ void Plan_Component_NodeLabel::paint(QPainter *painter, const QStyleOptionGraphi
     textPen.setCosmetic(true);
     painter->setPen(textPen);
     painter->setFont(FontManager::planLableFont());
-    QStringList lines = m_Text.split(QLatin1Char('\n'));
-    lines.removeLast();
-    const double h = m_TextRect.height() / double(lines.size());
-    QRectF area = m_TextRect;
-    area.setHeight(area.height() + h / 7.0);
-    const bool right = m_TextAlignment_ManualPosition & Qt::AlignRight;
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        QString line = lines.at(i);
-        // Right-aligned lines end flush: the padlock moves to the front.
-        if (right && line.endsWith(k_PlanNodeLabelLock))
-            line = k_PlanNodeLabelLock + line.chopped(k_PlanNodeLabelLock.size());
-        painter->drawText(area, m_TextAlignment_ManualPosition | Qt::AlignBottom, line);
-        area.setHeight(area.height() - h);
-    }
+    for (const Plan_LabelTextLine &line : m_DrawnLines)
+        line.draw(painter);
     if (isSelected()) {
         QPen selectedPen(Qt::blue, 0.0, Qt::DashLine);
         selectedPen.setCosmetic(true);

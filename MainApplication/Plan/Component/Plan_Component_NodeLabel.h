@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_LabelTextLine.h"
 
 #include <QColor>
 #include <QGraphicsPathItem>
@@ -54,8 +55,13 @@ public:
 private:
     void buildText(Data_Component_Node *node);
     void placeLabel(Data_Component_NodeLabel *label, Data_Component_Node *node);
+    // Stores the alignment the text is drawn with and lays out the lines for it.
+    void setDrawnAlignment(int alignment);
 
     QString m_Text;
+    // The text's lines laid out for paint: with right alignment a padlock at a line's end moves to
+    // its front, so that the values end flush.
+    QList<Plan_LabelTextLine> m_DrawnLines;
     QColor m_Colour;
     QRectF m_TextRect;
     int m_TextAlignment_AutomaticPosition = Qt::AlignLeft;

@@ -1,0 +1,33 @@
+#include "Plan_LabelTextLine.h"
+
+#include "CallTraceGuard.h"
+#include "FontManager.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTransform>
+
+Plan_LabelTextLine::Plan_LabelTextLine(const QString &text, const QRectF &box, int alignment)
+    : m_Text(CALL_TRACE_INIT(text))
+{
+    CALL_TRACE_GUARD();
+    const QFont font = FontManager::planLableFont();
+    const QFontMetricsF metrics(font);
+    m_Text.setTextFormat(Qt::PlainText);
+    m_Text.setPerformanceHint(QStaticText::AggressiveCaching);
+    m_Text.prepare(QTransform(), font);
+    const double width = metrics.horizontalAdvance(text);
+    double x = box.left();
+    if (alignment & Qt::AlignRight)
+        x = box.right() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = box.left() + (box.width() - width) / 2.0;
+    const double y = alignment & Qt::AlignBottom ? box.bottom() - metrics.height() : box.top();
+    m_TopLeft = QPointF(x, y);
+}
+
+void Plan_LabelTextLine::draw(QPainter *painter) const
+{
+    CALL_TRACE_GUARD();
+    painter->drawStaticText(m_TopLeft, m_Text);
+}
