@@ -26,6 +26,8 @@
 #include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
 #include "GUI/Forms/Form_AutoCadImageExportViewer.h"
+#include "GUI/Forms/Form_ImageEditor_AddedFromAutoCAD.h"
+#include "GUI/Forms/Form_ImageEditor_AddedManually.h"
 #include "GUI/Forms/Form_RatingCurveEditor.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
@@ -382,6 +384,8 @@ int main(int argc, char *argv[])
             QStringLiteral("/nonexistent/accoreconsole.exe"), QByteArray(), QString(), 4,
             QStringLiteral("C:\\Plans\\Site plan.dwg"), nullptr));
     });
+    shootModal(QStringLiteral("autocad-image-editor"), [] { DialogSeam::runModal(new Form_ImageEditor_AddedFromAutoCAD(QStringLiteral("C:/Plans/Site plan.dwg"))); });
+    shootModal(QStringLiteral("manual-image-editor"), [] { DialogSeam::runModal(new Form_ImageEditor_AddedManually(QStringLiteral("C:/Plans/Scanned plan.png"))); });
     shootModal(QStringLiteral("crash-report"),
                [trace = crashTrace({"MainWindow::on_actionAutomatedDesignOptions_triggered",
                                     "AutomatedDesignCalculations::updateDesign",
