@@ -11,6 +11,7 @@
 #include "FileLocationManager.h"
 #include "Forms/FormConventions.h"
 #include "Forms/FormsFixture.h"
+#include "Forms/ImageEditorFixture.h"
 #include "GUI/Forms/Form_ImageManager.h"
 #include "Plan/PlanManager.h"
 #include "Support/TestRegistry.h"
@@ -83,7 +84,8 @@ void clickBox(QDialog *form, int row)
     QListWidget *list = scenarioList(form);
     const QRect rect = list->visualItemRect(list->item(row));
     const int indicator = list->style()->pixelMetric(QStyle::PM_IndicatorWidth);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(rect.left() + 3 + indicator / 2, rect.center().y()));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      QPoint(rect.left() + 3 + indicator / 2, rect.center().y()));
 }
 
 Data_Component_Image *addManualImage(const QString &path)
@@ -120,11 +122,18 @@ Data_Scenario *addProposedScenario()
     return proposed;
 }
 
-void openManager(GuiFixture &fixture, const DialogScript::FormScript &manager)
+// Project > Images, with the manager's own script in front of those of the dialogs it runs.
+void openManager(GuiFixture &fixture, const DialogScript::FormScript &manager,
+                 const QList<DialogScript::FormScript> &editors = {})
 {
-    fixture.dialogs.forms = {manager};
+    fixture.dialogs.forms = QList<DialogScript::FormScript>({manager}) + editors;
     QVERIFY(fixture.clickMenuEntry(QStringLiteral("Project"), QStringLiteral("Images")));
     QVERIFY(fixture.dialogs.forms.isEmpty());
+}
+
+QString lineText(QDialog *form, const char *name)
+{
+    return formWidget<QLineEdit>(form, name)->text();
 }
 
 // The guide as the program carries it.
@@ -140,8 +149,14 @@ QByteArray guideResource()
 class GuidesFolderSandbox
 {
 public:
-    explicit GuidesFolderSandbox(const QString &folder) { FileLocationManager::setUserGuidesDirectory(folder); }
-    ~GuidesFolderSandbox() { FileLocationManager::setUserGuidesDirectory(QString()); }
+    explicit GuidesFolderSandbox(const QString &folder)
+    {
+        FileLocationManager::setUserGuidesDirectory(folder);
+    }
+    ~GuidesFolderSandbox()
+    {
+        FileLocationManager::setUserGuidesDirectory(QString());
+    }
     GuidesFolderSandbox(const GuidesFolderSandbox &) = delete;
     GuidesFolderSandbox &operator=(const GuidesFolderSandbox &) = delete;
 };
@@ -176,7 +191,7 @@ private Q_SLOTS:
         });
     }
 
-    // Without images there is nothing to act on: Remove says so and changes nothing.
+    // Without images there is nothing to act on: Edit and Remove say so and change nothing.
     void emptyProject()
     {
         GuiFixture fixture;
@@ -187,12 +202,16 @@ private Q_SLOTS:
             QCOMPARE(manualList(form)->count(), 0);
             QCOMPARE(autoCadList(form)->count(), 0);
             QCOMPARE(scenarioList(form)->count(), 0);
+            clickButton(form, "pushButton_Edit");
             clickButton(form, "pushButton_Remove");
         });
-        QCOMPARE(fixture.popUps.messages.size(), 1);
-        QCOMPARE(fixture.popUps.messages.first().title, QStringLiteral("Mornvale"));
-        QCOMPARE(fixture.popUps.messages.first().text, QStringLiteral("No image selected."));
-        QCOMPARE(fixture.popUps.messages.first().level, 3);
+        QCOMPARE(fixture.popUps.messages.size(), 2);
+        for (const PopUpRecorder::Message &message : std::as_const(fixture.popUps.messages)) {
+            QCOMPARE(message.title, QStringLiteral("Mornvale"));
+            QCOMPARE(message.text, QStringLiteral("No image selected."));
+            QCOMPARE(message.level, 3);
+        }
+        QCOMPARE(fixture.dialogs.formsRun, QStringList({"Form_ImageManager"}));
         QVERIFY(fixture.popUps.questions.isEmpty());
         QVERIFY(recorder.steps.isEmpty());
         QVERIFY(!SaveLoadManager::wasLastSaveAnAutosave());
@@ -210,7 +229,8 @@ private Q_SLOTS:
         Data_ImageManager::addImageToScenario(proposed, scan);
         Data_AutoCadImageExportObject *drawing = addDrawing(QStringLiteral("/plans/Site.dwg"), 2);
         // The second tile's inclusion in "Proposed" is not the drawing's.
-        Data_ImageManager::addImageToScenario(proposed, projectImages()->listImagesOfAutoCadImageExportObject(drawing).last());
+        Data_ImageManager::addImageToScenario(
+            proposed, projectImages()->listImagesOfAutoCadImageExportObject(drawing).last());
         openManager(fixture, [](QDialog *form) {
             clickEntry(autoCadList(form), 0);
             QCOMPARE(boxes(form), QStringList({"Existing:1", "Proposed:0"}));
@@ -226,7 +246,7 @@ private Q_SLOTS:
     }
 
     // Before any click the check boxes follow the manual list's current row (moved with the
-    // keyboard), while Remove acts on the AutoCAD list's current row.
+    // keyboard), while Edit and Remove act on the AutoCAD list's current row.
     void beforeAnyClick()
     {
         GuiFixture fixture;
@@ -236,19 +256,28 @@ private Q_SLOTS:
         Data_ImageManager::addImageToScenario(proposed, addManualImage(QStringLiteral("second.png")));
         addDrawing(QStringLiteral("/plans/Site.dwg"), 1);
         fixture.popUps.answers = {1};
-        openManager(fixture, [](QDialog *form) {
-            autoCadList(form)->setFocus(Qt::TabFocusReason);
-            QCOMPARE(autoCadList(form)->currentRow(), 0);
-            // Still the manual list's image: no list has been clicked.
-            QCOMPARE(boxes(form), QStringList({"Existing:1", "Proposed:0"}));
-            manualList(form)->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(manualList(form), Qt::Key_Down);
-            QCOMPARE(manualList(form)->currentRow(), 1);
-            QCOMPARE(boxes(form), QStringList({"Existing:1", "Proposed:1"}));
-            clickButton(form, "pushButton_Remove");
-        });
-        QCOMPARE(fixture.popUps.questions,
-                 QStringList({"Are you sure you want to remove the image from the following AutoCAD file?\n\nSite.dwg"}));
+        openManager(fixture,
+                    [](QDialog *form) {
+                        autoCadList(form)->setFocus(Qt::TabFocusReason);
+                        QCOMPARE(autoCadList(form)->currentRow(), 0);
+                        // Still the manual list's image: no list has been clicked.
+                        QCOMPARE(boxes(form), QStringList({"Existing:1", "Proposed:0"}));
+                        manualList(form)->setFocus(Qt::TabFocusReason);
+                        QTest::keyClick(manualList(form), Qt::Key_Down);
+                        QCOMPARE(manualList(form)->currentRow(), 1);
+                        QCOMPARE(boxes(form), QStringList({"Existing:1", "Proposed:1"}));
+                        clickButton(form, "pushButton_Edit");
+                        clickButton(form, "pushButton_Remove");
+                    },
+                    {[](QDialog *editor) {
+                        QCOMPARE(editor->objectName(), QStringLiteral("Form_ImageEditor_AddedFromAutoCAD"));
+                        QCOMPARE(lineText(editor, "lineEdit_Filepath"), QStringLiteral("/plans/Site.dwg"));
+                        clickButton(editor, "pushButton_Cancel");
+                    }});
+        QCOMPARE(
+            fixture.popUps.questions,
+            QStringList(
+                {"Are you sure you want to remove the image from the following AutoCAD file?\n\nSite.dwg"}));
         QCOMPARE(projectImages()->listAutoCadImageExportObjects().size(), 1);
     }
 
@@ -263,7 +292,8 @@ private Q_SLOTS:
         Data_Scenario *existing = projectScenarios()->currentScenario();
         Data_AutoCadImageExportObject *drawing = addDrawing(QStringLiteral("/plans/Site.dwg"), 3);
         Data_Component_Image *scan = addManualImage(QStringLiteral("scan.png"));
-        const QList<Data_Component_Image *> tiles = projectImages()->listImagesOfAutoCadImageExportObject(drawing);
+        const QList<Data_Component_Image *> tiles =
+            projectImages()->listImagesOfAutoCadImageExportObject(drawing);
         QCOMPARE(tiles.size(), 3);
         GuiManager::refresh();
         for (const Data_Component_Image *tile : tiles)
@@ -374,12 +404,13 @@ private Q_SLOTS:
             QCOMPARE(boxes(form), QStringList({"Existing:1", "Proposed:1"}));
         });
         QCOMPARE(fixture.popUps.questions,
-                 QStringList({drawing ? QStringLiteral("Are you sure you want to remove the image from the following "
-                                                       "AutoCAD file?\n\nSheet %1.dwg")
-                                            .arg(row)
-                                      : QStringLiteral("Are you sure you want to remove the following image?\n\n"
-                                                       "scan%1.png")
-                                            .arg(row)}));
+                 QStringList(
+                     {drawing ? QStringLiteral("Are you sure you want to remove the image from the following "
+                                               "AutoCAD file?\n\nSheet %1.dwg")
+                                    .arg(row)
+                              : QStringLiteral("Are you sure you want to remove the following image?\n\n"
+                                               "scan%1.png")
+                                    .arg(row)}));
         QCOMPARE(recorder.steps, QStringList({"refresh undo:1 autosaved:1"}));
         const bool removed = answer == 0;
         QCOMPARE(PlanManager::getPlanComponent(doomedID) == nullptr, removed);
@@ -390,6 +421,136 @@ private Q_SLOTS:
             // Its tile files go at the next save.
             QCOMPARE(projectImages()->m_ListAutoCadImageExportObjectsToDelete.size(), removed ? 1 : 0);
         }
+    }
+
+    // In a project never saved, adding from AutoCAD is refused before any file dialog (the tiles
+    // go beside the project file); adding manually works: the chosen picture opens in the editor,
+    // and Ok adds it, current in the list. A cancelled file dialog or editor adds nothing.
+    void addInUnsavedProject()
+    {
+        GuiFixture fixture;
+        QVERIFY(fixture.clickMenuEntry(QStringLiteral("File"), QStringLiteral("New")));
+        const QString picture = fixture.folder.filePath(QStringLiteral("scan.png"));
+        ImageEditorFixture::writePicture(picture, 40, 20);
+        addManualImage(QStringLiteral("/scans/older.png"));
+        fixture.dialogs.fileAnswers = {QString(), picture, picture};
+        openManager(fixture,
+                    [&](QDialog *form) {
+                        clickButton(form, "pushButton_AddImageFromAutoCAD");
+                        QCOMPARE(fixture.popUps.messages.size(), 1);
+                        QVERIFY(fixture.dialogs.fileDialogs.isEmpty());
+                        clickButton(form, "pushButton_AddImageManually");
+                        clickButton(form, "pushButton_AddImageManually");
+                        QCOMPARE(entries(manualList(form)), QStringList({"older.png"}));
+                        clickButton(form, "pushButton_AddImageManually");
+                        QCOMPARE(entries(manualList(form)), QStringList({"older.png", "scan.png"}));
+                        QCOMPARE(manualList(form)->currentRow(), 1);
+                        QCOMPARE(
+                            boxes(form),
+                            QStringList({ProgramManager::activeProject()->currentScenario()->name() + ":1"}));
+                    },
+                    {[&](QDialog *editor) {
+                         QCOMPARE(lineText(editor, "lineEdit_Filepath"), picture);
+                         clickButton(editor, "pushButton_Cancel");
+                     },
+                     [&](QDialog *editor) {
+                         QCOMPARE(editor->objectName(), QStringLiteral("Form_ImageEditor_AddedManually"));
+                         clickButton(editor, "pushButton_Ok");
+                     }});
+        QCOMPARE(fixture.popUps.messages.first().title, QStringLiteral("Mornvale"));
+        QCOMPARE(fixture.popUps.messages.first().text,
+                 QStringLiteral("You must save the current project before adding an image from AutoCAD."));
+        QCOMPARE(fixture.popUps.messages.first().level, 2);
+        QCOMPARE(fixture.dialogs.fileDialogs.size(), 3);
+        for (const DialogScript::FileDialogCall &call : std::as_const(fixture.dialogs.fileDialogs)) {
+            QVERIFY(!call.save);
+            QCOMPARE(call.caption, QStringLiteral("Open Image"));
+            QCOMPARE(call.startPath, QString());
+            QCOMPARE(call.filter, QStringLiteral("Image Files (*.png *.jpg *.bmp)"));
+        }
+        QCOMPARE(projectImages()->listImages().size(), 2);
+        QCOMPARE(projectImages()->listImages().last()->filepath(), picture);
+        QCOMPARE(projectImages()->listImages().last()->imageAddedMethod(),
+                 ImageAddedMethodCodes::AddedManually);
+    }
+
+    // From a saved project the drawing is chosen from the project's place; the editor plots it
+    // through the console and the drawing joins the list. A double click on it opens the editor
+    // on the stored drawing.
+    void addAndEditFromAutoCad()
+    {
+        ImageEditorFixture fixture;
+        QVERIFY(fixture.installConsole());
+        fixture.dialogs.fileAnswers = {QString(), fixture.drawing};
+        Data_AutoCadImageExportObject *plot = nullptr;
+        openManager(fixture,
+                    [&](QDialog *form) {
+                        clickButton(form, "pushButton_AddImageFromAutoCAD");
+                        QVERIFY(fixture.dialogs.formsRun == QStringList({"Form_ImageManager"}));
+                        clickButton(form, "pushButton_AddImageFromAutoCAD");
+                        QCOMPARE(entries(autoCadList(form)), QStringList({"Site plan.dwg"}));
+                        plot = projectImages()->listAutoCadImageExportObjects().value(0);
+                        QVERIFY(plot);
+                        QListWidget *list = autoCadList(form);
+                        clickEntry(list, 0);
+                        QCOMPARE(
+                            boxes(form),
+                            QStringList({ProgramManager::activeProject()->currentScenario()->name() + ":1"}));
+                        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                                           list->visualItemRect(list->item(0)).center());
+                    },
+                    {[&](QDialog *editor) {
+                         QCOMPARE(editor->objectName(), QStringLiteral("Form_ImageEditor_AddedFromAutoCAD"));
+                         QCOMPARE(lineText(editor, "lineEdit_Filepath"), fixture.drawing);
+                         typeInto(editor, "lineEdit_MinWidth", QStringLiteral("60"));
+                         typeInto(editor, "lineEdit_MinHeight", QStringLiteral("50"));
+                         clickButton(editor, "pushButton_Ok");
+                     },
+                     [](QDialog *viewer) { QTRY_VERIFY_WITH_TIMEOUT(!viewer->isVisible(), 20000); },
+                     [&](QDialog *editor) {
+                         QCOMPARE(lineText(editor, "lineEdit_ImageID"), plot->m_ImageID);
+                         clickButton(editor, "pushButton_Cancel");
+                     }});
+        QCOMPARE(fixture.dialogs.formsRun,
+                 QStringList({"Form_ImageManager", "Form_ImageEditor_AddedFromAutoCAD",
+                              "Form_AutoCadImageExportViewer", "Form_ImageEditor_AddedFromAutoCAD"}));
+        QCOMPARE(fixture.dialogs.fileDialogs.size(), 2);
+        QCOMPARE(fixture.dialogs.fileDialogs.first().caption, QStringLiteral("Select AutoCAD Drawing"));
+        QCOMPARE(fixture.dialogs.fileDialogs.first().startPath, ProgramManager::activeProjectFilePath());
+        QCOMPARE(fixture.dialogs.fileDialogs.first().filter, QStringLiteral("AutoCAD File (*.dwg)"));
+        // 60 m by 50 m at 20 pixels per metre: 1200 by 1000 pixels, within one 1600 by 1200 tile.
+        QCOMPARE(projectImages()->listImagesOfAutoCadImageExportObject(plot).size(), 1);
+    }
+
+    // Edit, or a double click, opens the manual editor on the image of the clicked row; what it
+    // applies reaches that image.
+    void editManualImage()
+    {
+        GuiFixture fixture;
+        openProjectWithUndoStep(fixture);
+        Data_Component_Image *first = addManualImage(QStringLiteral("/scans/first.png"));
+        Data_Component_Image *second = addManualImage(QStringLiteral("/scans/second.png"));
+        second->setScale(1.0);
+        openManager(fixture,
+                    [](QDialog *form) {
+                        clickEntry(manualList(form), 1);
+                        clickButton(form, "pushButton_Edit");
+                        QListWidget *list = manualList(form);
+                        clickEntry(list, 0);
+                        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                                           list->visualItemRect(list->item(0)).center());
+                    },
+                    {[](QDialog *editor) {
+                         QCOMPARE(lineText(editor, "lineEdit_Filepath"), QStringLiteral("/scans/second.png"));
+                         typeInto(editor, "lineEdit_Scale", QStringLiteral("0.25"));
+                         clickButton(editor, "pushButton_Ok");
+                     },
+                     [](QDialog *editor) {
+                         QCOMPARE(lineText(editor, "lineEdit_Filepath"), QStringLiteral("/scans/first.png"));
+                         clickButton(editor, "pushButton_Cancel");
+                     }});
+        QCOMPARE(second->scale(), 0.25);
+        QCOMPARE(projectImages()->listImages(), QList<Data_Component_Image *>({first, second}));
     }
 
     // "Read Instructions" creates the guides folder, copies the guide into it and opens the copy;
@@ -466,13 +627,15 @@ private Q_SLOTS:
             QCOMPARE(form->maximumSize(), QSize(749, 406));
             QCOMPARE(form->focusWidget(), formWidget<QPushButton>(form, "pushButton_Close"));
             QCOMPARE(formLayoutTree(form->layout()),
-                     QStringLiteral("verticalLayout_6[horizontalLayout_2[frame, frame_2, verticalLayout["
-                                    "pushButton_AddImageFromAutoCAD, pushButton_AddImageManually, pushButton_Edit, "
-                                    "pushButton_Remove, line_2(line), pushButton_ReadInstructions, |20x40|]], "
-                                    "horizontalLayout[<->40x20, pushButton_Close]]"));
+                     QStringLiteral(
+                         "verticalLayout_6[horizontalLayout_2[frame, frame_2, verticalLayout["
+                         "pushButton_AddImageFromAutoCAD, pushButton_AddImageManually, pushButton_Edit, "
+                         "pushButton_Remove, line_2(line), pushButton_ReadInstructions, |20x40|]], "
+                         "horizontalLayout[<->40x20, pushButton_Close]]"));
             QCOMPARE(formLayoutTree(formWidget<QFrame>(form, "frame")->layout()),
-                     QStringLiteral("verticalLayout_3[verticalLayout_4[label, listWidget_ImageNames_LoadedFromAutoCAD, "
-                                    "label_2, listWidget_ImageNames_LoadedManually]]"));
+                     QStringLiteral(
+                         "verticalLayout_3[verticalLayout_4[label, listWidget_ImageNames_LoadedFromAutoCAD, "
+                         "label_2, listWidget_ImageNames_LoadedManually]]"));
             QCOMPARE(formLayoutTree(formWidget<QFrame>(form, "frame_2")->layout()),
                      QStringLiteral("verticalLayout_5[verticalLayout_2[label_3, listWidget_ScenarioList]]"));
             for (const char *name : {"frame", "frame_2"}) {
@@ -487,8 +650,8 @@ private Q_SLOTS:
             QCOMPARE(scenarioList(form)->size(), QSize(200, 300));
             QStringList texts = translations.texts(QStringLiteral("Form_ImageManager"));
             texts.sort();
-            QCOMPARE(texts, QStringList({"Add Image From AutoCAD", "Add Image Manually", "Close", "Dialog", "Edit",
-                                         "Images added from AutoCAD:", "Images added manually:",
+            QCOMPARE(texts, QStringList({"Add Image From AutoCAD", "Add Image Manually", "Close", "Dialog",
+                                         "Edit", "Images added from AutoCAD:", "Images added manually:",
                                          "Include in Scenario:", "Read Instructions", "Remove"}));
             QCOMPARE(formSlotsWithoutObject(form), QStringList());
         });

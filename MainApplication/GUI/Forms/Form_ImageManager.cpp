@@ -10,6 +10,8 @@
 #include "FileLocationManager.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/Forms/FormFields.h"
+#include "GUI/Forms/Form_ImageEditor_AddedFromAutoCAD.h"
+#include "GUI/Forms/Form_ImageEditor_AddedManually.h"
 #include "GUI/GuiManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
@@ -64,6 +66,10 @@ Form_ImageManager::Form_ImageManager(QWidget *parent)
             &Form_ImageManager::refreshIncludedInScenarioList);
     connect(ui->listWidget_ImageNames_LoadedManually, &QListWidget::currentRowChanged, this,
             &Form_ImageManager::refreshIncludedInScenarioList);
+    connect(ui->listWidget_ImageNames_LoadedFromAutoCAD, &QListWidget::itemDoubleClicked, this,
+            &Form_ImageManager::on_pushButton_Edit_clicked);
+    connect(ui->listWidget_ImageNames_LoadedManually, &QListWidget::itemDoubleClicked, this,
+            &Form_ImageManager::on_pushButton_Edit_clicked);
     connect(ui->listWidget_ScenarioList, &QListWidget::itemClicked, this,
             &Form_ImageManager::checkForScenarioDisplayToggle);
 }
@@ -92,8 +98,9 @@ void Form_ImageManager::refreshImageNameList()
     }
     // While the AutoCAD list is the active one, the manual list's row is current without being
     // selected: only one list shows the image that the check boxes are about.
-    const QItemSelectionModel::SelectionFlags manualSelection =
-        m_ActiveList == ActiveList::AutoCad ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect;
+    const QItemSelectionModel::SelectionFlags manualSelection = m_ActiveList == ActiveList::AutoCad
+                                                                    ? QItemSelectionModel::NoUpdate
+                                                                    : QItemSelectionModel::ClearAndSelect;
     if (!m_ListImages.isEmpty())
         ui->listWidget_ImageNames_LoadedManually->setCurrentRow(
             m_RememberedRow < m_ListImages.size() ? m_RememberedRow : 0, manualSelection);
@@ -130,7 +137,8 @@ void Form_ImageManager::refreshIncludedInScenarioList()
             return;
         shown = image.value();
     }
-    for (const Data_Scenario *scenario : ProgramManager::activeProject()->scenarioManager()->listScenarios()) {
+    for (const Data_Scenario *scenario :
+         ProgramManager::activeProject()->scenarioManager()->listScenarios()) {
         auto *item = new QListWidgetItem(scenario->name(), ui->listWidget_ScenarioList);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(shown && scenario->containsComponent(shown) ? Qt::Checked : Qt::Unchecked);
@@ -155,7 +163,8 @@ void Form_ImageManager::checkForScenarioDisplayToggle()
     }
     if (concerned.isEmpty())
         return;
-    const QList<Data_Scenario *> scenarios = ProgramManager::activeProject()->scenarioManager()->listScenarios();
+    const QList<Data_Scenario *> scenarios =
+        ProgramManager::activeProject()->scenarioManager()->listScenarios();
     for (int i = 0; i < scenarios.size(); ++i) {
         const QListWidgetItem *item = ui->listWidget_ScenarioList->item(i);
         if (!item)
@@ -174,8 +183,8 @@ void Form_ImageManager::checkForScenarioDisplayToggle()
 Maybe<Data_Component_Image *> Form_ImageManager::getCurrentlySelectedImage() const
 {
     CALL_TRACE_GUARD();
-    const int row =
-        formImageManagerRowInRange(ui->listWidget_ImageNames_LoadedManually->currentRow(), m_ListImages.size());
+    const int row = formImageManagerRowInRange(ui->listWidget_ImageNames_LoadedManually->currentRow(),
+                                               m_ListImages.size());
     if (row < 0)
         return Maybe<Data_Component_Image *>();
     return m_ListImages.at(row);
@@ -196,9 +205,68 @@ int Form_ImageManager::rowForEditOrRemove(bool *manual) const
     CALL_TRACE_GUARD();
     *manual = m_ActiveList == ActiveList::Manual;
     if (*manual)
-        return formImageManagerRowInRange(ui->listWidget_ImageNames_LoadedManually->currentRow(), m_ListImages.size());
+        return formImageManagerRowInRange(ui->listWidget_ImageNames_LoadedManually->currentRow(),
+                                          m_ListImages.size());
     return formImageManagerRowInRange(ui->listWidget_ImageNames_LoadedFromAutoCAD->currentRow(),
                                       m_ListAutoCadImageExportObjects.size());
+}
+
+void Form_ImageManager::on_pushButton_AddImageFromAutoCAD_clicked()
+{
+    CALL_TRACE_GUARD();
+    // The tiles are written into a folder beside the project file.
+    const QString projectPath = ProgramManager::activeProjectFilePath();
+    if (projectPath.isEmpty()) {
+        PopUpMessageManager::popup(
+            QStringLiteral("Mornvale"),
+            QStringLiteral("You must save the current project before adding an image from AutoCAD."),
+            PopUpMessageManager::Warning, __FILE__, __LINE__);
+        return;
+    }
+    const QString drawingPath =
+        DialogSeam::getOpenFileName(nullptr, QStringLiteral("Select AutoCAD Drawing"), projectPath,
+                                    QStringLiteral("AutoCAD File (*.dwg)"));
+    if (drawingPath.isEmpty())
+        return;
+    DialogSeam::runModal(new Form_ImageEditor_AddedFromAutoCAD(drawingPath));
+    m_RememberedRow_AutoCad = int(m_ListAutoCadImageExportObjects.size());
+    refreshImageNameList();
+}
+
+void Form_ImageManager::on_pushButton_AddImageManually_clicked()
+{
+    CALL_TRACE_GUARD();
+    const QString imagePath = DialogSeam::getOpenFileName(nullptr, QStringLiteral("Open Image"), QString(),
+                                                          QStringLiteral("Image Files (*.png *.jpg *.bmp)"));
+    if (imagePath.isEmpty())
+        return;
+    DialogSeam::runModal(new Form_ImageEditor_AddedManually(imagePath));
+    // The row that a new image takes.
+    m_RememberedRow = int(m_ListImages.size());
+    refreshImageNameList();
+}
+
+void Form_ImageManager::on_pushButton_Edit_clicked()
+{
+    CALL_TRACE_GUARD();
+    if (ui->listWidget_ScenarioList->count() == 0) {
+        formImageManagerNothingSelected();
+        return;
+    }
+    bool manual = false;
+    const int row = rowForEditOrRemove(&manual);
+    if (row < 0)
+        return;
+    if (manual) {
+        DialogSeam::runModal(new Form_ImageEditor_AddedManually(m_ListImages.at(row)));
+        m_RememberedRow = row;
+    } else {
+        DialogSeam::runModal(new Form_ImageEditor_AddedFromAutoCAD(m_ListAutoCadImageExportObjects.at(row)));
+        m_RememberedRow_AutoCad = row;
+    }
+    // A plot replaces a drawing's tile images with new ones, shown in the current scenario only:
+    // the boxes must not go on showing the old tiles' scenarios.
+    refreshIncludedInScenarioList();
 }
 
 void Form_ImageManager::on_pushButton_Remove_clicked()
@@ -218,15 +286,17 @@ void Form_ImageManager::on_pushButton_Remove_clicked()
         Data_Component_Image *image = m_ListImages.at(row);
         if (PopUpMessageManager::question(
                 QStringLiteral("Mornvale"),
-                QStringLiteral("Are you sure you want to remove the following image?\n\n") + image->filename(), buttons,
-                0, 1) == 0)
+                QStringLiteral("Are you sure you want to remove the following image?\n\n") +
+                    image->filename(),
+                buttons, 0, 1) == 0)
             images->removeImageFromProject(image);
         m_RememberedRow = qMax(row - 1, 0);
     } else {
         Data_AutoCadImageExportObject *exportObject = m_ListAutoCadImageExportObjects.at(row);
         if (PopUpMessageManager::question(
                 QStringLiteral("Mornvale"),
-                QStringLiteral("Are you sure you want to remove the image from the following AutoCAD file?\n\n") +
+                QStringLiteral(
+                    "Are you sure you want to remove the image from the following AutoCAD file?\n\n") +
                     exportObject->autoCadDrawingFilename(),
                 buttons, 0, 1) == 0)
             images->removeAutoCadImageExportObject(exportObject);

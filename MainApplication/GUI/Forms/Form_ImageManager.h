@@ -37,6 +37,9 @@ public:
     static const QString k_ImportGuideFileName;
 
 private Q_SLOTS:
+    void on_pushButton_AddImageFromAutoCAD_clicked();
+    void on_pushButton_AddImageManually_clicked();
+    void on_pushButton_Edit_clicked();
     void on_pushButton_Remove_clicked();
     void on_pushButton_Close_clicked();
     void on_pushButton_ReadInstructions_clicked();
