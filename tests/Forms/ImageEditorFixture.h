@@ -5,11 +5,13 @@
 #include "Data/Data_ImageManager.h"
 #include "Data/Data_Project.h"
 #include "Forms/FormsFixture.h"
+#include "Plan/Component/Plan_Component.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsItem>
 #include <QImage>
 #include <QTemporaryDir>
 

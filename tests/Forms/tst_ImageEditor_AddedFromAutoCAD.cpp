@@ -315,6 +315,7 @@ private Q_SLOTS:
     {
         ImageEditorFixture fixture;
         Data_AutoCadImageExportObject *plot = storedPlot(fixture);
+        GuiManager::refresh();
         fixture.dialogs.forms = {[&](QDialog *form) {
             QCOMPARE(fieldText(form, "lineEdit_AutoCadFile"), QStringLiteral("Site plan.dwg"));
             QCOMPARE(fieldText(form, "lineEdit_ImageID"), QStringLiteral("202612150001"));
@@ -337,6 +338,9 @@ private Q_SLOTS:
         QVERIFY(fixture.popUps.messages.isEmpty());
         QCOMPARE(plot->m_Opacity, 0.25);
         QCOMPARE(tileOpacities(fixture, plot), QList<double>({0.25, 0.25}));
+        // The plan redrew the tiles.
+        for (Data_Component_Image *image : fixture.images()->listImagesOfAutoCadImageExportObject(plot))
+            QCOMPARE(PlanManager::getPlanComponent(image->id())->graphicsItem()->opacity(), 0.25);
         QCOMPARE(plot->m_ListImageFilepaths.size(), 2);
         QVERIFY(SaveLoadManager::wasLastSaveAnAutosave());
         // The view shows the stored area: x 30.48 to 182.88 m, y 76.2 to 121.92 m.

@@ -115,6 +115,8 @@ private Q_SLOTS:
                       QVERIFY(SaveLoadManager::wasLastSaveAnAutosave());
                       Data_Component_Image *image = fixture.images()->listImages().first();
                       QCOMPARE(placement(image), QList<double>({10.0, 20.0, 30.0, 0.5, 0.4}));
+                      QCOMPARE(PlanManager::getPlanComponent(image->id())->graphicsItem()->pos(),
+                               QPointF(10.0, 20.0));
                       typeFields(form, {"11"});
                       clickButton(form, "pushButton_RefreshImage");
                       QCOMPARE(fixture.images()->listImages(), QList<Data_Component_Image *>({image}));
@@ -158,6 +160,7 @@ private Q_SLOTS:
         QFETCH(QList<double>, stored);
         ImageEditorFixture fixture;
         Data_Component_Image *image = placedImage(fixture);
+        GuiManager::refresh();
         runEditor(fixture, new Form_ImageEditor_AddedManually(image), {[&](QDialog *form) {
                       QCOMPARE(formWidget<QLineEdit>(form, "lineEdit_Name")->text(),
                                QStringLiteral("scan.png"));
@@ -169,6 +172,11 @@ private Q_SLOTS:
         QCOMPARE(fixture.images()->listImages(), QList<Data_Component_Image *>({image}));
         QCOMPARE(placement(image), stored);
         QVERIFY(SaveLoadManager::wasLastSaveAnAutosave());
+        // The plan redrew the image.
+        const QGraphicsItem *item = PlanManager::getPlanComponent(image->id())->graphicsItem();
+        QCOMPARE(item->pos(), image->position());
+        QCOMPARE(item->rotation(), image->rotation());
+        QCOMPARE(item->opacity(), qBound(0.0, image->opacity(), 1.0));
     }
 
     // A new image whose fields do not parse at its first application starts unturned, at scale 1,
