@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QListWidgetItem>
+#include <QSet>
 #include <QUrl>
 
 const QString Form_ImageManager::k_ImportGuideFileName = QStringLiteral("Mornvale Image Import Guide.pdf");
@@ -125,7 +126,8 @@ void Form_ImageManager::refreshIncludedInScenarioList()
         if (!exportObject.hasValue())
             return;
         // The first tile image stands for the drawing: its tiles are included together.
-        const QList<QString> &tilePaths = exportObject.value()->m_ListImageFilepaths;
+        const QList<QString> &tiles = exportObject.value()->m_ListImageFilepaths;
+        const QSet<QString> tilePaths(tiles.cbegin(), tiles.cend());
         for (const Data_Component_Image *image : formImageManagerImages()->listImages())
             if (tilePaths.contains(image->filepath())) {
                 shown = image;
