@@ -7,6 +7,17 @@
 #include <QDir>
 #include <QStandardPaths>
 
+namespace {
+
+QString &fileLocationUserGuidesFolder()
+{
+    CALL_TRACE_GUARD();
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
 QString FileLocationManager::appDataDirectory()
 {
     CALL_TRACE_GUARD();
@@ -56,7 +67,16 @@ QString FileLocationManager::downloadedSetupExeFilepath()
 
 QString FileLocationManager::userGuidesDirectory()
 {
+    CALL_TRACE_GUARD();
+    if (!fileLocationUserGuidesFolder().isEmpty())
+        return fileLocationUserGuidesFolder();
     return QCoreApplication::applicationDirPath() + QStringLiteral("/User Guides");
+}
+
+void FileLocationManager::setUserGuidesDirectory(const QString &folder)
+{
+    CALL_TRACE_GUARD();
+    fileLocationUserGuidesFolder() = folder;
 }
 
 QString FileLocationManager::userAppDataDirectory()

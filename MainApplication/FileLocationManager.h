@@ -17,7 +17,10 @@ QString tempCatalogFilepath();
 QString downloadedVersionHistoryFilepath();
 // The installer named by the build (MORNVALE_INSTALLER_NAME).
 QString downloadedSetupExeFilepath();
+// The folder "User Guides" beside the program (not created).
 QString userGuidesDirectory();
+// Points userGuidesDirectory at another folder (tests keep their sandbox); empty restores it.
+void setUserGuidesDirectory(const QString &folder);
 QString userAppDataDirectory();
 
 } // namespace FileLocationManager

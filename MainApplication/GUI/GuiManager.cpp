@@ -12,6 +12,7 @@
 #include "GUI/Forms/Form_FlowGages.h"
 #include "GUI/Forms/Form_FlowTargetsManager.h"
 #include "GUI/Forms/Form_IDF_Editor.h"
+#include "GUI/Forms/Form_ImageManager.h"
 #include "GUI/Forms/Form_IssueList.h"
 #include "GUI/Forms/Form_LandUseManager.h"
 #include "GUI/Forms/Form_LayerManager.h"
@@ -37,7 +38,6 @@
 #include "ProgramManager.h"
 
 #include <QApplication>
-#include <QDebug>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStyle>
@@ -69,13 +69,6 @@ std::function<void()> &refreshObserver()
 {
     static std::function<void()> observer;
     return observer;
-}
-
-// Openers whose window is built by a later part of the program say so in the log until then.
-void guiManagerNotBuiltYet(const char *window)
-{
-    CALL_TRACE_GUARD();
-    qDebug().noquote() << window << "is not built yet.";
 }
 
 } // namespace
@@ -189,7 +182,7 @@ void GuiManager::openForm_Rules()
 void GuiManager::openForm_Images()
 {
     CALL_TRACE_GUARD();
-    guiManagerNotBuiltYet("Form_ImageManager");
+    DialogSeam::runModal(new Form_ImageManager());
 }
 
 void GuiManager::openForm_FlowGages()

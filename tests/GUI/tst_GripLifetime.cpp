@@ -19,6 +19,7 @@
 #include "Plan/Plan_View.h"
 #include "Support/TestRegistry.h"
 
+#include <QDialog>
 #include <QGraphicsSceneMouseEvent>
 #include <QPushButton>
 #include <QUndoStack>
@@ -176,7 +177,9 @@ private Q_SLOTS:
                         fresh.project->scenarioManager()->listScenarios().at(1));
                     break;
                 case GripLifetimeEnd::MenuAction:
+                    fresh.dialogs.forms = {[](QDialog *form) { form->reject(); }};
                     QVERIFY(fresh.clickMenuEntry(QStringLiteral("Project"), QStringLiteral("Images")));
+                    QVERIFY(fresh.dialogs.forms.isEmpty());
                     QVERIFY(SelectionManager::currentSelection_All().isEmpty());
                     break;
                 case GripLifetimeEnd::CloseProject:

@@ -373,8 +373,8 @@ private Q_SLOTS:
         SelectionManager::selectComponent_Single_Reset(node);
         // The entries whose dialogs are built: each is closed at once, unchanged.
         if (QStringList(
-                {"Project Info", "IDF Data", "Automated Design Options", "Units", "Scenarios", "Land Uses",
-                 "Catalogs", "Rating Curves"})
+                {"Project Info", "IDF Data", "Automated Design Options", "Units", "Scenarios", "Images",
+                 "Land Uses", "Catalogs", "Rating Curves"})
                 .contains(entry))
             f->dialogs.forms = {[](QDialog *form) { form->reject(); }};
         QVERIFY(f->clickMenuEntry("Project", entry));

@@ -10,6 +10,7 @@
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_AutoCadImageExportObject.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_ImageManager.h"
 #include "Data/Data_Project.h"
@@ -432,6 +433,13 @@ int main(int argc, char *argv[])
     shoot(QStringLiteral("results-storage-group-summary"), groups);
     static_cast<ResultsTable_StorageGroupSummary *>(groups)->comboBox_Activated(1);
     shoot(QStringLiteral("results-storage-group-summary-overflowing"), groups);
+    shootModal(QStringLiteral("image-manager"), [] {
+        // Beside the site picture of the plan: a drawing plotted from AutoCAD.
+        auto *drawing = new Data_AutoCadImageExportObject;
+        drawing->m_AutoCadDrawingFilepath = QStringLiteral("C:/Plans/Site grading.dwg");
+        ProgramManager::activeProject()->imageManager()->m_ListAutoCadImageExportObjects.append(drawing);
+        GuiManager::openForm_Images();
+    });
     GuiManager::openForm_IssueList();
     shoot(QStringLiteral("issue-list"), GuiManager::projectWindow(GuiManager::ProjectWindow::IssueList));
     Data_RatingCurve *curve = addRatingCurve();
