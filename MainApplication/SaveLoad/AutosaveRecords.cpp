@@ -48,6 +48,10 @@ struct AutosaveRecordsState
     // Everything but the records, in file order.
     QByteArray context;
     QList<AutosaveRecordsScenario> scenarios;
+    SaveLoadManager::PointerRecordList pointerRecords;
+    // The bytes of the write before the last: once the worker has let them go, the next write
+    // goes into their memory, whose pages are mapped already.
+    QByteArray spare;
     // Reported since the last write.
     QSet<const Data_Component *> changed;
     bool membershipChanged = false;
@@ -154,8 +158,12 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     ComponentUpdateTracker::setListener(&componentReported);
     const bool canReuse = state.valid && state.project == project && !state.membershipChanged &&
                           !s_IsSavingTemplate && !s_BufferLogger.isEnabled();
+    if (!state.spare.isNull() && state.spare.isDetached())
+        *bytes = std::move(state.spare);
+    state.spare = QByteArray();
     if (canReuse && autosaveRecordsWriteReusing(bytes, project)) {
         state.changed.clear();
+        state.spare = std::move(state.bytes);
         state.bytes = *bytes;
         ++state.reusingWrites;
         if (autosaveRecordsVerifies())
@@ -175,6 +183,8 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     }
     state.scenarios = std::move(state.captured);
     state.captured.clear();
+    state.pointerRecords = s_PointerRecordList;
+    state.spare = std::move(state.bytes);
     state.bytes = *bytes;
     state.context = autosaveRecordsContext(state.bytes, state.scenarios);
     state.project = project;
@@ -198,6 +208,8 @@ void SaveLoadManager::AutosaveRecords::forget()
     state.context.clear();
     state.scenarios.clear();
     state.captured.clear();
+    state.pointerRecords.clear();
+    state.spare = QByteArray();
     state.changed.clear();
     state.membershipChanged = false;
 }
@@ -213,6 +225,18 @@ void SaveLoadManager::AutosaveRecords::componentReported(const Data_Component *c
         state.changed.insert(component);
     else
         state.membershipChanged = true;
+}
+
+bool SaveLoadManager::AutosaveRecords::keepsPointerRecords()
+{
+    CALL_TRACE_GUARD();
+    return autosaveRecordsState().mode == AutosaveRecordsMode::Reuse;
+}
+
+const SaveLoadManager::PointerRecordList &SaveLoadManager::AutosaveRecords::pointerRecords()
+{
+    CALL_TRACE_GUARD();
+    return autosaveRecordsState().pointerRecords;
 }
 
 bool SaveLoadManager::AutosaveRecords::reuses(const Data_Scenario *scenario)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ComponentUpdateTracker.h"
+#include "SaveLoad/PointerRecordList.h"
 
 #include <QByteArray>
 #include <QtGlobal>
@@ -33,6 +34,11 @@ public:
     static void forget();
     // The tracker's listener, set by the first write.
     static void componentReported(const Data_Component *component, ComponentUpdateTracker::Change change);
+
+    // While a write reuses records, the declarations are written as before but the table of
+    // declared objects is the last write's: the context check proves the declarations unchanged.
+    static bool keepsPointerRecords();
+    static const PointerRecordList &pointerRecords();
 
     // For the scenario section while a write of this class runs. reuses: the scenario's records
     // come from the last write; writeReused then puts them on the stream (false: a record failed).

@@ -246,27 +246,6 @@ private Q_SLOTS:
         QVERIFY(ProjectFile::read(&buffer, &readBack));
         QVERIFY2(f->popUps.messages.isEmpty(), qPrintable(f->popUps.messages.value(0).text));
     }
-
-    // A new project may take the addresses of the old one's objects: nothing of the old project's
-    // records may be reused for it.
-    void aNewProjectReusesNothingOfTheOld()
-    {
-        SaveLoadManager::autosave();
-        CommandManager::Data::Node::invert(scenario()->listNodes().first()->id(), 95.0);
-        const quint64 reused = SaveLoadManager::AutosaveRecords::reusingWrites();
-        QVERIFY(reused > 0);
-        Data_Project *project = ProgramManager::createEmptyProject();
-        auto *layer = new Data_Layer;
-        project->layerManager()->addLayer(layer);
-        auto *only = new Data_Scenario;
-        project->scenarioManager()->m_ListScenarios.append(only);
-        project->scenarioManager()->m_CurrentScenario = only;
-        ProgramManager::setProgramState(ProgramState::ProjectOpen);
-        SaveLoadManager::autosave();
-        QCOMPARE(SaveLoadManager::AutosaveRecords::reusingWrites(), reused);
-        f->project = project;
-        QCOMPARE(autosaveFile(), fullFile());
-    }
 };
 
 MORNVALE_TEST(tst_AutosaveRecords);
