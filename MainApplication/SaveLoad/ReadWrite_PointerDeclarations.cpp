@@ -195,6 +195,8 @@ bool SaveLoadManager::ReadWrite::PointerDeclarations::v0(Data_Project *project)
             s_BufferLogger.addLabel(QStringLiteral(" COMPONENTS"), __LINE__);
             QList<Data_Component *> components;
             if (!s_IsSavingTemplate)
+                components.reserve(scenario->listComponents().size());
+            if (!s_IsSavingTemplate)
                 for (Data_Component *component : scenario->listComponents())
                     if (Scenario::isWrittenToFile(component, images))
                         components.append(component);

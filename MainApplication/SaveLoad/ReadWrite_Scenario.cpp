@@ -33,7 +33,13 @@ bool scenarioMapEntryWrite(unsigned line, const char *name, Data_Component *comp
                            const Data_Scenario *scenario, ReferenceAccept accept, const char *missingText)
 {
     CALL_TRACE_GUARD();
-    if (!component || !scenario->containsComponent(component)) {
+    // inScenario answers from the table of declared objects where it can, which the reference's
+    // own check looks up next: one look-up per entry, not two in tables of every component.
+    const auto inScenario = [scenario](const Data_Component *c) {
+        return SaveLoadManager::s_Scenario == scenario ? SaveLoadManager::ComponentReference::inScenario(c)
+                                                       : scenario->containsComponent(c);
+    };
+    if (!component || !inScenario(component)) {
         qDebug().noquote() << QLatin1String(missingText) << QStringLiteral("(not in its scenario)");
         return false;
     }
