@@ -3,9 +3,11 @@
 // default) with their labels, catchments and links; each edit changes one value the way a command's
 // redo does (the setter, then the report to ComponentUpdateTracker): a node's invert, a catchment's
 // area, a conduit's size lock, in turn. The first autosave of a network serialises all of it and is
-// reported apart. Figures: the fastest of the edits in milliseconds, and the user-mode instructions
-// of the fastest edit (the machine is shared; the counts do not depend on its load). The worker's
-// write is waited for outside the timing.
+// reported apart. Figures: the fastest of the edits in milliseconds (the machine is shared), and
+// how many edits reused the records of the last autosave. The worker's write is waited for outside
+// the timing. Instruction counts: run under
+//     valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*benchAutosaveAfterEdit*'
+// (or '*benchAutosaveFirst*') and divide by the edits.
 //
 //     bench_autosave [conduits...] [--edits N]
 #include "ComponentUpdateTracker.h"
@@ -25,6 +27,7 @@
 #include "DefaultCatalogs.h"
 #include "FileLocationManager.h"
 #include "ProgramManager.h"
+#include "SaveLoad/AutosaveRecords.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "Support/NetworkGenerator.h"
 
@@ -34,65 +37,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <linux/perf_event.h>
-#include <sys/ioctl.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 
 namespace {
 
-// User-mode instructions of this thread, from the kernel's counter; -1 when it cannot be read.
-class BenchAutosaveInstructions
-{
-public:
-    BenchAutosaveInstructions()
-    {
-        perf_event_attr attributes;
-        std::memset(&attributes, 0, sizeof(attributes));
-        attributes.type = PERF_TYPE_HARDWARE;
-        attributes.size = sizeof(attributes);
-        attributes.config = PERF_COUNT_HW_INSTRUCTIONS;
-        attributes.disabled = 1;
-        attributes.exclude_kernel = 1;
-        attributes.exclude_hv = 1;
-        m_Descriptor = int(syscall(SYS_perf_event_open, &attributes, 0, -1, -1, 0));
-    }
-    ~BenchAutosaveInstructions()
-    {
-        if (m_Descriptor >= 0)
-            close(m_Descriptor);
-    }
-    void start()
-    {
-        if (m_Descriptor < 0)
-            return;
-        ioctl(m_Descriptor, PERF_EVENT_IOC_RESET, 0);
-        ioctl(m_Descriptor, PERF_EVENT_IOC_ENABLE, 0);
-    }
-    qint64 stop()
-    {
-        if (m_Descriptor < 0)
-            return -1;
-        ioctl(m_Descriptor, PERF_EVENT_IOC_DISABLE, 0);
-        long long count = 0;
-        if (read(m_Descriptor, &count, sizeof(count)) != sizeof(count))
-            return -1;
-        return count;
-    }
-
-private:
-    int m_Descriptor = -1;
-};
-
-struct BenchAutosaveFigure
-{
-    double milliseconds = std::numeric_limits<double>::max();
-    qint64 instructions = -1;
-};
 
 // The generator draws nodes and conduits alone; the program gives each its label.
 void benchAutosaveAddLabels(Data_Scenario *scenario)
@@ -141,18 +91,27 @@ void benchAutosaveEdit(Data_Scenario *scenario, int edit)
     }
 }
 
-Q_NEVER_INLINE BenchAutosaveFigure benchAutosaveTimed(BenchAutosaveInstructions &counter)
+// Under their own names, so that a profiler can count each alone.
+Q_NEVER_INLINE void benchAutosaveFirst()
 {
-    BenchAutosaveFigure figure;
+    SaveLoadManager::autosave();
+}
+
+Q_NEVER_INLINE void benchAutosaveAfterEdit()
+{
+    SaveLoadManager::autosave();
+}
+
+// Milliseconds of the autosave's part on this thread; the worker's write is waited for after.
+double benchAutosaveTimed(void (*autosave)())
+{
     QElapsedTimer timer;
     timer.start();
-    counter.start();
-    SaveLoadManager::autosave();
-    figure.instructions = counter.stop();
-    figure.milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    autosave();
+    const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
     SaveLoadManager::finishAutosave();
     ComponentUpdateTracker::reset();
-    return figure;
+    return milliseconds;
 }
 
 void benchAutosaveQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -180,9 +139,8 @@ int main(int argc, char *argv[])
     if (sizes.isEmpty())
         sizes = {10000, 100000};
 
-    BenchAutosaveInstructions counter;
-    std::printf("%9s %10s %9s %12s %14s %12s %14s\n", "conduits", "components", "file MB", "first ms",
-                "first instr", "edit ms", "edit instr");
+    std::printf("%9s %10s %9s %10s %10s %8s\n", "conduits", "components", "file MB", "first ms", "edit ms",
+                "reused");
     for (qint64 size : sizes) {
         Data_Project *project = ProgramManager::createEmptyProject();
         auto *scenario = new Data_Scenario;
@@ -209,19 +167,18 @@ int main(int argc, char *argv[])
         benchAutosaveAddLabels(scenario);
         ComponentUpdateTracker::reset();
 
-        const BenchAutosaveFigure first = benchAutosaveTimed(counter);
-        BenchAutosaveFigure best;
+        const double first = benchAutosaveTimed(&benchAutosaveFirst);
+        const quint64 reusedBefore = SaveLoadManager::AutosaveRecords::reusingWrites();
+        double best = std::numeric_limits<double>::max();
         for (int edit = 0; edit < edits; ++edit) {
             benchAutosaveEdit(scenario, edit);
-            const BenchAutosaveFigure figure = benchAutosaveTimed(counter);
-            if (figure.milliseconds < best.milliseconds)
-                best = figure;
+            best = std::min(best, benchAutosaveTimed(&benchAutosaveAfterEdit));
         }
         const double megabytes = double(QFileInfo(FileLocationManager::autosaveFilepath()).size()) / 1e6;
-        std::printf("%9lld %10lld %9.2f %12.2f %14lld %12.2f %14lld\n", static_cast<long long>(size),
-                    static_cast<long long>(scenario->listComponents().size()), megabytes, first.milliseconds,
-                    static_cast<long long>(first.instructions), best.milliseconds,
-                    static_cast<long long>(best.instructions));
+        std::printf("%9lld %10lld %9.2f %10.2f %10.2f %4llu/%-3d\n", static_cast<long long>(size),
+                    static_cast<long long>(scenario->listComponents().size()), megabytes, first, best,
+                    static_cast<unsigned long long>(SaveLoadManager::AutosaveRecords::reusingWrites() - reusedBefore),
+                    edits);
         std::fflush(stdout);
         ProgramManager::reset();
     }
