@@ -23,6 +23,14 @@ qsizetype s_UpdatedPlaceholders = 0;
 QList<ComponentID> s_NewlySelected;
 QList<ComponentID> s_NewlyUnselected;
 bool s_SelectionHasChanged = false;
+ComponentUpdateTracker::Listener s_Listener = nullptr;
+
+void tellListener(const ComponentID &id, ComponentUpdateTracker::Change change)
+{
+    CALL_TRACE_GUARD();
+    if (s_Listener && id.isValid())
+        s_Listener(id.rawPointer(), change);
+}
 
 void compactUpdated()
 {
@@ -53,9 +61,16 @@ void takeOutOfUpdated(const Data_Component *component)
 
 } // namespace
 
+void ComponentUpdateTracker::setListener(Listener listener)
+{
+    CALL_TRACE_GUARD();
+    s_Listener = listener;
+}
+
 void ComponentUpdateTracker::componentAdded(ComponentID id)
 {
     CALL_TRACE_GUARD();
+    tellListener(id, Change::Added);
     if (!id.isValid())
         return;
     s_Added.append(id);
@@ -66,6 +81,7 @@ void ComponentUpdateTracker::componentAdded(ComponentID id)
 void ComponentUpdateTracker::componentRemoved(ComponentID id)
 {
     CALL_TRACE_GUARD();
+    tellListener(id, Change::Removed);
     if (!id.isValid())
         return;
     if (!s_RemovedSet.contains(id.rawPointer())) {
@@ -78,6 +94,7 @@ void ComponentUpdateTracker::componentRemoved(ComponentID id)
 void ComponentUpdateTracker::componentUpdated(ComponentID id)
 {
     CALL_TRACE_GUARD();
+    tellListener(id, Change::Updated);
     // The marking spreads depth first along node-conduit attachments. An explicit stack keeps the
     // order of the recursive rule (each ID is tested when its turn comes, after the whole branch
     // before it) without running out of call stack on long chains.

@@ -9,6 +9,20 @@
 // refresh reads and then empties it. Each list keeps the order in which IDs were recorded.
 namespace ComponentUpdateTracker {
 
+// What a report said of a component.
+enum class Change
+{
+    Added,
+    Removed,
+    Updated,
+};
+// Hears every valid report as it is made: the reported component alone (before an update spreads
+// along the network), whether or not it is listed already, whatever the refreshes empty. Whoever
+// keeps something per component from one refresh to a later one (the autosave's records) learns
+// exactly what the commands changed. Null: nobody hears.
+using Listener = void (*)(const Data_Component *component, Change change);
+void setListener(Listener listener);
+
 void componentAdded(ComponentID id);
 void componentRemoved(ComponentID id);
 // Also marks every node and conduit connected to a changed node or conduit, so the IDs must be

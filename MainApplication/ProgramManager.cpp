@@ -25,6 +25,7 @@
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/IssueManager.h"
 #include "Results/ResultsManager.h"
+#include "SaveLoad/AutosaveRecords.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
 #include "UnitsManager.h"
@@ -204,6 +205,8 @@ Data_Project *ProgramManager::createEmptyProject()
 {
     CALL_TRACE_GUARD();
     closeProject();
+    // The new project's objects may take the addresses of the old one's.
+    SaveLoadManager::AutosaveRecords::forget();
     s_ActiveProject = new Data_Project();
     Data_ProjectOptions::setDefaultOptions();
     return s_ActiveProject;

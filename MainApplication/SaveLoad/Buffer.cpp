@@ -101,6 +101,19 @@ void bufferSinkPutText(const QString &value)
 
 } // namespace
 
+qsizetype SaveLoadManager::Buffer::sinkSize()
+{
+    CALL_TRACE_GUARD();
+    return s_MemorySink->next - s_MemorySink->bytes.constData();
+}
+
+void SaveLoadManager::Buffer::sinkAppend(const char *data, qsizetype length)
+{
+    CALL_TRACE_GUARD();
+    if (length > 0)
+        std::memcpy(bufferSinkRoom(length), data, size_t(length));
+}
+
 bool SaveLoadManager::Buffer::streamOk()
 {
     CALL_TRACE_GUARD();

@@ -50,6 +50,11 @@ void field_QPainterPath(unsigned line, const char *name, QPainterPath *value, co
 // result is false, so no damaged count can make a reader loop or allocate beyond the file.
 bool bufferTake_count(unsigned line, const char *name, quint64 minBytesPerEntry, quint64 *count);
 
+// A write into memory only: how many bytes it holds, and bytes copied on as they stand (records
+// of an earlier write of the same file).
+qsizetype sinkSize();
+void sinkAppend(const char *data, qsizetype length);
+
 bool streamOk();
 qint64 bytesLeft();
 // Marks the stream of a read as damaged (a first status is kept) and logs why.

@@ -5,6 +5,7 @@
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "PopUpMessageManager.h"
+#include "SaveLoad/AutosaveRecords.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/FileOperation.h"
 #include "SaveLoad/OlderFileUpgrades.h"
@@ -29,10 +30,12 @@ bool projectFileWriteSections(Data_Project *project)
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
     // Every component of every scenario is declared: their records are made without rehashing.
-    qsizetype components = 0;
-    for (const Data_Scenario *scenario : project->scenarioManager()->listScenarios())
-        components += scenario->listComponents().size();
-    s_PointerRecordList.reserve(components);
+    if (!AutosaveRecords::keepsPointerRecords()) {
+        qsizetype components = 0;
+        for (const Data_Scenario *scenario : project->scenarioManager()->listScenarios())
+            components += scenario->listComponents().size();
+        s_PointerRecordList.reserve(components);
+    }
     const bool written = ReadWrite::FileVersion::exec() && ReadWrite::FileType::exec() &&
                          ReadWrite::PointerDeclarations::exec(project) && ReadWrite::ProjectOptions::exec() &&
                          ReadWrite::Project::exec(project) && Buffer::streamOk();
@@ -56,8 +59,13 @@ bool ProjectFile::write(QByteArray *bytes, Data_Project *project, qsizetype expe
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
     s_FileType = FileTypes::Project;
-    s_PointerRecordList.clear();
+    if (AutosaveRecords::keepsPointerRecords())
+        s_PointerRecordList = AutosaveRecords::pointerRecords();
+    else
+        s_PointerRecordList.clear();
+    // The caller's memory is reused when it has room.
     MemorySink sink;
+    sink.bytes = std::move(*bytes);
     sink.bytes.resize(std::max<qsizetype>(expectedSize, 64));
     sink.next = sink.bytes.data();
     sink.end = sink.next + sink.bytes.size();

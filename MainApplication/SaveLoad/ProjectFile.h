@@ -16,7 +16,8 @@ public:
     // failed; the device then holds a partial file.
     static bool write(QIODevice *device, Data_Project *project);
     // The same bytes into memory, much faster than through a device: bytes is replaced by the
-    // file. expectedSize (the length of the last such file, say) only saves reallocations.
+    // file, in its own memory when that has room. expectedSize (the length of the last such file,
+    // say) only saves reallocations.
     static bool write(QByteArray *bytes, Data_Project *project, qsizetype expectedSize = 0);
     // Fills the given empty project. After a failure the project still owns everything that was
     // made for it, so deleting it frees the half-read data; the caller must not open it.

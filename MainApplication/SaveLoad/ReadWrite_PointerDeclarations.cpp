@@ -24,6 +24,7 @@
 #include "Data/Data_RatingCurveManager.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
+#include "SaveLoad/AutosaveRecords.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/ReadWrite_Component.h"
@@ -51,6 +52,10 @@ bool declarationsWrite(unsigned line, const char *name, void *object, ObjectKind
 {
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
+    if (object && AutosaveRecords::keepsPointerRecords()) {
+        Buffer::bufferAdd_quint64(line, name, object);
+        return true;
+    }
     if (!object ||
         !s_PointerRecordList.addIfNew(quint64(reinterpret_cast<quintptr>(object)), object, kind, componentType)) {
         qDebug().noquote() << QStringLiteral("ERROR: An object is listed twice or is null:")
@@ -66,8 +71,9 @@ void declarationsWriteComponent(unsigned line, const char *name, Data_Component 
 {
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
-    s_PointerRecordList.addIfNew(quint64(reinterpret_cast<quintptr>(component)), component,
-                                 ObjectKind::Component, component->componentType());
+    if (!AutosaveRecords::keepsPointerRecords())
+        s_PointerRecordList.addIfNew(quint64(reinterpret_cast<quintptr>(component)), component,
+                                     ObjectKind::Component, component->componentType());
     Buffer::bufferAdd_quint64(line, name, component);
 }
 
@@ -188,6 +194,8 @@ bool SaveLoadManager::ReadWrite::PointerDeclarations::v0(Data_Project *project)
                 return false;
             s_BufferLogger.addLabel(QStringLiteral(" COMPONENTS"), __LINE__);
             QList<Data_Component *> components;
+            if (!s_IsSavingTemplate)
+                components.reserve(scenario->listComponents().size());
             if (!s_IsSavingTemplate)
                 for (Data_Component *component : scenario->listComponents())
                     if (Scenario::isWrittenToFile(component, images))

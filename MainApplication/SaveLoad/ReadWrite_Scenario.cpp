@@ -6,6 +6,7 @@
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Scenario.h"
+#include "SaveLoad/AutosaveRecords.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ComponentReference.h"
 #include "SaveLoad/ReadWrite_Component.h"
@@ -32,7 +33,13 @@ bool scenarioMapEntryWrite(unsigned line, const char *name, Data_Component *comp
                            const Data_Scenario *scenario, ReferenceAccept accept, const char *missingText)
 {
     CALL_TRACE_GUARD();
-    if (!component || !scenario->containsComponent(component)) {
+    // inScenario answers from the table of declared objects where it can, which the reference's
+    // own check looks up next: one look-up per entry, not two in tables of every component.
+    const auto inScenario = [scenario](const Data_Component *c) {
+        return SaveLoadManager::s_Scenario == scenario ? SaveLoadManager::ComponentReference::inScenario(c)
+                                                       : scenario->containsComponent(c);
+    };
+    if (!component || !inScenario(component)) {
         qDebug().noquote() << QLatin1String(missingText) << QStringLiteral("(not in its scenario)");
         return false;
     }
@@ -61,8 +68,12 @@ bool scenarioComponents(Data_Scenario *scenario)
     s_BufferLogger.addLabel(QStringLiteral("SCENARIO: COMPONENTS"), __LINE__);
     if (isWriting() && s_IsSavingTemplate)
         return true;
+    if (isWriting() && AutosaveRecords::reuses(scenario))
+        return AutosaveRecords::writeReused();
     // A copy: components that reading adds (labels of older files) are not visited.
     const QList<Data_Component *> components = scenario->listComponents();
+    if (isWriting())
+        AutosaveRecords::beginScenario(scenario);
     for (Data_Component *component : components) {
         if (component->isImage())
             continue;
@@ -79,8 +90,11 @@ bool scenarioComponents(Data_Scenario *scenario)
         } else if (s_PointerRecordList.hasBeenProcessed_CheckNewPointer(component)) {
             continue;
         }
+        const qsizetype start = AutosaveRecords::recordStart();
         if (!ReadWrite::Component::exec(component))
             return false;
+        if (isWriting())
+            AutosaveRecords::recordWritten(component, start);
     }
     return true;
 }

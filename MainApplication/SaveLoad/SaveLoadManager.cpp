@@ -11,6 +11,7 @@
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/AtomicFileWriter.h"
+#include "SaveLoad/AutosaveRecords.h"
 #include "SaveLoad/AutosaveWriter.h"
 #include "SaveLoad/BufferLogger.h"
 #include "SaveLoad/ProjectBackup.h"
@@ -27,8 +28,6 @@
 namespace {
 
 bool s_WasLastSaveAnAutosave = false;
-// The length of the last autosave: the next one, about as long, is written into memory reserved once.
-qsizetype s_LastAutosaveBytes = 0;
 
 // Proposed beside the project under its name, never the project file itself; the answer carries
 // the filter's suffix.
@@ -89,8 +88,7 @@ void SaveLoadManager::autosave()
     // worker, so that the edit does not wait for the disk.
     if (Data_Project *project = ProgramManager::activeProject()) {
         QByteArray bytes;
-        if (ProjectFile::write(&bytes, project, s_LastAutosaveBytes + s_LastAutosaveBytes / 8)) {
-            s_LastAutosaveBytes = bytes.size();
+        if (AutosaveRecords::write(&bytes, project)) {
             AutosaveWriter::post(QFileInfo(FileLocationManager::autosaveFilepath()).absoluteFilePath(), bytes);
         } else {
             qDebug() << "Autosave could not be written.";
@@ -214,6 +212,7 @@ void SaveLoadManager::reset()
 {
     CALL_TRACE_GUARD();
     AutosaveWriter::finish();
+    AutosaveRecords::forget();
     s_WasLastSaveAnAutosave = false;
     s_IsSavingTemplate = false;
     s_PointerRecordList.clear();

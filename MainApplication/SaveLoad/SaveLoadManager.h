@@ -20,7 +20,7 @@ bool wasLastSaveAnAutosave();
 void resetWasLastSaveAnAutosave();
 // Serialises the active project at once and hands it to a worker thread, which writes it to the
 // autosave file through AtomicFileWriter; a newer autosave replaces one not yet begun. A failure is
-// only logged.
+// only logged. After an edit only what the edit changed is serialised again (AutosaveRecords).
 void autosave();
 // Returns once the last autosave is on disk (or failed and was logged). The program calls it when
 // it ends, after its event loop has returned and before it exits, so that no edit's autosave is

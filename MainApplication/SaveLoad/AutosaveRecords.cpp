@@ -1,0 +1,321 @@
+#include "SaveLoad/AutosaveRecords.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Data_Scenario.h"
+#include "SaveLoad/Buffer.h"
+#include "SaveLoad/ProjectFile.h"
+#include "SaveLoad/ReadWrite_Component.h"
+#include "SaveLoad/SaveLoadState.h"
+
+#include <QList>
+#include <QSet>
+
+#include <cstring>
+
+namespace {
+
+struct AutosaveRecordsEntry
+{
+    Data_Component *component = nullptr;
+    qsizetype offset = 0;
+    qsizetype length = 0;
+};
+
+// The records of one scenario section, back to back in the file from start to end.
+struct AutosaveRecordsScenario
+{
+    const Data_Scenario *scenario = nullptr;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    QList<AutosaveRecordsEntry> entries;
+};
+
+enum class AutosaveRecordsMode
+{
+    Off,
+    // A full write that notes where each record lies.
+    Capture,
+    // A write that copies the records of the last one where no report changed them.
+    Reuse,
+};
+
+struct AutosaveRecordsState
+{
+    // The last complete write.
+    bool valid = false;
+    const Data_Project *project = nullptr;
+    QByteArray bytes;
+    // Everything but the records, in file order.
+    QByteArray context;
+    QList<AutosaveRecordsScenario> scenarios;
+    SaveLoadManager::PointerRecordList pointerRecords;
+    // The bytes of the write before the last: once the worker has let them go, the next write
+    // goes into their memory, whose pages are mapped already.
+    QByteArray spare;
+    // Reported since the last write.
+    QSet<const Data_Component *> changed;
+    bool membershipChanged = false;
+    // The write in progress.
+    AutosaveRecordsMode mode = AutosaveRecordsMode::Off;
+    qsizetype nextScenario = 0;
+    bool mismatch = false;
+    QList<AutosaveRecordsScenario> captured;
+    quint64 reusingWrites = 0;
+};
+
+AutosaveRecordsState &autosaveRecordsState()
+{
+    CALL_TRACE_GUARD();
+    static AutosaveRecordsState state;
+    return state;
+}
+
+bool autosaveRecordsVerifies()
+{
+    CALL_TRACE_GUARD();
+    static const bool verifies = !qEnvironmentVariableIsEmpty("MORNVALE_VERIFY_AUTOSAVE");
+    return verifies;
+}
+
+// The bytes between and around the scenarios' records.
+QByteArray autosaveRecordsContext(const QByteArray &bytes, const QList<AutosaveRecordsScenario> &scenarios)
+{
+    CALL_TRACE_GUARD();
+    QByteArray context;
+    qsizetype recordBytes = 0;
+    for (const AutosaveRecordsScenario &scenario : scenarios)
+        recordBytes += scenario.end - scenario.start;
+    context.reserve(bytes.size() - recordBytes);
+    qsizetype from = 0;
+    for (const AutosaveRecordsScenario &scenario : scenarios) {
+        context.append(bytes.constData() + from, scenario.start - from);
+        from = scenario.end;
+    }
+    context.append(bytes.constData() + from, bytes.size() - from);
+    return context;
+}
+
+bool autosaveRecordsContextMatches(const QByteArray &bytes, const QList<AutosaveRecordsScenario> &scenarios,
+                                   const QByteArray &context)
+{
+    CALL_TRACE_GUARD();
+    qsizetype from = 0;
+    qsizetype compared = 0;
+    const auto matches = [&](qsizetype to) {
+        const qsizetype length = to - from;
+        if (compared + length > context.size() ||
+            std::memcmp(bytes.constData() + from, context.constData() + compared, size_t(length)) != 0)
+            return false;
+        compared += length;
+        return true;
+    };
+    for (const AutosaveRecordsScenario &scenario : scenarios) {
+        if (!matches(scenario.start))
+            return false;
+        from = scenario.end;
+    }
+    return matches(bytes.size()) && compared == context.size();
+}
+
+// Stops the program at the first byte where a reusing write differs from a full one.
+void autosaveRecordsVerify(const QByteArray &bytes, Data_Project *project)
+{
+    CALL_TRACE_GUARD();
+    QByteArray full;
+    if (!ProjectFile::write(&full, project, bytes.size()))
+        qFatal("Autosave check: the full serialisation failed where the reusing one succeeded.");
+    const qsizetype common = std::min(bytes.size(), full.size());
+    qsizetype at = 0;
+    while (at < common && bytes.at(at) == full.at(at))
+        ++at;
+    if (at < common || bytes.size() != full.size())
+        qFatal("Autosave check: the reusing write (%lld bytes) differs from the full one (%lld bytes) at "
+               "byte %lld.",
+               static_cast<long long>(bytes.size()), static_cast<long long>(full.size()),
+               static_cast<long long>(at));
+}
+
+// The reusing write; false when it cannot stand for a full one.
+bool autosaveRecordsWriteReusing(QByteArray *bytes, Data_Project *project)
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    state.mode = AutosaveRecordsMode::Reuse;
+    state.nextScenario = 0;
+    state.mismatch = false;
+    const bool written = ProjectFile::write(bytes, project, state.bytes.size() + state.bytes.size() / 8);
+    state.mode = AutosaveRecordsMode::Off;
+    return written && !state.mismatch && state.nextScenario == state.scenarios.size() &&
+           autosaveRecordsContextMatches(*bytes, state.scenarios, state.context);
+}
+
+} // namespace
+
+bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *project)
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    ComponentUpdateTracker::setListener(&componentReported);
+    const bool canReuse = state.valid && state.project == project && !state.membershipChanged &&
+                          !s_IsSavingTemplate && !s_BufferLogger.isEnabled();
+    if (!state.spare.isNull() && state.spare.isDetached())
+        *bytes = std::move(state.spare);
+    state.spare = QByteArray();
+    if (canReuse && autosaveRecordsWriteReusing(bytes, project)) {
+        state.changed.clear();
+        state.spare = std::move(state.bytes);
+        state.bytes = *bytes;
+        ++state.reusingWrites;
+        if (autosaveRecordsVerifies())
+            autosaveRecordsVerify(*bytes, project);
+        return true;
+    }
+    state.valid = false;
+    state.mode = AutosaveRecordsMode::Capture;
+    state.captured.clear();
+    const bool written = ProjectFile::write(bytes, project, state.bytes.size() + state.bytes.size() / 8);
+    state.mode = AutosaveRecordsMode::Off;
+    state.changed.clear();
+    state.membershipChanged = false;
+    if (!written) {
+        forget();
+        return false;
+    }
+    state.scenarios = std::move(state.captured);
+    state.captured.clear();
+    state.pointerRecords = s_PointerRecordList;
+    state.spare = std::move(state.bytes);
+    state.bytes = *bytes;
+    state.context = autosaveRecordsContext(state.bytes, state.scenarios);
+    state.project = project;
+    state.valid = true;
+    return true;
+}
+
+quint64 SaveLoadManager::AutosaveRecords::reusingWrites()
+{
+    CALL_TRACE_GUARD();
+    return autosaveRecordsState().reusingWrites;
+}
+
+void SaveLoadManager::AutosaveRecords::forget()
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    state.valid = false;
+    state.project = nullptr;
+    state.bytes.clear();
+    state.context.clear();
+    state.scenarios.clear();
+    state.captured.clear();
+    state.pointerRecords.clear();
+    state.spare = QByteArray();
+    state.changed.clear();
+    state.membershipChanged = false;
+}
+
+void SaveLoadManager::AutosaveRecords::componentReported(const Data_Component *component,
+                                                         ComponentUpdateTracker::Change change)
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    if (!state.valid)
+        return;
+    if (change == ComponentUpdateTracker::Change::Updated)
+        state.changed.insert(component);
+    else
+        state.membershipChanged = true;
+}
+
+bool SaveLoadManager::AutosaveRecords::keepsPointerRecords()
+{
+    CALL_TRACE_GUARD();
+    return autosaveRecordsState().mode == AutosaveRecordsMode::Reuse;
+}
+
+const SaveLoadManager::PointerRecordList &SaveLoadManager::AutosaveRecords::pointerRecords()
+{
+    CALL_TRACE_GUARD();
+    return autosaveRecordsState().pointerRecords;
+}
+
+bool SaveLoadManager::AutosaveRecords::reuses(const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    if (state.mode != AutosaveRecordsMode::Reuse)
+        return false;
+    if (state.nextScenario < state.scenarios.size() && state.scenarios.at(state.nextScenario).scenario == scenario)
+        return true;
+    // Not the scenarios of the last write: the rest is written in full and the whole file again.
+    state.mismatch = true;
+    state.mode = AutosaveRecordsMode::Off;
+    return false;
+}
+
+bool SaveLoadManager::AutosaveRecords::writeReused()
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    AutosaveRecordsScenario &scenario = state.scenarios[state.nextScenario++];
+    const char *old = state.bytes.constData();
+    // Bytes of the last write from copied on are still to be copied; a record there lands shift
+    // bytes further on.
+    qsizetype copied = scenario.start;
+    qsizetype shift = Buffer::sinkSize() - copied;
+    const qsizetype start = Buffer::sinkSize();
+    const bool anyChanged = !state.changed.isEmpty();
+    for (AutosaveRecordsEntry &entry : scenario.entries) {
+        if (!anyChanged || !state.changed.contains(entry.component)) {
+            entry.offset += shift;
+            continue;
+        }
+        // A component that left the scenario unreported: nothing of the last write holds.
+        if (!scenario.scenario->containsComponent(entry.component)) {
+            state.mismatch = true;
+            state.mode = AutosaveRecordsMode::Off;
+            return true;
+        }
+        Buffer::sinkAppend(old + copied, entry.offset - copied);
+        copied = entry.offset + entry.length;
+        const qsizetype at = Buffer::sinkSize();
+        if (!ReadWrite::Component::exec(entry.component))
+            return false;
+        entry.offset = at;
+        entry.length = Buffer::sinkSize() - at;
+        shift = Buffer::sinkSize() - copied;
+    }
+    Buffer::sinkAppend(old + copied, scenario.end - copied);
+    scenario.start = start;
+    scenario.end = Buffer::sinkSize();
+    s_ComponentCount += int(scenario.entries.size());
+    return true;
+}
+
+void SaveLoadManager::AutosaveRecords::beginScenario(const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    if (state.mode != AutosaveRecordsMode::Capture)
+        return;
+    const qsizetype at = Buffer::sinkSize();
+    state.captured.append({scenario, at, at, {}});
+    state.captured.last().entries.reserve(scenario->listComponents().size());
+}
+
+qsizetype SaveLoadManager::AutosaveRecords::recordStart()
+{
+    CALL_TRACE_GUARD();
+    return autosaveRecordsState().mode == AutosaveRecordsMode::Capture ? Buffer::sinkSize() : 0;
+}
+
+void SaveLoadManager::AutosaveRecords::recordWritten(Data_Component *component, qsizetype start)
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    if (state.mode != AutosaveRecordsMode::Capture)
+        return;
+    AutosaveRecordsScenario &scenario = state.captured.last();
+    scenario.end = Buffer::sinkSize();
+    scenario.entries.append({component, start, scenario.end - start});
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ComponentUpdateTracker.h"
+#include "SaveLoad/PointerRecordList.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+class Data_Component;
+class Data_Project;
+class Data_Scenario;
+
+namespace SaveLoadManager {
+
+// The autosave after an edit serialises only what the edit changed. Each write keeps its bytes and
+// where every component's record lies in them; the next write copies the records of the
+// components no command reported since (ComponentUpdateTracker's listener) and serialises the
+// others afresh. A record holds its component's own fields and the IDs of the objects it names;
+// whether those are declared, and everything else the file holds, lies outside the records. So
+// the file around the records (its context) is compared with the last one: when it differs, or
+// components came or went, or the scenarios are not the ones of the last write, the whole project
+// is serialised again. The bytes are those of a full serialisation; with the environment variable
+// MORNVALE_VERIFY_AUTOSAVE set, every reusing write is compared with one and the program stops at
+// the first difference.
+class AutosaveRecords
+{
+public:
+    // The project serialised into bytes as ProjectFile::write gives it, reusing the records of the
+    // last call where they still hold.
+    static bool write(QByteArray *bytes, Data_Project *project);
+    // How many writes reused records since the program started.
+    static quint64 reusingWrites();
+    // Forgets the records (a new project may reuse the addresses of the old one's objects).
+    static void forget();
+    // The tracker's listener, set by the first write.
+    static void componentReported(const Data_Component *component, ComponentUpdateTracker::Change change);
+
+    // While a write reuses records, the declarations are written as before but the table of
+    // declared objects is the last write's: the context check proves the declarations unchanged.
+    static bool keepsPointerRecords();
+    static const PointerRecordList &pointerRecords();
+
+    // For the scenario section while a write of this class runs. reuses: the scenario's records
+    // come from the last write; writeReused then puts them on the stream (false: a record failed).
+    static bool reuses(const Data_Scenario *scenario);
+    static bool writeReused();
+    // When not reusing, the section reports the records it writes, so that the next write can
+    // reuse them; both do nothing outside a write of this class.
+    static void beginScenario(const Data_Scenario *scenario);
+    static qsizetype recordStart();
+    static void recordWritten(Data_Component *component, qsizetype start);
+};
+
+} // namespace SaveLoadManager
