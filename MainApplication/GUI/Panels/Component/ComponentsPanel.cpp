@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ComponentsPanel::ComponentsPanel(QWidget *parent)
     : QWidget(CALL_TRACE_INIT(parent)), m_Layout(new QVBoxLayout(this)), m_UndoRedoLayout(new QHBoxLayout()),
       m_CustomNodeTypeLayout(new QVBoxLayout()), m_UndoButton(new QPushButton(QStringLiteral("Undo"), this)),
@@ -87,7 +89,8 @@ QPushButton *ComponentsPanel::addToolButton(const QString &objectName, const QSt
     auto *button = new QPushButton(text, this);
     button->setObjectName(objectName);
     button->setToolTip(QStringLiteral("Add %1\nHotkey: %2").arg(text, hotkey));
-    button->setMaximumWidth(110);
+    // 110 pixels unless the text needs more in the font at hand.
+    button->setMaximumWidth(std::max(110, button->sizeHint().width()));
     m_Layout->addWidget(button);
     m_ToolButtons.append({button, hotkey});
     return button;
