@@ -1,6 +1,11 @@
 #include "FormFields.h"
 
 #include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+#include "GUI/GuiManager.h"
+#include "Plan/PlanManager.h"
+#include "Results/AutomatedDesignCalculations.h"
+#include "SaveLoad/SaveLoadManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +61,16 @@ void FormFields::onCheckStateChanged(QCheckBox *checkBox, QObject *context,
 {
     CALL_TRACE_GUARD();
     QObject::connect(checkBox, &QCheckBox::stateChanged, context, slot);
+}
+
+void FormFields::redesignProject()
+{
+    CALL_TRACE_GUARD();
+    CommandManager::clearCommands();
+    AutomatedDesignCalculations::updateDesign();
+    SaveLoadManager::autosave();
+    GuiManager::refresh();
+    PlanManager::refreshAllComponents();
 }
 
 void FormFields::highlightLineEdit(QLineEdit *edit, bool valid)

@@ -4,12 +4,12 @@
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
+#include "GUI/Forms/FormFields.h"
 #include "ProgramManager.h"
 #include "SelectionManager.h"
 #include "ui_Form_LayerManager.h"
 
 #include <QDebug>
-#include <QIcon>
 #include <QPalette>
 
 namespace {
@@ -27,10 +27,7 @@ Form_LayerManager::Form_LayerManager(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_LayerManager)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Layer Manager"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
-    setFixedSize(size());
+    FormFields::setUpDialog(this, QStringLiteral("Layer Manager"), true);
     ui->lineEdit_CurrentLayer->setReadOnly(true);
     QPalette palette = ui->lineEdit_CurrentLayer->palette();
     palette.setColor(QPalette::Text, Qt::darkGray);

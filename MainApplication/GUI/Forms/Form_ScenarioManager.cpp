@@ -5,13 +5,13 @@
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "GUI/DialogSeam.h"
+#include "GUI/Forms/FormFields.h"
 #include "GUI/GuiManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "ui_Form_ScenarioManager.h"
 
-#include <QIcon>
 #include <QPalette>
 
 namespace {
@@ -29,10 +29,7 @@ Form_ScenarioManager::Form_ScenarioManager(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_ScenarioManager)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Scenario Manager"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
-    setFixedSize(size());
+    FormFields::setUpDialog(this, QStringLiteral("Scenario Manager"), true);
     ui->pushButton_Close->setFocus();
     ui->lineEdit_CurrentScenario->setReadOnly(true);
     QPalette palette = ui->lineEdit_CurrentScenario->palette();
