@@ -4,6 +4,7 @@
 #include "Commands/CommandManager.h"
 #include "GUI/GuiManager.h"
 #include "Plan/PlanManager.h"
+#include "PopUpMessageManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "SaveLoad/SaveLoadManager.h"
 
@@ -61,6 +62,16 @@ void FormFields::onCheckStateChanged(QCheckBox *checkBox, QObject *context,
 {
     CALL_TRACE_GUARD();
     QObject::connect(checkBox, &QCheckBox::stateChanged, context, slot);
+}
+
+void FormFields::reportInputError(const QString &message, int row)
+{
+    CALL_TRACE_GUARD();
+    QString text = message;
+    if (row >= 0)
+        text += QStringLiteral(" (row ") + QString::number(row + 1) + QStringLiteral(")");
+    PopUpMessageManager::popup(QStringLiteral("Input Error"), text, PopUpMessageManager::Warning, __FILE__,
+                               __LINE__);
 }
 
 void FormFields::redesignProject()

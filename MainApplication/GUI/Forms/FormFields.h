@@ -27,6 +27,9 @@ bool readInt32(const QString &text, qint32 *value);
 // 6.4 has no checkStateChanged signal, so a slot named for it would never be connected by name.
 void onCheckStateChanged(QCheckBox *checkBox, QObject *context, const std::function<void(int)> &slot);
 
+// The "Input Error" warning of a failed check, naming the row (counted from 1) where row >= 0.
+void reportInputError(const QString &message, int row);
+
 // After a form changed project data outside the undo history: no undo step may bring back what
 // it replaced, so the histories go; then the design runs, the project is autosaved and the windows
 // and the plan are redrawn.

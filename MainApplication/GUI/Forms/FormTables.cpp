@@ -9,6 +9,19 @@
 
 #include <algorithm>
 
+namespace {
+
+void formTablesEachComboBox(const QTableWidget *table, int column,
+                            const std::function<void(QComboBox *)> &act)
+{
+    CALL_TRACE_GUARD();
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (QComboBox *box = FormTables::comboBoxAt(table, row, column))
+            act(box);
+}
+
+} // namespace
+
 QTableWidgetItem *FormTables::centredItem(const QString &text)
 {
     CALL_TRACE_GUARD();
@@ -109,38 +122,30 @@ int FormTables::comboIndexAbove(const QTableWidget *table, int row, int column)
 void FormTables::relistComboBoxes(const QTableWidget *table, int column, const QStringList &entries)
 {
     CALL_TRACE_GUARD();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QComboBox *box = comboBoxAt(table, row, column);
-        if (!box)
-            continue;
+    formTablesEachComboBox(table, column, [&entries](QComboBox *box) {
         const int selected = box->currentIndex();
         box->clear();
         box->addItems(entries);
         box->setCurrentIndex(selected);
-    }
+    });
 }
 
 void FormTables::pickFirstEntry(const QTableWidget *table, int column)
 {
     CALL_TRACE_GUARD();
-    for (int row = 0; row < table->rowCount(); ++row)
-        if (QComboBox *box = comboBoxAt(table, row, column))
-            box->setCurrentIndex(0);
+    formTablesEachComboBox(table, column, [](QComboBox *box) { box->setCurrentIndex(0); });
 }
 
 void FormTables::followRemovedEntry(const QTableWidget *table, int column, int removedIndex)
 {
     CALL_TRACE_GUARD();
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QComboBox *box = comboBoxAt(table, row, column);
-        if (!box)
-            continue;
+    formTablesEachComboBox(table, column, [removedIndex](QComboBox *box) {
         const int selected = box->currentIndex();
         if (selected == removedIndex)
             box->setCurrentIndex(std::max(removedIndex - 1, 0));
         else if (selected > removedIndex)
             box->setCurrentIndex(selected - 1);
-    }
+    });
 }
 
 void FormTables::appendNotAvailableRow(QTableWidget *table, QTableWidgetItem *firstItem)

@@ -11,7 +11,6 @@
 #include "GUI/Forms/FormTables.h"
 #include "General/Rounding.h"
 #include "Plan/PlanManager.h"
-#include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "UnitsManager.h"
@@ -344,11 +343,7 @@ void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsMoveDown_clicked()
 void Form_Catalog_Conduit_Pipe::reportError(int code, int row)
 {
     CALL_TRACE_GUARD();
-    QString message = errorMessage(code);
-    if (row != -1)
-        message += QStringLiteral(" (row ") + QString::number(row + 1) + QStringLiteral(")");
-    PopUpMessageManager::popup(QStringLiteral("Input Error"), message, PopUpMessageManager::Warning, __FILE__,
-                               __LINE__);
+    FormFields::reportInputError(errorMessage(code), row);
 }
 
 bool Form_Catalog_Conduit_Pipe::validate()

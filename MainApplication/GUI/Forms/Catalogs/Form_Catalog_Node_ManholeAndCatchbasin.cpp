@@ -13,7 +13,6 @@
 #include "GUI/Forms/FormTables.h"
 #include "General/Rounding.h"
 #include "Plan/PlanManager.h"
-#include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "UnitsManager.h"
@@ -576,11 +575,7 @@ void Form_Catalog_Node_ManholeAndCatchbasin::on_comboBox_Geometry_activated(int)
 void Form_Catalog_Node_ManholeAndCatchbasin::reportError(int code, int row)
 {
     CALL_TRACE_GUARD();
-    QString message = errorMessage(code);
-    if (row >= 0)
-        message += QStringLiteral(" (row ") + QString::number(row + 1) + QStringLiteral(")");
-    PopUpMessageManager::popup(QStringLiteral("Input Error"), message, PopUpMessageManager::Warning, __FILE__,
-                               __LINE__);
+    FormFields::reportInputError(errorMessage(code), row);
 }
 
 bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
