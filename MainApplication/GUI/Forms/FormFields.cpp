@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QIcon>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPalette>
 #include <QTableWidgetItem>
@@ -82,6 +83,24 @@ void FormFields::redesignProject()
     SaveLoadManager::autosave();
     GuiManager::refresh();
     PlanManager::refreshAllComponents();
+}
+
+void FormFields::makeNameOnly(QLineEdit *edit)
+{
+    CALL_TRACE_GUARD();
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, Qt::darkGray);
+    edit->setPalette(palette);
+}
+
+void FormFields::fillList(QListWidget *list, const QStringList &names, int current)
+{
+    CALL_TRACE_GUARD();
+    list->clear();
+    list->addItems(names);
+    if (current >= 0)
+        list->setCurrentRow(current);
 }
 
 void FormFields::highlightLineEdit(QLineEdit *edit, bool valid)

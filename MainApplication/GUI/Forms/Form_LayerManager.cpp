@@ -10,7 +10,6 @@
 #include "ui_Form_LayerManager.h"
 
 #include <QDebug>
-#include <QPalette>
 
 namespace {
 
@@ -28,10 +27,7 @@ Form_LayerManager::Form_LayerManager(QWidget *parent)
 {
     ui->setupUi(this);
     FormFields::setUpDialog(this, QStringLiteral("Layer Manager"), true);
-    ui->lineEdit_CurrentLayer->setReadOnly(true);
-    QPalette palette = ui->lineEdit_CurrentLayer->palette();
-    palette.setColor(QPalette::Text, Qt::darkGray);
-    ui->lineEdit_CurrentLayer->setPalette(palette);
+    FormFields::makeNameOnly(ui->lineEdit_CurrentLayer);
     refresh();
 }
 
@@ -51,11 +47,10 @@ void Form_LayerManager::refresh()
     const Data_Layer *current = layers->currentLayer();
     ui->lineEdit_CurrentLayer->setText(current ? current->nameFull() : QString());
     const QList<Data_Layer *> list = layers->listLayers();
+    QStringList names;
     for (const Data_Layer *layer : list)
-        ui->listWidget_LayerNames->addItem(layer->nameFull());
-    const int currentRow = int(list.indexOf(current));
-    if (currentRow >= 0)
-        ui->listWidget_LayerNames->setCurrentRow(currentRow);
+        names << layer->nameFull();
+    FormFields::fillList(ui->listWidget_LayerNames, names, int(list.indexOf(current)));
 }
 
 Data_Layer *Form_LayerManager::getLayerFromList() const
