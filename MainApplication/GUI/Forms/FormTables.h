@@ -1,10 +1,14 @@
 #pragma once
 
+#include "CallTraceGuard.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+class Data_Catalog;
 class QComboBox;
 class QTableWidget;
 class QTableWidgetItem;
@@ -23,6 +27,24 @@ QStringList columnTexts(const QTableWidget *table, int column);
 
 // The first row whose cell in the column reads as the whole number; -1 where none does.
 int rowHolding(const QTableWidget *table, int column, qint64 number);
+
+// Components locked to a size of the catalog follow it to the row holding their old index in the
+// column; a component whose size is gone is unlocked. Unlocked components keep their index.
+template <typename Component>
+void followLockedSizes(const QList<Component *> &components, const Data_Catalog *catalog,
+                       const QTableWidget *table, int oldIndexColumn)
+{
+    CALL_TRACE_GUARD();
+    for (Component *component : components) {
+        if (component->catalog() != catalog || !component->flag_CatalogIndexLocked())
+            continue;
+        const int row = rowHolding(table, oldIndexColumn, component->catalogIndex());
+        if (row >= 0)
+            component->setCatalogIndex(row);
+        else
+            component->setFlag_CatalogIndexLocked(false);
+    }
+}
 
 // Shows the text centred; an unchanged text is not set again, so no change is signalled.
 void showCentred(QTableWidgetItem *item, const QString &text);

@@ -487,18 +487,9 @@ void Form_Catalog_Conduit_Pipe::keepLockedSizes()
     Data_Project *project = ProgramManager::activeProject();
     if (!project)
         return;
-    const QTableWidget *records = ui->tableWidget_Records;
     for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
-        for (Data_Component_Conduit *conduit : scenario->listConduits()) {
-            if (conduit->catalog() != m_Catalog || !conduit->flag_CatalogIndexLocked())
-                continue;
-            const int newRow =
-                FormTables::rowHolding(records, RecordColumn_OldIndex, conduit->catalogIndex());
-            if (newRow >= 0)
-                conduit->setCatalogIndex(newRow);
-            else
-                conduit->setFlag_CatalogIndexLocked(false);
-        }
+        FormTables::followLockedSizes(scenario->listConduits(), m_Catalog, ui->tableWidget_Records,
+                                      RecordColumn_OldIndex);
 }
 
 void Form_Catalog_Conduit_Pipe::on_pushButton_Ok_clicked()

@@ -773,17 +773,9 @@ void Form_Catalog_Node_ManholeAndCatchbasin::keepLockedSizes()
     Data_Project *project = ProgramManager::activeProject();
     if (!project)
         return;
-    const QTableWidget *records = ui->tableWidget_Records;
     for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
-        for (Data_Component_Node *node : scenario->listNodes()) {
-            if (node->catalog() != m_Catalog || !node->flag_CatalogIndexLocked())
-                continue;
-            const int newRow = FormTables::rowHolding(records, RecordColumn_OldIndex, node->catalogIndex());
-            if (newRow >= 0)
-                node->setCatalogIndex(newRow);
-            else
-                node->setFlag_CatalogIndexLocked(false);
-        }
+        FormTables::followLockedSizes(scenario->listNodes(), m_Catalog, ui->tableWidget_Records,
+                                      RecordColumn_OldIndex);
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_Ok_clicked()
