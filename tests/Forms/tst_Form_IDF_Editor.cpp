@@ -126,6 +126,9 @@ private Q_SLOTS:
             QCOMPARE(form->windowTitle(), QStringLiteral("Edit IDF Data"));
             QCOMPARE(rowTexts(form, 0),
                      QStringList({"5 Year", "45.3587", "0.1", "0.8", "", "I=A/(t+B)^C", "hours"}));
+            // The box columns show their longest choice whole.
+            for (int column : {4, 5})
+                QVERIFY(idfTable(form)->columnWidth(column) >= idfCombo(form, 0, column)->sizeHint().width());
             QCOMPARE(formWidget<QComboBox>(form, "comboBox_IdfEquationIntensityUnits")->currentText(),
                      QStringLiteral("mm/hr"));
             clickButton(form, "pushButton_Ok");

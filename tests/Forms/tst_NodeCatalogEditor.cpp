@@ -2,18 +2,13 @@
 // units, the checks of OK reporting the first fault with its row, and the commit that writes the
 // catalog, keeps size-locked nodes on their sizes in every scenario, clears the undo histories,
 // runs the design and leaves unlocked nodes to it.
-#include "CatalogFormInput.h"
+#include "CatalogEditorFixture.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
-#include "Data/Storm/Data_StormManager.h"
-#include "Design/DesignFixture.h"
-#include "Formulas/Rational.h"
-#include "GUI/DialogSeam.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/PlanManager.h"
 #include "SaveLoad/CatalogDump.h"
-#include "Support/DialogScript.h"
 #include "Support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -30,57 +25,18 @@
 
 using namespace CatalogFormInput;
 
-using CatalogEdit = std::function<void(QDialog *form)>;
-Q_DECLARE_METATYPE(CatalogEdit)
-
 namespace {
-
-QTableWidget *tableOf(QDialog *form, const char *name)
-{
-    return form->findChild<QTableWidget *>(QLatin1String(name));
-}
-
-QPushButton *buttonOf(QDialog *form, const char *name)
-{
-    return form->findChild<QPushButton *>(QLatin1String(name));
-}
-
-QTableWidget *materialsOf(QDialog *form)
-{
-    return tableOf(form, "tableWidget_Materials");
-}
 
 QTableWidget *dropsOf(QDialog *form)
 {
     return tableOf(form, "tableWidget_Drops");
 }
 
-QTableWidget *sizesOf(QDialog *form)
-{
-    return tableOf(form, "tableWidget_Records");
-}
-
-// Removes every row of the table with clicks on the row and the button.
-void removeAllRows(QDialog *form, QTableWidget *table, const char *removeButton)
-{
-    while (table->rowCount() > 0) {
-        clickCell(table, 0, 1);
-        click(buttonOf(form, removeButton));
-    }
-}
-
-void chooseGeometry(QDialog *form, int geometry)
-{
-    chooseInBox(form->findChild<QComboBox *>(QStringLiteral("comboBox_Geometry")), geometry);
-}
-
 } // namespace
 
-class tst_NodeCatalogEditor : public QObject
+class tst_NodeCatalogEditor : public QObject, public CatalogEditorFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<DesignFixture> f;
 
     // Two materials, drops of 30 mm to 45 degrees and 60 mm to 180, and four circular sizes of
     // 1.2 m to 2.4 m with 100 mm walls that take pipes up to three quarters of their diameter.
@@ -98,33 +54,20 @@ class tst_NodeCatalogEditor : public QObject
         return catalog;
     }
 
-    // Runs the editor on the catalog with the user's edits, then OK; the result of the dialog.
-    int editAndOk(Data_Catalog_Node_ManholeAndCatchbasin *catalog, const CatalogEdit &edit,
-                  bool closeAfterFault)
+    int editAndOk(Data_Catalog_Node_ManholeAndCatchbasin *catalog, const CatalogEdit &edit)
     {
-        DialogScript dialogs;
-        dialogs.forms = {[&](QDialog *form) {
-            edit(form);
-            if (QTest::currentTestFailed())
-                return;
-            click(buttonOf(form, "pushButton_Ok"));
-            if (closeAfterFault && form->isVisible())
-                click(buttonOf(form, "pushButton_Cancel"));
-        }};
-        return DialogSeam::runModal(new Form_Catalog_Node_ManholeAndCatchbasin(catalog));
+        return runEditor([catalog] { return new Form_Catalog_Node_ManholeAndCatchbasin(catalog); }, edit);
     }
 
 private slots:
     void init()
     {
-        f = std::make_unique<DesignFixture>();
-        Rational::init();
-        f->project->stormManager()->setDefaultIDFRecords();
+        setUp();
     }
 
     void cleanup()
     {
-        f.reset();
+        tearDown();
     }
 
     // Dimensions in mm with 1 decimal or in inches with 2, drops in m or ft with 2.
@@ -289,7 +232,7 @@ private slots:
         Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
         const QStringList before = CatalogDump::node(catalog);
 
-        const int result = editAndOk(catalog, edit, true);
+        const int result = editAndOk(catalog, edit);
         if (QTest::currentTestFailed())
             return;
         if (message.isEmpty()) {
@@ -341,26 +284,23 @@ private slots:
         f->stack()->push(new QUndoCommand(QStringLiteral("before")));
         other->m_UndoStack->push(new QUndoCommand(QStringLiteral("before")));
 
-        const int result = editAndOk(
-            catalog,
-            [](QDialog *form) {
-                QTableWidget *sizes = sizesOf(form);
-                clickCell(sizes, 2, 1);
-                click(buttonOf(form, "pushButton_RecordsMoveUp"));
-                QCOMPARE(sizes->currentRow(), 1);
-                QCOMPARE(cellText(sizes, 1, 1), QStringLiteral("1800"));
-                QCOMPARE(cellText(sizes, 1, 9), QStringLiteral("2"));
-                clickCell(sizes, 3, 1);
-                click(buttonOf(form, "pushButton_RecordsRemoveRow"));
-                QCOMPARE(sizes->currentRow(), 2);
-                click(buttonOf(form, "pushButton_RecordsRemoveRow"));
-                click(buttonOf(form, "pushButton_RecordsAddRow"));
-                const QStringList typed = {"3000", "3000", "", "250", "2000", "", "300"};
-                for (int column = 1; column <= 7; ++column)
-                    if (!typed.at(column - 1).isEmpty())
-                        typeIntoCell(sizes, 2, column, typed.at(column - 1));
-            },
-            true);
+        const int result = editAndOk(catalog, [](QDialog *form) {
+            QTableWidget *sizes = sizesOf(form);
+            clickCell(sizes, 2, 1);
+            click(buttonOf(form, "pushButton_RecordsMoveUp"));
+            QCOMPARE(sizes->currentRow(), 1);
+            QCOMPARE(cellText(sizes, 1, 1), QStringLiteral("1800"));
+            QCOMPARE(cellText(sizes, 1, 9), QStringLiteral("2"));
+            clickCell(sizes, 3, 1);
+            click(buttonOf(form, "pushButton_RecordsRemoveRow"));
+            QCOMPARE(sizes->currentRow(), 2);
+            click(buttonOf(form, "pushButton_RecordsRemoveRow"));
+            click(buttonOf(form, "pushButton_RecordsAddRow"));
+            const QStringList typed = {"3000", "3000", "", "250", "2000", "", "300"};
+            for (int column = 1; column <= 7; ++column)
+                if (!typed.at(column - 1).isEmpty())
+                    typeIntoCell(sizes, 2, column, typed.at(column - 1));
+        });
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(f->popUps.messages.isEmpty());
 
@@ -456,8 +396,7 @@ private slots:
                      [](QDialog *form) {
                          chooseInBox(form->findChild<QComboBox *>(QStringLiteral("comboBox_DefaultRotation")),
                                      2);
-                     },
-                     true),
+                     }),
                  int(QDialog::Accepted));
         QCOMPARE(catalog->m_DefaultRotationIfSinglePipe, quint16(2));
         QCOMPARE(up->rotation(), 180.0);

@@ -2,20 +2,15 @@
 // checks of OK reporting the first fault with its row, the table edits, and the commit that writes
 // the catalog, keeps size-locked conduits on their sizes in every scenario, clears the undo
 // histories, runs the design and leaves unlocked conduits with their index, read safely.
-#include "CatalogFormInput.h"
+#include "CatalogEditorFixture.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Conduit.h"
-#include "Data/Storm/Data_StormManager.h"
-#include "Design/DesignFixture.h"
-#include "Formulas/Rational.h"
-#include "GUI/DialogSeam.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
 #include "GUI/GuiManager.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_Scene.h"
 #include "SaveLoad/CatalogDump.h"
-#include "Support/DialogScript.h"
 #include "Support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -31,43 +26,7 @@
 
 using namespace CatalogFormInput;
 
-using PipeCatalogEdit = std::function<void(QDialog *form)>;
-Q_DECLARE_METATYPE(PipeCatalogEdit)
-
 namespace {
-
-QTableWidget *pipeTable(QDialog *form, const char *name)
-{
-    return form->findChild<QTableWidget *>(QLatin1String(name));
-}
-
-QPushButton *pipeButton(QDialog *form, const char *name)
-{
-    return form->findChild<QPushButton *>(QLatin1String(name));
-}
-
-QTableWidget *pipeMaterials(QDialog *form)
-{
-    return pipeTable(form, "tableWidget_Materials");
-}
-
-QTableWidget *pipeSizes(QDialog *form)
-{
-    return pipeTable(form, "tableWidget_Records");
-}
-
-void pipeRemoveAllRows(QDialog *form, QTableWidget *table, const char *removeButton)
-{
-    while (table->rowCount() > 0) {
-        clickCell(table, 0, 1);
-        click(pipeButton(form, removeButton));
-    }
-}
-
-void pipeChooseGeometry(QDialog *form, int geometry)
-{
-    chooseInBox(form->findChild<QComboBox *>(QStringLiteral("comboBox_Geometry")), geometry);
-}
 
 // A size row as shown: material, the texts of columns 1 to 5 and 7 to 11, the check box.
 QString pipeRow(QTableWidget *sizes, int row)
@@ -81,11 +40,9 @@ QString pipeRow(QTableWidget *sizes, int row)
 
 } // namespace
 
-class tst_PipeCatalogEditor : public QObject
+class tst_PipeCatalogEditor : public QObject, public CatalogEditorFixture
 {
     Q_OBJECT
-
-    std::unique_ptr<DesignFixture> f;
 
     // Concrete (n 0.013) and PVC (0.009); circular sizes of 300, 450, 600 and 750 mm with 40 mm
     // walls, 120 m long at most, slopes 0.5 % to 10 %, cover 1.2 m; the 450 is PVC and drawn
@@ -103,31 +60,20 @@ class tst_PipeCatalogEditor : public QObject
         return catalog;
     }
 
-    int editAndOk(Data_Catalog_Conduit_Pipe *catalog, const PipeCatalogEdit &edit)
+    int editAndOk(Data_Catalog_Conduit_Pipe *catalog, const CatalogEdit &edit)
     {
-        DialogScript dialogs;
-        dialogs.forms = {[&](QDialog *form) {
-            edit(form);
-            if (QTest::currentTestFailed())
-                return;
-            click(pipeButton(form, "pushButton_Ok"));
-            if (form->isVisible())
-                click(pipeButton(form, "pushButton_Cancel"));
-        }};
-        return DialogSeam::runModal(new Form_Catalog_Conduit_Pipe(catalog));
+        return runEditor([catalog] { return new Form_Catalog_Conduit_Pipe(catalog); }, edit);
     }
 
 private slots:
     void init()
     {
-        f = std::make_unique<DesignFixture>();
-        Rational::init();
-        f->project->stormManager()->setDefaultIDFRecords();
+        setUp();
     }
 
     void cleanup()
     {
-        f.reset();
+        tearDown();
     }
 
     void catalogShownInProjectUnits_data()
@@ -159,8 +105,8 @@ private slots:
 
         DialogScript dialogs;
         dialogs.forms = {[&](QDialog *form) {
-            QTableWidget *materials = pipeMaterials(form);
-            QTableWidget *sizes = pipeSizes(form);
+            QTableWidget *materials = materialsOf(form);
+            QTableWidget *sizes = sizesOf(form);
             QCOMPARE(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_Name"))->text(),
                      QStringLiteral("Test pipes"));
             QCOMPARE(
@@ -180,7 +126,7 @@ private slots:
             QCOMPARE(sizes->horizontalHeaderItem(4)->text(), QString());
             QCOMPARE(sizes->columnWidth(1), 95);
             QCOMPARE(materials->columnWidth(0), 140);
-            click(pipeButton(form, "pushButton_Cancel"));
+            click(buttonOf(form, "pushButton_Cancel"));
         }};
         QCOMPARE(DialogSeam::runModal(new Form_Catalog_Conduit_Pipe(catalog)), int(QDialog::Rejected));
         QCOMPARE(CatalogDump::pipe(catalog), before);
@@ -188,36 +134,35 @@ private slots:
 
     void okReportsTheFirstFault_data()
     {
-        QTest::addColumn<PipeCatalogEdit>("edit");
+        QTest::addColumn<CatalogEdit>("edit");
         QTest::addColumn<QString>("message");
 
         const auto typeInto = [](const char *table, int row, int column, const QString &text) {
-            return PipeCatalogEdit(
-                [=](QDialog *form) { typeIntoCell(pipeTable(form, table), row, column, text); });
+            return CatalogEdit([=](QDialog *form) { typeIntoCell(tableOf(form, table), row, column, text); });
         };
         // Rectangular, every height 500 mm, then the typed cell.
         const auto rectangularWith = [](int row, int column, const QString &text) {
-            return PipeCatalogEdit([=](QDialog *form) {
-                pipeChooseGeometry(form, 1);
+            return CatalogEdit([=](QDialog *form) {
+                chooseGeometry(form, 1);
                 for (int r = 0; r < 4; ++r)
-                    typeIntoCell(pipeSizes(form), r, 4, QStringLiteral("500"));
-                typeIntoCell(pipeSizes(form), row, column, text);
+                    typeIntoCell(sizesOf(form), r, 4, QStringLiteral("500"));
+                typeIntoCell(sizesOf(form), row, column, text);
             });
         };
         const char *materials = "tableWidget_Materials";
         const char *sizes = "tableWidget_Records";
 
-        QTest::newRow("valid") << PipeCatalogEdit([](QDialog *) {}) << QString();
-        QTest::newRow("a name of blanks") << PipeCatalogEdit([](QDialog *form) {
+        QTest::newRow("valid") << CatalogEdit([](QDialog *) {}) << QString();
+        QTest::newRow("a name of blanks") << CatalogEdit([](QDialog *form) {
             typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_Name")),
                           QStringLiteral("  "));
         }) << QString();
-        QTest::newRow("1 empty name") << PipeCatalogEdit([](QDialog *form) {
+        QTest::newRow("1 empty name") << CatalogEdit([](QDialog *form) {
             typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_Name")), QString());
         }) << "Invalid design catalog name";
-        QTest::newRow("3 no materials before any size") << PipeCatalogEdit([](QDialog *form) {
-            pipeRemoveAllRows(form, pipeMaterials(form), "pushButton_MaterialsRemoveRow");
-            pipeRemoveAllRows(form, pipeSizes(form), "pushButton_RecordsRemoveRow");
+        QTest::newRow("3 no materials before any size") << CatalogEdit([](QDialog *form) {
+            removeAllRows(form, materialsOf(form), "pushButton_MaterialsRemoveRow");
+            removeAllRows(form, sizesOf(form), "pushButton_RecordsRemoveRow");
         }) << "No materials specified";
         QTest::newRow("4 full name missing")
             << typeInto(materials, 1, 0, QString()) << "Missing material full name (row 2)";
@@ -234,13 +179,13 @@ private slots:
             << typeInto(materials, 1, 2, QStringLiteral("1.01")) << "Invalid material roughness (row 2)";
         QTest::newRow("7 roughness -0.01")
             << typeInto(materials, 0, 2, QStringLiteral("-0.01")) << "Invalid material roughness (row 1)";
-        QTest::newRow("7 a new material's N/A") << PipeCatalogEdit([](QDialog *form) {
-            click(pipeButton(form, "pushButton_MaterialsAddRow"));
-            typeIntoCell(pipeMaterials(form), 2, 0, QStringLiteral("Steel"));
-            typeIntoCell(pipeMaterials(form), 2, 1, QStringLiteral("ST"));
+        QTest::newRow("7 a new material's N/A") << CatalogEdit([](QDialog *form) {
+            click(buttonOf(form, "pushButton_MaterialsAddRow"));
+            typeIntoCell(materialsOf(form), 2, 0, QStringLiteral("Steel"));
+            typeIntoCell(materialsOf(form), 2, 1, QStringLiteral("ST"));
         }) << "Invalid material roughness (row 3)";
-        QTest::newRow("8 no sizes") << PipeCatalogEdit([](QDialog *form) {
-            pipeRemoveAllRows(form, pipeSizes(form), "pushButton_RecordsRemoveRow");
+        QTest::newRow("8 no sizes") << CatalogEdit([](QDialog *form) {
+            removeAllRows(form, sizesOf(form), "pushButton_RecordsRemoveRow");
         }) << "No pipe sizes specified";
         QTest::newRow("9 plan view size missing")
             << typeInto(sizes, 2, 1, QString()) << "Missing nominal size (plan view) (row 3)";
@@ -252,10 +197,10 @@ private slots:
                                                        << "Duplicate nominal size (design sheet) (row 4)";
         QTest::newRow("13 diameter 0")
             << typeInto(sizes, 0, 3, QStringLiteral("0")) << "Invalid diameter (row 1)";
-        QTest::newRow("13 a new row's N/A") << PipeCatalogEdit([](QDialog *form) {
-            click(pipeButton(form, "pushButton_RecordsAddRow"));
-            typeIntoCell(pipeSizes(form), 4, 1, QStringLiteral("900"));
-            typeIntoCell(pipeSizes(form), 4, 2, QStringLiteral("900mm"));
+        QTest::newRow("13 a new row's N/A") << CatalogEdit([](QDialog *form) {
+            click(buttonOf(form, "pushButton_RecordsAddRow"));
+            typeIntoCell(sizesOf(form), 4, 1, QStringLiteral("900"));
+            typeIntoCell(sizesOf(form), 4, 2, QStringLiteral("900mm"));
         }) << "Invalid diameter (row 5)";
         QTest::newRow("14 equal diameters")
             << typeInto(sizes, 2, 3, QStringLiteral("450")) << "Diameter not increasing (row 3)";
@@ -267,8 +212,7 @@ private slots:
             << rectangularWith(2, 4, QStringLiteral("0")) << "Invalid height (row 3)";
         // The heights of a catalog filled as circular are 0.
         QTest::newRow("16 heights left from circular")
-            << PipeCatalogEdit([](QDialog *form) { pipeChooseGeometry(form, 1); })
-            << "Invalid height (row 1)";
+            << CatalogEdit([](QDialog *form) { chooseGeometry(form, 1); }) << "Invalid height (row 1)";
         QTest::newRow("rectangular sizes in any order")
             << rectangularWith(1, 3, QStringLiteral("100")) << QString();
         QTest::newRow("wall of 0") << typeInto(sizes, 0, 5, QStringLiteral("0")) << QString();
@@ -288,15 +232,15 @@ private slots:
         QTest::newRow("max equal to min") << typeInto(sizes, 3, 9, QStringLiteral("0.5")) << QString();
         QTest::newRow("19 min cover 0")
             << typeInto(sizes, 2, 10, QStringLiteral("0")) << "Invalid min. cover (row 3)";
-        QTest::newRow("the first fault of a row: slope before cover") << PipeCatalogEdit([](QDialog *form) {
-            typeIntoCell(pipeSizes(form), 2, 10, QStringLiteral("0"));
-            typeIntoCell(pipeSizes(form), 2, 9, QStringLiteral("0.1"));
+        QTest::newRow("the first fault of a row: slope before cover") << CatalogEdit([](QDialog *form) {
+            typeIntoCell(sizesOf(form), 2, 10, QStringLiteral("0"));
+            typeIntoCell(sizesOf(form), 2, 9, QStringLiteral("0.1"));
         }) << "Min. slope greater than max. slope (row 3)";
     }
 
     void okReportsTheFirstFault()
     {
-        QFETCH(PipeCatalogEdit, edit);
+        QFETCH(CatalogEdit, edit);
         QFETCH(QString, message);
         Data_Catalog_Conduit_Pipe *catalog = pipes();
         const QStringList before = CatalogDump::pipe(catalog);
@@ -353,19 +297,19 @@ private slots:
         AutomatedDesignCalculations::setDesignObserver([&designs] { ++designs; });
 
         const int result = editAndOk(catalog, [](QDialog *form) {
-            QTableWidget *sizes = pipeSizes(form);
-            QTableWidget *materials = pipeMaterials(form);
+            QTableWidget *sizes = sizesOf(form);
+            QTableWidget *materials = materialsOf(form);
             typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_Name")),
                           QStringLiteral("Storm"));
             typeIntoCell(materials, 1, 2, QStringLiteral("0.01234"));
             clickCell(sizes, 3, 1);
-            click(pipeButton(form, "pushButton_RecordsRemoveRow"));
+            click(buttonOf(form, "pushButton_RecordsRemoveRow"));
             QCOMPARE(sizes->currentRow(), 2);
             clickCell(sizes, 1, 1);
-            click(pipeButton(form, "pushButton_RecordsRemoveRow"));
+            click(buttonOf(form, "pushButton_RecordsRemoveRow"));
             QCOMPARE(sizes->currentRow(), 1);
             clickCell(sizes, 0, 1);
-            click(pipeButton(form, "pushButton_RecordsInsertRow"));
+            click(buttonOf(form, "pushButton_RecordsInsertRow"));
             QCOMPARE(pipeRow(sizes, 0), QStringLiteral("Concrete|N/A|N/A|N/A|N/A|N/A|0|N/A|N/A|N/A|N/A|"));
             const QStringList typed = {"250", "250mm", "250.04", "", "30", "", "80", "0.6", "5", "1.5"};
             for (int column = 1; column <= 10; ++column)
@@ -453,24 +397,24 @@ private slots:
         QCOMPARE(
             editAndOk(catalog,
                       [](QDialog *form) {
-                          QTableWidget *sizes = pipeSizes(form);
+                          QTableWidget *sizes = sizesOf(form);
                           QVERIFY(!sizes->isColumnHidden(4));
                           QCOMPARE(sizes->horizontalHeaderItem(3)->text(), QStringLiteral("Width\n(mm)"));
                           QCOMPARE(sizes->horizontalHeaderItem(4)->text(), QStringLiteral("Height\n(mm)"));
                           clickCell(sizes, 0, 2);
-                          click(pipeButton(form, "pushButton_RecordsMoveUp"));
+                          click(buttonOf(form, "pushButton_RecordsMoveUp"));
                           QCOMPARE(pipeRow(sizes, 0).section('|', 11), QStringLiteral("0"));
                           clickCell(sizes, 2, 3);
-                          click(pipeButton(form, "pushButton_RecordsMoveUp"));
+                          click(buttonOf(form, "pushButton_RecordsMoveUp"));
                           QCOMPARE(sizes->currentRow(), 1);
                           QCOMPARE(sizes->currentColumn(), 3);
                           QCOMPARE(pipeRow(sizes, 1), QStringLiteral("Concrete|600|600mm|600.0|700.0|40.0|0|"
                                                                      "120|0.50|10.00|1.20|2"));
-                          click(pipeButton(form, "pushButton_RecordsMoveUp"));
-                          click(pipeButton(form, "pushButton_RecordsMoveDown"));
+                          click(buttonOf(form, "pushButton_RecordsMoveUp"));
+                          click(buttonOf(form, "pushButton_RecordsMoveDown"));
                           QCOMPARE(sizes->currentRow(), 1);
                           clickCell(sizes, 3, 1);
-                          click(pipeButton(form, "pushButton_RecordsMoveDown"));
+                          click(buttonOf(form, "pushButton_RecordsMoveDown"));
                           QCOMPARE(pipeRow(sizes, 3).section('|', 11), QStringLiteral("3"));
                           QCOMPARE(pipeRow(sizes, 2).section('|', 11), QStringLiteral("1"));
                       }),
@@ -493,8 +437,8 @@ private slots:
         catalog->m_Records[3].m_MaterialIndex = 3;
         DialogScript dialogs;
         dialogs.forms = {[&](QDialog *form) {
-            QTableWidget *materials = pipeMaterials(form);
-            QTableWidget *sizes = pipeSizes(form);
+            QTableWidget *materials = materialsOf(form);
+            QTableWidget *sizes = sizesOf(form);
             const auto selections = [sizes] {
                 QStringList s;
                 for (int row = 0; row < sizes->rowCount(); ++row) {
@@ -507,12 +451,12 @@ private slots:
             typeIntoCell(materials, 2, 0, QStringLiteral("Polyethylene"));
             QCOMPARE(selections(), (QStringList{"0:Concrete", "1:PVC", "2:Polyethylene", "3:Steel"}));
             clickCell(materials, 1, 1);
-            click(pipeButton(form, "pushButton_MaterialsRemoveRow"));
+            click(buttonOf(form, "pushButton_MaterialsRemoveRow"));
             QCOMPARE(selections(), (QStringList{"0:Concrete", "0:Concrete", "1:Polyethylene", "2:Steel"}));
             clickCell(sizes, 3, 1);
-            click(pipeButton(form, "pushButton_RecordsAddRow"));
+            click(buttonOf(form, "pushButton_RecordsAddRow"));
             QCOMPARE(selections().last(), QStringLiteral("2:Steel"));
-            click(pipeButton(form, "pushButton_MaterialsAddRow"));
+            click(buttonOf(form, "pushButton_MaterialsAddRow"));
             QCOMPARE(cellText(materials, 3, 0), QStringLiteral("N/A"));
             QCOMPARE(materials->item(3, 0)->textAlignment(), QTableWidgetItem().textAlignment());
             QCOMPARE(materials->item(3, 1)->textAlignment(), int(Qt::AlignCenter));
@@ -520,28 +464,28 @@ private slots:
             QCOMPARE(selections().first(), QStringLiteral("0:Concrete"));
             for (int removed = 0; removed < 4; ++removed) {
                 clickCell(materials, 0, 1);
-                click(pipeButton(form, "pushButton_MaterialsRemoveRow"));
+                click(buttonOf(form, "pushButton_MaterialsRemoveRow"));
             }
             QCOMPARE(qobject_cast<QComboBox *>(sizes->cellWidget(0, 0))->currentIndex(), -1);
-            click(pipeButton(form, "pushButton_MaterialsAddRow"));
+            click(buttonOf(form, "pushButton_MaterialsAddRow"));
             QCOMPARE(selections(), (QStringList{"0:N/A", "0:N/A", "0:N/A", "0:N/A", "0:N/A"}));
 
             // Nothing to insert above, remove or move without a current size.
             sizes->setCurrentCell(-1, -1);
-            click(pipeButton(form, "pushButton_RecordsInsertRow"));
-            click(pipeButton(form, "pushButton_RecordsRemoveRow"));
-            click(pipeButton(form, "pushButton_RecordsMoveDown"));
+            click(buttonOf(form, "pushButton_RecordsInsertRow"));
+            click(buttonOf(form, "pushButton_RecordsRemoveRow"));
+            click(buttonOf(form, "pushButton_RecordsMoveDown"));
             QCOMPARE(sizes->rowCount(), 5);
 
             typeIntoCell(sizes, 1, 3, QStringLiteral("451"));
-            pipeChooseGeometry(form, 1);
+            chooseGeometry(form, 1);
             QVERIFY(!sizes->isColumnHidden(4));
             QCOMPARE(sizes->horizontalHeaderItem(3)->text(), QStringLiteral("Width\n(mm)"));
-            pipeChooseGeometry(form, 0);
+            chooseGeometry(form, 0);
             QVERIFY(sizes->isColumnHidden(4));
             QCOMPARE(sizes->horizontalHeaderItem(3)->text(), QStringLiteral("Diameter\n(mm)"));
             QCOMPARE(cellText(sizes, 1, 3), QStringLiteral("451"));
-            click(pipeButton(form, "pushButton_Cancel"));
+            click(buttonOf(form, "pushButton_Cancel"));
         }};
         const QStringList before = CatalogDump::pipe(catalog);
         DialogSeam::runModal(new Form_Catalog_Conduit_Pipe(catalog));
@@ -555,8 +499,8 @@ private slots:
         const QStringList before = CatalogDump::pipe(catalog);
         DialogScript dialogs;
         dialogs.forms = {[&](QDialog *form) {
-            clickCell(pipeSizes(form), 0, 1);
-            click(pipeButton(form, "pushButton_RecordsRemoveRow"));
+            clickCell(sizesOf(form), 0, 1);
+            click(buttonOf(form, "pushButton_RecordsRemoveRow"));
             form->close();
         }};
         QCOMPARE(DialogSeam::runModal(new Form_Catalog_Conduit_Pipe(catalog)), int(QDialog::Rejected));
@@ -572,10 +516,10 @@ private slots:
         QCOMPARE(form.size(), QSize(1100, 700));
         QCOMPARE(form.windowTitle(), QStringLiteral("Edit Pipe Design Catalog"));
         QVERIFY(form.isModal());
-        QVERIFY(pipeMaterials(&form)->maximumHeight() <= 125);
+        QVERIFY(materialsOf(&form)->maximumHeight() <= 125);
         form.resize(1200, 900);
         QCoreApplication::processEvents();
-        QVERIFY(pipeMaterials(&form)->height() <= 125);
+        QVERIFY(materialsOf(&form)->height() <= 125);
         for (const char *name :
              {"label", "lineEdit_Name", "label_5", "comboBox_Geometry", "label_2", "tableWidget_Materials",
               "pushButton_MaterialsAddRow", "pushButton_MaterialsRemoveRow", "label_3", "tableWidget_Records",

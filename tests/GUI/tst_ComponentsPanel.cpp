@@ -176,6 +176,9 @@ private Q_SLOTS:
         QVERIFY(button);
         QCOMPARE(button->toolTip(), QStringLiteral("Add %1\nHotkey: %2").arg(text, letter));
         QVERIFY(componentsPanelMarginInk(panel, button->geometry().top()) > 0);
+        // The text has the room the style asks for around it.
+        QVERIFY2(button->width() >= button->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(button->width()).arg(button->sizeHint().width())));
 
         // A selection is dropped as the tool starts.
         const ComponentID node = CommandManager::Data::Node::createCustom(QPointF(5, 5), 0, 0.0);

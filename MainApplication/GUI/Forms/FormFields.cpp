@@ -1,12 +1,19 @@
 #include "FormFields.h"
 
 #include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+#include "GUI/GuiManager.h"
+#include "Plan/PlanManager.h"
+#include "PopUpMessageManager.h"
+#include "Results/AutomatedDesignCalculations.h"
+#include "SaveLoad/SaveLoadManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QIcon>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
 #include <QPalette>
 #include <QTableWidgetItem>
@@ -56,6 +63,44 @@ void FormFields::onCheckStateChanged(QCheckBox *checkBox, QObject *context,
 {
     CALL_TRACE_GUARD();
     QObject::connect(checkBox, &QCheckBox::stateChanged, context, slot);
+}
+
+void FormFields::reportInputError(const QString &message, int row)
+{
+    CALL_TRACE_GUARD();
+    QString text = message;
+    if (row >= 0)
+        text += QStringLiteral(" (row ") + QString::number(row + 1) + QStringLiteral(")");
+    PopUpMessageManager::popup(QStringLiteral("Input Error"), text, PopUpMessageManager::Warning, __FILE__,
+                               __LINE__);
+}
+
+void FormFields::redesignProject()
+{
+    CALL_TRACE_GUARD();
+    CommandManager::clearCommands();
+    AutomatedDesignCalculations::updateDesign();
+    SaveLoadManager::autosave();
+    GuiManager::refresh();
+    PlanManager::refreshAllComponents();
+}
+
+void FormFields::makeNameOnly(QLineEdit *edit)
+{
+    CALL_TRACE_GUARD();
+    edit->setReadOnly(true);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Text, Qt::darkGray);
+    edit->setPalette(palette);
+}
+
+void FormFields::fillList(QListWidget *list, const QStringList &names, int current)
+{
+    CALL_TRACE_GUARD();
+    list->clear();
+    list->addItems(names);
+    if (current >= 0)
+        list->setCurrentRow(current);
 }
 
 void FormFields::highlightLineEdit(QLineEdit *edit, bool valid)

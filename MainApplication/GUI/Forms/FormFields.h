@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -8,6 +9,7 @@ class QCheckBox;
 class QDialog;
 class QObject;
 class QLineEdit;
+class QListWidget;
 class QTableWidgetItem;
 
 // What the program's modal forms share: their frame, how typed numbers are read and how a field
@@ -26,6 +28,19 @@ bool readInt32(const QString &text, qint32 *value);
 // The check box's state changes, as an int (Qt::CheckState), for as long as the context lives. Qt
 // 6.4 has no checkStateChanged signal, so a slot named for it would never be connected by name.
 void onCheckStateChanged(QCheckBox *checkBox, QObject *context, const std::function<void(int)> &slot);
+
+// The "Input Error" warning of a failed check, naming the row (counted from 1) where row >= 0.
+void reportInputError(const QString &message, int row);
+
+// After a form changed project data outside the undo history: no undo step may bring back what
+// it replaced, so the histories go; then the design runs, the project is autosaved and the windows
+// and the plan are redrawn.
+void redesignProject();
+
+// Read-only with grey text: a field that only names the current item of a list.
+void makeNameOnly(QLineEdit *edit);
+// The list shows the names with the row current selected (none where current < 0).
+void fillList(QListWidget *list, const QStringList &names, int current);
 
 void highlightLineEdit(QLineEdit *edit, bool valid);
 void highlightTableItem(QTableWidgetItem *item, bool valid);

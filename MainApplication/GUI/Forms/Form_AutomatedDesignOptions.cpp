@@ -1,19 +1,14 @@
 #include "Form_AutomatedDesignOptions.h"
 
 #include "CallTraceGuard.h"
-#include "Commands/CommandManager.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerRules.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
 #include "GUI/Forms/FormFields.h"
-#include "GUI/GuiManager.h"
 #include "General/Rounding.h"
-#include "Plan/PlanManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
-#include "Results/AutomatedDesignCalculations.h"
-#include "SaveLoad/SaveLoadManager.h"
 #include "ui_Form_AutomatedDesignOptions.h"
 
 namespace {
@@ -122,11 +117,7 @@ void Form_AutomatedDesignOptions::on_pushButton_Apply_clicked()
     }
     Data_ProjectOptions::s_SlopeRoundingTolerance_UpperBound = upper;
 
-    CommandManager::clearCommands();
-    AutomatedDesignCalculations::updateDesign();
-    SaveLoadManager::autosave();
-    GuiManager::refresh();
-    PlanManager::refreshAllComponents();
+    FormFields::redesignProject();
     accept();
 }
 

@@ -16,6 +16,7 @@
 #include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
 #include "GUI/Forms/Catalogs/Form_LineworkEditor.h"
+#include "GUI/Forms/FormFields.h"
 #include "GUI/GuiManager.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
 #include "Plan/PlanManager.h"
@@ -115,10 +116,7 @@ Form_CatalogsManager::Form_CatalogsManager(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(std::make_unique<Ui::Form_CatalogsManager>())
 {
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("Catalog Manager"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
-    setModal(true);
-    setFixedSize(size());
+    FormFields::setUpDialog(this, QStringLiteral("Catalog Manager"), true);
     ui->pushButton_Close->setFocus();
     refresh();
 }

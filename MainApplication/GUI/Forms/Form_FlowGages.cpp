@@ -6,19 +6,15 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
+#include "GUI/Forms/FormFields.h"
 #include "ProgramManager.h"
 #include "Results/ResultsManager.h"
 #include "ui_Form_FlowGages.h"
 
-#include <QIcon>
-
 Form_FlowGages::Form_FlowGages(QWidget *parent) : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_FlowGages)
 {
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("Flow Gages"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
-    setModal(true);
-    setFixedSize(size());
+    FormFields::setUpDialog(this, QStringLiteral("Flow Gages"), true);
     connect(ui->listWidget_FlowGages, &QListWidget::currentItemChanged, this,
             &Form_FlowGages::refreshFlowGageResults);
     // The flows must match the network as it stands.

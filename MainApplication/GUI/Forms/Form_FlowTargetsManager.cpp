@@ -6,10 +6,9 @@
 #include "Data/Data_ScenarioManager.h"
 #include "Data/Storm/Data_StormManager.h"
 #include "Data/Storm/Data_Storm_IDFRecord.h"
+#include "GUI/Forms/FormFields.h"
 #include "ProgramManager.h"
 #include "ui_Form_FlowTargetsManager.h"
-
-#include <QIcon>
 
 namespace {
 
@@ -26,10 +25,7 @@ Form_FlowTargetsManager::Form_FlowTargetsManager(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_FlowTargetsManager)
 {
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("Flow Targets Manager"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
-    setModal(true);
-    setFixedSize(size());
+    FormFields::setUpDialog(this, QStringLiteral("Flow Targets Manager"), true);
     ui->pushButton_Cancel->setFocus();
 
     const Data_Project *project = ProgramManager::activeProject();

@@ -8,6 +8,7 @@
 #include "Data/Storm/Data_Storm_IDFRecord.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/Forms/FormFields.h"
+#include "GUI/Forms/FormTables.h"
 #include "GUI/GuiManager.h"
 #include "Plan/PlanManager.h"
 #include "PopUpMessageManager.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,32 +44,10 @@ enum FormIdfEditorColumn : int
 const QString s_FormIdfEditorFilter = QStringLiteral("IDF Data (*.mv_idf)");
 const QString s_FormIdfEditorFormError = QStringLiteral("There is an error in the form.");
 
-QTableWidgetItem *formIdfEditorCentredItem(const QString &text)
-{
-    CALL_TRACE_GUARD();
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
 QString formIdfEditorNumber(double value)
 {
     CALL_TRACE_GUARD();
     return QString::number(value, 'g', 6);
-}
-
-QComboBox *formIdfEditorComboAt(const QTableWidget *table, int row, int column)
-{
-    CALL_TRACE_GUARD();
-    return qobject_cast<QComboBox *>(table->cellWidget(row, column));
-}
-
-// The text of a cell, empty for a cell without an item.
-QString formIdfEditorCellText(const QTableWidget *table, int row, int column)
-{
-    CALL_TRACE_GUARD();
-    const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text() : QString();
 }
 
 } // namespace
@@ -136,7 +117,7 @@ Form_IDF_Editor::~Form_IDF_Editor()
 int Form_IDF_Editor::rowEquation(int row) const
 {
     CALL_TRACE_GUARD();
-    const QComboBox *combo = formIdfEditorComboAt(ui->tableWidget_IDFRecords, row, ColumnEquation);
+    const QComboBox *combo = FormTables::comboBoxAt(ui->tableWidget_IDFRecords, row, ColumnEquation);
     return combo && combo->currentIndex() == 0 ? Data_Storm_IDFRecord::Equation_AOverTPowC
                                                : Data_Storm_IDFRecord::Equation_AOverTPlusBPowC;
 }
@@ -144,7 +125,7 @@ int Form_IDF_Editor::rowEquation(int row) const
 int Form_IDF_Editor::rowTimeUnit(int row) const
 {
     CALL_TRACE_GUARD();
-    const QComboBox *combo = formIdfEditorComboAt(ui->tableWidget_IDFRecords, row, ColumnTimeUnit);
+    const QComboBox *combo = FormTables::comboBoxAt(ui->tableWidget_IDFRecords, row, ColumnTimeUnit);
     return combo && combo->currentIndex() == 1 ? Data_Storm_IDFRecord::TimeUnit_Hours
                                                : Data_Storm_IDFRecord::TimeUnit_Minutes;
 }
@@ -157,29 +138,40 @@ void Form_IDF_Editor::populateTableRowFromRecord(int row, const Data_Storm_IDFRe
     double b = 0.0;
     double c = 0.0;
     record->getParameters_ConvertInternalToUser(a, b, c);
-    table->setItem(row, ColumnEvent, formIdfEditorCentredItem(record->name()));
-    table->setItem(row, ColumnA, formIdfEditorCentredItem(formIdfEditorNumber(a)));
-    table->setItem(row, ColumnB, formIdfEditorCentredItem(formIdfEditorNumber(b)));
-    table->setItem(row, ColumnC, formIdfEditorCentredItem(formIdfEditorNumber(c)));
-    table->setItem(row, ColumnRModifier, formIdfEditorCentredItem(record->RModifier()));
+    table->setItem(row, ColumnEvent, FormTables::centredItem(record->name()));
+    table->setItem(row, ColumnA, FormTables::centredItem(formIdfEditorNumber(a)));
+    table->setItem(row, ColumnB, FormTables::centredItem(formIdfEditorNumber(b)));
+    table->setItem(row, ColumnC, FormTables::centredItem(formIdfEditorNumber(c)));
+    table->setItem(row, ColumnRModifier, FormTables::centredItem(record->RModifier()));
 
-    auto *equation = new QComboBox();
-    equation->addItems({QStringLiteral("I=A/t^C"), QStringLiteral("I=A/(t+B)^C")});
-    equation->setCurrentIndex(record->idfEquation() != 0 ? 1 : 0);
-    auto *timeUnit = new QComboBox();
-    timeUnit->addItems({QStringLiteral("minutes"), QStringLiteral("hours")});
-    timeUnit->setCurrentIndex(record->idfEquationTimeUnit() != 1 ? 1 : 0);
-    table->setCellWidget(row, ColumnEquation, equation);
-    table->setCellWidget(row, ColumnTimeUnit, timeUnit);
-    connect(equation, &QComboBox::activated, this, &Form_IDF_Editor::refreshEquationColumns);
-    connect(timeUnit, &QComboBox::activated, this, &Form_IDF_Editor::refreshEquationColumns);
+    addRowBoxes(row, record->idfEquation() != 0 ? 1 : 0, record->idfEquationTimeUnit() != 1 ? 1 : 0);
+}
+
+void Form_IDF_Editor::addRowBoxes(int row, int equationIndex, int timeUnitIndex)
+{
+    CALL_TRACE_GUARD();
+    QTableWidget *table = ui->tableWidget_IDFRecords;
+    const struct
+    {
+        int column;
+        QStringList choices;
+        int index;
+    } boxes[] = {{ColumnEquation, {QStringLiteral("I=A/t^C"), QStringLiteral("I=A/(t+B)^C")}, equationIndex},
+                 {ColumnTimeUnit, {QStringLiteral("minutes"), QStringLiteral("hours")}, timeUnitIndex}};
+    for (const auto &box : boxes) {
+        QComboBox *combo = FormTables::addComboBox(table, row, box.column, box.choices, box.index);
+        connect(combo, &QComboBox::activated, this, &Form_IDF_Editor::refreshEquationColumns);
+        // The column widens to show the longest choice whole.
+        table->setColumnWidth(box.column,
+                              std::max(table->columnWidth(box.column), combo->sizeHint().width()));
+    }
 }
 
 void Form_IDF_Editor::populateNewTableRow(QTableWidget *table, int row)
 {
     CALL_TRACE_GUARD();
     for (int column : {ColumnEvent, ColumnA, ColumnB, ColumnC, ColumnRModifier})
-        table->setItem(row, column, formIdfEditorCentredItem(QString()));
+        table->setItem(row, column, FormTables::centredItem(QString()));
 
     bool othersAllEquation0 = false;
     bool othersAllHours = false;
@@ -193,16 +185,7 @@ void Form_IDF_Editor::populateNewTableRow(QTableWidget *table, int row)
         othersAllHours = anyOther ? othersAllHours && hours : hours;
         anyOther = true;
     }
-    auto *equation = new QComboBox();
-    equation->addItems({QStringLiteral("I=A/t^C"), QStringLiteral("I=A/(t+B)^C")});
-    equation->setCurrentIndex(anyOther && othersAllEquation0 ? 0 : 1);
-    auto *timeUnit = new QComboBox();
-    timeUnit->addItems({QStringLiteral("minutes"), QStringLiteral("hours")});
-    timeUnit->setCurrentIndex(anyOther && othersAllHours ? 1 : 0);
-    table->setCellWidget(row, ColumnEquation, equation);
-    table->setCellWidget(row, ColumnTimeUnit, timeUnit);
-    connect(equation, &QComboBox::activated, this, &Form_IDF_Editor::refreshEquationColumns);
-    connect(timeUnit, &QComboBox::activated, this, &Form_IDF_Editor::refreshEquationColumns);
+    addRowBoxes(row, anyOther && othersAllEquation0 ? 0 : 1, anyOther && othersAllHours ? 1 : 0);
     refreshEquationColumns();
 }
 
@@ -220,7 +203,7 @@ void Form_IDF_Editor::refreshEquationColumns()
         sameTimeUnit = sameTimeUnit && rowTimeUnit(row) == rowTimeUnit(0);
     }
     for (int row = 0; row < rows; ++row) {
-        QTableWidgetItem *item = formIdfEditorCentredItem(formIdfEditorCellText(table, row, ColumnB));
+        QTableWidgetItem *item = FormTables::centredItem(FormTables::cellText(table, row, ColumnB));
         if (rowEquation(row) == 0) {
             item->setText(QStringLiteral("-"));
             item->setBackground(QBrush(QColor(240, 240, 240), Qt::SolidPattern));
@@ -248,9 +231,9 @@ void Form_IDF_Editor::applyCommonEquationAndTimeUnit()
     QTableWidget *table = ui->tableWidget_IDFRecords;
     m_TableRefreshEnabled = false;
     for (int row = 0; row < table->rowCount(); ++row) {
-        if (QComboBox *equation = formIdfEditorComboAt(table, row, ColumnEquation))
+        if (QComboBox *equation = FormTables::comboBoxAt(table, row, ColumnEquation))
             equation->setCurrentIndex(ui->comboBox_IdfEquation->currentIndex());
-        if (QComboBox *timeUnit = formIdfEditorComboAt(table, row, ColumnTimeUnit))
+        if (QComboBox *timeUnit = FormTables::comboBoxAt(table, row, ColumnTimeUnit))
             timeUnit->setCurrentIndex(ui->comboBox_IdfEquationTimeUnit->currentIndex());
     }
     m_TableRefreshEnabled = true;
@@ -563,69 +546,47 @@ void Form_IDF_Editor::on_pushButton_DeleteAll_clicked()
     updateMinorFlowComboBoxes();
 }
 
-// Inserts a new row at `insertAt`, copies the row `from` (counted after the insertion) into it and
-// removes that row: Move Up and Move Down.
-void Form_IDF_Editor::moveRow(int from, int insertAt)
+// Move Up (-1) and Move Down (+1): the row travels with its texts and boxes, the chosen events with
+// their rows.
+void Form_IDF_Editor::moveCurrentRow(int step)
 {
     CALL_TRACE_GUARD();
     QTableWidget *table = ui->tableWidget_IDFRecords;
-    table->insertRow(insertAt);
-    populateNewTableRow(table, insertAt);
-    for (int column : {ColumnEvent, ColumnA, ColumnB, ColumnC, ColumnRModifier})
-        table->item(insertAt, column)->setText(formIdfEditorCellText(table, from, column));
-    for (int column : {ColumnEquation, ColumnTimeUnit}) {
-        QComboBox *source = formIdfEditorComboAt(table, from, column);
-        QComboBox *target = formIdfEditorComboAt(table, insertAt, column);
-        if (source && target)
-            target->setCurrentIndex(source->currentIndex());
+    const int row = table->currentRow();
+    const int target = row + step;
+    if (row < 0 || table->currentColumn() < 0 || target < 0 || target >= table->rowCount())
+        return;
+    FormTables::moveCurrentRow(
+        table, step,
+        [this, table](int at) {
+            table->insertRow(at);
+            populateNewTableRow(table, at);
+        },
+        [table](int from, int to) { FormTables::copyRow(table, from, to); },
+        [table](int at) { table->removeRow(at); });
+    QList<QComboBox *> selectors = {ui->comboBox_MinorFlowEvent_Uncontrolled};
+    if (!ui->checkBox_UseSameMinorFlowEvent->isChecked())
+        selectors.append(ui->comboBox_MinorFlowEvent_Controlled);
+    for (QComboBox *selector : selectors) {
+        if (selector->currentIndex() == row)
+            selector->setCurrentIndex(target);
+        else if (selector->currentIndex() == target)
+            selector->setCurrentIndex(row);
     }
-    table->removeRow(from);
+    refreshEquationColumns();
+    updateMinorFlowComboBoxes();
 }
 
 void Form_IDF_Editor::on_pushButton_MoveUp_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget_IDFRecords;
-    const int row = table->currentRow();
-    const int column = table->currentColumn();
-    if (column < 0 || row < 1)
-        return;
-    moveRow(row + 1, row - 1);
-    table->setCurrentCell(row - 1, column);
-    QList<QComboBox *> selectors = {ui->comboBox_MinorFlowEvent_Uncontrolled};
-    if (!ui->checkBox_UseSameMinorFlowEvent->isChecked())
-        selectors.append(ui->comboBox_MinorFlowEvent_Controlled);
-    for (QComboBox *selector : selectors) {
-        if (selector->currentIndex() == row)
-            selector->setCurrentIndex(row - 1);
-        else if (selector->currentIndex() == row - 1)
-            selector->setCurrentIndex(row);
-    }
-    refreshEquationColumns();
-    updateMinorFlowComboBoxes();
+    moveCurrentRow(-1);
 }
 
 void Form_IDF_Editor::on_pushButton_MoveDown_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget_IDFRecords;
-    const int row = table->currentRow();
-    const int column = table->currentColumn();
-    if (row < 0 || column < 0 || row >= table->rowCount() - 1)
-        return;
-    moveRow(row, row + 2);
-    table->setCurrentCell(row + 1, column);
-    QList<QComboBox *> selectors = {ui->comboBox_MinorFlowEvent_Uncontrolled};
-    if (!ui->checkBox_UseSameMinorFlowEvent->isChecked())
-        selectors.append(ui->comboBox_MinorFlowEvent_Controlled);
-    for (QComboBox *selector : selectors) {
-        if (selector->currentIndex() == row)
-            selector->setCurrentIndex(row + 1);
-        else if (selector->currentIndex() == row + 1)
-            selector->setCurrentIndex(row);
-    }
-    refreshEquationColumns();
-    updateMinorFlowComboBoxes();
+    moveCurrentRow(1);
 }
 
 void Form_IDF_Editor::on_comboBox_StorageRequiredCalculationMethod_activated(int index)
@@ -722,16 +683,16 @@ void Form_IDF_Editor::writeRecordsToStormManager(Data_StormManager *manager)
         double a = 0.0;
         double b = 0.0;
         double c = 0.0;
-        FormFields::readFiniteNumber(formIdfEditorCellText(table, row, ColumnA), &a);
-        FormFields::readFiniteNumber(formIdfEditorCellText(table, row, ColumnC), &c);
+        FormFields::readFiniteNumber(FormTables::cellText(table, row, ColumnA), &a);
+        FormFields::readFiniteNumber(FormTables::cellText(table, row, ColumnC), &c);
         const quint16 equation = quint16(rowEquation(row));
         if (equation != 0)
-            FormFields::readFiniteNumber(formIdfEditorCellText(table, row, ColumnB), &b);
+            FormFields::readFiniteNumber(FormTables::cellText(table, row, ColumnB), &b);
         auto *record = new Data_Storm_IDFRecord();
-        record->setName(formIdfEditorCellText(table, row, ColumnEvent));
+        record->setName(FormTables::cellText(table, row, ColumnEvent));
         record->setIdfEquation(equation);
         record->setIdfEquationTimeUnit(quint16(rowTimeUnit(row)));
-        record->setRModifier(formIdfEditorCellText(table, row, ColumnRModifier));
+        record->setRModifier(FormTables::cellText(table, row, ColumnRModifier));
         record->setParameters_ConvertUserToInternal(a, b, c);
         manager->addRecord_IDF(record);
     }

@@ -72,7 +72,9 @@ private:
     // The table and the chosen storage method's options, as the project would hold them, checked
     // by the project-file reader; the records' A cells are marked when the reader would refuse them.
     bool readerAcceptsForm();
-    void moveRow(int from, int to);
+    void moveCurrentRow(int step);
+    // The row's equation and time-unit boxes, choosing the indexes.
+    void addRowBoxes(int row, int equationIndex, int timeUnitIndex);
 
     Ui_Form_IDF_Editor *ui;
     // While false, header changes do not reach the rows, and the equation columns are not redrawn.

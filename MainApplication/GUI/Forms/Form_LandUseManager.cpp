@@ -1,7 +1,6 @@
 #include "Form_LandUseManager.h"
 
 #include "CallTraceGuard.h"
-#include "Commands/CommandManager.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Data_LandUseManager.h"
 #include "Data/Data_LayerRules.h"
@@ -10,11 +9,8 @@
 #include "Data/Data_ScenarioManager.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/Forms/FormFields.h"
-#include "GUI/GuiManager.h"
-#include "Plan/PlanManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
-#include "Results/AutomatedDesignCalculations.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "UnitsManager.h"
 #include "ui_Form_LandUseManager.h"
@@ -335,11 +331,7 @@ void Form_LandUseManager::on_pushButton_Ok_clicked()
     if (!readTable(&ProgramManager::activeProject()->landUseManager()->m_Records, &runoffCoefs, &oldIndexes))
         return;
     repointCatchmentAreas(runoffCoefs, oldIndexes);
-    CommandManager::clearCommands();
-    AutomatedDesignCalculations::updateDesign();
-    SaveLoadManager::autosave();
-    GuiManager::refresh();
-    PlanManager::refreshAllComponents();
+    FormFields::redesignProject();
     accept();
 }
 

@@ -4,13 +4,12 @@
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
+#include "GUI/Forms/FormFields.h"
 #include "ProgramManager.h"
 #include "SelectionManager.h"
 #include "ui_Form_LayerManager.h"
 
 #include <QDebug>
-#include <QIcon>
-#include <QPalette>
 
 namespace {
 
@@ -27,14 +26,8 @@ Form_LayerManager::Form_LayerManager(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_LayerManager)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Layer Manager"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
-    setFixedSize(size());
-    ui->lineEdit_CurrentLayer->setReadOnly(true);
-    QPalette palette = ui->lineEdit_CurrentLayer->palette();
-    palette.setColor(QPalette::Text, Qt::darkGray);
-    ui->lineEdit_CurrentLayer->setPalette(palette);
+    FormFields::setUpDialog(this, QStringLiteral("Layer Manager"), true);
+    FormFields::makeNameOnly(ui->lineEdit_CurrentLayer);
     refresh();
 }
 
@@ -54,11 +47,10 @@ void Form_LayerManager::refresh()
     const Data_Layer *current = layers->currentLayer();
     ui->lineEdit_CurrentLayer->setText(current ? current->nameFull() : QString());
     const QList<Data_Layer *> list = layers->listLayers();
+    QStringList names;
     for (const Data_Layer *layer : list)
-        ui->listWidget_LayerNames->addItem(layer->nameFull());
-    const int currentRow = int(list.indexOf(current));
-    if (currentRow >= 0)
-        ui->listWidget_LayerNames->setCurrentRow(currentRow);
+        names << layer->nameFull();
+    FormFields::fillList(ui->listWidget_LayerNames, names, int(list.indexOf(current)));
 }
 
 Data_Layer *Form_LayerManager::getLayerFromList() const

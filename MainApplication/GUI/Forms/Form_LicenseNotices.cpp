@@ -1,18 +1,15 @@
 #include "Form_LicenseNotices.h"
 
 #include "CallTraceGuard.h"
+#include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/Form_TextViewer.h"
 #include "ui_Form_LicenseNotices.h"
-
-#include <QIcon>
 
 Form_LicenseNotices::Form_LicenseNotices(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_LicenseNotices)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("License Notices"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    FormFields::setUpDialog(this, QStringLiteral("License Notices"), false);
     ui->textEdit->setReadOnly(true);
     Form_TextViewer::loadResourceText(ui->textEdit, QStringLiteral(":/GUI/LicenseNotices.txt"));
 }

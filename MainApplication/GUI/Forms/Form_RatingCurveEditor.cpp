@@ -3,6 +3,7 @@
 #include "CallTraceGuard.h"
 #include "Data/Data_RatingCurve.h"
 #include "GUI/Forms/FormFields.h"
+#include "GUI/Forms/FormTables.h"
 #include "General/Rounding.h"
 #include "PopUpMessageManager.h"
 #include "UnitsManager.h"
@@ -23,13 +24,6 @@ UnitRole formRatingCurveEditorRole(int column)
 {
     CALL_TRACE_GUARD();
     return column == RatingCurveColumn_Elevation ? UnitRoles::Elevation : UnitRoles::Flow;
-}
-
-QString formRatingCurveEditorCellText(const QTableWidget *table, int row, int column)
-{
-    CALL_TRACE_GUARD();
-    const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text() : QString();
 }
 
 // A cell's number as the table shows it (rounded to the display decimals), in internal units.
@@ -88,23 +82,13 @@ void Form_RatingCurveEditor::formatColumns()
 {
     CALL_TRACE_GUARD();
     QTableWidget *table = ui->tableWidget_RatingCurve;
-    for (int row = 0; row < table->rowCount(); ++row) {
+    for (int row = 0; row < table->rowCount(); ++row)
         for (int column = 0; column < RatingCurveColumn_Count; ++column) {
-            QTableWidgetItem *item = table->item(row, column);
-            if (!item) {
-                item = new QTableWidgetItem();
-                table->setItem(row, column, item);
-            }
             double value = 0.0;
-            const QString text =
-                FormFields::readFiniteNumber(item->text(), &value)
-                    ? QString::number(value, 'f', int(UnitsManager::unitPrecision(formRatingCurveEditorRole(column))))
-                    : QString();
-            if (item->text() != text)
-                item->setText(text);
-            item->setTextAlignment(Qt::AlignCenter);
+            FormTables::tidyNumberCell(FormTables::itemAt(table, row, column),
+                                       int(UnitsManager::unitPrecision(formRatingCurveEditorRole(column))),
+                                       &value);
         }
-    }
 }
 
 void Form_RatingCurveEditor::on_comboBox_ElevationsRelativeTo_activated(int index)
@@ -120,36 +104,19 @@ void Form_RatingCurveEditor::on_comboBox_ElevationsRelativeTo_activated(int inde
 void Form_RatingCurveEditor::on_pushButton_InsertRow_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget_RatingCurve;
-    const int row = table->currentRow();
-    if (row < 0)
-        return;
-    table->insertRow(row);
-    formatColumns();
-    table->removeRow(table->rowCount() - 1);
+    FormTables::insertKeepingRowCount(ui->tableWidget_RatingCurve, [this](int) { formatColumns(); });
 }
 
 void Form_RatingCurveEditor::on_pushButton_DeleteRow_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget_RatingCurve;
-    const int row = table->currentRow();
-    const int column = table->currentColumn();
-    if (row < 0)
-        return;
-    table->removeRow(row);
-    table->setRowCount(m_RowCount);
-    table->setCurrentCell(row, column);
+    FormTables::removeKeepingRowCount(ui->tableWidget_RatingCurve, m_RowCount, {});
 }
 
 void Form_RatingCurveEditor::on_pushButton_Clear_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget_RatingCurve;
-    for (int row = 0; row < table->rowCount(); ++row)
-        for (int column = 0; column < RatingCurveColumn_Count; ++column)
-            if (QTableWidgetItem *item = table->item(row, column))
-                item->setText(QString());
+    FormTables::clearTexts(ui->tableWidget_RatingCurve);
 }
 
 void Form_RatingCurveEditor::reportInputError(const QString &message)
@@ -168,8 +135,8 @@ void Form_RatingCurveEditor::on_pushButton_Ok_clicked()
     bool emptyRowSeen = false;
     for (int row = 0; row < table->rowCount(); ++row) {
         const QString rowText = QString::number(row + 1) + QLatin1Char(')');
-        const QString elevationText = formRatingCurveEditorCellText(table, row, RatingCurveColumn_Elevation);
-        const QString dischargeText = formRatingCurveEditorCellText(table, row, RatingCurveColumn_Discharge);
+        const QString elevationText = FormTables::cellText(table, row, RatingCurveColumn_Elevation);
+        const QString dischargeText = FormTables::cellText(table, row, RatingCurveColumn_Discharge);
         if (elevationText.isEmpty() && dischargeText.isEmpty()) {
             emptyRowSeen = true;
             continue;

@@ -12,10 +12,8 @@
 #include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/Form_RatingCurveEditor.h"
 #include "GUI/GuiManager.h"
-#include "Plan/PlanManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
-#include "Results/AutomatedDesignCalculations.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "ui_Form_RatingCurveManager.h"
 
@@ -74,11 +72,7 @@ void Form_RatingCurveManager::editRatingCurve(Data_RatingCurve *curve)
     DialogSeam::runModal(new Form_RatingCurveEditor(curve));
     // Devices read their curve directly: the whole project is brought up to date, and no undo step
     // may restore a result computed with the curve as it was.
-    CommandManager::clearCommands();
-    AutomatedDesignCalculations::updateDesign();
-    SaveLoadManager::autosave();
-    GuiManager::refresh();
-    PlanManager::refreshAllComponents();
+    FormFields::redesignProject();
 }
 
 Maybe<Data_RatingCurve *> Form_RatingCurveManager::addRatingCurve()

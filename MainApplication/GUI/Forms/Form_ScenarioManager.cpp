@@ -5,14 +5,12 @@
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "GUI/DialogSeam.h"
+#include "GUI/Forms/FormFields.h"
 #include "GUI/GuiManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "ui_Form_ScenarioManager.h"
-
-#include <QIcon>
-#include <QPalette>
 
 namespace {
 
@@ -29,15 +27,9 @@ Form_ScenarioManager::Form_ScenarioManager(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_ScenarioManager)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Scenario Manager"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
-    setFixedSize(size());
+    FormFields::setUpDialog(this, QStringLiteral("Scenario Manager"), true);
     ui->pushButton_Close->setFocus();
-    ui->lineEdit_CurrentScenario->setReadOnly(true);
-    QPalette palette = ui->lineEdit_CurrentScenario->palette();
-    palette.setColor(QPalette::Text, Qt::darkGray);
-    ui->lineEdit_CurrentScenario->setPalette(palette);
+    FormFields::makeNameOnly(ui->lineEdit_CurrentScenario);
     refresh();
 }
 
@@ -57,11 +49,10 @@ void Form_ScenarioManager::refresh()
     const Data_Scenario *current = scenarios->currentScenario();
     ui->lineEdit_CurrentScenario->setText(current ? current->name() : QString());
     const QList<Data_Scenario *> list = scenarios->listScenarios();
+    QStringList names;
     for (const Data_Scenario *scenario : list)
-        ui->listWidget_ScenarioNames->addItem(scenario->name());
-    const int currentRow = int(list.indexOf(current));
-    if (currentRow >= 0)
-        ui->listWidget_ScenarioNames->setCurrentRow(currentRow);
+        names << scenario->name();
+    FormFields::fillList(ui->listWidget_ScenarioNames, names, int(list.indexOf(current)));
 }
 
 Data_Scenario *Form_ScenarioManager::getScenarioFromList() const

@@ -4,6 +4,7 @@
 #include "Commands/CommandManager.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "GUI/Forms/FormFields.h"
+#include "GUI/Forms/FormTables.h"
 #include "General/Rounding.h"
 #include "PopUpMessageManager.h"
 #include "UnitsManager.h"
@@ -31,28 +32,16 @@ UnitRole formStageStorageTableRole(int column)
     return column == StageStorageColumn_Area ? UnitRoles::Area : UnitRoles::Elevation;
 }
 
+int formStageStorageTableDecimals(int column)
+{
+    CALL_TRACE_GUARD();
+    return int(UnitsManager::unitPrecision(formStageStorageTableRole(column)));
+}
+
 QString formStageStorageTableFixed(double userValue, int column)
 {
     CALL_TRACE_GUARD();
-    return QString::number(userValue, 'f', int(UnitsManager::unitPrecision(formStageStorageTableRole(column))));
-}
-
-QTableWidgetItem *formStageStorageTableItem(QTableWidget *table, int row, int column)
-{
-    CALL_TRACE_GUARD();
-    QTableWidgetItem *item = table->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem();
-        table->setItem(row, column, item);
-    }
-    return item;
-}
-
-QString formStageStorageTableText(const QTableWidget *table, int row, int column)
-{
-    CALL_TRACE_GUARD();
-    const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text() : QString();
+    return QString::number(userValue, 'f', formStageStorageTableDecimals(column));
 }
 
 } // namespace
@@ -118,16 +107,12 @@ void Form_StageStorageTable::formatColumns()
     CALL_TRACE_GUARD();
     QTableWidget *table = ui->tableWidget_StageStorage;
     for (int row = 0; row < table->rowCount(); ++row) {
-        QTableWidgetItem *elevation = formStageStorageTableItem(table, row, StageStorageColumn_Elevation);
         double value = 0.0;
-        const bool hasElevation = FormFields::readFiniteNumber(elevation->text(), &value);
-        const QString elevationText = hasElevation ? formStageStorageTableFixed(value, StageStorageColumn_Elevation)
-                                                   : QString();
-        if (elevation->text() != elevationText)
-            elevation->setText(elevationText);
-        elevation->setTextAlignment(Qt::AlignCenter);
+        const bool hasElevation =
+            FormTables::tidyNumberCell(FormTables::itemAt(table, row, StageStorageColumn_Elevation),
+                                       formStageStorageTableDecimals(StageStorageColumn_Elevation), &value);
 
-        QTableWidgetItem *absolute = formStageStorageTableItem(table, row, StageStorageColumn_Absolute);
+        QTableWidgetItem *absolute = FormTables::itemAt(table, row, StageStorageColumn_Absolute);
         QString absoluteText;
         if (hasElevation) {
             const double stored = UnitsManager::convertUnitsFromUserToInternal(value, UnitRoles::Elevation);
@@ -136,56 +121,32 @@ void Form_StageStorageTable::formatColumns()
                     m_StorageArea->convertRelativeElevationToAbsoluteElevation(stored), UnitRoles::Elevation),
                 StageStorageColumn_Absolute);
         }
-        if (absolute->text() != absoluteText)
-            absolute->setText(absoluteText);
-        absolute->setTextAlignment(Qt::AlignCenter);
+        FormTables::showCentred(absolute, absoluteText);
         absolute->setBackground(QColor(240, 240, 240));
         absolute->setFlags(absolute->flags() & ~(Qt::ItemIsSelectable | Qt::ItemIsEditable));
 
-        QTableWidgetItem *area = formStageStorageTableItem(table, row, StageStorageColumn_Area);
-        const QString areaText = FormFields::readFiniteNumber(area->text(), &value)
-                                     ? formStageStorageTableFixed(value, StageStorageColumn_Area)
-                                     : QString();
-        if (area->text() != areaText)
-            area->setText(areaText);
-        area->setTextAlignment(Qt::AlignCenter);
+        FormTables::tidyNumberCell(FormTables::itemAt(table, row, StageStorageColumn_Area),
+                                   formStageStorageTableDecimals(StageStorageColumn_Area), &value);
     }
 }
 
 void Form_StageStorageTable::on_pushButton_InsertRow_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget_StageStorage;
-    const int row = table->currentRow();
-    if (row < 0)
-        return;
-    table->insertRow(row);
-    formatColumns();
-    table->removeRow(table->rowCount() - 1);
+    FormTables::insertKeepingRowCount(ui->tableWidget_StageStorage, [this](int) { formatColumns(); });
 }
 
 void Form_StageStorageTable::on_pushButton_DeleteRow_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget_StageStorage;
-    const int row = table->currentRow();
-    const int column = table->currentColumn();
-    if (row < 0)
-        return;
-    table->removeRow(row);
-    table->setRowCount(m_RowCount);
-    formatColumns();
-    table->setCurrentCell(row, column);
+    FormTables::removeKeepingRowCount(ui->tableWidget_StageStorage, m_RowCount,
+                                      [this](int) { formatColumns(); });
 }
 
 void Form_StageStorageTable::on_pushButton_Clear_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget_StageStorage;
-    for (int row = 0; row < table->rowCount(); ++row)
-        for (int column = 0; column < StageStorageColumn_Count; ++column)
-            if (QTableWidgetItem *item = table->item(row, column))
-                item->setText(QString());
+    FormTables::clearTexts(ui->tableWidget_StageStorage);
 }
 
 void Form_StageStorageTable::reportInputError(const QString &message)
@@ -223,8 +184,8 @@ void Form_StageStorageTable::on_pushButton_Ok_clicked()
     bool emptyRowSeen = false;
     for (int row = 0; row < table->rowCount(); ++row) {
         const QString rowText = QString::number(row + 1) + QLatin1Char(')');
-        const bool elevationEmpty = formStageStorageTableText(table, row, StageStorageColumn_Elevation).isEmpty();
-        const bool areaEmpty = formStageStorageTableText(table, row, StageStorageColumn_Area).isEmpty();
+        const bool elevationEmpty = FormTables::cellText(table, row, StageStorageColumn_Elevation).isEmpty();
+        const bool areaEmpty = FormTables::cellText(table, row, StageStorageColumn_Area).isEmpty();
         if (elevationEmpty && areaEmpty) {
             emptyRowSeen = true;
             continue;

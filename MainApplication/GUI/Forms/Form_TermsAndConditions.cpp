@@ -1,18 +1,15 @@
 #include "Form_TermsAndConditions.h"
 
 #include "CallTraceGuard.h"
+#include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/Form_TextViewer.h"
 #include "ui_Form_TermsAndConditions.h"
-
-#include <QIcon>
 
 Form_TermsAndConditions::Form_TermsAndConditions(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_TermsAndConditions)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Terms and Conditions"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    FormFields::setUpDialog(this, QStringLiteral("Terms and Conditions"), false);
     ui->textEdit->setReadOnly(true);
     Form_TextViewer::loadResourceText(ui->textEdit, QStringLiteral(":/GUI/TermsAndConditions.txt"));
 }

@@ -1,15 +1,10 @@
 #include "Form_Units.h"
 
 #include "CallTraceGuard.h"
-#include "Commands/CommandManager.h"
 #include "ConfigManager.h"
 #include "Data/Data_ProjectOptions.h"
 #include "GUI/Forms/FormFields.h"
-#include "GUI/GuiManager.h"
-#include "Plan/PlanManager.h"
 #include "ProgramManager.h"
-#include "Results/AutomatedDesignCalculations.h"
-#include "SaveLoad/SaveLoadManager.h"
 #include "ui_Form_Units.h"
 
 // The land-area list puts the larger unit first in both systems, so its index is not the code:
@@ -124,11 +119,7 @@ void Form_Units::on_pushButton_Ok_clicked()
         Data_ProjectOptions::s_ProjectUnits_System = system;
         Data_ProjectOptions::s_ProjectUnits_Flow = selectedFlowUnits();
         Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = selectedLandAreaUnits();
-        CommandManager::clearCommands();
-        AutomatedDesignCalculations::updateDesign();
-        SaveLoadManager::autosave();
-        GuiManager::refresh();
-        PlanManager::refreshAllComponents();
+        FormFields::redesignProject();
     }
     accept();
 }

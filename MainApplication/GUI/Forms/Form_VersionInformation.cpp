@@ -1,19 +1,17 @@
 #include "Form_VersionInformation.h"
 
 #include "CallTraceGuard.h"
+#include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/Form_TextViewer.h"
 #include "ui_Form_VersionInformation.h"
 
 #include <QFont>
-#include <QIcon>
 
 Form_VersionInformation::Form_VersionInformation(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(new Ui_Form_VersionInformation)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Version Information"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    FormFields::setUpDialog(this, QStringLiteral("Version Information"), false);
     ui->textEdit->setReadOnly(true);
     QFont font = ui->textEdit->font();
     font.setFamily(QStringLiteral("Consolas"));

@@ -8,6 +8,7 @@
 #include "GUI/DialogSeam.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
 #include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
+#include "GUI/Forms/FormFields.h"
 #include "ProgramManager.h"
 #include "UnitsManager.h"
 #include "ui_Form_AddCatalog.h"
@@ -16,10 +17,7 @@ Form_AddCatalog::Form_AddCatalog(QWidget *parent)
     : QDialog(CALL_TRACE_INIT(parent)), ui(std::make_unique<Ui::Form_AddCatalog>())
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Add Catalog"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
-    setFixedSize(size());
+    FormFields::setUpDialog(this, QStringLiteral("Add Catalog"), true);
     ui->pushButton_Cancel->setFocus();
 }
 

@@ -7,9 +7,10 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
+#include "GUI/Forms/FormFields.h"
+#include "GUI/Forms/FormTables.h"
 #include "General/Rounding.h"
 #include "Plan/PlanManager.h"
-#include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "UnitsManager.h"
@@ -24,21 +25,6 @@
 namespace {
 
 const char *const k_PipeCatalogCheckBoxStyle = "text-align: center; margin-left:45%; margin-right:45%;";
-
-QTableWidgetItem *pipeCatalogCentredItem(const QString &text)
-{
-    CALL_TRACE_GUARD();
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-QString pipeCatalogCellText(const QTableWidget *table, int row, int column)
-{
-    CALL_TRACE_GUARD();
-    const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text() : QString();
-}
 
 // A value of the catalog as the user reads it: converted by its role, fixed with the decimals.
 QString pipeCatalogShown(double internal, UnitRole role, int decimals)
@@ -62,9 +48,7 @@ Form_Catalog_Conduit_Pipe::Form_Catalog_Conduit_Pipe(Data_Catalog_Conduit_Pipe *
       m_Catalog(catalog)
 {
     ui->setupUi(this);
-    setWindowTitle(QStringLiteral("Edit Pipe Design Catalog"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
-    setModal(true);
+    FormFields::setUpDialog(this, QStringLiteral("Edit Pipe Design Catalog"), false);
     ui->pushButton_Cancel->setFocus();
 
     ui->lineEdit_Name->setText(m_Catalog->name());
@@ -156,10 +140,10 @@ void Form_Catalog_Conduit_Pipe::refreshMaterialsTableFromData()
     const int decimals = int(UnitsManager::unitPrecision(UnitRoles::Coefficient3Decimals));
     for (int row = 0; row < m_Catalog->m_ListMaterials.size(); ++row) {
         const Data_Catalog_Conduit_Pipe_Material &material = m_Catalog->m_ListMaterials.at(row);
-        materials->setItem(row, 0, pipeCatalogCentredItem(material.m_MaterialNameFull));
-        materials->setItem(row, 1, pipeCatalogCentredItem(material.m_MaterialNameShort));
+        materials->setItem(row, 0, FormTables::centredItem(material.m_MaterialNameFull));
+        materials->setItem(row, 1, FormTables::centredItem(material.m_MaterialNameShort));
         materials->setItem(row, 2,
-                           pipeCatalogCentredItem(QString::number(material.m_Roughness, 'f', decimals)));
+                           FormTables::centredItem(QString::number(material.m_Roughness, 'f', decimals)));
     }
 }
 
@@ -174,31 +158,28 @@ void Form_Catalog_Conduit_Pipe::refreshRecordsTableFromData()
     const int coverDecimals = int(UnitsManager::unitPrecision(UnitRoles::Elevation));
     for (int row = 0; row < m_Catalog->m_Records.size(); ++row) {
         const Data_Catalog_Conduit_Pipe_Record &record = m_Catalog->m_Records.at(row);
-        auto *box = new QComboBox();
-        box->addItems(names);
-        box->setCurrentIndex(int(record.m_MaterialIndex));
-        records->setCellWidget(row, RecordColumn_Material, box);
+        FormTables::addComboBox(records, row, RecordColumn_Material, names, int(record.m_MaterialIndex));
         records->setItem(row, RecordColumn_NominalSizePlanView,
-                         pipeCatalogCentredItem(record.m_NominalSize_PlanView));
+                         FormTables::centredItem(record.m_NominalSize_PlanView));
         records->setItem(row, RecordColumn_NominalSizeDesignSheet,
-                         pipeCatalogCentredItem(record.m_NominalSize_DesignSheet));
+                         FormTables::centredItem(record.m_NominalSize_DesignSheet));
         const double dimensions[] = {record.m_Dimension1, record.m_Dimension2, record.m_WallThickness};
         for (int i = 0; i < 3; ++i)
             records->setItem(row, RecordColumn_Dimension1 + i,
-                             pipeCatalogCentredItem(pipeCatalogShown(
+                             FormTables::centredItem(pipeCatalogShown(
                                  dimensions[i], UnitRoles::CatalogDimension, dimensionDecimals)));
         addSchematicBox(row, record.m_DrawSchematically);
         records->setItem(row, RecordColumn_MaxLength,
-                         pipeCatalogCentredItem(pipeCatalogShown(record.m_LengthMax, UnitRoles::Length, 0)));
+                         FormTables::centredItem(pipeCatalogShown(record.m_LengthMax, UnitRoles::Length, 0)));
         records->setItem(
             row, RecordColumn_MinSlope,
-            pipeCatalogCentredItem(QString::number(record.m_SlopeMin * 100.0, 'f', slopeDecimals)));
+            FormTables::centredItem(QString::number(record.m_SlopeMin * 100.0, 'f', slopeDecimals)));
         records->setItem(
             row, RecordColumn_MaxSlope,
-            pipeCatalogCentredItem(QString::number(record.m_SlopeMax * 100.0, 'f', slopeDecimals)));
-        records->setItem(
-            row, RecordColumn_MinCover,
-            pipeCatalogCentredItem(pipeCatalogShown(record.m_CoverMin, UnitRoles::Elevation, coverDecimals)));
+            FormTables::centredItem(QString::number(record.m_SlopeMax * 100.0, 'f', slopeDecimals)));
+        records->setItem(row, RecordColumn_MinCover,
+                         FormTables::centredItem(
+                             pipeCatalogShown(record.m_CoverMin, UnitRoles::Elevation, coverDecimals)));
         records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem(QString::number(row)));
     }
 }
@@ -235,25 +216,7 @@ void Form_Catalog_Conduit_Pipe::on_comboBox_Geometry_activated(int)
 QStringList Form_Catalog_Conduit_Pipe::listMaterialNames() const
 {
     CALL_TRACE_GUARD();
-    QStringList names;
-    const QTableWidget *materials = ui->tableWidget_Materials;
-    for (int row = 0; row < materials->rowCount(); ++row)
-        if (const QTableWidgetItem *item = materials->item(row, 0))
-            names << item->text();
-    return names;
-}
-
-QComboBox *Form_Catalog_Conduit_Pipe::materialBox(int row) const
-{
-    CALL_TRACE_GUARD();
-    return qobject_cast<QComboBox *>(ui->tableWidget_Records->cellWidget(row, RecordColumn_Material));
-}
-
-QCheckBox *Form_Catalog_Conduit_Pipe::schematicBox(int row) const
-{
-    CALL_TRACE_GUARD();
-    return qobject_cast<QCheckBox *>(
-        ui->tableWidget_Records->cellWidget(row, RecordColumn_DrawSchematically));
+    return FormTables::columnTexts(ui->tableWidget_Materials, 0);
 }
 
 QCheckBox *Form_Catalog_Conduit_Pipe::addSchematicBox(int row, bool checked)
@@ -276,13 +239,8 @@ void Form_Catalog_Conduit_Pipe::on_tableWidget_Materials_itemChanged(QTableWidge
 void Form_Catalog_Conduit_Pipe::on_pushButton_MaterialsAddRow_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *materials = ui->tableWidget_Materials;
-    const int row = materials->rowCount();
-    materials->insertRow(row);
-    materials->setItem(row, 1, pipeCatalogCentredItem(QStringLiteral("N/A")));
-    materials->setItem(row, 2, pipeCatalogCentredItem(QStringLiteral("N/A")));
-    // Setting the full name re-lists the material boxes.
-    materials->setItem(row, 0, new QTableWidgetItem(QStringLiteral("N/A")));
+    // The full name cell keeps the table's own alignment; setting it re-lists the material boxes.
+    FormTables::appendNotAvailableRow(ui->tableWidget_Materials, new QTableWidgetItem(QStringLiteral("N/A")));
     refreshRecordsTableMaterialsFromForm_RowAdded();
 }
 
@@ -299,16 +257,7 @@ void Form_Catalog_Conduit_Pipe::on_pushButton_MaterialsRemoveRow_clicked()
 void Form_Catalog_Conduit_Pipe::refreshRecordsTableMaterialsFromForm_NameChanged()
 {
     CALL_TRACE_GUARD();
-    const QStringList names = listMaterialNames();
-    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row) {
-        QComboBox *box = materialBox(row);
-        if (!box)
-            continue;
-        const int selected = box->currentIndex();
-        box->clear();
-        box->addItems(names);
-        box->setCurrentIndex(selected);
-    }
+    FormTables::relistComboBoxes(ui->tableWidget_Records, RecordColumn_Material, listMaterialNames());
 }
 
 void Form_Catalog_Conduit_Pipe::refreshRecordsTableMaterialsFromForm_RowAdded()
@@ -317,26 +266,15 @@ void Form_Catalog_Conduit_Pipe::refreshRecordsTableMaterialsFromForm_RowAdded()
     if (ui->tableWidget_Materials->rowCount() != 1)
         return;
     // The first material: every size takes it.
-    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row)
-        if (QComboBox *box = materialBox(row))
-            box->setCurrentIndex(0);
+    FormTables::pickFirstEntry(ui->tableWidget_Records, RecordColumn_Material);
     refreshRecordsTableMaterialsFromForm_NameChanged();
 }
 
 void Form_Catalog_Conduit_Pipe::refreshRecordsTableMaterialsFromForm_RowRemoved(int removedRow)
 {
     CALL_TRACE_GUARD();
-    // Sizes on the removed material take the one above it; the boxes still list the old names here.
-    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row) {
-        QComboBox *box = materialBox(row);
-        if (!box)
-            continue;
-        const int selected = box->currentIndex();
-        if (selected == removedRow)
-            box->setCurrentIndex(std::max(removedRow - 1, 0));
-        else if (selected > removedRow)
-            box->setCurrentIndex(selected - 1);
-    }
+    // The boxes still list the old names here.
+    FormTables::followRemovedEntry(ui->tableWidget_Records, RecordColumn_Material, removedRow);
     refreshRecordsTableMaterialsFromForm_NameChanged();
 }
 
@@ -348,15 +286,11 @@ void Form_Catalog_Conduit_Pipe::addNewRecord(int row)
     QTableWidget *records = ui->tableWidget_Records;
     const int column = records->currentColumn();
     records->insertRow(row);
-
-    auto *box = new QComboBox();
-    box->addItems(listMaterialNames());
-    const QComboBox *boxAbove = row > 0 ? materialBox(row - 1) : nullptr;
-    box->setCurrentIndex(boxAbove ? boxAbove->currentIndex() : 0);
-    records->setCellWidget(row, RecordColumn_Material, box);
+    FormTables::addComboBox(records, row, RecordColumn_Material, listMaterialNames(),
+                            FormTables::comboIndexAbove(records, row, RecordColumn_Material));
     for (int c = RecordColumn_NominalSizePlanView; c <= RecordColumn_MinCover; ++c)
         if (c != RecordColumn_DrawSchematically)
-            records->setItem(row, c, pipeCatalogCentredItem(QStringLiteral("N/A")));
+            records->setItem(row, c, FormTables::centredItem(QStringLiteral("N/A")));
     records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem());
     addSchematicBox(row, false);
     records->setCurrentCell(row, column);
@@ -371,59 +305,37 @@ void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsAddRow_clicked()
 void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsInsertRow_clicked()
 {
     CALL_TRACE_GUARD();
-    const int row = ui->tableWidget_Records->currentRow();
-    if (row >= 0)
-        addNewRecord(row);
+    FormTables::insertAtCurrentRow(ui->tableWidget_Records, [this](int row) { addNewRecord(row); });
 }
 
 void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsRemoveRow_clicked()
 {
     CALL_TRACE_GUARD();
     QTableWidget *records = ui->tableWidget_Records;
-    const int row = records->currentRow();
-    const int column = records->currentColumn();
-    if (row < 0)
-        return;
-    records->removeRow(row);
-    records->setCurrentCell(std::min(row, records->rowCount() - 1), column);
+    FormTables::removeCurrentRow(records, [records](int row) { records->removeRow(row); });
 }
 
-// Puts a new row at insertAt, gives it everything of the row that then sits at from, and removes
-// that row: the size travels with its material, texts, check box and old index.
-void Form_Catalog_Conduit_Pipe::moveRecord(int from, int insertAt, int currentRowAfter)
+// A size travels with its material, texts, check box and old index.
+void Form_Catalog_Conduit_Pipe::moveRecord(int step)
 {
     CALL_TRACE_GUARD();
     QTableWidget *records = ui->tableWidget_Records;
-    const int column = records->currentColumn();
-    addNewRecord(insertAt);
-    if (const QComboBox *movedBox = materialBox(from))
-        if (QComboBox *box = materialBox(insertAt))
-            box->setCurrentIndex(movedBox->currentIndex());
-    for (int c = RecordColumn_NominalSizePlanView; c <= RecordColumn_OldIndex; ++c)
-        if (c != RecordColumn_DrawSchematically)
-            records->item(insertAt, c)->setText(pipeCatalogCellText(records, from, c));
-    if (const QCheckBox *moved = schematicBox(from))
-        schematicBox(insertAt)->setChecked(moved->isChecked());
-    records->removeRow(from);
-    records->setCurrentCell(currentRowAfter, column);
+    FormTables::moveCurrentRow(
+        records, step, [this](int row) { addNewRecord(row); },
+        [records](int from, int to) { FormTables::copyRow(records, from, to); },
+        [records](int row) { records->removeRow(row); });
 }
 
 void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsMoveUp_clicked()
 {
     CALL_TRACE_GUARD();
-    const int row = ui->tableWidget_Records->currentRow();
-    if (row < 1)
-        return;
-    moveRecord(row + 1, row - 1, row - 1);
+    moveRecord(-1);
 }
 
 void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsMoveDown_clicked()
 {
     CALL_TRACE_GUARD();
-    const int row = ui->tableWidget_Records->currentRow();
-    if (row < 0 || row >= ui->tableWidget_Records->rowCount() - 1)
-        return;
-    moveRecord(row, row + 2, row + 1);
+    moveRecord(1);
 }
 
 // ---- checks and commit
@@ -431,11 +343,7 @@ void Form_Catalog_Conduit_Pipe::on_pushButton_RecordsMoveDown_clicked()
 void Form_Catalog_Conduit_Pipe::reportError(int code, int row)
 {
     CALL_TRACE_GUARD();
-    QString message = errorMessage(code);
-    if (row != -1)
-        message += QStringLiteral(" (row ") + QString::number(row + 1) + QStringLiteral(")");
-    PopUpMessageManager::popup(QStringLiteral("Input Error"), message, PopUpMessageManager::Warning, __FILE__,
-                               __LINE__);
+    FormFields::reportInputError(errorMessage(code), row);
 }
 
 bool Form_Catalog_Conduit_Pipe::validate()
@@ -453,15 +361,15 @@ bool Form_Catalog_Conduit_Pipe::validate()
     }
     QStringList fullNames;
     for (int row = 0; row < materials->rowCount(); ++row) {
-        const QString fullName = pipeCatalogCellText(materials, row, 0);
+        const QString fullName = FormTables::cellText(materials, row, 0);
         int code = 0;
         bool ok = false;
-        const double roughness = pipeCatalogCellText(materials, row, 2).toDouble(&ok);
+        const double roughness = FormTables::cellText(materials, row, 2).toDouble(&ok);
         if (fullName.isEmpty())
             code = 4;
         else if (fullNames.contains(fullName))
             code = 5;
-        else if (pipeCatalogCellText(materials, row, 1).isEmpty())
+        else if (FormTables::cellText(materials, row, 1).isEmpty())
             code = 6;
         else if (!ok || roughness < 0.0 || roughness > 1.0)
             code = 7;
@@ -483,10 +391,10 @@ bool Form_Catalog_Conduit_Pipe::validate()
     double previousDiameter = 0.0;
     for (int row = 0; row < records->rowCount(); ++row) {
         const auto number = [records, row](int column, bool *ok) {
-            return pipeCatalogCellText(records, row, column).toDouble(ok);
+            return FormTables::cellText(records, row, column).toDouble(ok);
         };
-        const QString planView = pipeCatalogCellText(records, row, RecordColumn_NominalSizePlanView);
-        const QString designSheet = pipeCatalogCellText(records, row, RecordColumn_NominalSizeDesignSheet);
+        const QString planView = FormTables::cellText(records, row, RecordColumn_NominalSizePlanView);
+        const QString designSheet = FormTables::cellText(records, row, RecordColumn_NominalSizeDesignSheet);
         bool dimension1Ok = false, dimension2Ok = false, wallOk = false, lengthOk = false;
         bool minSlopeOk = false, maxSlopeOk = false, coverOk = false;
         const double dimension1 = number(RecordColumn_Dimension1, &dimension1Ok);
@@ -537,10 +445,10 @@ void Form_Catalog_Conduit_Pipe::applyChanges()
     m_Catalog->m_ListMaterials.clear();
     for (int row = 0; row < materials->rowCount(); ++row) {
         Data_Catalog_Conduit_Pipe_Material material;
-        material.m_MaterialNameFull = pipeCatalogCellText(materials, row, 0);
-        material.m_MaterialNameShort = pipeCatalogCellText(materials, row, 1);
+        material.m_MaterialNameFull = FormTables::cellText(materials, row, 0);
+        material.m_MaterialNameShort = FormTables::cellText(materials, row, 1);
         material.m_Roughness =
-            Round::floatNearest(pipeCatalogCellText(materials, row, 2).toDouble(), roughnessDecimals);
+            Round::floatNearest(FormTables::cellText(materials, row, 2).toDouble(), roughnessDecimals);
         m_Catalog->m_ListMaterials.append(material);
     }
 
@@ -548,9 +456,9 @@ void Form_Catalog_Conduit_Pipe::applyChanges()
     const int slopeDecimals = int(UnitsManager::unitPrecision(UnitRoles::Slope));
     m_Catalog->m_Records.clear();
     for (int row = 0; row < records->rowCount(); ++row) {
-        const auto text = [records, row](int column) { return pipeCatalogCellText(records, row, column); };
+        const auto text = [records, row](int column) { return FormTables::cellText(records, row, column); };
         Data_Catalog_Conduit_Pipe_Record record;
-        const QComboBox *box = materialBox(row);
+        const QComboBox *box = FormTables::comboBoxAt(records, row, RecordColumn_Material);
         record.m_MaterialIndex = box ? box->currentIndex() : 0;
         record.m_NominalSize_PlanView = text(RecordColumn_NominalSizePlanView);
         record.m_NominalSize_DesignSheet = text(RecordColumn_NominalSizeDesignSheet);
@@ -558,7 +466,8 @@ void Form_Catalog_Conduit_Pipe::applyChanges()
         record.m_Dimension2 = pipeCatalogInternal(text(RecordColumn_Dimension2), UnitRoles::CatalogDimension);
         record.m_WallThickness =
             pipeCatalogInternal(text(RecordColumn_WallThickness), UnitRoles::CatalogDimension);
-        const QCheckBox *schematic = schematicBox(row);
+        const auto *schematic =
+            qobject_cast<const QCheckBox *>(records->cellWidget(row, RecordColumn_DrawSchematically));
         record.m_DrawSchematically = schematic && schematic->isChecked();
         record.m_LengthMax = pipeCatalogInternal(text(RecordColumn_MaxLength), UnitRoles::Length);
         record.m_SlopeMin =
@@ -578,24 +487,9 @@ void Form_Catalog_Conduit_Pipe::keepLockedSizes()
     Data_Project *project = ProgramManager::activeProject();
     if (!project)
         return;
-    const QTableWidget *records = ui->tableWidget_Records;
     for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
-        for (Data_Component_Conduit *conduit : scenario->listConduits()) {
-            if (conduit->catalog() != m_Catalog || !conduit->flag_CatalogIndexLocked())
-                continue;
-            int newRow = -1;
-            for (int row = 0; row < records->rowCount() && newRow < 0; ++row) {
-                bool ok = false;
-                const qint64 oldIndex =
-                    pipeCatalogCellText(records, row, RecordColumn_OldIndex).toLongLong(&ok);
-                if (ok && oldIndex == conduit->catalogIndex())
-                    newRow = row;
-            }
-            if (newRow >= 0)
-                conduit->setCatalogIndex(newRow);
-            else
-                conduit->setFlag_CatalogIndexLocked(false);
-        }
+        FormTables::followLockedSizes(scenario->listConduits(), m_Catalog, ui->tableWidget_Records,
+                                      RecordColumn_OldIndex);
 }
 
 void Form_Catalog_Conduit_Pipe::on_pushButton_Ok_clicked()

@@ -7,7 +7,6 @@
 
 class Data_Catalog_Conduit_Pipe;
 class QCheckBox;
-class QComboBox;
 class QTableWidgetItem;
 
 namespace Ui {
@@ -68,9 +67,7 @@ private:
     void refreshRecordsTableMaterialsFromForm_RowAdded();
     void refreshRecordsTableMaterialsFromForm_RowRemoved(int removedRow);
     void addNewRecord(int row);
-    void moveRecord(int from, int insertAt, int currentRowAfter);
-    QComboBox *materialBox(int row) const;
-    QCheckBox *schematicBox(int row) const;
+    void moveRecord(int step);
     QCheckBox *addSchematicBox(int row, bool checked);
 
     bool validate();

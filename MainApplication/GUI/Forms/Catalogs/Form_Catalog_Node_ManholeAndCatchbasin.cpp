@@ -9,9 +9,10 @@
 #include "Data/Data_ScenarioManager.h"
 #include "GUI/DialogSeam.h"
 #include "GUI/Forms/Catalogs/Form_LineworkEditor.h"
+#include "GUI/Forms/FormFields.h"
+#include "GUI/Forms/FormTables.h"
 #include "General/Rounding.h"
 #include "Plan/PlanManager.h"
-#include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "UnitsManager.h"
@@ -32,21 +33,6 @@ enum NodeCatalogDropColumn : int
     NodeCatalogDropColumn_EndAngle = 1,
     NodeCatalogDropColumn_MinDrop = 2,
 };
-
-QTableWidgetItem *nodeCatalogCentredItem(const QString &text)
-{
-    CALL_TRACE_GUARD();
-    auto *item = new QTableWidgetItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
-QString nodeCatalogCellText(const QTableWidget *table, int row, int column)
-{
-    CALL_TRACE_GUARD();
-    const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text() : QString();
-}
 
 // The text as a number in fixed notation, or empty when it does not read as one.
 QString nodeCatalogFormatted(const QString &text, int decimals)
@@ -81,9 +67,7 @@ Form_Catalog_Node_ManholeAndCatchbasin::Form_Catalog_Node_ManholeAndCatchbasin(
       m_Catalog(catalog)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Edit Manhole/Catchbasin Design Catalog"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    FormFields::setUpDialog(this, QStringLiteral("Edit Manhole/Catchbasin Design Catalog"), false);
     ui->pushButton_Cancel->setFocus();
     m_DropsTableReady = false;
 
@@ -209,8 +193,8 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshMaterialsTableFromData()
     materials->clearContents();
     for (int row = 0; row < m_Catalog->m_ListMaterials.size(); ++row) {
         const Data_Catalog_Node_ManholeAndCatchbasin_Material &material = m_Catalog->m_ListMaterials.at(row);
-        materials->setItem(row, 0, nodeCatalogCentredItem(material.m_MaterialNameFull));
-        materials->setItem(row, 1, nodeCatalogCentredItem(material.m_MaterialNameShort));
+        materials->setItem(row, 0, FormTables::centredItem(material.m_MaterialNameFull));
+        materials->setItem(row, 1, FormTables::centredItem(material.m_MaterialNameShort));
     }
 }
 
@@ -226,11 +210,11 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshDropsTableFromData()
         nodeCatalogMakeStartAngleCell(start);
         drops->setItem(row, NodeCatalogDropColumn_StartAngle, start);
         drops->setItem(row, NodeCatalogDropColumn_EndAngle,
-                       nodeCatalogCentredItem(QString::number(drop.m_EndAngle, 'f', 2)));
+                       FormTables::centredItem(QString::number(drop.m_EndAngle, 'f', 2)));
         const double minDrop =
             UnitsManager::convertUnitsFromInternalToUser(drop.m_MinDrop, UnitRoles::Elevation);
         drops->setItem(row, NodeCatalogDropColumn_MinDrop,
-                       nodeCatalogCentredItem(QString::number(minDrop, 'f', 2)));
+                       FormTables::centredItem(QString::number(minDrop, 'f', 2)));
     }
     refreshDropsTableFromForm();
     m_DropsTableReady = true;
@@ -245,11 +229,8 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableFromData()
     const int decimals = int(UnitsManager::unitPrecision(UnitRoles::CatalogDimension));
     for (int row = 0; row < m_Catalog->m_ListRecords.size(); ++row) {
         const Data_Catalog_Node_ManholeAndCatchbasin_Record &record = m_Catalog->m_ListRecords.at(row);
-        auto *box = new QComboBox();
-        box->addItems(names);
-        box->setCurrentIndex(int(record.m_MaterialIndex));
-        records->setCellWidget(row, RecordColumn_Material, box);
-        records->setItem(row, RecordColumn_NominalSize, nodeCatalogCentredItem(record.m_NominalSize));
+        FormTables::addComboBox(records, row, RecordColumn_Material, names, int(record.m_MaterialIndex));
+        records->setItem(row, RecordColumn_NominalSize, FormTables::centredItem(record.m_NominalSize));
         const double dimensions[] = {record.m_Dimension1,
                                      record.m_Dimension2,
                                      record.m_WallThickness,
@@ -260,7 +241,7 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableFromData()
             const double shown =
                 UnitsManager::convertUnitsFromInternalToUser(dimensions[i], UnitRoles::CatalogDimension);
             records->setItem(row, RecordColumn_Dimension1 + i,
-                             nodeCatalogCentredItem(QString::number(shown, 'f', decimals)));
+                             FormTables::centredItem(QString::number(shown, 'f', decimals)));
         }
         addLineworkButton(row, new QPainterPath(record.m_Linework));
         records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem(QString::number(row)));
@@ -371,16 +352,7 @@ void Form_Catalog_Node_ManholeAndCatchbasin::editRecordLinework()
 QStringList Form_Catalog_Node_ManholeAndCatchbasin::listMaterialNames() const
 {
     CALL_TRACE_GUARD();
-    QStringList names;
-    for (int row = 0; row < ui->tableWidget_Materials->rowCount(); ++row)
-        names << nodeCatalogCellText(ui->tableWidget_Materials, row, 0);
-    return names;
-}
-
-QComboBox *Form_Catalog_Node_ManholeAndCatchbasin::materialBox(int row) const
-{
-    CALL_TRACE_GUARD();
-    return qobject_cast<QComboBox *>(ui->tableWidget_Records->cellWidget(row, RecordColumn_Material));
+    return FormTables::columnTexts(ui->tableWidget_Materials, 0);
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::on_tableWidget_Materials_itemChanged(QTableWidgetItem *item)
@@ -393,12 +365,9 @@ void Form_Catalog_Node_ManholeAndCatchbasin::on_tableWidget_Materials_itemChange
 void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_MaterialsAddRow_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *materials = ui->tableWidget_Materials;
-    const int row = materials->rowCount();
-    materials->insertRow(row);
-    materials->setItem(row, 1, nodeCatalogCentredItem(QStringLiteral("N/A")));
     // Setting the full name re-lists the material boxes.
-    materials->setItem(row, 0, nodeCatalogCentredItem(QStringLiteral("N/A")));
+    FormTables::appendNotAvailableRow(ui->tableWidget_Materials,
+                                      FormTables::centredItem(QStringLiteral("N/A")));
     refreshRecordsTableMaterialsFromForm_RowAdded();
 }
 
@@ -415,42 +384,21 @@ void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_MaterialsRemoveRow_cl
 void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableMaterialsFromForm_RowAdded()
 {
     CALL_TRACE_GUARD();
-    if (ui->tableWidget_Materials->rowCount() != 1)
-        return;
-    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row)
-        if (QComboBox *box = materialBox(row))
-            box->setCurrentIndex(0);
+    if (ui->tableWidget_Materials->rowCount() == 1)
+        FormTables::pickFirstEntry(ui->tableWidget_Records, RecordColumn_Material);
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableMaterialsFromForm_RowRemoved(int removedRow)
 {
     CALL_TRACE_GUARD();
-    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row) {
-        QComboBox *box = materialBox(row);
-        if (!box)
-            continue;
-        const int selected = box->currentIndex();
-        if (selected == removedRow)
-            box->setCurrentIndex(std::max(0, removedRow - 1));
-        else if (selected > removedRow)
-            box->setCurrentIndex(selected - 1);
-    }
+    FormTables::followRemovedEntry(ui->tableWidget_Records, RecordColumn_Material, removedRow);
     refreshRecordsTableMaterialsFromForm_NameChanged();
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableMaterialsFromForm_NameChanged()
 {
     CALL_TRACE_GUARD();
-    const QStringList names = listMaterialNames();
-    for (int row = 0; row < ui->tableWidget_Records->rowCount(); ++row) {
-        QComboBox *box = materialBox(row);
-        if (!box)
-            continue;
-        const int selected = box->currentIndex();
-        box->clear();
-        box->addItems(names);
-        box->setCurrentIndex(selected);
-    }
+    FormTables::relistComboBoxes(ui->tableWidget_Records, RecordColumn_Material, listMaterialNames());
 }
 
 // ---- drops
@@ -464,14 +412,14 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshDropsTableFromForm()
     QString endAngleAbove = QStringLiteral("0");
     for (int row = 0; row < drops->rowCount(); ++row) {
         const QString endAngle =
-            nodeCatalogFormatted(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle), 2);
+            nodeCatalogFormatted(FormTables::cellText(drops, row, NodeCatalogDropColumn_EndAngle), 2);
         const QString minDrop =
-            nodeCatalogFormatted(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop), 2);
+            nodeCatalogFormatted(FormTables::cellText(drops, row, NodeCatalogDropColumn_MinDrop), 2);
         const QString texts[] = {endAngleAbove, endAngle, minDrop};
         for (int column = 0; column < 3; ++column) {
             QTableWidgetItem *item = drops->item(row, column);
             if (!item) {
-                item = nodeCatalogCentredItem(QString());
+                item = FormTables::centredItem(QString());
                 if (column == NodeCatalogDropColumn_StartAngle)
                     nodeCatalogMakeStartAngleCell(item);
                 drops->setItem(row, column, item);
@@ -493,8 +441,8 @@ void Form_Catalog_Node_ManholeAndCatchbasin::addNewDropRecord(int row)
     auto *start = new QTableWidgetItem(QStringLiteral("N/A"));
     nodeCatalogMakeStartAngleCell(start);
     drops->setItem(row, NodeCatalogDropColumn_StartAngle, start);
-    drops->setItem(row, NodeCatalogDropColumn_EndAngle, nodeCatalogCentredItem(QStringLiteral("N/A")));
-    drops->setItem(row, NodeCatalogDropColumn_MinDrop, nodeCatalogCentredItem(QStringLiteral("N/A")));
+    drops->setItem(row, NodeCatalogDropColumn_EndAngle, FormTables::centredItem(QStringLiteral("N/A")));
+    drops->setItem(row, NodeCatalogDropColumn_MinDrop, FormTables::centredItem(QStringLiteral("N/A")));
     refreshDropsTableFromForm();
     m_DropsTableReady = true;
 }
@@ -515,9 +463,7 @@ void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_DropsAddRow_clicked()
 void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_DropsInsertRow_clicked()
 {
     CALL_TRACE_GUARD();
-    const int row = ui->tableWidget_Drops->currentRow();
-    if (row >= 0)
-        addNewDropRecord(row);
+    FormTables::insertAtCurrentRow(ui->tableWidget_Drops, [this](int row) { addNewDropRecord(row); });
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_DropsRemoveRow_clicked()
@@ -544,14 +490,10 @@ void Form_Catalog_Node_ManholeAndCatchbasin::addNewRecord(int row)
     QTableWidget *records = ui->tableWidget_Records;
     const int column = records->currentColumn();
     records->insertRow(row);
-
-    auto *box = new QComboBox();
-    box->addItems(listMaterialNames());
-    const QComboBox *boxAbove = row > 0 ? materialBox(row - 1) : nullptr;
-    box->setCurrentIndex(boxAbove ? boxAbove->currentIndex() : 0);
-    records->setCellWidget(row, RecordColumn_Material, box);
+    FormTables::addComboBox(records, row, RecordColumn_Material, listMaterialNames(),
+                            FormTables::comboIndexAbove(records, row, RecordColumn_Material));
     for (int c = RecordColumn_NominalSize; c <= RecordColumn_MinSeparation; ++c)
-        records->setItem(row, c, nodeCatalogCentredItem(QStringLiteral("N/A")));
+        records->setItem(row, c, FormTables::centredItem(QStringLiteral("N/A")));
     records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem());
     addLineworkButton(row, new QPainterPath());
 
@@ -581,66 +523,45 @@ void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsAddRow_clicked
 void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsInsertRow_clicked()
 {
     CALL_TRACE_GUARD();
-    const int row = ui->tableWidget_Records->currentRow();
-    if (row >= 0)
-        addNewRecord(row);
+    FormTables::insertAtCurrentRow(ui->tableWidget_Records, [this](int row) { addNewRecord(row); });
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsRemoveRow_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *records = ui->tableWidget_Records;
-    const int row = records->currentRow();
-    const int column = records->currentColumn();
-    if (row < 0)
-        return;
-    removeRecordRow(row);
-    records->setCurrentCell(std::min(row, records->rowCount() - 1), column);
+    FormTables::removeCurrentRow(ui->tableWidget_Records, [this](int row) { removeRecordRow(row); });
 }
 
-// Puts a new row at insertAt, gives it everything of the row that then sits at from, and removes
-// that row: the row travels with its material, values, old index and linework.
-void Form_Catalog_Node_ManholeAndCatchbasin::moveRecord(int from, int insertAt, int currentRowAfter)
+// The row travels with its material, values, old index and linework.
+void Form_Catalog_Node_ManholeAndCatchbasin::moveRecord(int step)
 {
     CALL_TRACE_GUARD();
     QTableWidget *records = ui->tableWidget_Records;
-    const int column = records->currentColumn();
-    addNewRecord(insertAt);
-    if (const QComboBox *movedBox = materialBox(from))
-        if (QComboBox *box = materialBox(insertAt))
-            box->setCurrentIndex(movedBox->currentIndex());
-    for (int c = RecordColumn_NominalSize; c <= RecordColumn_OldIndex; ++c) {
-        if (c == RecordColumn_Linework)
-            continue;
-        records->item(insertAt, c)->setText(nodeCatalogCellText(records, from, c));
-    }
-    const QPainterPath *moved = lineworkForButton(
-        qobject_cast<const QPushButton *>(records->cellWidget(from, RecordColumn_Linework)));
-    QPainterPath *copy = lineworkForButton(
-        qobject_cast<const QPushButton *>(records->cellWidget(insertAt, RecordColumn_Linework)));
-    if (moved && copy)
-        *copy = *moved;
-    removeRecordRow(from);
-    records->setCurrentCell(currentRowAfter, column);
+    const auto copyRecord = [this, records](int from, int to) {
+        FormTables::copyRow(records, from, to);
+        const QPainterPath *moved = lineworkForButton(
+            qobject_cast<const QPushButton *>(records->cellWidget(from, RecordColumn_Linework)));
+        QPainterPath *copy = lineworkForButton(
+            qobject_cast<const QPushButton *>(records->cellWidget(to, RecordColumn_Linework)));
+        if (moved && copy)
+            *copy = *moved;
+    };
+    FormTables::moveCurrentRow(
+        records, step, [this](int row) { addNewRecord(row); }, copyRecord,
+        [this](int row) { removeRecordRow(row); });
     refreshLineworkButtons();
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsMoveUp_clicked()
 {
     CALL_TRACE_GUARD();
-    const int row = ui->tableWidget_Records->currentRow();
-    if (row < 1)
-        return;
-    moveRecord(row + 1, row - 1, row - 1);
+    moveRecord(-1);
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_RecordsMoveDown_clicked()
 {
     CALL_TRACE_GUARD();
-    const int row = ui->tableWidget_Records->currentRow();
-    if (row < 0 || row >= ui->tableWidget_Records->rowCount() - 1)
-        return;
-    moveRecord(row, row + 2, row + 1);
+    moveRecord(1);
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::on_comboBox_Geometry_activated(int)
@@ -654,11 +575,7 @@ void Form_Catalog_Node_ManholeAndCatchbasin::on_comboBox_Geometry_activated(int)
 void Form_Catalog_Node_ManholeAndCatchbasin::reportError(int code, int row)
 {
     CALL_TRACE_GUARD();
-    QString message = errorMessage(code);
-    if (row >= 0)
-        message += QStringLiteral(" (row ") + QString::number(row + 1) + QStringLiteral(")");
-    PopUpMessageManager::popup(QStringLiteral("Input Error"), message, PopUpMessageManager::Warning, __FILE__,
-                               __LINE__);
+    FormFields::reportInputError(errorMessage(code), row);
 }
 
 bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
@@ -676,8 +593,8 @@ bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
     }
     QStringList fullNames;
     for (int row = 0; row < materials->rowCount(); ++row) {
-        const QString fullName = nodeCatalogCellText(materials, row, 0).simplified();
-        const QString shortName = nodeCatalogCellText(materials, row, 1).simplified();
+        const QString fullName = FormTables::cellText(materials, row, 0).simplified();
+        const QString shortName = FormTables::cellText(materials, row, 1).simplified();
         if (!fullName.isEmpty() && shortName.isEmpty()) {
             reportError(6, row);
             return false;
@@ -702,12 +619,13 @@ bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
     double largestMinDrop = 0.0;
     for (int row = 0; row < drops->rowCount(); ++row) {
         bool ok = false;
-        const double endAngle = nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(&ok);
+        const double endAngle =
+            FormTables::cellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(&ok);
         if (!ok || endAngle <= previousEndAngle || endAngle > 180.0) {
             reportError(9, row);
             return false;
         }
-        const double minDrop = nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop).toDouble(&ok);
+        const double minDrop = FormTables::cellText(drops, row, NodeCatalogDropColumn_MinDrop).toDouble(&ok);
         if (!ok || minDrop < 0.0) {
             reportError(10, row);
             return false;
@@ -753,11 +671,11 @@ bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
                                                                                      : s_CustomChecks;
     double previousDiameter = 0.0;
     for (int row = 0; row < records->rowCount(); ++row) {
-        if (nodeCatalogCellText(records, row, RecordColumn_NominalSize).isEmpty()) {
+        if (FormTables::cellText(records, row, RecordColumn_NominalSize).isEmpty()) {
             reportError(12, row);
             return false;
         }
-        const double diameter = nodeCatalogCellText(records, row, RecordColumn_Dimension1).toDouble();
+        const double diameter = FormTables::cellText(records, row, RecordColumn_Dimension1).toDouble();
         for (const SizeCheck &check : checks) {
             bool failed = false;
             if (check.code == 14) {
@@ -768,7 +686,7 @@ bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
                 failed = !linework || linework->isEmpty();
             } else {
                 bool ok = false;
-                const double value = nodeCatalogCellText(records, row, check.column).toDouble(&ok);
+                const double value = FormTables::cellText(records, row, check.column).toDouble(&ok);
                 failed = !ok || (check.zeroAllowed ? value < 0.0 : value <= 0.0);
             }
             if (failed) {
@@ -802,8 +720,8 @@ void Form_Catalog_Node_ManholeAndCatchbasin::applyChanges()
     catalog->m_ListMaterials.clear();
     for (int row = 0; row < materials->rowCount(); ++row) {
         Data_Catalog_Node_ManholeAndCatchbasin_Material material;
-        material.m_MaterialNameFull = nodeCatalogCellText(materials, row, 0).simplified();
-        material.m_MaterialNameShort = nodeCatalogCellText(materials, row, 1).simplified();
+        material.m_MaterialNameFull = FormTables::cellText(materials, row, 0).simplified();
+        material.m_MaterialNameShort = FormTables::cellText(materials, row, 1).simplified();
         catalog->m_ListMaterials.append(material);
     }
     catalog->m_ShowMaterialInLabel = ui->checkBox_DisplayMaterialLabel->isChecked();
@@ -813,8 +731,8 @@ void Form_Catalog_Node_ManholeAndCatchbasin::applyChanges()
     for (int row = 0; row < drops->rowCount(); ++row) {
         Data_Catalog_Node_ManholeAndCatchbasin_MinDropRecord drop;
         drop.m_EndAngle = Round::floatNearest(
-            nodeCatalogCellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(), 2);
-        drop.m_MinDrop = nodeCatalogInternal(nodeCatalogCellText(drops, row, NodeCatalogDropColumn_MinDrop),
+            FormTables::cellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(), 2);
+        drop.m_MinDrop = nodeCatalogInternal(FormTables::cellText(drops, row, NodeCatalogDropColumn_MinDrop),
                                              2, UnitRoles::Elevation);
         catalog->m_ListMinDrops.append(drop);
     }
@@ -824,15 +742,15 @@ void Form_Catalog_Node_ManholeAndCatchbasin::applyChanges()
     const QTableWidget *records = ui->tableWidget_Records;
     const int decimals = int(UnitsManager::unitPrecision(UnitRoles::CatalogDimension));
     const auto dimension = [&](int row, int column) {
-        return nodeCatalogInternal(nodeCatalogCellText(records, row, column), decimals,
+        return nodeCatalogInternal(FormTables::cellText(records, row, column), decimals,
                                    UnitRoles::CatalogDimension);
     };
     catalog->m_ListRecords.clear();
     for (int row = 0; row < records->rowCount(); ++row) {
         Data_Catalog_Node_ManholeAndCatchbasin_Record record;
-        const QComboBox *box = materialBox(row);
+        const QComboBox *box = FormTables::comboBoxAt(records, row, RecordColumn_Material);
         record.m_MaterialIndex = box ? box->currentIndex() : 0;
-        record.m_NominalSize = nodeCatalogCellText(records, row, RecordColumn_NominalSize);
+        record.m_NominalSize = FormTables::cellText(records, row, RecordColumn_NominalSize);
         record.m_Dimension1 = dimension(row, RecordColumn_Dimension1);
         record.m_Dimension2 = dimension(row, RecordColumn_Dimension2);
         record.m_WallThickness = dimension(row, RecordColumn_WallThickness);
@@ -855,24 +773,9 @@ void Form_Catalog_Node_ManholeAndCatchbasin::keepLockedSizes()
     Data_Project *project = ProgramManager::activeProject();
     if (!project)
         return;
-    const QTableWidget *records = ui->tableWidget_Records;
     for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
-        for (Data_Component_Node *node : scenario->listNodes()) {
-            if (node->catalog() != m_Catalog || !node->flag_CatalogIndexLocked())
-                continue;
-            int newRow = -1;
-            for (int row = 0; row < records->rowCount() && newRow < 0; ++row) {
-                bool ok = false;
-                const qint64 oldIndex =
-                    nodeCatalogCellText(records, row, RecordColumn_OldIndex).toLongLong(&ok);
-                if (ok && oldIndex == node->catalogIndex())
-                    newRow = row;
-            }
-            if (newRow >= 0)
-                node->setCatalogIndex(newRow);
-            else
-                node->setFlag_CatalogIndexLocked(false);
-        }
+        FormTables::followLockedSizes(scenario->listNodes(), m_Catalog, ui->tableWidget_Records,
+                                      RecordColumn_OldIndex);
 }
 
 void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_Ok_clicked()

@@ -8,7 +8,6 @@
 #include <memory>
 
 class Data_Catalog_Node_ManholeAndCatchbasin;
-class QComboBox;
 class QPainterPath;
 class QPushButton;
 class QTableWidgetItem;
@@ -77,12 +76,11 @@ private:
     QStringList listMaterialNames() const;
     void addNewDropRecord(int row);
     void addNewRecord(int row);
-    void moveRecord(int from, int insertAt, int currentRowAfter);
+    void moveRecord(int step);
     void refreshRecordsTableMaterialsFromForm_RowAdded();
     void refreshRecordsTableMaterialsFromForm_RowRemoved(int removedRow);
     void refreshRecordsTableMaterialsFromForm_NameChanged();
     QPainterPath *lineworkForButton(const QPushButton *button) const;
-    QComboBox *materialBox(int row) const;
     QPushButton *addLineworkButton(int row, QPainterPath *linework);
     void removeRecordRow(int row);
     void runLineworkEditor(QPainterPath *linework);

@@ -2,6 +2,8 @@
 
 #include "CallTraceGuard.h"
 #include "Data/Data_ProjectOptions.h"
+#include "GUI/Forms/FormFields.h"
+#include "GUI/Forms/FormTables.h"
 #include "PopUpMessageManager.h"
 #include "UnitsManager.h"
 #include "ui_Form_LineworkEditor.h"
@@ -33,9 +35,7 @@ Form_LineworkEditor::Form_LineworkEditor(QPainterPath *linework, QWidget *parent
     : QDialog(CALL_TRACE_INIT(parent)), ui(std::make_unique<Ui::Form_LineworkEditor>()), m_Linework(linework)
 {
     ui->setupUi(this);
-    setModal(true);
-    setWindowTitle(QStringLiteral("Edit Linework Table"));
-    setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
+    FormFields::setUpDialog(this, QStringLiteral("Edit Linework Table"), false);
 
     // The note reads as part of the dialog, not as an input field.
     QTextEdit *note = ui->textEdit_Note;
@@ -120,17 +120,10 @@ void Form_LineworkEditor::formatTable()
     setPointTypeBox(0, LineworkPoint_StartNewPolyline);
     for (int row = 0; row < table->rowCount(); ++row) {
         for (int column = 1; column <= 2; ++column) {
-            QTableWidgetItem *item = table->item(row, column);
-            if (!item) {
-                item = new QTableWidgetItem();
-                table->setItem(row, column, item);
-            }
+            QTableWidgetItem *item = FormTables::itemAt(table, row, column);
             double value = 0.0;
-            const QString text =
-                lineworkCellNumber(item->text(), &value) ? QString::number(value, 'f', 2) : QString();
-            if (item->text() != text)
-                item->setText(text);
-            item->setTextAlignment(Qt::AlignCenter);
+            FormTables::showCentred(
+                item, lineworkCellNumber(item->text(), &value) ? QString::number(value, 'f', 2) : QString());
         }
     }
 }
@@ -138,28 +131,18 @@ void Form_LineworkEditor::formatTable()
 void Form_LineworkEditor::on_pushButton_InsertRow_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget;
-    const int row = table->currentRow();
-    if (row < 0)
-        return;
-    table->insertRow(row);
-    setPointTypeBox(row, row == 0 ? LineworkPoint_StartNewPolyline : LineworkPoint_AddPoint);
-    table->removeRow(table->rowCount() - 1);
-    formatTable();
+    const auto newPoint = [this](int row) {
+        setPointTypeBox(row, row == 0 ? LineworkPoint_StartNewPolyline : LineworkPoint_AddPoint);
+    };
+    if (FormTables::insertKeepingRowCount(ui->tableWidget, newPoint))
+        formatTable();
 }
 
 void Form_LineworkEditor::on_pushButton_DeleteRow_clicked()
 {
     CALL_TRACE_GUARD();
-    QTableWidget *table = ui->tableWidget;
-    const int row = table->currentRow();
-    const int column = table->currentColumn();
-    if (row < 0)
-        return;
-    table->removeRow(row);
-    table->insertRow(table->rowCount());
-    setPointTypeBox(table->rowCount() - 1, LineworkPoint_AddPoint);
-    table->setCurrentCell(row, column);
+    FormTables::removeKeepingRowCount(ui->tableWidget, ui->tableWidget->rowCount(),
+                                      [this](int row) { setPointTypeBox(row, LineworkPoint_AddPoint); });
 }
 
 void Form_LineworkEditor::on_pushButton_Clear_clicked()

@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 ComponentsPanel::ComponentsPanel(QWidget *parent)
     : QWidget(CALL_TRACE_INIT(parent)), m_Layout(new QVBoxLayout(this)), m_UndoRedoLayout(new QHBoxLayout()),
       m_CustomNodeTypeLayout(new QVBoxLayout()), m_UndoButton(new QPushButton(QStringLiteral("Undo"), this)),
@@ -58,6 +60,12 @@ ComponentsPanel::ComponentsPanel(QWidget *parent)
                                           QStringLiteral("Control Device"), QStringLiteral("O"));
     m_StorageButton = addToolButton(QStringLiteral("pushButton_StorageArea"), QStringLiteral("Storage"),
                                     QStringLiteral("S"));
+    // The tool buttons share one width: 110 pixels, or what the longest text needs in the font at hand.
+    int toolWidth = 110;
+    for (const QPair<QPushButton *, QString> &tool : std::as_const(m_ToolButtons))
+        toolWidth = std::max(toolWidth, tool.first->sizeHint().width());
+    for (const QPair<QPushButton *, QString> &tool : std::as_const(m_ToolButtons))
+        tool.first->setMaximumWidth(toolWidth);
     connect(m_UndoButton, &QPushButton::clicked, this, &ComponentsPanel::pushButton_Undo_Clicked);
     connect(m_RedoButton, &QPushButton::clicked, this, &ComponentsPanel::pushButton_Redo_Clicked);
     connect(m_PipeButton, &QPushButton::clicked, this, &ComponentsPanel::pushButton_Conduit_Pipe_Clicked);
@@ -87,7 +95,6 @@ QPushButton *ComponentsPanel::addToolButton(const QString &objectName, const QSt
     auto *button = new QPushButton(text, this);
     button->setObjectName(objectName);
     button->setToolTip(QStringLiteral("Add %1\nHotkey: %2").arg(text, hotkey));
-    button->setMaximumWidth(110);
     m_Layout->addWidget(button);
     m_ToolButtons.append({button, hotkey});
     return button;

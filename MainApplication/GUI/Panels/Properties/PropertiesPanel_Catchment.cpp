@@ -68,17 +68,6 @@ QLineEditWithUnits *PropertiesPanel_Catchment::newField(const QString &objectNam
     return field;
 }
 
-void PropertiesPanel_Catchment::setEditable(QLineEdit *field, bool editable)
-{
-    CALL_TRACE_GUARD();
-    if (editable) {
-        field->setReadOnly(false);
-        field->setPalette(QPalette());
-    } else {
-        makeShownOnly(field);
-    }
-}
-
 Data_Component_Catchment *PropertiesPanel_Catchment::catchment() const
 {
     CALL_TRACE_GUARD();

@@ -32,8 +32,6 @@ private:
     // The catchment of the first selected ID in the current scenario, null when it is not there.
     Data_Component_Catchment *catchment() const;
     QLineEditWithUnits *newField(const QString &objectName, UnitRole role);
-    // Editable on the default palette, or read-only and grey.
-    static void setEditable(QLineEdit *field, bool editable);
 
     QLineEdit *m_LineEdit_Name;
     QLineEditWithUnits *m_LineEdit_Area;

@@ -274,13 +274,9 @@ void PropertiesPanel_Conduit::refresh()
 
     const bool slopeLocked = conduit->flag_SlopeLocked();
     m_FormLayout->setRowVisible(m_LineEdit_TargetSlope, slopeLocked);
-    if (slopeLocked) {
+    if (slopeLocked)
         m_LineEdit_TargetSlope->setValue(conduit->targetSlope());
-        makeShownOnly(m_LineEdit_Slope);
-    } else {
-        m_LineEdit_Slope->setPalette(QPalette());
-        m_LineEdit_Slope->setReadOnly(false);
-    }
+    setEditable(m_LineEdit_Slope, !slopeLocked);
     setLockButton(m_LockButton_Slope, slopeLocked);
 
     if (conduit->isLengthAboveMax())

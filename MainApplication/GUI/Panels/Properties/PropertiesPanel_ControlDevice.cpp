@@ -194,17 +194,6 @@ Data_Component_ControlDevice *PropertiesPanel_ControlDevice::controlDevice() con
     return found.hasValue() ? found.value() : nullptr;
 }
 
-void PropertiesPanel_ControlDevice::setEditable(QLineEdit *field, bool editable)
-{
-    CALL_TRACE_GUARD();
-    if (editable) {
-        field->setReadOnly(false);
-        field->setPalette(QPalette());
-    } else {
-        makeShownOnly(field);
-    }
-}
-
 void PropertiesPanel_ControlDevice::refresh()
 {
     CALL_TRACE_GUARD();

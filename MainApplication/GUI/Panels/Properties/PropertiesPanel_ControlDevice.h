@@ -64,7 +64,6 @@ private:
     // it to values above 0. Then the panel shows the stored values again when refreshAfter.
     void editValue(QLineEditWithUnits *field, double stored, bool positiveOnly, bool refreshAfter,
                    const std::function<void(double)> &apply);
-    void setEditable(QLineEdit *field, bool editable);
 
     QLineEditWithUnits *newField(const QString &objectName, UnitRole role, bool showUnits);
     QComboBox *newCombo(const QString &objectName, const QStringList &items, int width);

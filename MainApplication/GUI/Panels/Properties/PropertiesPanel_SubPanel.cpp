@@ -92,6 +92,17 @@ void PropertiesPanel_SubPanel::makeShownOnly(QLineEdit *field)
     field->setPalette(greyPalette());
 }
 
+void PropertiesPanel_SubPanel::setEditable(QLineEdit *field, bool editable)
+{
+    CALL_TRACE_GUARD();
+    if (editable) {
+        field->setReadOnly(false);
+        field->setPalette(QPalette());
+    } else {
+        makeShownOnly(field);
+    }
+}
+
 QPushButton *PropertiesPanel_SubPanel::newLockButton(const QString &objectName)
 {
     CALL_TRACE_GUARD();

@@ -47,6 +47,8 @@ protected:
     static void setFixedWidthOf(QWidget *widget, int width);
     // Read-only and grey, for values that are only shown.
     static void makeShownOnly(QLineEdit *field);
+    // Editable on the default palette, or shown only.
+    static void setEditable(QLineEdit *field, bool editable);
     // A checkable lock button beside a field, icon by its state.
     QPushButton *newLockButton(const QString &objectName);
     static void setLockButton(QPushButton *button, bool locked);
