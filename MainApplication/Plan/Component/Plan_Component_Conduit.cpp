@@ -23,7 +23,6 @@
 #include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_PathManager.h"
 #include "Plan/Plan_Pens.h"
-#include "Plan/Plan_Scene.h"
 #include "Plan/Plan_SnapManager.h"
 #include "PrimitiveCollisionShape.h"
 #include "ProgramManager.h"
@@ -98,11 +97,9 @@ double planConduitPreviewNodeAngle(Plan_Component_Node *nodePlan, Data_Component
 
 } // namespace
 
-Plan_Component_Conduit::Plan_Component_Conduit(ComponentID id) : Plan_Component(CALL_TRACE_INIT(id))
+Plan_Component_Conduit::Plan_Component_Conduit(ComponentID id)
+    : Plan_Component_Path(CALL_TRACE_INIT(id), k_PlanConduitZValue)
 {
-    Plan_Scene::addItem(this);
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setZValue(k_PlanConduitZValue);
     updateFromData();
 }
 
@@ -257,47 +254,12 @@ void Plan_Component_Conduit::updateFromData()
     updateGripPosition();
 }
 
-void Plan_Component_Conduit::displayNoIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = false;
-    update();
-}
-
-void Plan_Component_Conduit::displayHavingIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = true;
-    update();
-}
-
 void Plan_Component_Conduit::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
     // The wall lines enclose nothing: only the arrowhead fills.
     painter->fillPath(path(), QBrush(Qt::black));
-}
-
-void Plan_Component_Conduit::displayUnselected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(false);
-    setPen(QPen());
-    deleteGrips();
-    update();
-}
-
-void Plan_Component_Conduit::displaySelected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(true);
-    // Never drawn with: it widens the bounding rectangle to the highlight's 8 pixels.
-    QPen wide;
-    wide.setWidth(8);
-    setPen(wide);
-    createGrips();
-    update();
 }
 
 void Plan_Component_Conduit::showGhost()

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Maybe.h"
-#include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Path.h"
 
-#include <QGraphicsPathItem>
 #include <QPointF>
 
 class Data_Catalog;
@@ -15,7 +14,7 @@ class PrimitiveCollisionShape;
 // A conduit on the plan: its wall lines (or its centre line when drawn schematically) from the
 // outline of its upstream node to that of its downstream node, or to the main conduit's near wall
 // for a lateral, with a filled arrowhead at the downstream end. The path is in scene coordinates.
-class Plan_Component_Conduit : public Plan_Component, public QGraphicsPathItem
+class Plan_Component_Conduit : public Plan_Component_Path
 {
 public:
     explicit Plan_Component_Conduit(ComponentID id);
@@ -37,11 +36,7 @@ public:
                                           double &outerWidth);
 
     void updateFromData() override;
-    void displayNoIssue() override;
-    void displayHavingIssue() override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void displayUnselected() override;
-    void displaySelected() override;
     void showGhost() override;
     void hideGhost() override;
     void createGrips() override;

@@ -20,7 +20,6 @@
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_Pens.h"
-#include "Plan/Plan_Scene.h"
 #include "Plan/Plan_SnapManager.h"
 #include "Data/Data_Scenario.h"
 #include "ProgramManager.h"
@@ -47,11 +46,9 @@ QList<Plan_Component *> planNodeConduitItems(const QList<Data_Component_Conduit 
 
 } // namespace
 
-Plan_Component_Node::Plan_Component_Node(ComponentID id) : Plan_Component(CALL_TRACE_INIT(id))
+Plan_Component_Node::Plan_Component_Node(ComponentID id)
+    : Plan_Component_Path(CALL_TRACE_INIT(id), k_PlanNodeZValue)
 {
-    Plan_Scene::addItem(this);
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setZValue(k_PlanNodeZValue);
     updateFromData();
 }
 
@@ -239,43 +236,10 @@ void Plan_Component_Node::updateFromData()
     updateGripPosition();
 }
 
-void Plan_Component_Node::displayNoIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = false;
-    update();
-}
-
-void Plan_Component_Node::displayHavingIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = true;
-    update();
-}
-
 void Plan_Component_Node::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
-}
-
-void Plan_Component_Node::displayUnselected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(false);
-    setPen(QPen());
-    deleteGrips();
-}
-
-void Plan_Component_Node::displaySelected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(true);
-    // Never drawn with: it widens the bounding rectangle to the highlight's 8 pixels.
-    QPen wide;
-    wide.setWidth(8);
-    setPen(wide);
-    createGrips();
 }
 
 void Plan_Component_Node::showGhost()

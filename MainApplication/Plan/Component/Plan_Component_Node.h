@@ -1,9 +1,8 @@
 #pragma once
 
 #include "Maybe.h"
-#include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Path.h"
 
-#include <QGraphicsPathItem>
 #include <QPainterPath>
 
 class Data_Catalog;
@@ -13,7 +12,7 @@ class Plan_Component_NodeLabel;
 // A node on the plan: the outline of its walls and the linework of its catalog and custom node
 // type, turned by its rotation, drawn about the node's position. Moving it (its position grip)
 // previews its conduits and the far nodes that turn to face them; its rotation grip turns it.
-class Plan_Component_Node : public Plan_Component, public QGraphicsPathItem
+class Plan_Component_Node : public Plan_Component_Path
 {
 public:
     explicit Plan_Component_Node(ComponentID id);
@@ -51,11 +50,7 @@ public:
     void previewRotation(const QPointF &otherEnd, quint32 direction);
 
     void updateFromData() override;
-    void displayNoIssue() override;
-    void displayHavingIssue() override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void displayUnselected() override;
-    void displaySelected() override;
     void showGhost() override;
     void hideGhost() override;
     void createGrips() override;
