@@ -2,9 +2,8 @@
 
 #include "CallTraceGuard.h"
 #include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Label.h"
 #include "Plan/Grip/Plan_GripManager.h"
-#include "Plan/Component/Plan_Component_ConduitLabel.h"
-#include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Plan_ComponentPreviewManager.h"
@@ -234,8 +233,7 @@ QList<QGraphicsItem *> Plan_Scene::getItemsIntersectingWithBox(const QRectF &box
     result.reserve(candidates.size());
     for (QGraphicsItem *item : candidates) {
         if (dynamic_cast<const Plan_Grip_Node_Rotation *>(item) ||
-            dynamic_cast<const Plan_Component_NodeLabel *>(item) ||
-            dynamic_cast<const Plan_Component_ConduitLabel *>(item)) {
+            dynamic_cast<const Plan_Component_Label *>(item)) {
             // Scaled (and turned): their unmapped paths say nothing, so Qt's word stands.
             result.append(item);
         } else if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
