@@ -167,6 +167,17 @@ QList<Plan_Component_Link *> Plan_Component_Node::listPlanLinksDS()
     return items;
 }
 
+void Plan_Component_Node::restoreLinks()
+{
+    CALL_TRACE_GUARD();
+    PlanManager::Links::update(m_ComponentID);
+    PlanManager::Links::hideGhosts(m_ComponentID);
+    for (Plan_Component_Link *link : listPlanLinksDS()) {
+        link->updateFromData();
+        link->hideGhost();
+    }
+}
+
 bool Plan_Component_Node::canPreviewRotation(Plan_Component *conduitPlan)
 {
     CALL_TRACE_GUARD();

@@ -40,6 +40,9 @@ public:
     QList<Plan_Component *> listPlanConduitsDS();
     // The items of the links that start at the node, in the data's order.
     QList<Plan_Component_Link *> listPlanLinksDS();
+    // After a cancelled move or turn: the links into and out of the node are drawn from the data
+    // again, without their ghosts.
+    void restoreLinks();
     // Whether the node may turn to face the conduit item while it is dragged: unlocked, not
     // lateral, and no conduit or that conduit alone.
     bool canPreviewRotation(Plan_Component *conduitPlan);
