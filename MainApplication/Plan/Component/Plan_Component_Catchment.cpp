@@ -112,18 +112,11 @@ void Plan_Component_Catchment::paint(QPainter *painter, const QStyleOptionGraphi
 {
     CALL_TRACE_GUARD();
     const double r = bubbleRadius();
-    QPen white(Qt::white);
-    white.setCosmetic(true);
-    painter->setPen(white);
-    painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    setUpFillPainter(painter);
     painter->drawEllipse(QRectF(-r, -r, 2.0 * r, 2.0 * r));
 
-    QPen text(m_HasIssue ? Qt::red : Qt::black);
-    text.setCosmetic(true);
-    painter->setPen(text);
-    painter->setBrush(Qt::NoBrush);
     const QFont font = FontManager::planLableFont();
-    painter->setFont(font);
+    setUpTextPainter(painter, font);
     QRectF areaRect;
     QRectF runoffRect;
     double s = 1.0;

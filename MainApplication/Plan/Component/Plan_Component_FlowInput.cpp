@@ -92,10 +92,7 @@ void Plan_Component_FlowInput::updateFromData()
 void Plan_Component_FlowInput::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
-    QPen white(Qt::white);
-    white.setCosmetic(true);
-    painter->setPen(white);
-    painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    setUpFillPainter(painter);
     painter->drawPath(path());
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
 
@@ -104,11 +101,7 @@ void Plan_Component_FlowInput::paint(QPainter *painter, const QStyleOptionGraphi
     const double fw = QFontMetricsF(font).horizontalAdvance(m_FlowText);
     if (!(fw > 0.0))
         return;
-    QPen text(m_HasIssue ? Qt::red : Qt::black);
-    text.setCosmetic(true);
-    painter->setPen(text);
-    painter->setBrush(Qt::NoBrush);
-    painter->setFont(font);
+    setUpTextPainter(painter, font);
     const double s = 0.9 * w / fw;
     const double u = w / s;
     painter->save();

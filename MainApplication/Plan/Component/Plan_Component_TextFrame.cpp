@@ -7,6 +7,8 @@
 #include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_Pens.h"
 
+#include <QPainter>
+
 namespace {
 
 constexpr int k_PlanTextFrameGripPosition = 0;
@@ -75,4 +77,23 @@ void Plan_Component_TextFrame::deleteGrips()
     CALL_TRACE_GUARD();
     Plan_GripManager::deleteGrip(this, k_PlanTextFrameGripPosition);
     Plan_GripManager::deleteGrip(this, k_PlanTextFrameGripOutlet);
+}
+
+void Plan_Component_TextFrame::setUpFillPainter(QPainter *painter)
+{
+    CALL_TRACE_GUARD();
+    QPen white(Qt::white);
+    white.setCosmetic(true);
+    painter->setPen(white);
+    painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+}
+
+void Plan_Component_TextFrame::setUpTextPainter(QPainter *painter, const QFont &font) const
+{
+    CALL_TRACE_GUARD();
+    QPen text(m_HasIssue ? Qt::red : Qt::black);
+    text.setCosmetic(true);
+    painter->setPen(text);
+    painter->setBrush(Qt::NoBrush);
+    painter->setFont(font);
 }

@@ -4,6 +4,7 @@
 #include "Plan/Component/Plan_Component_Path.h"
 
 class Data_Component_Link;
+class QFont;
 class Plan_Grip;
 
 // The kinds drawn as a white frame holding their values as text (the catchment's bubble, the flow
@@ -33,4 +34,9 @@ protected:
     virtual Plan_Grip *newUnassignedOutletGrip() = 0;
     // How far below the centre the outlet grip sits.
     virtual double outletGripDrop() const = 0;
+
+    // The white fill of the frame: its pen and brush.
+    static void setUpFillPainter(QPainter *painter);
+    // The texts: black, red while flagged, unfilled, in the font.
+    void setUpTextPainter(QPainter *painter, const QFont &font) const;
 };
