@@ -20,9 +20,7 @@
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
-#include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_PathManager.h"
-#include "Plan/Plan_Pens.h"
 #include "Plan/Plan_SnapManager.h"
 #include "PrimitiveCollisionShape.h"
 #include "ProgramManager.h"
@@ -262,29 +260,13 @@ void Plan_Component_Conduit::paint(QPainter *painter, const QStyleOptionGraphics
     painter->fillPath(path(), QBrush(Qt::black));
 }
 
-void Plan_Component_Conduit::showGhost()
+QBrush Plan_Component_Conduit::ghostBrush() const
 {
     CALL_TRACE_GUARD();
-    auto *ghost = new QGraphicsPathItem(path());
-    ghost->setPen(Plan_Pens::componentGhostPen());
-    ghost->setBrush(QBrush(Qt::lightGray));
-    Plan_GhostManager::addGhost(this, ghost);
-    if (Plan_Component_ConduitLabel *label = labelItem())
-        label->setColour(Qt::lightGray);
+    return QBrush(Qt::lightGray);
 }
 
-void Plan_Component_Conduit::hideGhost()
-{
-    CALL_TRACE_GUARD();
-    Plan_GhostManager::deleteGhost(this);
-    // A closing project's labels are going: nothing to recolour.
-    if (ProgramManager::programState() == ProgramState::ClosingProject)
-        return;
-    if (Plan_Component_ConduitLabel *label = labelItem())
-        label->setColour(Qt::black);
-}
-
-Plan_Component_ConduitLabel *Plan_Component_Conduit::labelItem()
+Plan_Component_Label *Plan_Component_Conduit::labelItem()
 {
     CALL_TRACE_GUARD();
     Maybe<Data_Component_Conduit *> found = conduitData();

@@ -7,7 +7,6 @@
 
 class Data_Catalog;
 class Data_Component_Conduit;
-class Plan_Component_ConduitLabel;
 class Plan_Component_Node;
 class PrimitiveCollisionShape;
 
@@ -37,8 +36,6 @@ public:
 
     void updateFromData() override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void showGhost() override;
-    void hideGhost() override;
     void createGrips() override;
     void updateGripPosition() override;
     void deleteGrips() override;
@@ -46,10 +43,13 @@ public:
     void updatePreview() override;
     void applyPreview() override;
 
+protected:
+    Plan_Component_Label *labelItem() override;
+    // Light grey: it fills the arrowhead.
+    QBrush ghostBrush() const override;
+
 private:
     Maybe<Data_Component_Conduit *> conduitData() const;
-    // The item of the conduit's label, or null.
-    Plan_Component_ConduitLabel *labelItem();
     // How far before a lateral's junction point the lateral stops: the main conduit's half width.
     static double lateralCutDistance(Data_Component_Conduit *conduit);
     // Builds and sets the path between the two points and the two shapes (the downstream shape is

@@ -14,7 +14,6 @@
 #include "Plan/Component/Plan_Component_FlowInput.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_Link.h"
-#include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_PathManager.h"
 #include "Plan/Plan_Pens.h"
 #include "PopUpMessageManager.h"
@@ -252,20 +251,6 @@ void Plan_Component_Link::paint(QPainter *painter, const QStyleOptionGraphicsIte
     pen.setColor(Qt::blue);
     painter->setPen(pen);
     painter->drawPath(path());
-}
-
-void Plan_Component_Link::showGhost()
-{
-    CALL_TRACE_GUARD();
-    auto *ghost = new QGraphicsPathItem(path());
-    ghost->setPen(Plan_Pens::componentGhostPen());
-    Plan_GhostManager::addGhost(this, ghost);
-}
-
-void Plan_Component_Link::hideGhost()
-{
-    CALL_TRACE_GUARD();
-    Plan_GhostManager::deleteGhost(this);
 }
 
 void Plan_Component_Link::createGrips()

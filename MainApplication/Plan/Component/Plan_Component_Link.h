@@ -27,8 +27,6 @@ public:
 
     void updateFromData() override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void showGhost() override;
-    void hideGhost() override;
     void createGrips() override;
     void updateGripPosition() override;
     void deleteGrips() override;

@@ -18,8 +18,6 @@
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
-#include "Plan/Plan_GhostManager.h"
-#include "Plan/Plan_Pens.h"
 #include "Plan/Plan_SnapManager.h"
 #include "Data/Data_Scenario.h"
 #include "ProgramManager.h"
@@ -253,29 +251,7 @@ void Plan_Component_Node::paint(QPainter *painter, const QStyleOptionGraphicsIte
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
 }
 
-void Plan_Component_Node::showGhost()
-{
-    CALL_TRACE_GUARD();
-    auto *ghost = new QGraphicsPathItem(path());
-    ghost->setPos(scenePos());
-    ghost->setPen(Plan_Pens::componentGhostPen());
-    Plan_GhostManager::addGhost(this, ghost);
-    if (Plan_Component_NodeLabel *label = labelItem())
-        label->setColour(Qt::lightGray);
-}
-
-void Plan_Component_Node::hideGhost()
-{
-    CALL_TRACE_GUARD();
-    Plan_GhostManager::deleteGhost(this);
-    // A closing project's labels are going: nothing to recolour.
-    if (ProgramManager::programState() == ProgramState::ClosingProject)
-        return;
-    if (Plan_Component_NodeLabel *label = labelItem())
-        label->setColour(Qt::black);
-}
-
-Plan_Component_NodeLabel *Plan_Component_Node::labelItem()
+Plan_Component_Label *Plan_Component_Node::labelItem()
 {
     CALL_TRACE_GUARD();
     Maybe<Data_Component_Node *> found = nodeData();

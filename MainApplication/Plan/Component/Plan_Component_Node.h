@@ -7,7 +7,6 @@
 
 class Data_Catalog;
 class Data_Component_Node;
-class Plan_Component_NodeLabel;
 
 // A node on the plan: the outline of its walls and the linework of its catalog and custom node
 // type, turned by its rotation, drawn about the node's position. Moving it (its position grip)
@@ -54,8 +53,6 @@ public:
 
     void updateFromData() override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void showGhost() override;
-    void hideGhost() override;
     void createGrips() override;
     void updateGripPosition() override;
     void deleteGrips() override;
@@ -63,11 +60,12 @@ public:
     void updatePreview() override;
     void applyPreview() override;
 
+protected:
+    Plan_Component_Label *labelItem() override;
+
 private:
     // The node in the current scenario of the active project, if it is there.
     Maybe<Data_Component_Node *> nodeData() const;
-    // The item of the node's label, or null.
-    Plan_Component_NodeLabel *labelItem();
     bool isOwnGripActive(int index);
     // A lateral node follows the foot of the perpendicular from its lateral's upstream node onto
     // its main conduit: live while another item's grip is dragged, as a command when applied.

@@ -1,7 +1,11 @@
 #include "Plan_Component_Path.h"
 
 #include "CallTraceGuard.h"
+#include "Plan/Component/Plan_Component_Label.h"
+#include "Plan/Plan_GhostManager.h"
+#include "Plan/Plan_Pens.h"
 #include "Plan/Plan_Scene.h"
+#include "ProgramManager.h"
 
 #include <QPen>
 
@@ -45,4 +49,39 @@ void Plan_Component_Path::displaySelected()
     setPen(wide);
     createGrips();
     update();
+}
+
+void Plan_Component_Path::showGhost()
+{
+    CALL_TRACE_GUARD();
+    auto *ghost = new QGraphicsPathItem(path());
+    ghost->setPos(scenePos());
+    ghost->setPen(Plan_Pens::componentGhostPen());
+    ghost->setBrush(ghostBrush());
+    Plan_GhostManager::addGhost(this, ghost);
+    if (Plan_Component_Label *label = labelItem())
+        label->setColour(Qt::lightGray);
+}
+
+void Plan_Component_Path::hideGhost()
+{
+    CALL_TRACE_GUARD();
+    Plan_GhostManager::deleteGhost(this);
+    // A closing project's labels are going: nothing to recolour.
+    if (ProgramManager::programState() == ProgramState::ClosingProject)
+        return;
+    if (Plan_Component_Label *label = labelItem())
+        label->setColour(Qt::black);
+}
+
+Plan_Component_Label *Plan_Component_Path::labelItem()
+{
+    CALL_TRACE_GUARD();
+    return nullptr;
+}
+
+QBrush Plan_Component_Path::ghostBrush() const
+{
+    CALL_TRACE_GUARD();
+    return QBrush();
 }

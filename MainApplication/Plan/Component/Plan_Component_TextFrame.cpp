@@ -4,8 +4,6 @@
 #include "Data/Component/Data_Component_Link.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
-#include "Plan/Plan_GhostManager.h"
-#include "Plan/Plan_Pens.h"
 
 #include <QPainter>
 
@@ -35,21 +33,6 @@ Plan_Component *Plan_Component_TextFrame::planLink()
     if (!link.hasValue() || !link.value())
         return nullptr;
     return PlanManager::getPlanComponent(link.value()->id());
-}
-
-void Plan_Component_TextFrame::showGhost()
-{
-    CALL_TRACE_GUARD();
-    auto *ghost = new QGraphicsPathItem(path());
-    ghost->setPos(scenePos());
-    ghost->setPen(Plan_Pens::componentGhostPen());
-    Plan_GhostManager::addGhost(this, ghost);
-}
-
-void Plan_Component_TextFrame::hideGhost()
-{
-    CALL_TRACE_GUARD();
-    Plan_GhostManager::deleteGhost(this);
 }
 
 void Plan_Component_TextFrame::createGrips()

@@ -20,8 +20,6 @@ public:
     // The item of the component's outlet link, or null.
     Plan_Component *planLink();
 
-    void showGhost() override;
-    void hideGhost() override;
     void createGrips() override;
     void updateGripPosition() override;
     void deleteGrips() override;
