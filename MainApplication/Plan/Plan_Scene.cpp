@@ -2,9 +2,8 @@
 
 #include "CallTraceGuard.h"
 #include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Label.h"
 #include "Plan/Grip/Plan_GripManager.h"
-#include "Plan/Component/Plan_Component_ConduitLabel.h"
-#include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Plan_ComponentPreviewManager.h"
@@ -77,6 +76,25 @@ QList<Plan_Component *> planComponentsAmong(const QList<QGraphicsItem *> &items)
         if (auto *component = dynamic_cast<Plan_Component *>(item))
             result.append(component);
     return result;
+}
+
+// With no grip held and no tool drawing, the default state takes the event. Otherwise the snap (on
+// moves), the held grip and then the tool: each active one takes the same event in turn.
+template <typename Event>
+void planSceneRouteEvent(Event *event, void (*toDefaultState)(Event *), void (*toSnap)(Event *),
+                         void (*toGrip)(Event *), void (*toTool)(Event *))
+{
+    CALL_TRACE_GUARD();
+    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
+        toDefaultState(event);
+        return;
+    }
+    if (toSnap && Plan_SnapManager::isActive())
+        toSnap(event);
+    if (Plan_GripManager::isActive())
+        toGrip(event);
+    if (Plan_ComponentPreviewManager::isActive())
+        toTool(event);
 }
 
 } // namespace
@@ -234,8 +252,7 @@ QList<QGraphicsItem *> Plan_Scene::getItemsIntersectingWithBox(const QRectF &box
     result.reserve(candidates.size());
     for (QGraphicsItem *item : candidates) {
         if (dynamic_cast<const Plan_Grip_Node_Rotation *>(item) ||
-            dynamic_cast<const Plan_Component_NodeLabel *>(item) ||
-            dynamic_cast<const Plan_Component_ConduitLabel *>(item)) {
+            dynamic_cast<const Plan_Component_Label *>(item)) {
             // Scaled (and turned): their unmapped paths say nothing, so Qt's word stands.
             result.append(item);
         } else if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
@@ -311,15 +328,9 @@ void Plan_Scene::keyPressEvent(QKeyEvent *event)
     CALL_TRACE_GUARD();
     if (!m_Active)
         return;
-    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
-        Plan_State_Default::keyPressEvent(event);
-        return;
-    }
-    if (Plan_GripManager::isActive())
-        Plan_GripManager::keyPressEvent(event);
-    // Both may take the same event, the grip first.
-    if (Plan_ComponentPreviewManager::isActive())
-        Plan_ComponentPreviewManager::keyPressEvent(event);
+    planSceneRouteEvent<QKeyEvent>(event, Plan_State_Default::keyPressEvent, nullptr,
+                                   Plan_GripManager::keyPressEvent,
+                                   Plan_ComponentPreviewManager::keyPressEvent);
 }
 
 void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -329,14 +340,9 @@ void Plan_Scene::mousePressEvent(QGraphicsSceneMouseEvent *event)
     event->accept();
     if (!m_Active)
         return;
-    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
-        Plan_State_Default::mousePressEvent(event);
-        return;
-    }
-    if (Plan_GripManager::isActive())
-        Plan_GripManager::mousePressEvent(event);
-    if (Plan_ComponentPreviewManager::isActive())
-        Plan_ComponentPreviewManager::mousePressEvent(event);
+    planSceneRouteEvent<QGraphicsSceneMouseEvent>(event, Plan_State_Default::mousePressEvent, nullptr,
+                                                  Plan_GripManager::mousePressEvent,
+                                                  Plan_ComponentPreviewManager::mousePressEvent);
 }
 
 void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
@@ -345,14 +351,7 @@ void Plan_Scene::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
     if (!m_Active)
         return;
     m_MousePosition = event->scenePos();
-    if (Plan_GripManager::isNotActive() && Plan_ComponentPreviewManager::isNotActive()) {
-        Plan_State_Default::mouseMoveEvent(event);
-        return;
-    }
-    if (Plan_SnapManager::isActive())
-        Plan_SnapManager::mouseMoveEvent(event);
-    if (Plan_GripManager::isActive())
-        Plan_GripManager::mouseMoveEvent(event);
-    if (Plan_ComponentPreviewManager::isActive())
-        Plan_ComponentPreviewManager::mouseMoveEvent(event);
+    planSceneRouteEvent<QGraphicsSceneMouseEvent>(
+        event, Plan_State_Default::mouseMoveEvent, Plan_SnapManager::mouseMoveEvent,
+        Plan_GripManager::mouseMoveEvent, Plan_ComponentPreviewManager::mouseMoveEvent);
 }

@@ -2,18 +2,12 @@
 
 #include "CallTraceGuard.h"
 #include "Data/Component/Data_Component_Catchment.h"
-#include "Data/Component/Data_Component_Link.h"
 #include "Data/Data_ProjectOptions.h"
 #include "DataGetter.h"
 #include "FontManager.h"
-#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_Catchment_Position.h"
 #include "Plan/Grip/Plan_Grip_Catchment_UnassignedOutlet.h"
-#include "Plan/PlanManager.h"
-#include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_PathManager.h"
-#include "Plan/Plan_Pens.h"
-#include "Plan/Plan_Scene.h"
 #include "UnitsManager.h"
 
 #include <QFontMetricsF>
@@ -22,24 +16,13 @@
 namespace {
 
 constexpr double k_PlanCatchmentZValue = 8.0;
-constexpr int k_PlanCatchmentGripPosition = 0;
-constexpr int k_PlanCatchmentGripOutlet = 1;
 
 } // namespace
 
-Plan_Component_Catchment::Plan_Component_Catchment(ComponentID id) : Plan_Component(CALL_TRACE_INIT(id))
+Plan_Component_Catchment::Plan_Component_Catchment(ComponentID id)
+    : Plan_Component_TextFrame(CALL_TRACE_INIT(id), k_PlanCatchmentZValue)
 {
-    Plan_Scene::addItem(this);
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setZValue(k_PlanCatchmentZValue);
     updateFromData();
-}
-
-Plan_Component_Catchment::~Plan_Component_Catchment()
-{
-    CALL_TRACE_GUARD();
-    hideGhost();
-    deleteGrips();
 }
 
 double Plan_Component_Catchment::bubbleRadius()
@@ -78,14 +61,32 @@ void Plan_Component_Catchment::drawTextParameters(const QFont &font, QRectF &are
     runoffCoefRect = QRectF(-h, 0.68 * h, 2.0 * h, -0.6 * h);
 }
 
-Plan_Component *Plan_Component_Catchment::planLink()
+Maybe<Data_Component_Link *> Plan_Component_Catchment::dataLink()
 {
     CALL_TRACE_GUARD();
     Maybe<Data_Component_Catchment *> catchment =
         DataGetter::Component::catchment(m_ComponentID, currentScenario());
-    if (!catchment.hasValue() || !catchment.value()->link())
-        return nullptr;
-    return PlanManager::getPlanComponent(catchment.value()->link()->id());
+    if (!catchment.hasValue())
+        return Maybe<Data_Component_Link *>();
+    return catchment.value()->link();
+}
+
+Plan_Grip *Plan_Component_Catchment::newPositionGrip()
+{
+    CALL_TRACE_GUARD();
+    return new Plan_Grip_Catchment_Position(this);
+}
+
+Plan_Grip *Plan_Component_Catchment::newUnassignedOutletGrip()
+{
+    CALL_TRACE_GUARD();
+    return new Plan_Grip_Catchment_UnassignedOutlet(this);
+}
+
+double Plan_Component_Catchment::outletGripDrop() const
+{
+    CALL_TRACE_GUARD();
+    return bubbleRadius();
 }
 
 void Plan_Component_Catchment::updateFromData()
@@ -107,36 +108,15 @@ void Plan_Component_Catchment::updateFromData()
     updateGripPosition();
 }
 
-void Plan_Component_Catchment::displayNoIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = false;
-    update();
-}
-
-void Plan_Component_Catchment::displayHavingIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = true;
-    update();
-}
-
 void Plan_Component_Catchment::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
     const double r = bubbleRadius();
-    QPen white(Qt::white);
-    white.setCosmetic(true);
-    painter->setPen(white);
-    painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    setUpFillPainter(painter);
     painter->drawEllipse(QRectF(-r, -r, 2.0 * r, 2.0 * r));
 
-    QPen text(m_HasIssue ? Qt::red : Qt::black);
-    text.setCosmetic(true);
-    painter->setPen(text);
-    painter->setBrush(Qt::NoBrush);
     const QFont font = FontManager::planLableFont();
-    painter->setFont(font);
+    setUpTextPainter(painter, font);
     QRectF areaRect;
     QRectF runoffRect;
     double s = 1.0;
@@ -155,67 +135,4 @@ void Plan_Component_Catchment::paint(QPainter *painter, const QStyleOptionGraphi
         m_RunoffCoefText);
     painter->restore();
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
-}
-
-void Plan_Component_Catchment::displayUnselected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(false);
-    setPen(QPen());
-    deleteGrips();
-}
-
-void Plan_Component_Catchment::displaySelected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(true);
-    // Never drawn with: it widens the bounding rectangle to the highlight's 8 pixels.
-    QPen wide;
-    wide.setWidth(8);
-    setPen(wide);
-    createGrips();
-}
-
-void Plan_Component_Catchment::showGhost()
-{
-    CALL_TRACE_GUARD();
-    auto *ghost = new QGraphicsPathItem(path());
-    ghost->setPos(scenePos());
-    ghost->setPen(Plan_Pens::componentGhostPen());
-    Plan_GhostManager::addGhost(this, ghost);
-}
-
-void Plan_Component_Catchment::hideGhost()
-{
-    CALL_TRACE_GUARD();
-    Plan_GhostManager::deleteGhost(this);
-}
-
-void Plan_Component_Catchment::createGrips()
-{
-    CALL_TRACE_GUARD();
-    Plan_GripManager::addGrip(this, new Plan_Grip_Catchment_Position(this), k_PlanCatchmentGripPosition);
-    Maybe<Data_Component_Catchment *> catchment =
-        DataGetter::Component::catchment(m_ComponentID, currentScenario());
-    if (!catchment.hasValue())
-        return;
-    if (!catchment.value()->outlet())
-        Plan_GripManager::addGrip(this, new Plan_Grip_Catchment_UnassignedOutlet(this),
-                                  k_PlanCatchmentGripOutlet);
-    updateGripPosition();
-}
-
-void Plan_Component_Catchment::updateGripPosition()
-{
-    CALL_TRACE_GUARD();
-    Plan_GripManager::setGripPosition(this, scenePos(), k_PlanCatchmentGripPosition);
-    Plan_GripManager::setGripPosition(this, scenePos() - QPointF(0.0, bubbleRadius()),
-                                      k_PlanCatchmentGripOutlet);
-}
-
-void Plan_Component_Catchment::deleteGrips()
-{
-    CALL_TRACE_GUARD();
-    Plan_GripManager::deleteGrip(this, k_PlanCatchmentGripPosition);
-    Plan_GripManager::deleteGrip(this, k_PlanCatchmentGripOutlet);
 }

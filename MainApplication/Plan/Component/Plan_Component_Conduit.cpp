@@ -20,10 +20,7 @@
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
-#include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_PathManager.h"
-#include "Plan/Plan_Pens.h"
-#include "Plan/Plan_Scene.h"
 #include "Plan/Plan_SnapManager.h"
 #include "PrimitiveCollisionShape.h"
 #include "ProgramManager.h"
@@ -98,11 +95,9 @@ double planConduitPreviewNodeAngle(Plan_Component_Node *nodePlan, Data_Component
 
 } // namespace
 
-Plan_Component_Conduit::Plan_Component_Conduit(ComponentID id) : Plan_Component(CALL_TRACE_INIT(id))
+Plan_Component_Conduit::Plan_Component_Conduit(ComponentID id)
+    : Plan_Component_Path(CALL_TRACE_INIT(id), k_PlanConduitZValue)
 {
-    Plan_Scene::addItem(this);
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setZValue(k_PlanConduitZValue);
     updateFromData();
 }
 
@@ -267,20 +262,6 @@ void Plan_Component_Conduit::updateFromData()
     updateGripPosition();
 }
 
-void Plan_Component_Conduit::displayNoIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = false;
-    update();
-}
-
-void Plan_Component_Conduit::displayHavingIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = true;
-    update();
-}
-
 void Plan_Component_Conduit::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
@@ -289,50 +270,13 @@ void Plan_Component_Conduit::paint(QPainter *painter, const QStyleOptionGraphics
     painter->fillPath(m_Arrowhead, QBrush(Qt::black));
 }
 
-void Plan_Component_Conduit::displayUnselected()
+QBrush Plan_Component_Conduit::ghostBrush() const
 {
     CALL_TRACE_GUARD();
-    setSelected(false);
-    setPen(QPen());
-    deleteGrips();
-    update();
+    return QBrush(Qt::lightGray);
 }
 
-void Plan_Component_Conduit::displaySelected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(true);
-    // Never drawn with: it widens the bounding rectangle to the highlight's 8 pixels.
-    QPen wide;
-    wide.setWidth(8);
-    setPen(wide);
-    createGrips();
-    update();
-}
-
-void Plan_Component_Conduit::showGhost()
-{
-    CALL_TRACE_GUARD();
-    auto *ghost = new QGraphicsPathItem(path());
-    ghost->setPen(Plan_Pens::componentGhostPen());
-    ghost->setBrush(QBrush(Qt::lightGray));
-    Plan_GhostManager::addGhost(this, ghost);
-    if (Plan_Component_ConduitLabel *label = labelItem())
-        label->setColour(Qt::lightGray);
-}
-
-void Plan_Component_Conduit::hideGhost()
-{
-    CALL_TRACE_GUARD();
-    Plan_GhostManager::deleteGhost(this);
-    // A closing project's labels are going: nothing to recolour.
-    if (ProgramManager::programState() == ProgramState::ClosingProject)
-        return;
-    if (Plan_Component_ConduitLabel *label = labelItem())
-        label->setColour(Qt::black);
-}
-
-Plan_Component_ConduitLabel *Plan_Component_Conduit::labelItem()
+Plan_Component_Label *Plan_Component_Conduit::labelItem()
 {
     CALL_TRACE_GUARD();
     Maybe<Data_Component_Conduit *> found = conduitData();

@@ -1,21 +1,19 @@
 #pragma once
 
 #include "Maybe.h"
-#include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Path.h"
 
-#include <QGraphicsPathItem>
 #include <QPointF>
 
 class Data_Catalog;
 class Data_Component_Conduit;
-class Plan_Component_ConduitLabel;
 class Plan_Component_Node;
 class PrimitiveCollisionShape;
 
 // A conduit on the plan: its wall lines (or its centre line when drawn schematically) from the
 // outline of its upstream node to that of its downstream node, or to the main conduit's near wall
 // for a lateral, with a filled arrowhead at the downstream end. The path is in scene coordinates.
-class Plan_Component_Conduit : public Plan_Component, public QGraphicsPathItem
+class Plan_Component_Conduit : public Plan_Component_Path
 {
 public:
     explicit Plan_Component_Conduit(ComponentID id);
@@ -37,13 +35,7 @@ public:
                                           double &outerWidth);
 
     void updateFromData() override;
-    void displayNoIssue() override;
-    void displayHavingIssue() override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void displayUnselected() override;
-    void displaySelected() override;
-    void showGhost() override;
-    void hideGhost() override;
     void createGrips() override;
     void updateGripPosition() override;
     void deleteGrips() override;
@@ -51,10 +43,13 @@ public:
     void updatePreview() override;
     void applyPreview() override;
 
+protected:
+    Plan_Component_Label *labelItem() override;
+    // Light grey: it fills the arrowhead.
+    QBrush ghostBrush() const override;
+
 private:
     Maybe<Data_Component_Conduit *> conduitData() const;
-    // The item of the conduit's label, or null.
-    Plan_Component_ConduitLabel *labelItem();
     // How far before a lateral's junction point the lateral stops: the main conduit's half width.
     static double lateralCutDistance(Data_Component_Conduit *conduit);
     // Builds and sets the path between the two points and the two shapes (the downstream shape is

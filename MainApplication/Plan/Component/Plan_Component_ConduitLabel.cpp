@@ -4,9 +4,7 @@
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
 #include "Data/Data_Layer.h"
-#include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
-#include "Data/Data_Scenario.h"
 #include "DataGetter.h"
 #include "FontManager.h"
 #include "Formulas/Geometry.h"
@@ -16,9 +14,7 @@
 #include "Plan/Grip/Plan_Grip_ConduitLabel.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_PathManager.h"
-#include "Plan/Plan_Scene.h"
 #include "PrimitiveCollisionShape.h"
-#include "ProgramManager.h"
 #include "UnitsManager.h"
 
 #include <QFontMetricsF>
@@ -30,18 +26,6 @@
 
 namespace {
 
-constexpr int k_PlanConduitLabelGrip = 0;
-
-Maybe<Data_Component_ConduitLabel *> planConduitLabelData(ComponentID id)
-{
-    CALL_TRACE_GUARD();
-    Data_Project *project = ProgramManager::activeProject();
-    Data_Scenario *scenario = project ? project->currentScenario() : nullptr;
-    if (!scenario)
-        return Maybe<Data_Component_ConduitLabel *>();
-    return DataGetter::Component::conduitLabel(id, scenario);
-}
-
 QString planConduitLabelNumber(double value, UnitRole role)
 {
     CALL_TRACE_GUARD();
@@ -51,42 +35,24 @@ QString planConduitLabelNumber(double value, UnitRole role)
 } // namespace
 
 Plan_Component_ConduitLabel::Plan_Component_ConduitLabel(ComponentID id)
-    : Plan_Component(CALL_TRACE_INIT(id)), QGraphicsPathItem(), m_Leader(new Plan_Leader())
+    : Plan_Component_Label(CALL_TRACE_INIT(id))
 {
     CALL_TRACE_GUARD();
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setZValue(4.0);
-    Plan_Scene::addItem(this);
-    m_Leader->setZValue(3.0);
-    m_Leader->setColour(Qt::black);
-    Plan_Scene::addItem(m_Leader);
-    setTextScale(Data_ProjectOptions::plan_LabelTextScale());
     updateFromData();
-}
-
-Plan_Component_ConduitLabel::~Plan_Component_ConduitLabel()
-{
-    CALL_TRACE_GUARD();
-    Plan_GripManager::deleteGrip(this, k_PlanConduitLabelGrip);
-    // While a project closes the scene clears its own items, the leader among them.
-    if (ProgramManager::programState() == ProgramState::ProjectOpen) {
-        Plan_Scene::removeItem(m_Leader);
-        delete m_Leader;
-    }
 }
 
 bool Plan_Component_ConduitLabel::isPlacedManually(const Data_Component_ConduitLabel *label) const
 {
     CALL_TRACE_GUARD();
-    return label->positionType() == ConduitLabelPositionTypes::Manual ||
-           Plan_GripManager::isActive(const_cast<Plan_Component_ConduitLabel *>(this), k_PlanConduitLabelGrip);
+    return label->positionType() == ConduitLabelPositionTypes::Manual || isGripHeld();
 }
 
 void Plan_Component_ConduitLabel::layoutText(Data_Component_Conduit *conduit, bool manual)
 {
     CALL_TRACE_GUARD();
     const double length = UnitsManager::convertUnitsFromInternalToUser(conduit->length(), UnitRoles::Length);
-    m_TextTopLine = planConduitLabelNumber(length, UnitRoles::Length) + QLatin1Char('-') + conduit->nominalSize();
+    m_TextTopLine =
+        planConduitLabelNumber(length, UnitRoles::Length) + QLatin1Char('-') + conduit->nominalSize();
     const QString layerName = conduit->layer() ? conduit->layer()->nameShort() : QString();
     // Always in percent, whatever the slope unit shown elsewhere.
     m_TextBottomLine = conduit->materialNameShort() + QLatin1Char(' ') + layerName + QStringLiteral(" @ ") +
@@ -132,12 +98,11 @@ void Plan_Component_ConduitLabel::updateFromData()
         m_TextBottomLine.clear();
         m_DrawnTopLine = Plan_LabelTextLine();
         m_DrawnBottomLine = Plan_LabelTextLine();
-        m_TextRect = QRectF();
-        setPath(QPainterPath());
-        m_Leader->setPath(QPainterPath());
+        clearTextBox();
         return;
     }
-    Maybe<Data_Component_ConduitLabel *> found = planConduitLabelData(m_ComponentID);
+    Maybe<Data_Component_ConduitLabel *> found =
+        DataGetter::Component::conduitLabel(m_ComponentID, currentScenario());
     if (!found.hasValue() || !found.value()->conduit())
         return;
     Data_Component_ConduitLabel *label = found.value();
@@ -145,8 +110,7 @@ void Plan_Component_ConduitLabel::updateFromData()
     const bool manual = isPlacedManually(label);
     layoutText(conduit, manual);
     if (manual) {
-        const bool held = Plan_GripManager::isActive(this, k_PlanConduitLabelGrip);
-        setPos(held ? Plan_GripManager::activeGripPosition() : label->relativePosition());
+        setPos(isGripHeld() ? Plan_GripManager::activeGripPosition() : label->relativePosition());
         setRotation(0.0);
     } else {
         const QLineF line = conduit->lineUpstreamToDownstream();
@@ -158,9 +122,7 @@ void Plan_Component_ConduitLabel::updateFromData()
         // Turned in item units, before the flip of the text transform.
         setRotation(reading.angle());
     }
-    QPainterPath box;
-    box.addRect(m_TextRect);
-    setPath(box);
+    setPathToTextBox();
     // The new lines, on the side they had until the leader says otherwise.
     setDrawnAlignment(m_TextAlignment);
     updateLeader();
@@ -170,11 +132,12 @@ void Plan_Component_ConduitLabel::updateFromData()
 void Plan_Component_ConduitLabel::updateLeader()
 {
     CALL_TRACE_GUARD();
-    if (m_Colour == QColor(Qt::lightGray))
+    if (isGhosted())
         return;
     setDrawnAlignment(Qt::AlignHCenter);
     m_Leader->setPath(QPainterPath());
-    Maybe<Data_Component_ConduitLabel *> found = planConduitLabelData(m_ComponentID);
+    Maybe<Data_Component_ConduitLabel *> found =
+        DataGetter::Component::conduitLabel(m_ComponentID, currentScenario());
     if (!found.hasValue() || !found.value()->conduit() || !isPlacedManually(found.value()))
         return;
     Data_Component_Conduit *conduit = found.value()->conduit();
@@ -183,23 +146,20 @@ void Plan_Component_ConduitLabel::updateLeader()
         return;
     const double s = Data_ProjectOptions::plan_LabelTextScale();
     const QPointF origin = pos();
-    const double left = origin.x() + m_TextRect.left() * s;
-    const double right = origin.x() + m_TextRect.right() * s;
-    const double top = origin.y() - m_TextRect.top() * s;
-    const double bottom = origin.y() - m_TextRect.bottom() * s;
-    const double a = 0.8 * m_TextRect.height() / 2.0;
-    const double b = (m_TextRect.height() / 2.0) / 7.0;
-    const QPointF corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    const Plan_Leader::Box box = Plan_Leader::labelBox(m_TextRect, s, origin);
     const QPointF endUS = conduitPlan->positionEndUS();
     const QPointF endDS = conduitPlan->positionEndDS();
     double distances[4];
     QPointF nearestPoints[4];
     for (int i = 0; i < 4; ++i) {
-        nearestPoints[i] = Formulas::Geometry::closestPointOnLineSegment(endUS, endDS, corners[i]);
-        distances[i] = QLineF(corners[i], nearestPoints[i]).length();
+        const QPointF boxCorner = box.corner(i);
+        nearestPoints[i] = Formulas::Geometry::closestPointOnLineSegment(endUS, endDS, boxCorner);
+        distances[i] = QLineF(boxCorner, nearestPoints[i]).length();
     }
     const int corner = Plan_Leader::nearestCorner(distances);
-    const Plan_Leader::Stub stub = Plan_Leader::stubForCorner(corner, left, right, top, bottom, s * (a / 2.0 + b));
+    // The stub's height goes by one of the two lines of a manual label.
+    const Plan_Leader::Stub stub =
+        Plan_Leader::stubForCorner(corner, box, Plan_Leader::stubGap(m_TextRect.height() / 2.0, s));
     setDrawnAlignment(stub.alignment);
     if (distances[corner] < 1.5)
         return;
@@ -212,14 +172,9 @@ void Plan_Component_ConduitLabel::updateLeader()
     const double halfWidth = outerWidth > 0.0 ? outerWidth / 2.0 : innerWidth / 2.0;
     PrimitiveCollisionShape elbowShape;
     elbowShape.setShape_Circle(stub.elbow, 0.0);
-    QPainterPath leaderPath;
-    leaderPath.moveTo(stub.start);
-    leaderPath.lineTo(stub.elbow);
-    leaderPath.addPath(
+    m_Leader->setRoute(
+        origin, stub.start, stub.elbow,
         Plan_PathManager::lateralConduitFromShape(stub.elbow, target, 0.0, 0.0, elbowShape, halfWidth));
-    leaderPath.translate(-origin);
-    m_Leader->setPos(origin);
-    m_Leader->setPath(leaderPath);
 }
 
 void Plan_Component_ConduitLabel::setDrawnAlignment(int alignment)
@@ -230,96 +185,28 @@ void Plan_Component_ConduitLabel::setDrawnAlignment(int alignment)
     m_DrawnBottomLine = Plan_LabelTextLine(m_TextBottomLine, m_TextRect, alignment | Qt::AlignBottom);
 }
 
-QRectF Plan_Component_ConduitLabel::boundingRect() const
-{
-    CALL_TRACE_GUARD();
-    return m_TextRect;
-}
-
 void Plan_Component_ConduitLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
     if (!Data_ProjectOptions::plan_ShowLabels() || m_TextTopLine.isEmpty())
         return;
-    QPen textPen(m_Colour.isValid() ? m_Colour : QColor(Qt::black));
-    textPen.setCosmetic(true);
-    painter->setPen(textPen);
-    painter->setFont(FontManager::planLableFont());
+    setUpTextPainter(painter);
     m_DrawnTopLine.draw(painter);
     m_DrawnBottomLine.draw(painter);
-    if (isSelected()) {
-        QPen selectedPen(Qt::blue, 0.0, Qt::DashLine);
-        selectedPen.setCosmetic(true);
-        painter->setPen(selectedPen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(path());
-    }
+    paintSelectionFrame(painter);
 }
 
-void Plan_Component_ConduitLabel::displayUnselected()
+Plan_Grip *Plan_Component_ConduitLabel::newGrip()
 {
     CALL_TRACE_GUARD();
-    setSelected(false);
-    deleteGrips();
-    update();
-}
-
-void Plan_Component_ConduitLabel::displaySelected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(true);
-    createGrips();
-    update();
-}
-
-void Plan_Component_ConduitLabel::showGhost()
-{
-    CALL_TRACE_GUARD();
-}
-
-void Plan_Component_ConduitLabel::hideGhost()
-{
-    CALL_TRACE_GUARD();
-}
-
-void Plan_Component_ConduitLabel::createGrips()
-{
-    CALL_TRACE_GUARD();
-    Plan_GripManager::addGrip(this, new Plan_Grip_ConduitLabel(this), k_PlanConduitLabelGrip);
-    updateGripPosition();
+    return new Plan_Grip_ConduitLabel(this);
 }
 
 void Plan_Component_ConduitLabel::updateGripPosition()
 {
     CALL_TRACE_GUARD();
     // The centre of the text box, turned with an automatic label.
-    Plan_GripManager::setGripPosition(this, mapToScene(m_TextRect.center()), k_PlanConduitLabelGrip);
-}
-
-void Plan_Component_ConduitLabel::deleteGrips()
-{
-    CALL_TRACE_GUARD();
-    Plan_GripManager::deleteGrip(this, k_PlanConduitLabelGrip);
-}
-
-void Plan_Component_ConduitLabel::setTextScale(double scale)
-{
-    CALL_TRACE_GUARD();
-    setTransform(QTransform::fromScale(scale, -scale));
-}
-
-void Plan_Component_ConduitLabel::setColour(const QColor &colour)
-{
-    CALL_TRACE_GUARD();
-    m_Colour = colour;
-    m_Leader->setColour(colour);
-    update();
-}
-
-QColor Plan_Component_ConduitLabel::colour() const
-{
-    CALL_TRACE_GUARD();
-    return m_Colour;
+    placeGrip(mapToScene(m_TextRect.center()));
 }
 
 QString Plan_Component_ConduitLabel::textTopLine() const
@@ -334,12 +221,6 @@ QString Plan_Component_ConduitLabel::textBottomLine() const
     return m_TextBottomLine;
 }
 
-QRectF Plan_Component_ConduitLabel::textRect() const
-{
-    CALL_TRACE_GUARD();
-    return m_TextRect;
-}
-
 int Plan_Component_ConduitLabel::textAlignment() const
 {
     CALL_TRACE_GUARD();
@@ -350,16 +231,4 @@ int Plan_Component_ConduitLabel::isTextOutsideConduit() const
 {
     CALL_TRACE_GUARD();
     return m_IsTextOutsideConduit;
-}
-
-QPainterPath Plan_Component_ConduitLabel::leaderPath() const
-{
-    CALL_TRACE_GUARD();
-    return m_Leader->path();
-}
-
-Plan_Leader *Plan_Component_ConduitLabel::leader() const
-{
-    CALL_TRACE_GUARD();
-    return m_Leader;
 }

@@ -14,10 +14,8 @@
 #include "Plan/Component/Plan_Component_FlowInput.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_Link.h"
-#include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_PathManager.h"
 #include "Plan/Plan_Pens.h"
-#include "Plan/Plan_Scene.h"
 #include "PopUpMessageManager.h"
 
 #include <QDebug>
@@ -117,11 +115,9 @@ bool planLinkTargetOffset(Data_Component *target, PlanLinkDrawing drawing, doubl
 
 } // namespace
 
-Plan_Component_Link::Plan_Component_Link(ComponentID id) : Plan_Component(CALL_TRACE_INIT(id))
+Plan_Component_Link::Plan_Component_Link(ComponentID id)
+    : Plan_Component_Path(CALL_TRACE_INIT(id), k_PlanLinkZValue)
 {
-    Plan_Scene::addItem(this);
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setZValue(k_PlanLinkZValue);
     updateFromData();
 }
 
@@ -255,41 +251,6 @@ void Plan_Component_Link::paint(QPainter *painter, const QStyleOptionGraphicsIte
     pen.setColor(Qt::blue);
     painter->setPen(pen);
     painter->drawPath(path());
-}
-
-void Plan_Component_Link::displayUnselected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(false);
-    setPen(QPen());
-    deleteGrips();
-    update();
-}
-
-void Plan_Component_Link::displaySelected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(true);
-    // Never drawn with: it widens the bounding rectangle to the highlight's 8 pixels.
-    QPen wide;
-    wide.setWidth(8);
-    setPen(wide);
-    createGrips();
-    update();
-}
-
-void Plan_Component_Link::showGhost()
-{
-    CALL_TRACE_GUARD();
-    auto *ghost = new QGraphicsPathItem(path());
-    ghost->setPen(Plan_Pens::componentGhostPen());
-    Plan_GhostManager::addGhost(this, ghost);
-}
-
-void Plan_Component_Link::hideGhost()
-{
-    CALL_TRACE_GUARD();
-    Plan_GhostManager::deleteGhost(this);
 }
 
 void Plan_Component_Link::createGrips()

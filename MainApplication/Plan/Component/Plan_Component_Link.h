@@ -1,8 +1,7 @@
 #pragma once
 
-#include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Path.h"
 
-#include <QGraphicsPathItem>
 #include <QPointF>
 
 class Data_Component;
@@ -11,7 +10,7 @@ class Data_Component_Node;
 // A link on the plan: a blue arrow from the edge of its source's symbol to the edge of its
 // target's, drawn from the data, from the source item's current place while the source is dragged,
 // or to a free point while its grip or its target is dragged. Its path is in plan coordinates.
-class Plan_Component_Link : public Plan_Component, public QGraphicsPathItem
+class Plan_Component_Link : public Plan_Component_Path
 {
 public:
     explicit Plan_Component_Link(ComponentID id);
@@ -28,10 +27,6 @@ public:
 
     void updateFromData() override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void displayUnselected() override;
-    void displaySelected() override;
-    void showGhost() override;
-    void hideGhost() override;
     void createGrips() override;
     void updateGripPosition() override;
     void deleteGrips() override;

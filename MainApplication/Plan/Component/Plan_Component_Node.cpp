@@ -18,9 +18,6 @@
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
-#include "Plan/Plan_GhostManager.h"
-#include "Plan/Plan_Pens.h"
-#include "Plan/Plan_Scene.h"
 #include "Plan/Plan_SnapManager.h"
 #include "Data/Data_Scenario.h"
 #include "ProgramManager.h"
@@ -47,11 +44,9 @@ QList<Plan_Component *> planNodeConduitItems(const QList<Data_Component_Conduit 
 
 } // namespace
 
-Plan_Component_Node::Plan_Component_Node(ComponentID id) : Plan_Component(CALL_TRACE_INIT(id))
+Plan_Component_Node::Plan_Component_Node(ComponentID id)
+    : Plan_Component_Path(CALL_TRACE_INIT(id), k_PlanNodeZValue)
 {
-    Plan_Scene::addItem(this);
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setZValue(k_PlanNodeZValue);
     updateFromData();
 }
 
@@ -170,6 +165,17 @@ QList<Plan_Component_Link *> Plan_Component_Node::listPlanLinksDS()
     return items;
 }
 
+void Plan_Component_Node::restoreLinks()
+{
+    CALL_TRACE_GUARD();
+    PlanManager::Links::update(m_ComponentID);
+    PlanManager::Links::hideGhosts(m_ComponentID);
+    for (Plan_Component_Link *link : listPlanLinksDS()) {
+        link->updateFromData();
+        link->hideGhost();
+    }
+}
+
 bool Plan_Component_Node::canPreviewRotation(Plan_Component *conduitPlan)
 {
     CALL_TRACE_GUARD();
@@ -239,68 +245,13 @@ void Plan_Component_Node::updateFromData()
     updateGripPosition();
 }
 
-void Plan_Component_Node::displayNoIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = false;
-    update();
-}
-
-void Plan_Component_Node::displayHavingIssue()
-{
-    CALL_TRACE_GUARD();
-    m_HasIssue = true;
-    update();
-}
-
 void Plan_Component_Node::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
 }
 
-void Plan_Component_Node::displayUnselected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(false);
-    setPen(QPen());
-    deleteGrips();
-}
-
-void Plan_Component_Node::displaySelected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(true);
-    // Never drawn with: it widens the bounding rectangle to the highlight's 8 pixels.
-    QPen wide;
-    wide.setWidth(8);
-    setPen(wide);
-    createGrips();
-}
-
-void Plan_Component_Node::showGhost()
-{
-    CALL_TRACE_GUARD();
-    auto *ghost = new QGraphicsPathItem(path());
-    ghost->setPos(scenePos());
-    ghost->setPen(Plan_Pens::componentGhostPen());
-    Plan_GhostManager::addGhost(this, ghost);
-    if (Plan_Component_NodeLabel *label = labelItem())
-        label->setColour(Qt::lightGray);
-}
-
-void Plan_Component_Node::hideGhost()
-{
-    CALL_TRACE_GUARD();
-    Plan_GhostManager::deleteGhost(this);
-    // A closing project's labels are going: nothing to recolour.
-    if (ProgramManager::programState() == ProgramState::ClosingProject)
-        return;
-    if (Plan_Component_NodeLabel *label = labelItem())
-        label->setColour(Qt::black);
-}
-
-Plan_Component_NodeLabel *Plan_Component_Node::labelItem()
+Plan_Component_Label *Plan_Component_Node::labelItem()
 {
     CALL_TRACE_GUARD();
     Maybe<Data_Component_Node *> found = nodeData();

@@ -1,19 +1,17 @@
 #pragma once
 
 #include "Maybe.h"
-#include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Path.h"
 
-#include <QGraphicsPathItem>
 #include <QPainterPath>
 
 class Data_Catalog;
 class Data_Component_Node;
-class Plan_Component_NodeLabel;
 
 // A node on the plan: the outline of its walls and the linework of its catalog and custom node
 // type, turned by its rotation, drawn about the node's position. Moving it (its position grip)
 // previews its conduits and the far nodes that turn to face them; its rotation grip turns it.
-class Plan_Component_Node : public Plan_Component, public QGraphicsPathItem
+class Plan_Component_Node : public Plan_Component_Path
 {
 public:
     explicit Plan_Component_Node(ComponentID id);
@@ -41,6 +39,9 @@ public:
     QList<Plan_Component *> listPlanConduitsDS();
     // The items of the links that start at the node, in the data's order.
     QList<Plan_Component_Link *> listPlanLinksDS();
+    // After a cancelled move or turn: the links into and out of the node are drawn from the data
+    // again, without their ghosts.
+    void restoreLinks();
     // Whether the node may turn to face the conduit item while it is dragged: unlocked, not
     // lateral, and no conduit or that conduit alone.
     bool canPreviewRotation(Plan_Component *conduitPlan);
@@ -51,13 +52,7 @@ public:
     void previewRotation(const QPointF &otherEnd, quint32 direction);
 
     void updateFromData() override;
-    void displayNoIssue() override;
-    void displayHavingIssue() override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void displayUnselected() override;
-    void displaySelected() override;
-    void showGhost() override;
-    void hideGhost() override;
     void createGrips() override;
     void updateGripPosition() override;
     void deleteGrips() override;
@@ -65,11 +60,12 @@ public:
     void updatePreview() override;
     void applyPreview() override;
 
+protected:
+    Plan_Component_Label *labelItem() override;
+
 private:
     // The node in the current scenario of the active project, if it is there.
     Maybe<Data_Component_Node *> nodeData() const;
-    // The item of the node's label, or null.
-    Plan_Component_NodeLabel *labelItem();
     bool isOwnGripActive(int index);
     // A lateral node follows the foot of the perpendicular from its lateral's upstream node onto
     // its main conduit: live while another item's grip is dragged, as a command when applied.

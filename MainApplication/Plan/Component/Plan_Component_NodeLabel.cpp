@@ -6,18 +6,13 @@
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
-#include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
-#include "Data/Data_Scenario.h"
 #include "DataGetter.h"
 #include "FontManager.h"
 #include "Plan/Component/Plan_Leader.h"
-#include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_NodeLabel.h"
 #include "Plan/Plan_PathManager.h"
-#include "Plan/Plan_Scene.h"
 #include "PrimitiveCollisionShape.h"
-#include "ProgramManager.h"
 #include "UnitsManager.h"
 
 #include <QFontMetricsF>
@@ -29,18 +24,7 @@
 
 namespace {
 
-constexpr int k_PlanNodeLabelGrip = 0;
 const QString k_PlanNodeLabelLock = QStringLiteral("\U0001F512");
-
-Maybe<Data_Component_NodeLabel *> planNodeLabelData(ComponentID id)
-{
-    CALL_TRACE_GUARD();
-    Data_Project *project = ProgramManager::activeProject();
-    Data_Scenario *scenario = project ? project->currentScenario() : nullptr;
-    if (!scenario)
-        return Maybe<Data_Component_NodeLabel *>();
-    return DataGetter::Component::nodeLabel(id, scenario);
-}
 
 QString planNodeLabelElevation(double value)
 {
@@ -58,29 +42,10 @@ struct PlanNodeLabelInvertLine
 
 } // namespace
 
-Plan_Component_NodeLabel::Plan_Component_NodeLabel(ComponentID id)
-    : Plan_Component(CALL_TRACE_INIT(id)), QGraphicsPathItem(), m_Leader(new Plan_Leader())
+Plan_Component_NodeLabel::Plan_Component_NodeLabel(ComponentID id) : Plan_Component_Label(CALL_TRACE_INIT(id))
 {
     CALL_TRACE_GUARD();
-    setFlag(QGraphicsItem::ItemIsSelectable, true);
-    setZValue(4.0);
-    Plan_Scene::addItem(this);
-    m_Leader->setZValue(3.0);
-    m_Leader->setColour(Qt::black);
-    Plan_Scene::addItem(m_Leader);
-    setTextScale(Data_ProjectOptions::plan_LabelTextScale());
     updateFromData();
-}
-
-Plan_Component_NodeLabel::~Plan_Component_NodeLabel()
-{
-    CALL_TRACE_GUARD();
-    Plan_GripManager::deleteGrip(this, k_PlanNodeLabelGrip);
-    // While a project closes the scene clears its own items, the leader among them.
-    if (ProgramManager::programState() == ProgramState::ProjectOpen) {
-        Plan_Scene::removeItem(m_Leader);
-        delete m_Leader;
-    }
 }
 
 QString Plan_Component_NodeLabel::directionText(double angle)
@@ -212,12 +177,11 @@ void Plan_Component_NodeLabel::updateFromData()
         prepareGeometryChange();
         m_Text.clear();
         m_DrawnLines.clear();
-        m_TextRect = QRectF();
-        setPath(QPainterPath());
-        m_Leader->setPath(QPainterPath());
+        clearTextBox();
         return;
     }
-    Maybe<Data_Component_NodeLabel *> found = planNodeLabelData(m_ComponentID);
+    Maybe<Data_Component_NodeLabel *> found =
+        DataGetter::Component::nodeLabel(m_ComponentID, currentScenario());
     if (!found.hasValue() || !found.value()->node())
         return;
     Data_Component_NodeLabel *label = found.value();
@@ -229,9 +193,7 @@ void Plan_Component_NodeLabel::updateFromData()
     prepareGeometryChange();
     buildText(node);
     placeLabel(label, node);
-    QPainterPath box;
-    box.addRect(m_TextRect);
-    setPath(box);
+    setPathToTextBox();
     // The new text's lines, on the side they had until the leader says otherwise.
     setDrawnAlignment(m_TextAlignment_ManualPosition);
     updateLeader();
@@ -241,63 +203,55 @@ void Plan_Component_NodeLabel::updateFromData()
 void Plan_Component_NodeLabel::updateLeader()
 {
     CALL_TRACE_GUARD();
-    Maybe<Data_Component_NodeLabel *> found = planNodeLabelData(m_ComponentID);
+    Maybe<Data_Component_NodeLabel *> found =
+        DataGetter::Component::nodeLabel(m_ComponentID, currentScenario());
     if (!found.hasValue() || !found.value()->node() || m_Text.isEmpty())
         return;
     Data_Component_NodeLabel *label = found.value();
     Data_Component_Node *node = label->node();
-    const bool held = Plan_GripManager::isActive(this, k_PlanNodeLabelGrip);
-    if (label->positionType() != NodeLabelPositionTypes::Manual && !held) {
+    if (label->positionType() != NodeLabelPositionTypes::Manual && !isGripHeld()) {
         setDrawnAlignment(m_TextAlignment_AutomaticPosition);
         m_Leader->setPath(QPainterPath());
         return;
     }
     // A ghost keeps its leader, and the side the text is aligned to with it.
-    if (m_Colour == QColor(Qt::lightGray)) {
+    if (isGhosted()) {
         setDrawnAlignment(m_TextAlignment_ManualPosition);
         return;
     }
     const double s = Data_ProjectOptions::plan_LabelTextScale();
     const double lineCount = std::max<qsizetype>(1, m_Text.count(QLatin1Char('\n')));
-    const double h = m_TextRect.height() / lineCount;
-    const double gap = s * (0.8 * h / 2.0 + h / 7.0);
-    const double x1 = m_TextRect.left() * s;
-    const double x2 = m_TextRect.right() * s;
-    const double yt = -m_TextRect.top() * s;
-    const double yb = -m_TextRect.bottom() * s;
-    const double xm = (x1 + x2) / 2.0;
-    const double ym = (yt + yb) / 2.0;
+    // Worked out relative to the label's place, then moved into the plan.
+    const Plan_Leader::Box box = Plan_Leader::labelBox(m_TextRect, s, QPointF());
+    const double xm = (box.left + box.right) / 2.0;
+    const double ym = (box.top + box.bottom) / 2.0;
     const QPointF origin = pos();
     const QPointF centre = node->position() - origin;
-    const QPointF corners[4] = {{x1, yt}, {x2, yt}, {x2, yb}, {x1, yb}};
     double distances[4];
     double nearest = std::numeric_limits<double>::infinity();
     for (int i = 0; i < 4; ++i) {
-        distances[i] = QLineF(centre, corners[i]).length();
+        distances[i] = QLineF(centre, box.corner(i)).length();
         nearest = std::min(nearest, distances[i]);
     }
-    for (const QPointF &middle : {QPointF(xm, yt), QPointF(xm, yb), QPointF(x2, ym), QPointF(x1, ym)})
+    for (const QPointF &middle :
+         {QPointF(xm, box.top), QPointF(xm, box.bottom), QPointF(box.right, ym), QPointF(box.left, ym)})
         nearest = std::min(nearest, QLineF(centre, middle).length());
-    const Plan_Leader::Stub stub =
-        Plan_Leader::stubForCorner(Plan_Leader::nearestCorner(distances), x1, x2, yt, yb, gap);
+    const Plan_Leader::Stub stub = Plan_Leader::stubForCorner(
+        Plan_Leader::nearestCorner(distances), box, Plan_Leader::stubGap(m_TextRect.height() / lineCount, s));
     setDrawnAlignment(stub.alignment);
-    QPainterPath leaderPath;
-    if (nearest >= 2.0) {
-        // In the plan, then moved to the label's place.
-        const QPointF elbow = stub.elbow + origin;
-        PrimitiveCollisionShape elbowShape;
-        elbowShape.setShape_Circle(elbow, 0.0);
-        QPainterPath toNode = Plan_PathManager::conduitBetweenTwoShapes(
-            elbow, node->position(), 0.0, 0.0, elbowShape, node->collisionShape_FromData());
-        if (toNode.elementCount() > 0)
-            toNode.setElementPositionAt(0, elbow.x(), elbow.y());
-        leaderPath.moveTo(stub.start + origin);
-        leaderPath.lineTo(elbow);
-        leaderPath.addPath(toNode);
-        leaderPath.translate(-origin);
+    if (nearest < 2.0) {
+        m_Leader->setPos(origin);
+        m_Leader->setPath(QPainterPath());
+        return;
     }
-    m_Leader->setPos(origin);
-    m_Leader->setPath(leaderPath);
+    const QPointF elbow = stub.elbow + origin;
+    PrimitiveCollisionShape elbowShape;
+    elbowShape.setShape_Circle(elbow, 0.0);
+    QPainterPath toNode = Plan_PathManager::conduitBetweenTwoShapes(
+        elbow, node->position(), 0.0, 0.0, elbowShape, node->collisionShape_FromData());
+    if (toNode.elementCount() > 0)
+        toNode.setElementPositionAt(0, elbow.x(), elbow.y());
+    m_Leader->setRoute(origin, stub.start + origin, elbow, toNode);
 }
 
 void Plan_Component_NodeLabel::setDrawnAlignment(int alignment)
@@ -321,63 +275,21 @@ void Plan_Component_NodeLabel::setDrawnAlignment(int alignment)
     }
 }
 
-QRectF Plan_Component_NodeLabel::boundingRect() const
-{
-    CALL_TRACE_GUARD();
-    return m_TextRect;
-}
-
 void Plan_Component_NodeLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
     if (!Data_ProjectOptions::plan_ShowLabels() || m_Text.isEmpty())
         return;
-    QPen textPen(m_Colour.isValid() ? m_Colour : QColor(Qt::black));
-    textPen.setCosmetic(true);
-    painter->setPen(textPen);
-    painter->setFont(FontManager::planLableFont());
+    setUpTextPainter(painter);
     for (const Plan_LabelTextLine &line : m_DrawnLines)
         line.draw(painter);
-    if (isSelected()) {
-        QPen selectedPen(Qt::blue, 0.0, Qt::DashLine);
-        selectedPen.setCosmetic(true);
-        painter->setPen(selectedPen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(path());
-    }
+    paintSelectionFrame(painter);
 }
 
-void Plan_Component_NodeLabel::displayUnselected()
+Plan_Grip *Plan_Component_NodeLabel::newGrip()
 {
     CALL_TRACE_GUARD();
-    setSelected(false);
-    deleteGrips();
-    update();
-}
-
-void Plan_Component_NodeLabel::displaySelected()
-{
-    CALL_TRACE_GUARD();
-    setSelected(true);
-    createGrips();
-    update();
-}
-
-void Plan_Component_NodeLabel::showGhost()
-{
-    CALL_TRACE_GUARD();
-}
-
-void Plan_Component_NodeLabel::hideGhost()
-{
-    CALL_TRACE_GUARD();
-}
-
-void Plan_Component_NodeLabel::createGrips()
-{
-    CALL_TRACE_GUARD();
-    Plan_GripManager::addGrip(this, new Plan_Grip_NodeLabel(this), k_PlanNodeLabelGrip);
-    updateGripPosition();
+    return new Plan_Grip_NodeLabel(this);
 }
 
 void Plan_Component_NodeLabel::updateGripPosition()
@@ -385,33 +297,7 @@ void Plan_Component_NodeLabel::updateGripPosition()
     CALL_TRACE_GUARD();
     const double s = Data_ProjectOptions::plan_LabelTextScale();
     const QPointF centre(m_TextRect.center().x() * s, -m_TextRect.center().y() * s);
-    Plan_GripManager::setGripPosition(this, scenePos() + centre, k_PlanNodeLabelGrip);
-}
-
-void Plan_Component_NodeLabel::deleteGrips()
-{
-    CALL_TRACE_GUARD();
-    Plan_GripManager::deleteGrip(this, k_PlanNodeLabelGrip);
-}
-
-void Plan_Component_NodeLabel::setTextScale(double scale)
-{
-    CALL_TRACE_GUARD();
-    setTransform(QTransform::fromScale(scale, -scale));
-}
-
-void Plan_Component_NodeLabel::setColour(const QColor &colour)
-{
-    CALL_TRACE_GUARD();
-    m_Colour = colour;
-    m_Leader->setColour(colour);
-    update();
-}
-
-QColor Plan_Component_NodeLabel::colour() const
-{
-    CALL_TRACE_GUARD();
-    return m_Colour;
+    placeGrip(scenePos() + centre);
 }
 
 QString Plan_Component_NodeLabel::text() const
@@ -427,12 +313,6 @@ QString Plan_Component_NodeLabel::textWithoutLockSymbols() const
     return plain.remove(k_PlanNodeLabelLock);
 }
 
-QRectF Plan_Component_NodeLabel::textRect() const
-{
-    CALL_TRACE_GUARD();
-    return m_TextRect;
-}
-
 int Plan_Component_NodeLabel::textAlignment_AutomaticPosition() const
 {
     CALL_TRACE_GUARD();
@@ -443,16 +323,4 @@ int Plan_Component_NodeLabel::textAlignment_ManualPosition() const
 {
     CALL_TRACE_GUARD();
     return m_TextAlignment_ManualPosition;
-}
-
-QPainterPath Plan_Component_NodeLabel::leaderPath() const
-{
-    CALL_TRACE_GUARD();
-    return m_Leader->path();
-}
-
-Plan_Leader *Plan_Component_NodeLabel::leader() const
-{
-    CALL_TRACE_GUARD();
-    return m_Leader;
 }

@@ -1,56 +1,39 @@
 #pragma once
 
-#include "Plan/Component/Plan_Component.h"
+#include "Plan/Component/Plan_Component_Label.h"
 #include "Plan/Component/Plan_LabelTextLine.h"
-
-#include <QColor>
-#include <QGraphicsPathItem>
-#include <QRectF>
 
 class Data_Component_Node;
 class Data_Component_NodeLabel;
-class Plan_Leader;
 
 // A node's label: its name, catalog size, top and invert, and one invert line per conduit with the
 // direction the conduit leaves in, each locked value followed by a padlock. Placed in one of eight
-// places around the node or, when manual, anywhere with a leader to the node. The text is drawn in
-// item units under the transform scale(s, -s), s being the plan's label text scale; the item's
-// position is the lower left corner of the text box.
-class Plan_Component_NodeLabel : public Plan_Component, public QGraphicsPathItem
+// places around the node or, when manual, anywhere with a leader to the node. The item's position
+// is the lower left corner of the text box.
+class Plan_Component_NodeLabel : public Plan_Component_Label
 {
 public:
     explicit Plan_Component_NodeLabel(ComponentID id);
-    ~Plan_Component_NodeLabel() override;
 
     void updateFromData() override;
-    QRectF boundingRect() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
-    void displayUnselected() override;
-    void displaySelected() override;
-    void showGhost() override;
-    void hideGhost() override;
-    void createGrips() override;
     void updateGripPosition() override;
-    void deleteGrips() override;
 
-    void setTextScale(double scale);
-    void setColour(const QColor &colour);
-    QColor colour() const;
     QString text() const;
     QString textWithoutLockSymbols() const;
-    QRectF textRect() const;
     int textAlignment_AutomaticPosition() const;
     // The alignment the text is drawn with: the automatic one, or the leader's side when the label
     // is manual or its grip is held. Kept up to date without a paint (the DXF export reads it).
     int textAlignment_ManualPosition() const;
-    QPainterPath leaderPath() const;
-    Plan_Leader *leader() const;
     // Recomputes the leader for the label's current place; the label's grip calls it on each drag.
     // A ghosted (light grey) label keeps the leader it has.
     void updateLeader();
 
     // The compass direction of a line leaving the node at this plan angle (degrees, as QLineF::angle).
     static QString directionText(double angle);
+
+protected:
+    Plan_Grip *newGrip() override;
 
 private:
     void buildText(Data_Component_Node *node);
@@ -62,9 +45,6 @@ private:
     // The text's lines laid out for paint: with right alignment a padlock at a line's end moves to
     // its front, so that the values end flush.
     QList<Plan_LabelTextLine> m_DrawnLines;
-    QColor m_Colour;
-    QRectF m_TextRect;
     int m_TextAlignment_AutomaticPosition = Qt::AlignLeft;
     int m_TextAlignment_ManualPosition = Qt::AlignLeft;
-    Plan_Leader *m_Leader;
 };

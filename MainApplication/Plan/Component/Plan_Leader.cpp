@@ -47,22 +47,55 @@ int Plan_Leader::nearestCorner(const double distances[4])
     return winner;
 }
 
-Plan_Leader::Stub Plan_Leader::stubForCorner(int corner, double left, double right, double top, double bottom,
-                                             double gap)
+QPointF Plan_Leader::Box::corner(int index) const
+{
+    CALL_TRACE_GUARD();
+    const bool leftCorner = index == 0 || index == 3;
+    const bool topCorner = index == 0 || index == 1;
+    return QPointF(leftCorner ? left : right, topCorner ? top : bottom);
+}
+
+Plan_Leader::Box Plan_Leader::labelBox(const QRectF &textRect, double scale, const QPointF &origin)
+{
+    CALL_TRACE_GUARD();
+    return Box{origin.x() + textRect.left() * scale, origin.x() + textRect.right() * scale,
+               origin.y() - textRect.top() * scale, origin.y() - textRect.bottom() * scale};
+}
+
+double Plan_Leader::stubGap(double lineHeight, double scale)
+{
+    CALL_TRACE_GUARD();
+    return scale * (0.8 * lineHeight / 2.0 + lineHeight / 7.0);
+}
+
+Plan_Leader::Stub Plan_Leader::stubForCorner(int corner, const Box &box, double gap)
 {
     CALL_TRACE_GUARD();
     const bool leftCorner = corner == 0 || corner == 3;
     const bool topCorner = corner == 0 || corner == 1;
-    const double y = topCorner ? top - gap : bottom + gap;
+    const double y = topCorner ? box.top - gap : box.bottom + gap;
     Stub stub;
     if (leftCorner) {
-        stub.start = QPointF(left - 0.25, y);
-        stub.elbow = QPointF(left - 0.75, y);
+        stub.start = QPointF(box.left - 0.25, y);
+        stub.elbow = QPointF(box.left - 0.75, y);
         stub.alignment = Qt::AlignLeft;
     } else {
-        stub.start = QPointF(right + 0.25, y);
-        stub.elbow = QPointF(right + 0.75, y);
+        stub.start = QPointF(box.right + 0.25, y);
+        stub.elbow = QPointF(box.right + 0.75, y);
         stub.alignment = Qt::AlignRight;
     }
     return stub;
+}
+
+void Plan_Leader::setRoute(const QPointF &origin, const QPointF &start, const QPointF &elbow,
+                           const QPainterPath &fromElbow)
+{
+    CALL_TRACE_GUARD();
+    QPainterPath route;
+    route.moveTo(start);
+    route.lineTo(elbow);
+    route.addPath(fromElbow);
+    route.translate(-origin);
+    setPos(origin);
+    setPath(route);
 }

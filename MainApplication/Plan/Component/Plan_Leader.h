@@ -28,10 +28,26 @@ public:
         QPointF elbow;
         int alignment = 1;
     };
-    // Corners in the order top-left, top-right, bottom-right, bottom-left; a later corner wins only
-    // when strictly nearer. Returns the index of the winner.
+    // A label's text box in the plan: its rectangle in item units under scale(s, -s), moved by the
+    // origin. Corners go in the order top-left, top-right, bottom-right, bottom-left.
+    struct Box
+    {
+        double left;
+        double right;
+        double top;
+        double bottom;
+        QPointF corner(int index) const;
+    };
+    static Box labelBox(const QRectF &textRect, double scale, const QPointF &origin);
+    // The gap between the box edge and the stub for text lines of this height in item units.
+    static double stubGap(double lineHeight, double scale);
+    // A later corner wins only when strictly nearer. Returns the index of the winner.
     static int nearestCorner(const double distances[4]);
-    // The stub of the winning corner for the box sides (left, right, top, bottom) and the gap d
-    // between the box edge and the stub.
-    static Stub stubForCorner(int corner, double left, double right, double top, double bottom, double gap);
+    // The stub of the winning corner of the box, the gap away from its edge.
+    static Stub stubForCorner(int corner, const Box &box, double gap);
+
+    // Places the leader at the label's origin: the stub from its start to the elbow, then the rest
+    // of the way from the elbow, all given in the plan.
+    void setRoute(const QPointF &origin, const QPointF &start, const QPointF &elbow,
+                  const QPainterPath &fromElbow);
 };

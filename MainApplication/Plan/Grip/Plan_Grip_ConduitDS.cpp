@@ -1,7 +1,6 @@
 #include "Plan_Grip_ConduitDS.h"
 
 #include "CallTraceGuard.h"
-#include "Commands/CommandManager.h"
 #include "ComponentPathBase.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_Node.h"
@@ -15,7 +14,7 @@
 #include "ProgramManager.h"
 
 Plan_Grip_ConduitDS::Plan_Grip_ConduitDS(Plan_Component_Conduit *conduit)
-    : Plan_GripShape(CALL_TRACE_INIT(conduit), 14.0), m_ConduitPlan(conduit)
+    : Plan_Grip_ConduitEnd(CALL_TRACE_INIT(conduit))
 {
 }
 
@@ -45,33 +44,8 @@ void Plan_Grip_ConduitDS::grabGrip()
                 Plan_SnapManager::excludeComponent(mainConduit->id());
 }
 
-void Plan_Grip_ConduitDS::dragGrip(const QPointF &scenePosition)
+bool Plan_Grip_ConduitDS::acceptsSnapTarget(quint16 componentType) const
 {
     CALL_TRACE_GUARD();
-    setGripPosition(scenePosition);
-    Plan_ObjectInterface_HasPreview::updateAllPreviews();
-}
-
-bool Plan_Grip_ConduitDS::applyGrip(const QPointF &)
-{
-    CALL_TRACE_GUARD();
-    Maybe<ComponentID> snapped = Plan_SnapManager::getSnappedComponentID();
-    if (!snapped.hasValue())
-        return false;
-    const quint16 type = snapped.value().componentType();
-    if (type != ComponentType::Node && type != ComponentType::Conduit)
-        return false;
-    setBrush(s_BrushIdle);
-    CommandManager::startCommandSeries(QStringLiteral("Move conduit"));
-    Plan_ObjectInterface_HasPreview::applyAllPreviews();
-    CommandManager::endCommandSeries();
-    Plan_SnapManager::deactivate();
-    return true;
-}
-
-void Plan_Grip_ConduitDS::cancelGrip()
-{
-    CALL_TRACE_GUARD();
-    setBrush(s_BrushIdle);
-    Plan_ObjectInterface_HasPreview::cancelAllPreviews();
+    return componentType == ComponentType::Node || componentType == ComponentType::Conduit;
 }

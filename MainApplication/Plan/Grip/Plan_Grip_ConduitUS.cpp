@@ -1,7 +1,6 @@
 #include "Plan_Grip_ConduitUS.h"
 
 #include "CallTraceGuard.h"
-#include "Commands/CommandManager.h"
 #include "ComponentPathBase.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_Node.h"
@@ -43,7 +42,7 @@ void planGripUSExcludeLateralSources(Data_Scenario *scenario, Data_Component_Con
 } // namespace
 
 Plan_Grip_ConduitUS::Plan_Grip_ConduitUS(Plan_Component_Conduit *conduit)
-    : Plan_GripShape(CALL_TRACE_INIT(conduit), 14.0), m_ConduitPlan(conduit)
+    : Plan_Grip_ConduitEnd(CALL_TRACE_INIT(conduit))
 {
 }
 
@@ -78,30 +77,8 @@ void Plan_Grip_ConduitUS::grabGrip()
         planGripUSExcludeNodes(scenario->getMainConduitFromLateralNode(mainConduit->nodeDS()));
 }
 
-void Plan_Grip_ConduitUS::dragGrip(const QPointF &scenePosition)
+bool Plan_Grip_ConduitUS::acceptsSnapTarget(quint16 componentType) const
 {
     CALL_TRACE_GUARD();
-    setGripPosition(scenePosition);
-    Plan_ObjectInterface_HasPreview::updateAllPreviews();
-}
-
-bool Plan_Grip_ConduitUS::applyGrip(const QPointF &)
-{
-    CALL_TRACE_GUARD();
-    Maybe<ComponentID> snapped = Plan_SnapManager::getSnappedComponentID();
-    if (!snapped.hasValue() || snapped.value().componentType() != ComponentType::Node)
-        return false;
-    setBrush(s_BrushIdle);
-    CommandManager::startCommandSeries(QStringLiteral("Move conduit"));
-    Plan_ObjectInterface_HasPreview::applyAllPreviews();
-    CommandManager::endCommandSeries();
-    Plan_SnapManager::deactivate();
-    return true;
-}
-
-void Plan_Grip_ConduitUS::cancelGrip()
-{
-    CALL_TRACE_GUARD();
-    setBrush(s_BrushIdle);
-    Plan_ObjectInterface_HasPreview::cancelAllPreviews();
+    return componentType == ComponentType::Node;
 }

@@ -55,10 +55,5 @@ void Plan_Grip_Node_Position::cancelGrip()
     CALL_TRACE_GUARD();
     setBrush(s_BrushIdle);
     Plan_ObjectInterface_HasPreview::cancelAllPreviews();
-    PlanManager::Links::update(m_NodePlan->componentID());
-    PlanManager::Links::hideGhosts(m_NodePlan->componentID());
-    for (Plan_Component_Link *link : m_NodePlan->listPlanLinksDS()) {
-        link->updateFromData();
-        link->hideGhost();
-    }
+    m_NodePlan->restoreLinks();
 }

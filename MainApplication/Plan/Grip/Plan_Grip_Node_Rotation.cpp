@@ -5,7 +5,6 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Project.h"
 #include "DataGetter.h"
-#include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
@@ -106,12 +105,7 @@ void Plan_Grip_Node_Rotation::cancelGrip()
     setBrush(s_BrushIdle);
     restoreRestingLook();
     Plan_ObjectInterface_HasPreview::cancelAllPreviews();
-    PlanManager::Links::update(m_NodePlan->componentID());
-    PlanManager::Links::hideGhosts(m_NodePlan->componentID());
-    for (Plan_Component_Link *link : m_NodePlan->listPlanLinksDS()) {
-        link->updateFromData();
-        link->hideGhost();
-    }
+    m_NodePlan->restoreLinks();
     deleteGuideLine();
 }
 

@@ -73,26 +73,26 @@ void Plan_ObjectInterface_HasPreview::updateAllPreviews()
 void Plan_ObjectInterface_HasPreview::applyAllPreviews()
 {
     CALL_TRACE_GUARD();
-    // Members leave the group one by one, so that a member deleted by an earlier one's apply is
+    endAllPreviews(&Plan_Component::applyPreview);
+}
+
+void Plan_ObjectInterface_HasPreview::cancelAllPreviews()
+{
+    CALL_TRACE_GUARD();
+    endAllPreviews(&Plan_Component::updateFromData);
+}
+
+void Plan_ObjectInterface_HasPreview::endAllPreviews(void (Plan_Component::*lastStep)())
+{
+    CALL_TRACE_GUARD();
+    // Members leave the group one by one, so that a member deleted by an earlier one's last step is
     // taken out by its destructor instead of being reached.
     while (!m_ListOfActivePreviews.isEmpty()) {
         Plan_Component *member = m_ListOfActivePreviews.takeFirst();
         m_SetOfActivePreviews.remove(member);
         member->m_PreviewActive = false;
         member->hideGhost();
-        member->applyPreview();
-    }
-}
-
-void Plan_ObjectInterface_HasPreview::cancelAllPreviews()
-{
-    CALL_TRACE_GUARD();
-    while (!m_ListOfActivePreviews.isEmpty()) {
-        Plan_Component *member = m_ListOfActivePreviews.takeFirst();
-        m_SetOfActivePreviews.remove(member);
-        member->m_PreviewActive = false;
-        member->hideGhost();
-        member->updateFromData();
+        (member->*lastStep)();
     }
 }
 

@@ -39,6 +39,9 @@ protected:
     ~Plan_ObjectInterface_HasPreview();
 
 private:
+    // Empties the group: each member leaves preview mode, loses its ghost and takes the last step.
+    static void endAllPreviews(void (Plan_Component::*lastStep)());
+
     bool m_PreviewActive = false;
 
     static QList<Plan_Component *> m_ListOfActivePreviews;

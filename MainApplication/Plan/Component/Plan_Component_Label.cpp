@@ -1,0 +1,179 @@
+#include "Plan_Component_Label.h"
+
+#include "CallTraceGuard.h"
+#include "Data/Data_ProjectOptions.h"
+#include "FontManager.h"
+#include "Plan/Component/Plan_Leader.h"
+#include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/Plan_Scene.h"
+#include "ProgramManager.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int k_PlanLabelGrip = 0;
+
+} // namespace
+
+Plan_Component_Label::Plan_Component_Label(ComponentID id)
+    : Plan_Component(CALL_TRACE_INIT(id)), QGraphicsPathItem(), m_Leader(new Plan_Leader())
+{
+    CALL_TRACE_GUARD();
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    setZValue(4.0);
+    Plan_Scene::addItem(this);
+    m_Leader->setZValue(3.0);
+    m_Leader->setColour(Qt::black);
+    Plan_Scene::addItem(m_Leader);
+    setTextScale(Data_ProjectOptions::plan_LabelTextScale());
+}
+
+Plan_Component_Label::~Plan_Component_Label()
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::deleteGrip(this, k_PlanLabelGrip);
+    // While a project closes the scene clears its own items, the leader among them.
+    if (ProgramManager::programState() == ProgramState::ProjectOpen) {
+        Plan_Scene::removeItem(m_Leader);
+        delete m_Leader;
+    }
+}
+
+QRectF Plan_Component_Label::boundingRect() const
+{
+    CALL_TRACE_GUARD();
+    return m_TextRect;
+}
+
+void Plan_Component_Label::displayUnselected()
+{
+    CALL_TRACE_GUARD();
+    setSelected(false);
+    deleteGrips();
+    update();
+}
+
+void Plan_Component_Label::displaySelected()
+{
+    CALL_TRACE_GUARD();
+    setSelected(true);
+    createGrips();
+    update();
+}
+
+void Plan_Component_Label::showGhost()
+{
+    CALL_TRACE_GUARD();
+}
+
+void Plan_Component_Label::hideGhost()
+{
+    CALL_TRACE_GUARD();
+}
+
+void Plan_Component_Label::createGrips()
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::addGrip(this, newGrip(), k_PlanLabelGrip);
+    updateGripPosition();
+}
+
+void Plan_Component_Label::deleteGrips()
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::deleteGrip(this, k_PlanLabelGrip);
+}
+
+void Plan_Component_Label::setTextScale(double scale)
+{
+    CALL_TRACE_GUARD();
+    setTransform(QTransform::fromScale(scale, -scale));
+}
+
+void Plan_Component_Label::setColour(const QColor &colour)
+{
+    CALL_TRACE_GUARD();
+    m_Colour = colour;
+    m_Leader->setColour(colour);
+    update();
+}
+
+QColor Plan_Component_Label::colour() const
+{
+    CALL_TRACE_GUARD();
+    return m_Colour;
+}
+
+QRectF Plan_Component_Label::textRect() const
+{
+    CALL_TRACE_GUARD();
+    return m_TextRect;
+}
+
+QPainterPath Plan_Component_Label::leaderPath() const
+{
+    CALL_TRACE_GUARD();
+    return m_Leader->path();
+}
+
+Plan_Leader *Plan_Component_Label::leader() const
+{
+    CALL_TRACE_GUARD();
+    return m_Leader;
+}
+
+bool Plan_Component_Label::isGripHeld() const
+{
+    CALL_TRACE_GUARD();
+    return Plan_GripManager::isActive(const_cast<Plan_Component_Label *>(this), k_PlanLabelGrip);
+}
+
+void Plan_Component_Label::placeGrip(const QPointF &scenePosition)
+{
+    CALL_TRACE_GUARD();
+    Plan_GripManager::setGripPosition(this, scenePosition, k_PlanLabelGrip);
+}
+
+bool Plan_Component_Label::isGhosted() const
+{
+    CALL_TRACE_GUARD();
+    return m_Colour == QColor(Qt::lightGray);
+}
+
+void Plan_Component_Label::clearTextBox()
+{
+    CALL_TRACE_GUARD();
+    m_TextRect = QRectF();
+    setPath(QPainterPath());
+    m_Leader->setPath(QPainterPath());
+}
+
+void Plan_Component_Label::setPathToTextBox()
+{
+    CALL_TRACE_GUARD();
+    QPainterPath box;
+    box.addRect(m_TextRect);
+    setPath(box);
+}
+
+void Plan_Component_Label::setUpTextPainter(QPainter *painter) const
+{
+    CALL_TRACE_GUARD();
+    QPen textPen(m_Colour.isValid() ? m_Colour : QColor(Qt::black));
+    textPen.setCosmetic(true);
+    painter->setPen(textPen);
+    painter->setFont(FontManager::planLableFont());
+}
+
+void Plan_Component_Label::paintSelectionFrame(QPainter *painter) const
+{
+    CALL_TRACE_GUARD();
+    if (!isSelected())
+        return;
+    QPen selectedPen(Qt::blue, 0.0, Qt::DashLine);
+    selectedPen.setCosmetic(true);
+    painter->setPen(selectedPen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path());
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Plan/Component/Plan_Component.h"
+
+#include <QColor>
+#include <QGraphicsPathItem>
+#include <QRectF>
+
+class Plan_Grip;
+class Plan_Leader;
+
+// What the node and conduit labels share: the text is drawn in item units under the transform
+// scale(s, -s), s being the plan's label text scale, inside the text box that is also the item's
+// path and bounding rectangle; the colour (light grey while ghosted) goes to the text and the
+// leader, which the label owns; one grip places the label by hand; a selected label shows a dashed
+// frame, and a label leaves no ghost.
+class Plan_Component_Label : public Plan_Component, public QGraphicsPathItem
+{
+public:
+    explicit Plan_Component_Label(ComponentID id);
+    ~Plan_Component_Label() override;
+
+    QRectF boundingRect() const override;
+    void displayUnselected() override;
+    void displaySelected() override;
+    void showGhost() override;
+    void hideGhost() override;
+    void createGrips() override;
+    void deleteGrips() override;
+
+    void setTextScale(double scale);
+    void setColour(const QColor &colour);
+    QColor colour() const;
+    QRectF textRect() const;
+    QPainterPath leaderPath() const;
+    Plan_Leader *leader() const;
+
+protected:
+    virtual Plan_Grip *newGrip() = 0;
+    bool isGripHeld() const;
+    void placeGrip(const QPointF &scenePosition);
+    // Ghosted labels keep the leader they have.
+    bool isGhosted() const;
+    // No text, no box, no leader: while plan labels are hidden.
+    void clearTextBox();
+    // The text box becomes the item's path.
+    void setPathToTextBox();
+    // The pen (the label's colour, black before it has one) and font the text is drawn with.
+    void setUpTextPainter(QPainter *painter) const;
+    // The dashed frame of a selected label, drawn over its text.
+    void paintSelectionFrame(QPainter *painter) const;
+
+    QColor m_Colour;
+    QRectF m_TextRect;
+    Plan_Leader *m_Leader;
+};

@@ -1,0 +1,87 @@
+#include "Plan_Component_Path.h"
+
+#include "CallTraceGuard.h"
+#include "Plan/Component/Plan_Component_Label.h"
+#include "Plan/Plan_GhostManager.h"
+#include "Plan/Plan_Pens.h"
+#include "Plan/Plan_Scene.h"
+#include "ProgramManager.h"
+
+#include <QPen>
+
+Plan_Component_Path::Plan_Component_Path(ComponentID id, double zValue) : Plan_Component(CALL_TRACE_INIT(id))
+{
+    Plan_Scene::addItem(this);
+    setFlag(QGraphicsItem::ItemIsSelectable, true);
+    setZValue(zValue);
+}
+
+void Plan_Component_Path::displayNoIssue()
+{
+    CALL_TRACE_GUARD();
+    m_HasIssue = false;
+    update();
+}
+
+void Plan_Component_Path::displayHavingIssue()
+{
+    CALL_TRACE_GUARD();
+    m_HasIssue = true;
+    update();
+}
+
+void Plan_Component_Path::displayUnselected()
+{
+    CALL_TRACE_GUARD();
+    setSelected(false);
+    setPen(QPen());
+    deleteGrips();
+    update();
+}
+
+void Plan_Component_Path::displaySelected()
+{
+    CALL_TRACE_GUARD();
+    setSelected(true);
+    // Never drawn with: it widens the bounding rectangle to the highlight's 8 pixels.
+    QPen wide;
+    wide.setWidth(8);
+    setPen(wide);
+    createGrips();
+    update();
+}
+
+void Plan_Component_Path::showGhost()
+{
+    CALL_TRACE_GUARD();
+    auto *ghost = new QGraphicsPathItem(path());
+    ghost->setPos(scenePos());
+    ghost->setPen(Plan_Pens::componentGhostPen());
+    ghost->setBrush(ghostBrush());
+    Plan_GhostManager::addGhost(this, ghost);
+    if (Plan_Component_Label *label = labelItem())
+        label->setColour(Qt::lightGray);
+}
+
+void Plan_Component_Path::hideGhost()
+{
+    CALL_TRACE_GUARD();
+    Plan_GhostManager::deleteGhost(this);
+    // A closing project's labels are going: nothing to recolour.
+    if (ProgramManager::programState() == ProgramState::ClosingProject)
+        return;
+    if (Plan_Component_Label *label = labelItem())
+        label->setColour(Qt::black);
+}
+
+Plan_Component_Label *Plan_Component_Path::labelItem()
+{
+    CALL_TRACE_GUARD();
+    return nullptr;
+}
+
+QBrush Plan_Component_Path::ghostBrush() const
+{
+    CALL_TRACE_GUARD();
+    return QBrush();
+}
