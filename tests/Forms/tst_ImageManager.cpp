@@ -332,6 +332,30 @@ private Q_SLOTS:
         QVERIFY(CommandManager::canUndo());
     }
 
+    // The space bar ticks a box as a click does, and the data follows it.
+    void inclusionByKeyboard()
+    {
+        GuiFixture fixture;
+        openProjectWithUndoStep(fixture);
+        Data_Scenario *proposed = addProposedScenario();
+        Data_Component_Image *scan = addManualImage(QStringLiteral("scan.png"));
+        GuiManager::refresh();
+        CommitRecorder recorder;
+        openManager(fixture, [&](QDialog *form) {
+            clickEntry(manualList(form), 0);
+            QListWidget *list = scenarioList(form);
+            list->setFocus();
+            list->setCurrentRow(1);
+            QTest::keyClick(list, Qt::Key_Space);
+            QCOMPARE(boxes(form), QStringList({"Existing:1", "Proposed:1"}));
+            QVERIFY(proposed->containsComponent(scan));
+            QCOMPARE(recorder.steps.size(), 1);
+            QTest::keyClick(list, Qt::Key_Space);
+            QVERIFY(!proposed->containsComponent(scan));
+            QCOMPARE(recorder.steps.size(), 2);
+        });
+    }
+
     // A drawing none of whose tiles is an image of the project (its plot failed) lists every
     // scenario unchecked, and ticking one changes nothing and saves nothing.
     void drawingWithoutImages()

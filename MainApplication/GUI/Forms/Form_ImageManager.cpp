@@ -25,6 +25,7 @@
 #include <QIODevice>
 #include <QListWidgetItem>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QUrl>
 
 const QString Form_ImageManager::k_ImportGuideFileName = QStringLiteral("Mornvale Image Import Guide.pdf");
@@ -71,7 +72,8 @@ Form_ImageManager::Form_ImageManager(QWidget *parent)
             &Form_ImageManager::on_pushButton_Edit_clicked);
     connect(ui->listWidget_ImageNames_LoadedManually, &QListWidget::itemDoubleClicked, this,
             &Form_ImageManager::on_pushButton_Edit_clicked);
-    connect(ui->listWidget_ScenarioList, &QListWidget::itemClicked, this,
+    // A box ticked by the mouse or the space bar: the data follows what the box shows.
+    connect(ui->listWidget_ScenarioList, &QListWidget::itemChanged, this,
             &Form_ImageManager::checkForScenarioDisplayToggle);
 }
 
@@ -119,6 +121,8 @@ void Form_ImageManager::refreshImageNameList()
 void Form_ImageManager::refreshIncludedInScenarioList()
 {
     CALL_TRACE_GUARD();
+    // Filling the boxes is not a user's toggle.
+    const QSignalBlocker blocker(ui->listWidget_ScenarioList);
     ui->listWidget_ScenarioList->clear();
     const Data_Component_Image *shown = nullptr;
     if (m_ActiveList == ActiveList::AutoCad) {
