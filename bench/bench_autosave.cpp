@@ -152,13 +152,7 @@ int main(int argc, char *argv[])
         project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
         ProgramManager::setProgramState(ProgramState::ProjectOpen);
 
-        NetworkGenerator::Options options;
-        options.conduits = size;
-        options.outlets = int(std::max<qint64>(1, size / 2000));
-        options.branching = 3;
-        options.extendNewest = 0.6;
-        options.lateralShare = 0.15;
-        options.catchmentShare = 0.8;
+        const NetworkGenerator::Options options = NetworkGenerator::subdivision(size);
         NetworkGenerator::generate(scenario, options);
         NetworkGenerator::DesignOptions designData;
         designData.pipes = pipes;

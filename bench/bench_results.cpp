@@ -107,13 +107,7 @@ int main(int argc, char *argv[])
         for (qsizetype i = 3; i < records.size(); ++i)
             records.at(i)->setRModifier(QStringLiteral("R*%1").arg(1.0 + 0.1 * double(i - 2)));
 
-        NetworkGenerator::Options options;
-        options.conduits = size;
-        options.outlets = int(std::max<qint64>(1, size / 2000));
-        options.branching = 3;
-        options.extendNewest = 0.6;
-        options.lateralShare = 0.15;
-        options.catchmentShare = 0.8;
+        const NetworkGenerator::Options options = NetworkGenerator::subdivision(size);
         const NetworkGenerator::Summary network = NetworkGenerator::generate(scenario, options);
         NetworkGenerator::DesignOptions design;
         design.pipes = &pipes;

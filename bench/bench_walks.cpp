@@ -41,13 +41,7 @@ int main(int argc, char *argv[])
     std::printf("%10s %8s %8s %9s %6s %8s %12s %11s %9s %12s\n", "conduits", "laterals", "outlets",
                 "catchmnts", "depth", "listed", "rational ms", "ns/conduit", "ends ms", "upstream ms");
     for (const qint64 size : {qint64(1000), qint64(10000), qint64(100000), qint64(300000)}) {
-        NetworkGenerator::Options options;
-        options.conduits = size;
-        options.outlets = int(std::max<qint64>(1, size / 2000));
-        options.branching = 3;
-        options.extendNewest = 0.6;
-        options.lateralShare = 0.15;
-        options.catchmentShare = 0.8;
+        const NetworkGenerator::Options options = NetworkGenerator::subdivision(size);
         Data_Scenario scenario;
         const NetworkGenerator::Summary network = NetworkGenerator::generate(&scenario, options);
 

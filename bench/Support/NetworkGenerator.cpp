@@ -189,6 +189,18 @@ private:
 
 } // namespace
 
+NetworkGenerator::Options NetworkGenerator::subdivision(qint64 conduits)
+{
+    Options options;
+    options.conduits = conduits;
+    options.outlets = int(std::max<qint64>(1, conduits / 2000));
+    options.branching = 3;
+    options.extendNewest = 0.6;
+    options.lateralShare = 0.15;
+    options.catchmentShare = 0.8;
+    return options;
+}
+
 NetworkGenerator::Summary NetworkGenerator::generate(Data_Scenario *scenario, const Options &options)
 {
     if (options.catalogs && options.catalogs->m_ListCustomNodeTypes.isEmpty())

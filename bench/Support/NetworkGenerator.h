@@ -65,6 +65,9 @@ public:
     };
 
     // The scenario owns what is drawn.
+    // The subdivision network the benchmarks share: an outlet per 2,000 conduits, long trunks,
+    // 15 % laterals and catchments on most nodes.
+    static Options subdivision(qint64 conduits);
     static Summary generate(Data_Scenario *scenario, const Options &options);
     // Gives a generated network what the results need: pipe sizes and inverts falling toward the
     // outlets at the slope, node inverts and tops, catchment areas, coefficients and times, and

@@ -59,13 +59,7 @@ int WorkbookBench::run(int argc, char *argv[], const QString &fileName, bool (*e
                              120.0, 0.005, 0.05, 1.2);
         project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
 
-        NetworkGenerator::Options options;
-        options.conduits = size;
-        options.outlets = int(std::max<qint64>(1, size / 2000));
-        options.branching = 3;
-        options.extendNewest = 0.6;
-        options.lateralShare = 0.15;
-        options.catchmentShare = 0.8;
+        const NetworkGenerator::Options options = NetworkGenerator::subdivision(size);
         NetworkGenerator::generate(scenario, options);
         NetworkGenerator::DesignOptions design;
         design.pipes = pipes;
