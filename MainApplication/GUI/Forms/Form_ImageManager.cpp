@@ -209,6 +209,11 @@ Maybe<Data_AutoCadImageExportObject *> Form_ImageManager::getCurrentlySelectedAu
 int Form_ImageManager::rowForEditOrRemove(bool *manual) const
 {
     CALL_TRACE_GUARD();
+    // No scenario boxes: no image is selected.
+    if (ui->listWidget_ScenarioList->count() == 0) {
+        formImageManagerNothingSelected();
+        return -1;
+    }
     *manual = m_ActiveList == ActiveList::Manual;
     if (*manual)
         return formImageManagerRowInRange(ui->listWidget_ImageNames_LoadedManually->currentRow(),
@@ -255,10 +260,6 @@ void Form_ImageManager::on_pushButton_AddImageManually_clicked()
 void Form_ImageManager::on_pushButton_Edit_clicked()
 {
     CALL_TRACE_GUARD();
-    if (ui->listWidget_ScenarioList->count() == 0) {
-        formImageManagerNothingSelected();
-        return;
-    }
     bool manual = false;
     const int row = rowForEditOrRemove(&manual);
     if (row < 0)
@@ -278,10 +279,6 @@ void Form_ImageManager::on_pushButton_Edit_clicked()
 void Form_ImageManager::on_pushButton_Remove_clicked()
 {
     CALL_TRACE_GUARD();
-    if (ui->listWidget_ScenarioList->count() == 0) {
-        formImageManagerNothingSelected();
-        return;
-    }
     bool manual = false;
     const int row = rowForEditOrRemove(&manual);
     if (row < 0)

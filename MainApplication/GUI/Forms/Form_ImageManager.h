@@ -56,7 +56,8 @@ private:
     };
 
     // The row of the list that Edit and Remove act on: the manual list only when it was clicked
-    // last, the AutoCAD list otherwise; -1 when that row holds no entry.
+    // last, the AutoCAD list otherwise; -1 when that row holds no entry, or, after saying so, when
+    // no image is selected.
     int rowForEditOrRemove(bool *manual) const;
 
     Ui_Form_ImageManager *ui;
