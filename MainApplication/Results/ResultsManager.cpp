@@ -1626,6 +1626,15 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         if (keptCatchments && s_ResultsManagerDesignEvent.groupInflows.size() != groups.size())
             s_ResultsManagerDesignEvent.groupInflows =
                 QList<ResultsManagerDesignEvent::GroupInflow>(groups.size());
+        // Each group's lists take one entry per event, kept, worked out or skipped.
+        for (Result_StorageGroup *group : groups) {
+            group->m_ListUnmitigatedInflows.reserve(n);
+            group->m_ListHighWaterLevels.reserve(n);
+            group->m_ListControlledDischarges.reserve(n);
+            group->m_ListStorageRequired.reserve(n);
+            group->m_ListStorageProvided.reserve(n);
+            group->m_ListCriticalStormDurations.reserve(n);
+        }
         for (int e = 0; e < n; ++e) {
             qsizetype firstCatchmentFlow = 0;
             for (qsizetype g = 0; g < groups.size(); ++g) {
