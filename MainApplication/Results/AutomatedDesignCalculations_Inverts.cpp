@@ -604,7 +604,9 @@ Maybe<double> AutomatedDesignCalculations::getConduitLockedMatchInvertDS(const S
         const Data_Component_Node *node = path[1]->toNode();
         Data_Component_Conduit *entering = path[2]->toConduit();
         double highest = calculateUpstreamConduitInvertBasedOnMatchingObverts(entering, lockedConduit, false);
-        for (Data_Component_Conduit *leaving : node->listConduitsDS())
+        // Read through a const list: a mutable one checks for a shared copy at every step.
+        const QList<Data_Component_Conduit *> leavingConduits = node->listConduitsDS();
+        for (Data_Component_Conduit *leaving : leavingConduits)
             if (leaving != lockedConduit && leaving->isPrimaryConduit())
                 highest = std::max(
                     highest, calculateUpstreamConduitInvertBasedOnMatchingObverts(entering, leaving, false));
@@ -618,7 +620,8 @@ Maybe<double> AutomatedDesignCalculations::getConduitLockedMatchInvertDS(const S
         const Data_Component_Node *node = path[0]->toNode();
         Data_Component_Conduit *entering = path[1]->toConduit();
         double highest = node->invert() + node->minDropOfFirstDropRecord();
-        for (Data_Component_Conduit *leaving : node->listConduitsDS())
+        const QList<Data_Component_Conduit *> leavingConduits = node->listConduitsDS();
+        for (Data_Component_Conduit *leaving : leavingConduits)
             if (leaving->isPrimaryConduit())
                 highest = std::max(
                     highest, calculateUpstreamConduitInvertBasedOnMatchingObverts(entering, leaving, false));
@@ -647,7 +650,8 @@ Maybe<double> AutomatedDesignCalculations::getConduitLockedMatchInvertUS(const S
         const Data_Component_Node *node = path[qint32(count - 2)]->toNode();
         Data_Component_Conduit *below = path[qint32(count - 3)]->toConduit();
         double lowest = calculateDownstreamConduitInvertBasedOnMatchingObverts(lockedConduit, below);
-        for (Data_Component_Conduit *entering : node->listConduitsUS())
+        const QList<Data_Component_Conduit *> enteringConduits = node->listConduitsUS();
+        for (Data_Component_Conduit *entering : enteringConduits)
             if (entering != lockedConduit && entering->isInvertDSLocked())
                 lowest =
                     std::min(lowest, calculateDownstreamConduitInvertBasedOnMatchingObverts(entering, below));

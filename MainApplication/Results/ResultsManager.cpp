@@ -1418,16 +1418,21 @@ bool resultsManagerUpdateDesignResultInPlace(const Data_Scenario *scenario, QLis
     static QList<bool> workedOutAgain;
     workedOutAgain.resize(groups.size());
     workedOutAgain.fill(false);
+    // Written through a pointer taken once and the groups' lists read as const: this runs over
+    // every group at every pass.
+    bool *again = workedOutAgain.data();
     qsizetype firstCatchmentFlow = 0;
     for (qsizetype g = 0; g < groups.size(); ++g) {
         Result_StorageGroup *group = groups.at(g);
-        bool again = s_ResultsManagerDesignGroupsResized.at(g);
-        for (const Data_Component_ControlDevice *inflow : group->m_ListInflowControls) {
+        again[g] = s_ResultsManagerDesignGroupsResized.at(g);
+        // Once worked out again, no other feeding group changes that.
+        for (const Data_Component_ControlDevice *inflow : std::as_const(group->m_ListInflowControls)) {
+            if (again[g])
+                break;
             const qsizetype feeding = s_ResultsManagerDesignGroupOfOutflow.value(inflow, -1);
-            again = again || (feeding >= 0 && feeding < g && workedOutAgain.at(feeding));
+            again[g] = feeding >= 0 && feeding < g && again[feeding];
         }
-        workedOutAgain[g] = again;
-        if (again)
+        if (again[g])
             resultsManagerCalculateGroupEvent(result, group, int(designEvent), event, firstCatchmentFlow, nullptr,
                                               &s_ResultsManagerDesignVolumes[g],
                                               &s_ResultsManagerDesignEvent.groupInflows[g], increment, g);
@@ -1626,6 +1631,15 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         if (keptCatchments && s_ResultsManagerDesignEvent.groupInflows.size() != groups.size())
             s_ResultsManagerDesignEvent.groupInflows =
                 QList<ResultsManagerDesignEvent::GroupInflow>(groups.size());
+        // Each group's lists take one entry per event, kept, worked out or skipped.
+        for (Result_StorageGroup *group : groups) {
+            group->m_ListUnmitigatedInflows.reserve(n);
+            group->m_ListHighWaterLevels.reserve(n);
+            group->m_ListControlledDischarges.reserve(n);
+            group->m_ListStorageRequired.reserve(n);
+            group->m_ListStorageProvided.reserve(n);
+            group->m_ListCriticalStormDurations.reserve(n);
+        }
         for (int e = 0; e < n; ++e) {
             qsizetype firstCatchmentFlow = 0;
             for (qsizetype g = 0; g < groups.size(); ++g) {
