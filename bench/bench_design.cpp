@@ -46,7 +46,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 
 namespace {
@@ -126,36 +125,6 @@ BenchDesignTimes benchDesignEdit(Data_Component_Catchment *catchment, double are
     SaveLoadManager::finishAutosave();
     times.autosaveWrite = double(timer.nsecsElapsed()) / 1e6;
     return times;
-}
-
-// FNV-1a over every value the design writes, in list order: a speed change must design the same.
-quint64 benchDesignChecksum(const Data_Scenario *scenario)
-{
-    quint64 hash = 14695981039346656037ull;
-    const auto add = [&hash](quint64 value) {
-        for (int byte = 0; byte < 8; ++byte) {
-            hash ^= (value >> (8 * byte)) & 0xffu;
-            hash *= 1099511628211ull;
-        }
-    };
-    const auto addDouble = [&add](double value) { add(std::bit_cast<quint64>(value)); };
-    for (const Data_Component_Conduit *conduit : scenario->listConduits()) {
-        add(quint64(conduit->catalogIndex()));
-        addDouble(conduit->invertUS());
-        addDouble(conduit->invertDS());
-    }
-    for (const Data_Component_Node *node : scenario->listNodes()) {
-        add(quint64(node->catalogIndex()));
-        addDouble(node->invert());
-        addDouble(node->top());
-    }
-    for (const Data_Component_StorageArea *storageArea : scenario->listStorageAreas())
-        addDouble(storageArea->fixedBottomElevation());
-    for (const Data_Component_ControlDevice *device : scenario->listControlDevices()) {
-        addDouble(device->invert_Stored());
-        addDouble(device->overflowElevation());
-    }
-    return hash;
 }
 
 // The debug lines of the storage search would dominate the figures; they go nowhere here.
@@ -266,7 +235,7 @@ int main(int argc, char *argv[])
             best.design, best.results, best.design + best.results, best.autosave, best.autosaveWrite,
             fileMegabytes,
             (best.design + best.results) * 1e6 / double(network.conduits),
-            static_cast<unsigned long long>(benchDesignChecksum(scenario)),
+            static_cast<unsigned long long>(ResultsDigest::ofDesign(scenario)),
             static_cast<unsigned long long>(resultsDigest.value()));
         std::fflush(stdout);
         CommandManager::reset();

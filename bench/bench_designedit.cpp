@@ -44,7 +44,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <functional>
 
@@ -85,36 +84,6 @@ Q_NEVER_INLINE void benchDesignEditRunDesign()
 Q_NEVER_INLINE void benchDesignEditRunResults()
 {
     ResultsManager::updateResults();
-}
-
-// FNV-1a over every designed value, in list order.
-quint64 benchDesignEditChecksum(const Data_Scenario *scenario)
-{
-    quint64 hash = 14695981039346656037ull;
-    const auto add = [&hash](quint64 value) {
-        for (int byte = 0; byte < 8; ++byte) {
-            hash ^= (value >> (8 * byte)) & 0xffu;
-            hash *= 1099511628211ull;
-        }
-    };
-    const auto addDouble = [&add](double value) { add(std::bit_cast<quint64>(value)); };
-    for (const Data_Component_Conduit *conduit : scenario->listConduits()) {
-        add(quint64(conduit->catalogIndex()));
-        addDouble(conduit->invertUS());
-        addDouble(conduit->invertDS());
-    }
-    for (const Data_Component_Node *node : scenario->listNodes()) {
-        add(quint64(node->catalogIndex()));
-        addDouble(node->invert());
-        addDouble(node->top());
-    }
-    for (const Data_Component_StorageArea *storageArea : scenario->listStorageAreas())
-        addDouble(storageArea->fixedBottomElevation());
-    for (const Data_Component_ControlDevice *device : scenario->listControlDevices()) {
-        addDouble(device->invert_Stored());
-        addDouble(device->overflowElevation());
-    }
-    return hash;
 }
 
 void benchDesignEditQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -255,7 +224,7 @@ int main(int argc, char *argv[])
                         benchNetwork.name, static_cast<long long>(network.conduits),
                         static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices),
                         qPrintable(edit.name), repeats, bestDesign, bestResults, bestDesign + bestResults,
-                        static_cast<unsigned long long>(benchDesignEditChecksum(scenario)),
+                        static_cast<unsigned long long>(ResultsDigest::ofDesign(scenario)),
                         static_cast<unsigned long long>(digest.value()));
             std::fflush(stdout);
         }

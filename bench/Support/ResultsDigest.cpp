@@ -4,6 +4,8 @@
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_Scenario.h"
 #include "Results/IssueManager.h"
 #include "Results/Result_Rational_Conduit.h"
@@ -39,4 +41,24 @@ void ResultsDigest::addResults(const Data_Scenario *scenario)
     }
     addText(IssueManager::issuesText());
     addNames(IssueManager::listComponentsWithIssues());
+}
+
+void ResultsDigest::addDesign(const Data_Scenario *scenario)
+{
+    for (const Data_Component_Conduit *conduit : scenario->listConduits()) {
+        addValue(quint64(conduit->catalogIndex()));
+        addValue(conduit->invertUS());
+        addValue(conduit->invertDS());
+    }
+    for (const Data_Component_Node *node : scenario->listNodes()) {
+        addValue(quint64(node->catalogIndex()));
+        addValue(node->invert());
+        addValue(node->top());
+    }
+    for (const Data_Component_StorageArea *storageArea : scenario->listStorageAreas())
+        addValue(storageArea->fixedBottomElevation());
+    for (const Data_Component_ControlDevice *device : scenario->listControlDevices()) {
+        addValue(device->invert_Stored());
+        addValue(device->overflowElevation());
+    }
 }

@@ -47,6 +47,15 @@ public:
     // Adds the conduit results, the scenario's storage and peak flows and the issue report as the
     // results manager and issue manager hold them now.
     void addResults(const Data_Scenario *scenario);
+    // Adds every value the design writes, in list order: sizes and inverts of conduits, sizes,
+    // inverts and tops of nodes, storage area bottoms, device inverts and overflows.
+    void addDesign(const Data_Scenario *scenario);
+    static quint64 ofDesign(const Data_Scenario *scenario)
+    {
+        ResultsDigest digest;
+        digest.addDesign(scenario);
+        return digest.value();
+    }
 
 private:
     quint64 m_Value = 14695981039346656037ULL;
