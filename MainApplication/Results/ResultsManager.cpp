@@ -37,9 +37,11 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <utility>
 
 namespace {
@@ -65,9 +67,16 @@ const Data_Scenario *s_ResultsManagerDesignGroupsScenario = nullptr;
 QHash<const Data_Component *, QList<qsizetype>> s_ResultsManagerDesignGroupsOfUnit;
 QHash<const Data_Component_ControlDevice *, qsizetype> s_ResultsManagerDesignGroupOfOutflow;
 QList<bool> s_ResultsManagerDesignGroupsResized;
+// The same groups as a list, so that bringing the result up to date visits only them.
+QList<qsizetype> s_ResultsManagerDesignResizedGroups;
+// Per group of the layout: the groups after it that one of its devices discharges into, and where
+// its catchments start in an event's list of the groups' catchment flows.
+QList<QList<qsizetype>> s_ResultsManagerDesignGroupsFed;
+QList<qsizetype> s_ResultsManagerDesignFirstCatchmentFlows;
 const Result_ScenarioRationalStorageAndPeakFlows *s_ResultsManagerDesignResult = nullptr;
-// The storm event that result worked out.
+// The storm event that result worked out, and the number of events each of its groups has values for.
 qint64 s_ResultsManagerDesignResultEvent = -1;
+qsizetype s_ResultsManagerDesignResultEventCount = -1;
 // Per group of the layout, what each of its units stores at each level tried. Within the design's
 // reads of one pass only pipe sizes change: a resized unit's storage is worked out again when next
 // asked for, the other units' stand until the reads end.
@@ -111,6 +120,15 @@ QHash<const Data_Component *, QList<std::pair<qsizetype, qsizetype>>> s_ResultsM
 void resultsManagerForgetDesignEvent();
 void resultsManagerForgetCatchmentFlows();
 
+// Marks no group as resized, visiting only those that are.
+void resultsManagerClearDesignGroupsResized()
+{
+    CALL_TRACE_GUARD();
+    for (qsizetype g : std::as_const(s_ResultsManagerDesignResizedGroups))
+        s_ResultsManagerDesignGroupsResized[g] = false;
+    s_ResultsManagerDesignResizedGroups.clear();
+}
+
 void resultsManagerForgetDesignLayout()
 {
     qDeleteAll(s_ResultsManagerDesignGroups);
@@ -120,6 +138,9 @@ void resultsManagerForgetDesignLayout()
     s_ResultsManagerDesignGroupsOfUnit.clear();
     s_ResultsManagerDesignGroupOfOutflow.clear();
     s_ResultsManagerDesignGroupsResized.clear();
+    s_ResultsManagerDesignResizedGroups.clear();
+    s_ResultsManagerDesignGroupsFed.clear();
+    s_ResultsManagerDesignFirstCatchmentFlows.clear();
     s_ResultsManagerDesignResult = nullptr;
     s_ResultsManagerDesignVolumes.clear();
     s_ResultsManagerDesignUnitPlaces.clear();
@@ -1404,41 +1425,52 @@ bool resultsManagerUpdateDesignResultInPlace(const Data_Scenario *scenario, QLis
         events.at(designEvent).record != s_ResultsManagerDesignEvent.record)
         return false;
     const QList<Result_StorageGroup *> groups = result->listStorageGroups();
+    // Every group of the result took one entry per event when it was made, and none since.
     if (groups.size() != s_ResultsManagerDesignGroupsResized.size() ||
         groups.size() != s_ResultsManagerDesignVolumes.size() ||
-        groups.size() != s_ResultsManagerDesignEvent.groupInflows.size())
+        groups.size() != s_ResultsManagerDesignEvent.groupInflows.size() ||
+        groups.size() != s_ResultsManagerDesignGroupsFed.size() ||
+        groups.size() != s_ResultsManagerDesignFirstCatchmentFlows.size() ||
+        (!groups.isEmpty() && s_ResultsManagerDesignResultEventCount != events.size()))
         return false;
-    for (const Result_StorageGroup *group : groups)
-        if (group->m_ListHighWaterLevels.size() != events.size())
-            return false;
 
     ResultsManagerStormEvent &event = events[designEvent];
     event.groupCatchmentFlows = s_ResultsManagerDesignEvent.groupCatchmentFlows;
     event.groupCatchmentCoefficients = s_ResultsManagerDesignEvent.groupCatchmentCoefficients;
+    // The groups resized and those downstream of them, worked out in the order of the groups (a
+    // group reads the discharges of the groups before it): a group is fed only by groups before it,
+    // so taking the lowest index pending each time keeps that order. Only these groups are visited.
     static QList<bool> workedOutAgain;
-    workedOutAgain.resize(groups.size());
-    workedOutAgain.fill(false);
-    // Written through a pointer taken once and the groups' lists read as const: this runs over
-    // every group at every pass.
-    bool *again = workedOutAgain.data();
-    qsizetype firstCatchmentFlow = 0;
-    for (qsizetype g = 0; g < groups.size(); ++g) {
-        Result_StorageGroup *group = groups.at(g);
-        again[g] = s_ResultsManagerDesignGroupsResized.at(g);
-        // Once worked out again, no other feeding group changes that.
-        for (const Data_Component_ControlDevice *inflow : std::as_const(group->m_ListInflowControls)) {
-            if (again[g])
-                break;
-            const qsizetype feeding = s_ResultsManagerDesignGroupOfOutflow.value(inflow, -1);
-            again[g] = feeding >= 0 && feeding < g && again[feeding];
+    if (workedOutAgain.size() != groups.size())
+        workedOutAgain = QList<bool>(groups.size(), false);
+    static QList<qsizetype> pending;
+    static QList<qsizetype> visited;
+    pending.clear();
+    visited.clear();
+    for (qsizetype g : std::as_const(s_ResultsManagerDesignResizedGroups))
+        if (!workedOutAgain.at(g)) {
+            workedOutAgain[g] = true;
+            pending.append(g);
+            std::push_heap(pending.begin(), pending.end(), std::greater<>());
         }
-        if (again[g])
-            resultsManagerCalculateGroupEvent(result, group, int(designEvent), event, firstCatchmentFlow, nullptr,
-                                              &s_ResultsManagerDesignVolumes[g],
-                                              &s_ResultsManagerDesignEvent.groupInflows[g], increment, g);
-        firstCatchmentFlow += group->m_ListCatchments.size();
+    while (!pending.isEmpty()) {
+        std::pop_heap(pending.begin(), pending.end(), std::greater<>());
+        const qsizetype g = pending.takeLast();
+        visited.append(g);
+        resultsManagerCalculateGroupEvent(result, groups.at(g), int(designEvent), event,
+                                          s_ResultsManagerDesignFirstCatchmentFlows.at(g), nullptr,
+                                          &s_ResultsManagerDesignVolumes[g],
+                                          &s_ResultsManagerDesignEvent.groupInflows[g], increment, g);
+        for (qsizetype fed : std::as_const(s_ResultsManagerDesignGroupsFed.at(g)))
+            if (!workedOutAgain.at(fed)) {
+                workedOutAgain[fed] = true;
+                pending.append(fed);
+                std::push_heap(pending.begin(), pending.end(), std::greater<>());
+            }
     }
-    s_ResultsManagerDesignGroupsResized.fill(false);
+    for (qsizetype g : std::as_const(visited))
+        workedOutAgain[g] = false;
+    resultsManagerClearDesignGroupsResized();
     return true;
 }
 
@@ -1517,7 +1549,8 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         if (design) {
             s_ResultsManagerDesignResult = result;
             s_ResultsManagerDesignResultEvent = designEvent;
-            s_ResultsManagerDesignGroupsResized.fill(false);
+            s_ResultsManagerDesignResultEventCount = n;
+            resultsManagerClearDesignGroupsResized();
         }
 
         // The design works out one event, whose catchment values it keeps from its first result on.
@@ -1679,7 +1712,28 @@ void resultsManagerFindDesignLayout(Data_Scenario *scenario)
                 if (!s_ResultsManagerDesignGroupOfOutflow.contains(device))
                     s_ResultsManagerDesignGroupOfOutflow.insert(device, g);
         }
-        s_ResultsManagerDesignGroupsResized = QList<bool>(s_ResultsManagerDesignGroups.size(), true);
+        const qsizetype count = s_ResultsManagerDesignGroups.size();
+        s_ResultsManagerDesignGroupsFed = QList<QList<qsizetype>>(count);
+        s_ResultsManagerDesignFirstCatchmentFlows = QList<qsizetype>(count, 0);
+        qsizetype firstCatchmentFlow = 0;
+        for (qsizetype g = 0; g < count; ++g) {
+            const Result_StorageGroup *group = s_ResultsManagerDesignGroups.at(g);
+            s_ResultsManagerDesignFirstCatchmentFlows[g] = firstCatchmentFlow;
+            firstCatchmentFlow += group->m_ListCatchments.size();
+            // A group fed by one after it reads no level of it: the feeding group has none yet.
+            for (const Data_Component_ControlDevice *inflow : group->m_ListInflowControls) {
+                const qsizetype feeding = s_ResultsManagerDesignGroupOfOutflow.value(inflow, -1);
+                if (feeding < 0 || feeding >= g)
+                    continue;
+                QList<qsizetype> &fed = s_ResultsManagerDesignGroupsFed[feeding];
+                if (fed.isEmpty() || fed.last() != g)
+                    fed.append(g);
+            }
+        }
+        s_ResultsManagerDesignGroupsResized = QList<bool>(count, true);
+        s_ResultsManagerDesignResizedGroups.resize(count);
+        std::iota(s_ResultsManagerDesignResizedGroups.begin(), s_ResultsManagerDesignResizedGroups.end(),
+                  qsizetype(0));
     }
 }
 
@@ -1730,7 +1784,10 @@ void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Condu
     if (holders == s_ResultsManagerDesignGroupsOfUnit.constEnd())
         return;
     for (qsizetype g : holders.value())
-        s_ResultsManagerDesignGroupsResized[g] = true;
+        if (!s_ResultsManagerDesignGroupsResized.at(g)) {
+            s_ResultsManagerDesignGroupsResized[g] = true;
+            s_ResultsManagerDesignResizedGroups.append(g);
+        }
     for (const auto &[g, u] : s_ResultsManagerDesignUnitPlaces.value(conduit))
         if (g < s_ResultsManagerDesignVolumes.size() &&
             u < s_ResultsManagerDesignVolumes[g].unitVersions.size())
