@@ -44,25 +44,6 @@
 namespace {
 
 
-// The generator draws nodes and conduits alone; the program gives each its label.
-void benchAutosaveAddLabels(Data_Scenario *scenario)
-{
-    for (Data_Component_Node *node : scenario->listNodes()) {
-        auto *label = new Data_Component_NodeLabel();
-        label->setLayer(node->layer());
-        label->m_NodeComponent = node;
-        node->m_NodeLabel = label;
-        scenario->addComponent(label);
-    }
-    for (Data_Component_Conduit *conduit : scenario->listConduits()) {
-        auto *label = new Data_Component_ConduitLabel();
-        label->setLayer(conduit->layer());
-        label->m_ConduitComponent = conduit;
-        conduit->m_ConduitLabel = label;
-        scenario->addComponent(label);
-    }
-}
-
 // One value changed as a command's redo changes it.
 void benchAutosaveEdit(Data_Scenario *scenario, int edit)
 {
@@ -158,7 +139,7 @@ int main(int argc, char *argv[])
         designData.pipes = pipes;
         designData.conduitsPerStorageGroup = 0;
         NetworkGenerator::addDesignData(scenario, designData);
-        benchAutosaveAddLabels(scenario);
+        NetworkGenerator::addLabels(scenario);
         ComponentUpdateTracker::reset();
 
         const double first = benchAutosaveTimed(&benchAutosaveFirst);

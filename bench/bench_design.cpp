@@ -67,23 +67,6 @@ struct BenchDesignTimes
     double autosaveWrite = 0.0;
 };
 
-// The generator draws nodes and conduits alone; the program gives each its label.
-void benchDesignAddLabels(Data_Scenario *scenario)
-{
-    for (Data_Component_Node *node : scenario->listNodes()) {
-        auto *label = new Data_Component_NodeLabel();
-        label->m_NodeComponent = node;
-        node->m_NodeLabel = label;
-        scenario->addComponent(label);
-    }
-    for (Data_Component_Conduit *conduit : scenario->listConduits()) {
-        auto *label = new Data_Component_ConduitLabel();
-        label->m_ConduitComponent = conduit;
-        conduit->m_ConduitLabel = label;
-        scenario->addComponent(label);
-    }
-}
-
 // Under their own names, so that a profiler can collect each alone.
 Q_NEVER_INLINE void benchDesignRunDesign()
 {
@@ -197,7 +180,7 @@ int main(int argc, char *argv[])
         const NetworkGenerator::DesignSummary devices = NetworkGenerator::addDesignData(scenario, designData);
         for (Data_Component_Node *node : scenario->listNodes())
             node->setCatalog(manholes);
-        benchDesignAddLabels(scenario);
+        NetworkGenerator::addLabels(scenario);
 
         // A first design and results, as after opening the project.
         CommandManager::disableAutomaticDesignUpdating();

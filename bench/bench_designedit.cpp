@@ -58,23 +58,6 @@ struct BenchDesignEditNetwork
     qint64 conduitsPerStorageGroup;
 };
 
-// The generator draws nodes and conduits alone; the program gives each its label.
-void benchDesignEditAddLabels(Data_Scenario *scenario)
-{
-    for (Data_Component_Node *node : scenario->listNodes()) {
-        auto *label = new Data_Component_NodeLabel();
-        label->m_NodeComponent = node;
-        node->m_NodeLabel = label;
-        scenario->addComponent(label);
-    }
-    for (Data_Component_Conduit *conduit : scenario->listConduits()) {
-        auto *label = new Data_Component_ConduitLabel();
-        label->m_ConduitComponent = conduit;
-        conduit->m_ConduitLabel = label;
-        scenario->addComponent(label);
-    }
-}
-
 // The design and the results of an edit under names of their own, for callgrind.
 Q_NEVER_INLINE void benchDesignEditRunDesign()
 {
@@ -159,7 +142,7 @@ int main(int argc, char *argv[])
         const NetworkGenerator::DesignSummary devices = NetworkGenerator::addDesignData(scenario, designData);
         for (Data_Component_Node *node : scenario->listNodes())
             node->setCatalog(manholes);
-        benchDesignEditAddLabels(scenario);
+        NetworkGenerator::addLabels(scenario);
 
         CommandManager::disableAutomaticDesignUpdating();
         AutomatedDesignCalculations::updateDesign();

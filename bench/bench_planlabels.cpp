@@ -124,6 +124,10 @@ int main(int argc, char *argv[])
     design.conduitsPerStorageGroup = 0;
     NetworkGenerator::addDesignData(scenario, design);
     NetworkGenerator::addLabels(scenario);
+    // Names of a usual length, so that the labels carry text as long as a real plan's.
+    qint64 number = 0;
+    for (Data_Component_Node *node : scenario->listNodes())
+        node->setName(QStringLiteral("MH%1").arg(++number));
     // Every fifth node label placed by hand, west or east of its node in turn; every seventh
     // conduit label above its conduit.
     QHash<Data_Component_NodeLabel *, int> expectedAlignments;

@@ -34,25 +34,6 @@
 
 namespace {
 
-// The generator draws nodes and conduits alone; the program gives each its label.
-void benchProjectFileAddLabels(Data_Scenario *scenario)
-{
-    for (Data_Component_Node *node : scenario->listNodes()) {
-        auto *label = new Data_Component_NodeLabel();
-        label->setLayer(node->layer());
-        label->m_NodeComponent = node;
-        node->m_NodeLabel = label;
-        scenario->addComponent(label);
-    }
-    for (Data_Component_Conduit *conduit : scenario->listConduits()) {
-        auto *label = new Data_Component_ConduitLabel();
-        label->setLayer(conduit->layer());
-        label->m_ConduitComponent = conduit;
-        conduit->m_ConduitLabel = label;
-        scenario->addComponent(label);
-    }
-}
-
 // The fastest of the rounds, in milliseconds; negative when a round failed.
 template <typename Round> double benchProjectFileFastest(int rounds, Round round)
 {
@@ -96,7 +77,7 @@ int main(int argc, char *argv[])
     NetworkGenerator::DesignOptions design;
     design.pipes = pipes;
     NetworkGenerator::addDesignData(scenario, design);
-    benchProjectFileAddLabels(scenario);
+    NetworkGenerator::addLabels(scenario);
     const qsizetype components = scenario->listComponents().size();
 
     QByteArray bytes;

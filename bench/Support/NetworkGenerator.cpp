@@ -287,14 +287,11 @@ NetworkGenerator::DesignSummary NetworkGenerator::addDesignData(Data_Scenario *s
 
 void NetworkGenerator::addLabels(Data_Scenario *scenario)
 {
-    qint64 number = 0;
     for (Data_Component_Node *node : scenario->listNodes()) {
-        ++number;
-        if (node->name().isEmpty())
-            node->setName(QStringLiteral("MH%1").arg(number));
         if (node->nodeLabel())
             continue;
         auto *label = new Data_Component_NodeLabel;
+        label->setLayer(node->layer());
         node->m_NodeLabel = label;
         label->m_NodeComponent = node;
         scenario->addComponent(label);
@@ -303,6 +300,7 @@ void NetworkGenerator::addLabels(Data_Scenario *scenario)
         if (conduit->m_ConduitLabel)
             continue;
         auto *label = new Data_Component_ConduitLabel;
+        label->setLayer(conduit->layer());
         conduit->m_ConduitLabel = label;
         label->m_ConduitComponent = conduit;
         scenario->addComponent(label);

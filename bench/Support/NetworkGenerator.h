@@ -73,7 +73,7 @@ public:
     // outlets at the slope, node inverts and tops, catchment areas, coefficients and times, and
     // control devices. Draws from a generator of its own, so the network itself is unchanged.
     static DesignSummary addDesignData(Data_Scenario *scenario, const DesignOptions &options);
-    // Gives every node and conduit its plan label, as drawing them does, and every unnamed node a
-    // name (MH1, MH2, ...), so that the labels carry text of a usual length.
+    // Gives every node and conduit without a label its plan label on its owner's layer, as drawing
+    // them does.
     static void addLabels(Data_Scenario *scenario);
 };

@@ -92,22 +92,6 @@ class tst_DesignVerification : public QObject
     // The edits of one random run, by kind, for the figures of a long run.
     QHash<QString, int> m_EditCounts;
 
-    static void addLabels(Data_Scenario *scenario)
-    {
-        for (Data_Component_Node *node : scenario->listNodes()) {
-            auto *label = new Data_Component_NodeLabel();
-            label->m_NodeComponent = node;
-            node->m_NodeLabel = label;
-            scenario->addComponent(label);
-        }
-        for (Data_Component_Conduit *conduit : scenario->listConduits()) {
-            auto *label = new Data_Component_ConduitLabel();
-            label->m_ConduitComponent = conduit;
-            conduit->m_ConduitLabel = label;
-            scenario->addComponent(label);
-        }
-    }
-
     template <typename T> static T *pick(QRandomGenerator &random, const QList<T *> &list)
     {
         return list.isEmpty() ? nullptr : list.at(qsizetype(random.bounded(quint32(list.size()))));
@@ -328,7 +312,7 @@ private Q_SLOTS:
             if (random.bounded(12u) == 0)
                 node->setFlag_TopLocked(true);
         }
-        addLabels(f.scenario);
+        NetworkGenerator::addLabels(f.scenario);
 
         s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
         DesignVerification::setEnabled(true);
