@@ -17,18 +17,12 @@
 #include "Data/Component/Data_Component_ConduitLabel.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
-#include "Data/Data_CatalogManager.h"
-#include "Data/Data_Layer.h"
-#include "Data/Data_LayerManager.h"
-#include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
-#include "Data/Data_ScenarioManager.h"
-#include "Data/Storm/Data_StormManager.h"
-#include "DefaultCatalogs.h"
 #include "FileLocationManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/AutosaveRecords.h"
 #include "SaveLoad/SaveLoadManager.h"
+#include "Support/BenchProject.h"
 #include "Support/NetworkGenerator.h"
 
 #include <QCoreApplication>
@@ -123,15 +117,8 @@ int main(int argc, char *argv[])
     std::printf("%9s %10s %9s %10s %10s %8s\n", "conduits", "components", "file MB", "first ms", "edit ms",
                 "reused");
     for (qint64 size : sizes) {
-        Data_Project *project = ProgramManager::createEmptyProject();
-        auto *scenario = new Data_Scenario;
-        project->scenarioManager()->m_ListScenarios.append(scenario);
-        project->scenarioManager()->m_CurrentScenario = scenario;
-        project->layerManager()->addLayer(new Data_Layer);
-        project->stormManager()->setDefaultIDFRecords();
-        Data_Catalog_Conduit_Pipe *pipes = DefaultCatalogs::Metric::getDefaultCatalog_StormSewer();
-        project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
-        ProgramManager::setProgramState(ProgramState::ProjectOpen);
+        Data_Catalog_Conduit_Pipe *pipes = nullptr;
+        Data_Scenario *scenario = BenchProject::createMetricDesign(&pipes);
 
         const NetworkGenerator::Options options = NetworkGenerator::subdivision(size);
         NetworkGenerator::generate(scenario, options);

@@ -20,14 +20,7 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
 #include "Data/Component/Data_Component_StorageArea.h"
-#include "Data/Data_CatalogManager.h"
-#include "Data/Data_Layer.h"
-#include "Data/Data_LayerManager.h"
-#include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
-#include "Data/Data_ScenarioManager.h"
-#include "Data/Storm/Data_StormManager.h"
-#include "DefaultCatalogs.h"
 #include "FileLocationManager.h"
 #include "Formulas/Rational.h"
 #include "ProgramManager.h"
@@ -35,6 +28,7 @@
 #include "Results/IssueManager.h"
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
+#include "Support/BenchProject.h"
 #include "Support/NetworkGenerator.h"
 #include "Support/ResultsDigest.h"
 
@@ -153,18 +147,9 @@ int main(int argc, char *argv[])
                 "conduits", "depth", "outlets", "devices", "edits", "design ms", "results ms", "design+res",
                 "autosave ms", "write ms", "file MB", "ns/cond", "design checksum", "results digest");
     for (const BenchDesignCase &benchCase : cases) {
-        Data_Project *project = ProgramManager::createEmptyProject();
-        auto *scenario = new Data_Scenario;
-        project->scenarioManager()->m_ListScenarios.append(scenario);
-        project->scenarioManager()->m_CurrentScenario = scenario;
-        project->layerManager()->addLayer(new Data_Layer);
-        project->stormManager()->setDefaultIDFRecords();
-        Data_Catalog_Conduit_Pipe *pipes = DefaultCatalogs::Metric::getDefaultCatalog_StormSewer();
-        Data_Catalog_Node_ManholeAndCatchbasin *manholes =
-            DefaultCatalogs::Metric::getDefaultCatalog_Manhole_Circular();
-        project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
-        project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(manholes);
-        ProgramManager::setProgramState(ProgramState::ProjectOpen);
+        Data_Catalog_Conduit_Pipe *pipes = nullptr;
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
+        Data_Scenario *scenario = BenchProject::createMetricDesign(&pipes, &manholes);
 
         NetworkGenerator::Options options;
         options.conduits = benchCase.conduits;
