@@ -103,6 +103,29 @@ public:
         refreshPlan();
     }
 
+    // A main conduit A-B at y = 0 with the lateral node L at its middle, joined by the side conduit
+    // from U above it.
+    struct LateralJoin
+    {
+        Data_Component_Node *a;
+        Data_Component_Node *b;
+        Data_Component_Conduit *main;
+        Data_Component_Node *upstream;
+        Data_Component_Node *lateral;
+        Data_Component_Conduit *side;
+    };
+    LateralJoin lateralJoin()
+    {
+        LateralJoin join;
+        join.a = network->node("A", QPointF(0, 0));
+        join.b = network->node("B", QPointF(20, 0));
+        join.main = network->conduit(join.a, join.b);
+        join.upstream = network->node("U", QPointF(10, 10));
+        join.lateral = network->lateralNode("L", join.main, QPointF(10, 0));
+        join.side = network->conduit(join.upstream, join.lateral);
+        return join;
+    }
+
     Plan_Grip *gripOf(Data_Component *component, int index) const
     {
         Maybe<Plan_Grip *> grip = Plan_GripManager::getGrip(PlanManager::getPlanComponent(component->id()), index);
@@ -578,13 +601,7 @@ private Q_SLOTS:
     void lateralNodeSlidesAlongItsMainConduit()
     {
         NetworkPlan plan;
-        NetworkFixture &net = *plan.network;
-        Data_Component_Node *a = net.node("A", QPointF(0, 0));
-        Data_Component_Node *b = net.node("B", QPointF(20, 0));
-        Data_Component_Conduit *main = net.conduit(a, b);
-        Data_Component_Node *upstream = net.node("U", QPointF(10, 10));
-        Data_Component_Node *lateral = net.lateralNode("L", main, QPointF(10, 0));
-        Data_Component_Conduit *side = net.conduit(upstream, lateral);
+        const auto [a, b, main, upstream, lateral, side] = plan.lateralJoin();
         plan.addToPlan({a, b, main, upstream, lateral, side});
         plan.select(upstream);
         Plan_GripManager::grabNewGrip(plan.gripOf(upstream, 0));
@@ -730,13 +747,7 @@ private Q_SLOTS:
     void lateralUpstreamEndKeepsOffItsMainConduitsEnds()
     {
         NetworkPlan plan;
-        NetworkFixture &net = *plan.network;
-        Data_Component_Node *a = net.node("A", QPointF(0, 0));
-        Data_Component_Node *b = net.node("B", QPointF(20, 0));
-        Data_Component_Conduit *main = net.conduit(a, b);
-        Data_Component_Node *upstream = net.node("U", QPointF(10, 10));
-        Data_Component_Node *lateral = net.lateralNode("L", main, QPointF(10, 0));
-        Data_Component_Conduit *side = net.conduit(upstream, lateral);
+        const auto [a, b, main, upstream, lateral, side] = plan.lateralJoin();
         plan.addToPlan({a, b, main, upstream, lateral, side});
         plan.select(side);
         Plan_GripManager::grabNewGrip(plan.gripOf(side, 0));
@@ -757,12 +768,7 @@ private Q_SLOTS:
         for (const quint16 type : {ComponentType::StorageArea, ComponentType::ControlDevice})
             PlanManager::setPlanComponentFactory(type, [](ComponentID id) { return new TestPlanItem(id); });
         NetworkFixture &net = *plan.network;
-        Data_Component_Node *a = net.node("A", QPointF(0, 0));
-        Data_Component_Node *b = net.node("B", QPointF(20, 0));
-        Data_Component_Conduit *main = net.conduit(a, b);
-        Data_Component_Node *upstream = net.node("U", QPointF(10, 10));
-        Data_Component_Node *lateral = net.lateralNode("L", main, QPointF(10, 0));
-        Data_Component_Conduit *side = net.conduit(upstream, lateral);
+        const auto [a, b, main, upstream, lateral, side] = plan.lateralJoin();
         Data_Component_Node *n1 = net.node("N1", QPointF(0, 20));
         Data_Component_Node *n2 = net.node("N2", QPointF(10, 20));
         Data_Component_Node *n3 = net.node("N3", QPointF(20, 20));
