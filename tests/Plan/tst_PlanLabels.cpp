@@ -86,6 +86,26 @@ public:
         return label;
     }
 
+    // A pipe from a 1.2 m manhole at the origin to a bare node, both labelled; not yet on the plan.
+    struct LabelledPipe
+    {
+        Data_Component_Node *a;
+        Data_Component_Node *b;
+        Data_Component_Conduit *conduit;
+        Data_Component_NodeLabel *nodeLabel;
+        Data_Component_ConduitLabel *conduitLabel;
+    };
+    LabelledPipe labelledPipe(const QPointF &downstream)
+    {
+        LabelledPipe pipe;
+        pipe.a = network->node(QPointF(0, 0), network->circularManhole(1.2, 0.1));
+        pipe.b = network->node(downstream);
+        pipe.conduit = network->conduit(pipe.a, pipe.b);
+        pipe.nodeLabel = labelNode(pipe.a);
+        pipe.conduitLabel = labelConduit(pipe.conduit);
+        return pipe;
+    }
+
     Plan_Component_NodeLabel *nodeLabelItem(Data_Component *label) const
     {
         return dynamic_cast<Plan_Component_NodeLabel *>(PlanManager::getPlanComponent(label->id()));
@@ -468,11 +488,7 @@ private Q_SLOTS:
     void labelGripsMoveInOneStep()
     {
         LabelPlan plan;
-        Data_Component_Node *a = plan.network->node(QPointF(0, 0), plan.network->circularManhole(1.2, 0.1));
-        Data_Component_Node *b = plan.network->node(QPointF(20, 0));
-        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
-        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
-        Data_Component_ConduitLabel *conduitLabel = plan.labelConduit(conduit);
+        const auto [a, b, conduit, nodeLabel, conduitLabel] = plan.labelledPipe(QPointF(20, 0));
         plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
         Plan_Component_NodeLabel *nodeItem = plan.nodeLabelItem(nodeLabel);
         Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
@@ -539,11 +555,7 @@ private Q_SLOTS:
     void labelsGreyWhileTheirOwnerIsDragged()
     {
         LabelPlan plan;
-        Data_Component_Node *a = plan.network->node(QPointF(0, 0), plan.network->circularManhole(1.2, 0.1));
-        Data_Component_Node *b = plan.network->node(QPointF(20, 0));
-        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
-        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
-        Data_Component_ConduitLabel *conduitLabel = plan.labelConduit(conduit);
+        const auto [a, b, conduit, nodeLabel, conduitLabel] = plan.labelledPipe(QPointF(20, 0));
         nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
         nodeLabel->setRelativePosition(QPointF(-6, 8));
         conduitLabel->setPositionType(ConduitLabelPositionTypes::Manual);
@@ -580,11 +592,7 @@ private Q_SLOTS:
     void labelsSwitchedOff()
     {
         LabelPlan plan;
-        Data_Component_Node *a = plan.network->node(QPointF(0, 0), plan.network->circularManhole(1.2, 0.1));
-        Data_Component_Node *b = plan.network->node(QPointF(20, 0));
-        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
-        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
-        Data_Component_ConduitLabel *conduitLabel = plan.labelConduit(conduit);
+        const auto [a, b, conduit, nodeLabel, conduitLabel] = plan.labelledPipe(QPointF(20, 0));
         nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
         nodeLabel->setRelativePosition(QPointF(-6, 8));
         plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
@@ -612,11 +620,7 @@ private Q_SLOTS:
     void sceneQueriesFindLabels()
     {
         LabelPlan plan;
-        Data_Component_Node *a = plan.network->node(QPointF(0, 0), plan.network->circularManhole(1.2, 0.1));
-        Data_Component_Node *b = plan.network->node(QPointF(20, 20));
-        Data_Component_Conduit *conduit = plan.network->conduit(a, b);
-        Data_Component_NodeLabel *nodeLabel = plan.labelNode(a);
-        Data_Component_ConduitLabel *conduitLabel = plan.labelConduit(conduit);
+        const auto [a, b, conduit, nodeLabel, conduitLabel] = plan.labelledPipe(QPointF(20, 20));
         plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
         Plan_Component_NodeLabel *nodeItem = plan.nodeLabelItem(nodeLabel);
         const QRectF nodeBox = nodeItem->sceneBoundingRect();
