@@ -75,6 +75,22 @@ protected:
         f.reset();
     }
 
+    // OK's outcome: without a message the editor closed quietly; with one, the one "Input Error"
+    // warning saying it, and the editor kept open.
+    void verifyOkOutcome(int result, const QString &message) const
+    {
+        if (message.isEmpty()) {
+            QVERIFY(f->popUps.messages.isEmpty());
+            QCOMPARE(result, int(QDialog::Accepted));
+            return;
+        }
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(f->popUps.messages.size(), 1);
+        QCOMPARE(f->popUps.messages.first().title, QStringLiteral("Input Error"));
+        QCOMPARE(f->popUps.messages.first().level, 2);
+        QCOMPARE(f->popUps.messages.first().text, message);
+    }
+
     // Runs the editor made by makeEditor with the user's edits, then OK, and Cancel when a fault
     // kept it open; the dialog's result.
     static int runEditor(const std::function<QDialog *()> &makeEditor, const CatalogEdit &edit)

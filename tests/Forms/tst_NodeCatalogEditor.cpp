@@ -235,16 +235,9 @@ private slots:
         const int result = editAndOk(catalog, edit);
         if (QTest::currentTestFailed())
             return;
-        if (message.isEmpty()) {
-            QVERIFY(f->popUps.messages.isEmpty());
-            QCOMPARE(result, int(QDialog::Accepted));
+        verifyOkOutcome(result, message);
+        if (QTest::currentTestFailed() || message.isEmpty())
             return;
-        }
-        QCOMPARE(result, int(QDialog::Rejected));
-        QCOMPARE(f->popUps.messages.size(), 1);
-        QCOMPARE(f->popUps.messages.first().title, QStringLiteral("Input Error"));
-        QCOMPARE(f->popUps.messages.first().level, 2);
-        QCOMPARE(f->popUps.messages.first().text, message);
         QCOMPARE(CatalogDump::node(catalog), before);
     }
 
