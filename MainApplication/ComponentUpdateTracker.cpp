@@ -23,13 +23,14 @@ qsizetype s_UpdatedPlaceholders = 0;
 QList<ComponentID> s_NewlySelected;
 QList<ComponentID> s_NewlyUnselected;
 bool s_SelectionHasChanged = false;
-ComponentUpdateTracker::Listener s_Listener = nullptr;
+QList<ComponentUpdateTracker::Listener> s_Listeners;
 
 void tellListener(const ComponentID &id, ComponentUpdateTracker::Change change)
 {
     CALL_TRACE_GUARD();
-    if (s_Listener && id.isValid())
-        s_Listener(id.rawPointer(), change);
+    if (id.isValid())
+        for (ComponentUpdateTracker::Listener listener : std::as_const(s_Listeners))
+            listener(id.rawPointer(), change);
 }
 
 void compactUpdated()
@@ -61,10 +62,11 @@ void takeOutOfUpdated(const Data_Component *component)
 
 } // namespace
 
-void ComponentUpdateTracker::setListener(Listener listener)
+void ComponentUpdateTracker::addListener(Listener listener)
 {
     CALL_TRACE_GUARD();
-    s_Listener = listener;
+    if (listener && !s_Listeners.contains(listener))
+        s_Listeners.append(listener);
 }
 
 void ComponentUpdateTracker::componentAdded(ComponentID id)

@@ -19,9 +19,9 @@ enum class Change
 // Hears every valid report as it is made: the reported component alone (before an update spreads
 // along the network), whether or not it is listed already, whatever the refreshes empty. Whoever
 // keeps something per component from one refresh to a later one (the autosave's records) learns
-// exactly what the commands changed. Null: nobody hears.
+// exactly what the commands changed. Each listener is added once, whoever adds it again.
 using Listener = void (*)(const Data_Component *component, Change change);
-void setListener(Listener listener);
+void addListener(Listener listener);
 
 void componentAdded(ComponentID id);
 void componentRemoved(ComponentID id);

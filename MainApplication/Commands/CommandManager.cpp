@@ -91,7 +91,7 @@ void CommandManager::endCommandSeries()
     s_SeriesEnding = 1;
     IssueManager::resetCheckForErrors();
     if (s_AutomaticDesignUpdating)
-        AutomatedDesignCalculations::updateDesign();
+        AutomatedDesignCalculations::updateDesignAfterEdit();
     if (QUndoStack *stack = commandManagerUndoStack())
         stack->endMacro();
     s_SeriesEnding = 0;
@@ -201,6 +201,9 @@ void CommandManager::clearCommands()
         for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
             scenario->m_UndoStack->clear();
     ProgramManager::setProgramState(previousState);
+    // The history goes when something outside the components changed (catalogs, rainfall, options):
+    // the next design cannot take any part as it stands.
+    AutomatedDesignCalculations::forgetParts();
 }
 
 void CommandManager::reset()

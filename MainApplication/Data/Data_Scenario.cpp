@@ -71,9 +71,48 @@ Data_Scenario::Data_Scenario() : m_UndoStack(CALL_TRACE_INIT(new QUndoStack()))
         }
 }
 
+Data_Scenario::Data_Scenario(PartTag, const QString &name)
+    : m_Name(CALL_TRACE_INIT(name)), m_UndoStack(new QUndoStack()), m_OwnsComponents(false)
+{
+}
+
+std::vector<std::unique_ptr<Data_Scenario>>
+Data_Scenario::splitIntoParts(const QList<QList<Data_Component *>> &parts,
+                              const std::function<qsizetype(const Data_Component *)> &partOf) const
+{
+    CALL_TRACE_GUARD();
+    std::vector<std::unique_ptr<Data_Scenario>> scenarios;
+    scenarios.reserve(size_t(parts.size()));
+    for (const QList<Data_Component *> &components : parts) {
+        scenarios.push_back(std::unique_ptr<Data_Scenario>(new Data_Scenario(PartTag(), m_Name)));
+        Data_Scenario *part = scenarios.back().get();
+        part->m_ListComponents.reserve(components.size());
+        for (Data_Component *component : components)
+            part->addComponent(component);
+    }
+    // One pass over each map keeps its order in every part.
+    dropRemovedLinks();
+    for (qsizetype i = 0; i < m_LinkMapKey_Target.size(); ++i) {
+        const qsizetype at = partOf(m_LinkMapKey_Target.at(i));
+        if (at >= 0)
+            scenarios[size_t(at)]->addLink(m_LinkMapValue_Link.at(i), m_LinkMapKey_Target.at(i));
+    }
+    for (qsizetype i = 0; i < m_LateralNodeMap_LateralNode.size(); ++i) {
+        const qsizetype at = partOf(m_LateralNodeMap_LateralNode.at(i));
+        if (at >= 0)
+            scenarios[size_t(at)]->addLateralNodeConnection(m_LateralNodeMap_LateralNode.at(i),
+                                                            m_LateralNodeMap_MainConduit.at(i));
+    }
+    return scenarios;
+}
+
 Data_Scenario::~Data_Scenario()
 {
     CALL_TRACE_GUARD();
+    if (!m_OwnsComponents) {
+        delete m_UndoStack;
+        return;
+    }
     // Components already handed back to their callers are not ours to delete.
     dropRemovedComponents();
     // A component listed twice is deleted once.

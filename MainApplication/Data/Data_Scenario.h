@@ -5,6 +5,10 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 class Data_Component;
 class Data_Component_Catchment;
 class Data_Component_Conduit;
@@ -29,6 +33,14 @@ class Data_Scenario
 public:
     Data_Scenario();
     ~Data_Scenario();
+
+    // Scenarios that each hold a part of this one's components, without owning them, with the
+    // links and lateral connections among them in this scenario's order: the design works on
+    // parts of the network that share nothing as if each were the whole. partOf gives the index
+    // of a component's part, or -1; parts lists each part's components in this scenario's order.
+    std::vector<std::unique_ptr<Data_Scenario>>
+    splitIntoParts(const QList<QList<Data_Component *>> &parts,
+                   const std::function<qsizetype(const Data_Component *)> &partOf) const;
     Data_Scenario(const Data_Scenario &) = delete;
     Data_Scenario &operator=(const Data_Scenario &) = delete;
 
@@ -80,6 +92,12 @@ public:
     QUndoStack *const m_UndoStack;
 
 private:
+    struct PartTag
+    {
+    };
+    Data_Scenario(PartTag, const QString &name);
+    // False for the parts made by splitIntoParts.
+    bool m_OwnsComponents = true;
     // Removals from the component list and the link map are put off until the next read, then
     // done in one pass, so that a cascade deleting thousands of components stays linear.
     void dropRemovedComponents() const;

@@ -17,7 +17,6 @@
 #include "Results/Result_Rational_Conduit.h"
 
 bool AutomatedDesignCalculations::s_ConduitSizeChanged = false;
-bool AutomatedDesignCalculations::s_AllowPreliminaryRun = true;
 QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodes;
 QList<double> AutomatedDesignCalculations::s_ListNodeInverts_Saved;
 QList<double> AutomatedDesignCalculations::s_ListNodeTops_Saved;
@@ -106,6 +105,18 @@ bool AutomatedDesignCalculations::isAutomateDesignOnForLayerOf(Data_Component *c
 void AutomatedDesignCalculations::updateDesign()
 {
     CALL_TRACE_GUARD();
+    updateDesign(false);
+}
+
+void AutomatedDesignCalculations::updateDesignAfterEdit()
+{
+    CALL_TRACE_GUARD();
+    updateDesign(true);
+}
+
+void AutomatedDesignCalculations::updateDesign(bool afterEdit)
+{
+    CALL_TRACE_GUARD();
     // Closing the write-back's own series outside a user's series ends in here again.
     if (s_WritingBack)
         return;
@@ -115,12 +126,36 @@ void AutomatedDesignCalculations::updateDesign()
     s_PassCounts.clear();
     Data_Scenario *scenario = currentScenario();
     if (!scenario || !DesignVerification::isEnabled() || DesignVerification::isVerifying()) {
-        runDesign();
+        designScenario(scenario, afterEdit);
         return;
     }
     const DesignVerification::State before = DesignVerification::designState(scenario);
-    runDesign();
+    designScenario(scenario, afterEdit);
     DesignVerification::verifyDesign(scenario, before);
+}
+
+void AutomatedDesignCalculations::designScenario(Data_Scenario *scenario, bool afterEdit)
+{
+    CALL_TRACE_GUARD();
+    if (!scenario)
+        return;
+    // The check's side run is the full run, and leaves the parts to the edits.
+    if (DesignVerification::isVerifying()) {
+        runDesign(scenario, !scenario->listControlDevices().isEmpty());
+        return;
+    }
+    // What the design itself changes is known to it; only the edits' reports count.
+    s_ListeningForReports = false;
+    const bool done = afterEdit && designByParts(scenario);
+    if (!done) {
+        if (afterEdit)
+            ++s_PartsFigures.fullRuns;
+        forgetParts();
+        // A part's design that could not stand left its counts.
+        s_PassCounts.clear();
+        runDesign(scenario, !scenario->listControlDevices().isEmpty());
+    }
+    s_ListeningForReports = true;
 }
 
 const QList<int> &AutomatedDesignCalculations::lastPassCounts()
@@ -129,18 +164,11 @@ const QList<int> &AutomatedDesignCalculations::lastPassCounts()
     return s_PassCounts;
 }
 
-void AutomatedDesignCalculations::runDesign()
+void AutomatedDesignCalculations::runDesign(Data_Scenario *scenario, bool preliminary)
 {
     CALL_TRACE_GUARD();
-    Data_Scenario *scenario = currentScenario();
-    if (!scenario)
-        return;
-
-    if (s_AllowPreliminaryRun && !scenario->listControlDevices().isEmpty()) {
-        s_AllowPreliminaryRun = false;
-        runDesign();
-        s_AllowPreliminaryRun = true;
-    }
+    if (preliminary)
+        runDesign(scenario, false);
     if (IssueManager::checkForErrors())
         return;
     Data_LayerRules *rules = currentLayerRules();
@@ -179,8 +207,8 @@ void AutomatedDesignCalculations::runDesign()
     writeBack();
     s_RunContext = RunContext();
     // Shown only now, with the scenario back to its own components; the check's run compares the
-    // pass counts instead.
-    if (s_IterationLimitReached && !DesignVerification::isVerifying())
+    // pass counts instead, and a part's design leaves it to the design of all parts.
+    if (s_IterationLimitReached && !DesignVerification::isVerifying() && !s_DesigningPart)
         PopUpMessageManager::popup(QStringLiteral("Automated Design Warning"),
                                    QStringLiteral("Max number of iterations (") +
                                        QString::number(s_MaxNumberOfIterations) +
@@ -233,6 +261,10 @@ void AutomatedDesignCalculations::setup()
 void AutomatedDesignCalculations::reset()
 {
     CALL_TRACE_GUARD();
+    // The check's side run starts from nothing but leaves the parts' records, which only the
+    // design after an edit reads.
+    if (!DesignVerification::isVerifying())
+        forgetParts();
     clearRunState();
     s_RunContext = RunContext();
     s_ListStorageAreasWithNewBottoms.clear();
@@ -284,11 +316,7 @@ void AutomatedDesignCalculations::conduitSizingLoop()
     if (s_MaxNumberOfIterations > 1) {
         while (true) {
             s_ConduitSizeChanged = false;
-            assignNodeSizes();
-            assignConduitInverts();
-            assignNodeElevations();
-            assignRelativeElevations();
-            calculateResults();
+            sizingPass();
             if (!s_ConduitSizeChanged)
                 break;
             if (++i == s_MaxNumberOfIterations)
@@ -297,6 +325,18 @@ void AutomatedDesignCalculations::conduitSizingLoop()
     }
     s_IterationLimitReached = i == s_MaxNumberOfIterations;
     s_PassCounts.append(i);
+    if (s_DesigningPart && !s_IterationLimitReached)
+        checkPartStationary();
+}
+
+void AutomatedDesignCalculations::sizingPass()
+{
+    CALL_TRACE_GUARD();
+    assignNodeSizes();
+    assignConduitInverts();
+    assignNodeElevations();
+    assignRelativeElevations();
+    calculateResults();
 }
 
 void AutomatedDesignCalculations::writeBack()

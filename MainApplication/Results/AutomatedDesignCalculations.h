@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CallTraceGuard.h"
+#include "ComponentUpdateTracker.h"
 #include "General/Rounding.h"
 #include "Maybe.h"
 #include "SewerPath.h"
@@ -59,6 +60,28 @@ public:
     // The only entry used outside the design. With the design check on (DesignVerification), the
     // design is repeated from nothing on the side and must come out the same.
     static void updateDesign();
+    // The design at the end of an edit's series. The network falls apart into parts that share
+    // nothing (no conduit, link, lateral connection or label joins them); a part nobody reported
+    // since it was last designed, whose last design changed nothing, would come out of the full
+    // run as it stands, so only the other parts are designed, each on its own. Wherever that
+    // cannot be shown to give what the full run gives, the full run goes.
+    static void updateDesignAfterEdit();
+    // How the designs after edits went since start-up, for tests and benchmarks.
+    struct PartsFigures
+    {
+        qint64 designsByParts = 0;
+        qint64 partsDesigned = 0;
+        qint64 partsKept = 0;
+        // Designs after an edit that went to the full run: one part, or a part not shown to stand.
+        qint64 fullRuns = 0;
+        // Of those, the ones where a part still moved in a pass after its last one (the full run
+        // would give it more passes) or changed what the design never writes.
+        qint64 partsNotStanding = 0;
+    };
+    static const PartsFigures &partsFigures();
+    // The next design after an edit designs every part: called wherever something the design reads
+    // outside the components may have changed.
+    static void forgetParts();
     // The sizing passes of the last design, one count per run (two with a preliminary run).
     static const QList<int> &lastPassCounts();
     static void setup();
@@ -207,7 +230,6 @@ public:
 
     static const int s_MaxNumberOfIterations = 100;
     static bool s_ConduitSizeChanged;
-    static bool s_AllowPreliminaryRun;
 
     // Saved before the run, parallel to their component lists.
     static QList<Data_Component_Node *> s_ListNodes;
@@ -536,8 +558,43 @@ private:
     // Set while the write-back's series closes.
     static bool s_WritingBack;
     static QList<int> s_PassCounts;
-    // One design with its preliminary run, when there is one.
-    static void runDesign();
+    // One design of the scenario, after a preliminary run of the same when asked.
+    static void runDesign(Data_Scenario *scenario, bool preliminary);
+    static void updateDesign(bool afterEdit);
+    static void designScenario(Data_Scenario *scenario, bool afterEdit);
+
+    // ---- Parts of the network -----------------------------------------------------------------
+
+    // What the last design of a part gave: its pass counts (with the preliminary run's first) and
+    // whether each run reached the pass limit; settled when that design changed none of its values.
+    struct PartRecord
+    {
+        QList<int> passCounts;
+        QList<bool> limitReached;
+        qsizetype size = 0;
+        bool settled = false;
+    };
+    // By the part numbers that the components hold.
+    static QList<PartRecord> s_PartRecords;
+    static PartsFigures s_PartsFigures;
+    static const Data_Scenario *s_PartsScenario;
+    static bool s_PartsHaveDevices;
+    // Components reported by a command since the last design.
+    static QSet<const Data_Component *> s_ReportedSinceDesign;
+    static bool s_ListeningForReports;
+    static void componentReported(const Data_Component *component, ComponentUpdateTracker::Change change);
+    static const Data_LayerRules *s_PartsLayerRules;
+    // Every part of the scenario, its components in the scenario's order; numbers each component
+    // with its part and gives the numbers they held before.
+    static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario, QList<qint32> *previousNumbers);
+    // Designs the parts that need it; false when the full run must go instead (nothing written).
+    static bool designByParts(Data_Scenario *scenario);
+    // While a part is designed: the loop makes one more pass after the last one and tells whether it
+    // moved anything, since the full run gives the part the passes that other parts still need.
+    static bool s_DesigningPart;
+    static bool s_PartStationary;
+    static void checkPartStationary();
+    static void sizingPass();
     static bool s_RecomputeAllResultsPerConduit;
     // The conduits of the current scenario's storage groups, whose size the storage results read;
     // found at the first evaluation of a run.

@@ -1795,6 +1795,22 @@ void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Condu
     s_ResultsManagerStaleScenarios.insert(s_ResultsManagerDesignScenario, s_ResultsManagerDesignScenario);
 }
 
+void ResultsManager::forgetScenario(const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    if (s_ResultsManagerDesignScenario == scenario)
+        endDesignStorageReads();
+    if (s_ResultsManagerDesignGroupsScenario == scenario)
+        resultsManagerForgetDesignLayout();
+    s_ResultsManagerStaleScenarios.remove(scenario);
+    if (Result_ScenarioRationalStorageAndPeakFlows *stored = s_ResultsManagerScenarioIndex.take(scenario)) {
+        s_ResultsManagerScenarioResults.removeOne(stored);
+        if (s_ResultsManagerDesignResult == stored)
+            s_ResultsManagerDesignResult = nullptr;
+        delete stored;
+    }
+}
+
 void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario, bool sameDrawing)
 {
     CALL_TRACE_GUARD();

@@ -58,6 +58,9 @@ void calculate_RationalStorageAndPeakFlows(Data_Scenario *scenario);
 // The scenario's storage and peak flows are recomputed as above when next asked for. The automated
 // design marks them after each change that can move them, so that only the reads pay for it.
 void invalidateRationalStorageAndPeakFlows(Data_Scenario *scenario);
+// Drops what is kept for a scenario about to be deleted (the design's parts of the network), so
+// that no later scenario at the same address is taken for it.
+void forgetScenario(const Data_Scenario *scenario);
 // Between these two, the recomputations of the scenario's storage results serve the design's pipe
 // sizing, which reads only its devices' discharges for the controlled-flows event: they work out
 // that event alone, on the storage groups found at the first, or found before when sameDrawing

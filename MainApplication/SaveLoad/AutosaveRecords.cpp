@@ -155,7 +155,7 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
 {
     CALL_TRACE_GUARD();
     AutosaveRecordsState &state = autosaveRecordsState();
-    ComponentUpdateTracker::setListener(&componentReported);
+    ComponentUpdateTracker::addListener(&componentReported);
     const bool canReuse = state.valid && state.project == project && !state.membershipChanged &&
                           !s_IsSavingTemplate && !s_BufferLogger.isEnabled();
     if (!state.spare.isNull() && state.spare.isDetached())

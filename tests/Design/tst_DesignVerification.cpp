@@ -262,14 +262,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("conduits");
         QTest::addColumn<int>("conduitsPerStorageGroup");
         QTest::addColumn<quint32>("seed");
-        QTest::newRow("60, seed 1") << 60 << 0 << 1u;
-        QTest::newRow("60 with devices, seed 2") << 60 << 12 << 2u;
-        QTest::newRow("150 with devices, seed 3") << 150 << 30 << 3u;
-        QTest::newRow("150, seed 4") << 150 << 0 << 4u;
+        // Outlets: the design after an edit designs only the trees it touched.
+        QTest::addColumn<int>("outlets");
+        QTest::newRow("60, seed 1") << 60 << 0 << 1u << 2;
+        QTest::newRow("60 with devices, seed 2") << 60 << 12 << 2u << 2;
+        QTest::newRow("150 with devices, seed 3") << 150 << 30 << 3u << 2;
+        QTest::newRow("150, seed 4") << 150 << 0 << 4u << 2;
+        QTest::newRow("160 in 8 trees with devices, seed 8") << 160 << 20 << 8u << 8;
+        QTest::newRow("120 in 6 trees, seed 9") << 120 << 0 << 9u << 6;
         if (qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS") > 0) {
-            QTest::newRow("400 with devices, seed 5") << 400 << 40 << 5u;
-            QTest::newRow("400, seed 6") << 400 << 0 << 6u;
-            QTest::newRow("1000 with devices, seed 7") << 1000 << 100 << 7u;
+            QTest::newRow("400 with devices, seed 5") << 400 << 40 << 5u << 2;
+            QTest::newRow("400, seed 6") << 400 << 0 << 6u << 2;
+            QTest::newRow("1000 with devices, seed 7") << 1000 << 100 << 7u << 2;
+            QTest::newRow("600 in 12 trees with devices, seed 10") << 600 << 30 << 10u << 12;
+            QTest::newRow("1000 in 10 trees, seed 11") << 1000 << 0 << 11u << 10;
         }
     }
 
@@ -278,6 +284,7 @@ private Q_SLOTS:
         QFETCH(int, conduits);
         QFETCH(int, conduitsPerStorageGroup);
         QFETCH(quint32, seed);
+        QFETCH(int, outlets);
         const int edits = qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS") > 0
                               ? qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS")
                               : 40;
@@ -291,7 +298,7 @@ private Q_SLOTS:
 
         NetworkGenerator::Options options;
         options.conduits = conduits;
-        options.outlets = 2;
+        options.outlets = outlets;
         options.branching = 3;
         options.lateralShare = 0.15;
         options.catchmentShare = 0.8;
@@ -325,6 +332,7 @@ private Q_SLOTS:
         ResultsManager::updateResults();
         CommandManager::clearCommands();
 
+        const AutomatedDesignCalculations::PartsFigures partsBefore = AutomatedDesignCalculations::partsFigures();
         const qint64 designsBefore = DesignVerification::designChecks();
         const qint64 resultsBefore = DesignVerification::resultsChecks();
         int made = 0;
@@ -340,10 +348,20 @@ private Q_SLOTS:
         // The checks ran (an edit that changes nothing runs neither design nor results).
         QVERIFY(DesignVerification::designChecks() > designsBefore);
         QVERIFY(DesignVerification::resultsChecks() > resultsBefore);
-        qInfo().noquote() << QStringLiteral("%1 edits, %2 designs and %3 results checked")
+        // Designs after edits went by parts and left untouched trees as they stood.
+        const AutomatedDesignCalculations::PartsFigures &parts = AutomatedDesignCalculations::partsFigures();
+        QVERIFY(parts.designsByParts > partsBefore.designsByParts);
+        QVERIFY(parts.partsKept > partsBefore.partsKept);
+        qInfo().noquote() << QStringLiteral("%1 edits, %2 designs and %3 results checked; %4 designs by parts "
+                                            "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not stand)")
                                  .arg(edits)
                                  .arg(DesignVerification::designChecks() - designsBefore)
-                                 .arg(DesignVerification::resultsChecks() - resultsBefore);
+                                 .arg(DesignVerification::resultsChecks() - resultsBefore)
+                                 .arg(parts.designsByParts - partsBefore.designsByParts)
+                                 .arg(parts.partsDesigned - partsBefore.partsDesigned)
+                                 .arg(parts.partsKept - partsBefore.partsKept)
+                                 .arg(parts.fullRuns - partsBefore.fullRuns)
+                                 .arg(parts.partsNotStanding - partsBefore.partsNotStanding);
     }
 
     void cleanupTestCase()

@@ -64,6 +64,11 @@ public:
     // differs, as they run on every step of every network walk.
     void checkTypeBeforeCasting(quint16 expectedType);
 
+    // Scratch of the automated design, which splits the network into independent parts after each
+    // edit: a number of its own choosing per component, kept from one design to the next.
+    qint32 designPart() const;
+    void setDesignPart(qint32 part) const;
+
 private:
     const ComponentID m_ComponentID;
     // The kind again, beside the ID: the type tests and casts run on every step of every network
@@ -71,6 +76,7 @@ private:
     const quint16 m_ComponentType;
     QString m_Name;
     Data_Layer *m_Layer;
+    mutable qint32 m_DesignPart = -1;
 };
 
 // The kind tests run on every step of every network walk and of the design: inline.
@@ -78,6 +84,18 @@ inline quint16 Data_Component::componentType() const
 {
     CALL_TRACE_GUARD();
     return m_ComponentType;
+}
+
+inline qint32 Data_Component::designPart() const
+{
+    CALL_TRACE_GUARD();
+    return m_DesignPart;
+}
+
+inline void Data_Component::setDesignPart(qint32 part) const
+{
+    CALL_TRACE_GUARD();
+    m_DesignPart = part;
 }
 
 inline bool Data_Component::isCatchment() const

@@ -1,0 +1,537 @@
+#include "AutomatedDesignCalculations.h"
+
+#include "CallTraceGuard.h"
+#include "Commands/CommandManager.h"
+#include "Data/Component/Data_Component_Catchment.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_FlowGage.h"
+#include "Data/Component/Data_Component_FlowInput.h"
+#include "Data/Component/Data_Component_Link.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_Layer.h"
+#include "Data/Data_Scenario.h"
+#include "PopUpMessageManager.h"
+#include "Results/DesignVerification.h"
+#include "Results/IssueManager.h"
+#include "Results/ResultsManager.h"
+
+#include <QUndoStack>
+
+#include <bit>
+#include <numeric>
+
+QList<AutomatedDesignCalculations::PartRecord> AutomatedDesignCalculations::s_PartRecords;
+AutomatedDesignCalculations::PartsFigures AutomatedDesignCalculations::s_PartsFigures;
+const Data_Scenario *AutomatedDesignCalculations::s_PartsScenario = nullptr;
+bool AutomatedDesignCalculations::s_PartsHaveDevices = false;
+const Data_LayerRules *AutomatedDesignCalculations::s_PartsLayerRules = nullptr;
+QSet<const Data_Component *> AutomatedDesignCalculations::s_ReportedSinceDesign;
+bool AutomatedDesignCalculations::s_ListeningForReports = true;
+bool AutomatedDesignCalculations::s_DesigningPart = false;
+bool AutomatedDesignCalculations::s_PartStationary = true;
+
+namespace {
+
+// Union-find over the positions of the scenario's components.
+qsizetype partsRoot(QList<qsizetype> &parent, qsizetype at)
+{
+    CALL_TRACE_GUARD();
+    while (parent[at] != at) {
+        parent[at] = parent[parent[at]];
+        at = parent[at];
+    }
+    return at;
+}
+
+using PartsField = DesignVerification::Field;
+
+// Every value of a part that the design writes or must leave as it found, in one order: the
+// values the design check compares, read without naming each one.
+template <typename Visit> void partsVisitValues(const Data_Scenario *part, Visit &&visit)
+{
+    CALL_TRACE_GUARD();
+    for (Data_Component_Conduit *conduit : part->listConduits()) {
+        visit(conduit, PartsField::ConduitCatalogIndex, quint64(conduit->catalogIndex()));
+        visit(conduit, PartsField::ConduitUnlockedInvertUS, std::bit_cast<quint64>(conduit->unlockedInvertUS()));
+        visit(conduit, PartsField::ConduitUnlockedInvertDS, std::bit_cast<quint64>(conduit->unlockedInvertDS()));
+        visit(conduit, PartsField::ConduitLockedElevationUS, std::bit_cast<quint64>(conduit->lockedElevationUS()));
+        visit(conduit, PartsField::ConduitLockedElevationDS, std::bit_cast<quint64>(conduit->lockedElevationDS()));
+        visit(conduit, PartsField::ConduitLockTypeUS, quint64(conduit->lockedElevationTypeUS()));
+        visit(conduit, PartsField::ConduitLockTypeDS, quint64(conduit->lockedElevationTypeDS()));
+        visit(conduit, PartsField::ConduitCatalogIndexLocked, quint64(conduit->flag_CatalogIndexLocked()));
+        visit(conduit, PartsField::ConduitNodeUS, quint64(quintptr(conduit->nodeUS())));
+        visit(conduit, PartsField::ConduitNodeDS, quint64(quintptr(conduit->nodeDS())));
+    }
+    for (Data_Component_Node *node : part->listNodes()) {
+        visit(node, PartsField::NodeInvert, std::bit_cast<quint64>(node->invert()));
+        visit(node, PartsField::NodeTop, std::bit_cast<quint64>(node->top()));
+        visit(node, PartsField::NodeCatalogIndex, quint64(node->catalogIndex()));
+        visit(node, PartsField::NodeInvertLocked, quint64(node->flag_InvertLocked()));
+        visit(node, PartsField::NodeTopLocked, quint64(node->flag_TopLocked()));
+        visit(node, PartsField::NodeCatalogIndexLocked, quint64(node->flag_CatalogIndexLocked()));
+        const QList<Data_Component_Conduit *> attached = node->listConduitsAll();
+        visit(node, PartsField::ComponentCount, quint64(attached.size()));
+        for (const Data_Component_Conduit *conduit : attached)
+            visit(node, PartsField::NodeAttachedConduit, quint64(quintptr(conduit)));
+    }
+    for (Data_Component_StorageArea *storageArea : part->listStorageAreas())
+        visit(storageArea, PartsField::StorageAreaBottom, std::bit_cast<quint64>(storageArea->fixedBottomElevation()));
+    for (Data_Component_ControlDevice *device : part->listControlDevices()) {
+        visit(device, PartsField::ControlDeviceInvert, std::bit_cast<quint64>(device->invert_Stored()));
+        visit(device, PartsField::ControlDeviceOverflow, std::bit_cast<quint64>(device->overflowElevation()));
+    }
+}
+
+QList<quint64> partsValues(const Data_Scenario *part)
+{
+    CALL_TRACE_GUARD();
+    QList<quint64> values;
+    values.reserve(10 * part->listConduits().size() + 9 * part->listNodes().size() + 8);
+    partsVisitValues(part, [&values](Data_Component *, PartsField, quint64 bits) { values.append(bits); });
+    return values;
+}
+
+// Puts back what partsValues read; the drawing and the counts only the design itself puts back.
+void partsRestoreValues(const Data_Scenario *part, const QList<quint64> &values)
+{
+    CALL_TRACE_GUARD();
+    qsizetype at = 0;
+    partsVisitValues(part, [&](Data_Component *component, PartsField field, quint64 current) {
+        const quint64 bits = values.value(at++, current);
+        if (bits == current)
+            return;
+        const double value = std::bit_cast<double>(bits);
+        switch (field) {
+        case PartsField::ConduitCatalogIndex:
+            component->toConduit()->setCatalogIndex(qint64(bits));
+            break;
+        case PartsField::ConduitUnlockedInvertUS:
+            component->toConduit()->setInvertUS(value);
+            break;
+        case PartsField::ConduitUnlockedInvertDS:
+            component->toConduit()->setInvertDS(value);
+            break;
+        case PartsField::ConduitLockedElevationUS:
+            component->toConduit()->setLockedElevationUS(value);
+            break;
+        case PartsField::ConduitLockedElevationDS:
+            component->toConduit()->setLockedElevationDS(value);
+            break;
+        case PartsField::ConduitLockTypeUS:
+            component->toConduit()->setLockedElevationTypeUS(LockedElevationType(bits));
+            break;
+        case PartsField::ConduitLockTypeDS:
+            component->toConduit()->setLockedElevationTypeDS(LockedElevationType(bits));
+            break;
+        case PartsField::ConduitCatalogIndexLocked:
+            component->toConduit()->setFlag_CatalogIndexLocked(bits != 0);
+            break;
+        case PartsField::NodeInvert:
+            component->toNode()->setInvert(value);
+            break;
+        case PartsField::NodeTop:
+            component->toNode()->setTop(value);
+            break;
+        case PartsField::NodeCatalogIndex:
+            component->toNode()->setCatalogIndex(qint64(bits));
+            break;
+        case PartsField::NodeInvertLocked:
+            component->toNode()->setFlag_InvertLocked(bits != 0);
+            break;
+        case PartsField::NodeTopLocked:
+            component->toNode()->setFlag_TopLocked(bits != 0);
+            break;
+        case PartsField::NodeCatalogIndexLocked:
+            component->toNode()->setFlag_CatalogIndexLocked(bits != 0);
+            break;
+        case PartsField::StorageAreaBottom:
+            component->toStorageArea()->setFixedBottomElevation(value);
+            break;
+        case PartsField::ControlDeviceInvert:
+            component->toControlDevice()->setInvert(value);
+            break;
+        case PartsField::ControlDeviceOverflow:
+            component->toControlDevice()->setOverflowElevation(value);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace
+
+void AutomatedDesignCalculations::componentReported(const Data_Component *component,
+                                                    ComponentUpdateTracker::Change)
+{
+    CALL_TRACE_GUARD();
+    if (s_ListeningForReports)
+        s_ReportedSinceDesign.insert(component);
+}
+
+const AutomatedDesignCalculations::PartsFigures &AutomatedDesignCalculations::partsFigures()
+{
+    CALL_TRACE_GUARD();
+    return s_PartsFigures;
+}
+
+void AutomatedDesignCalculations::forgetParts()
+{
+    CALL_TRACE_GUARD();
+    s_PartRecords.clear();
+    s_PartsScenario = nullptr;
+    s_PartsLayerRules = nullptr;
+    s_ReportedSinceDesign.clear();
+}
+
+QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data_Scenario *scenario,
+                                                                      QList<qint32> *previousNumbers)
+{
+    CALL_TRACE_GUARD();
+    const QList<Data_Component *> components = scenario->listComponents();
+    const qsizetype count = components.size();
+    previousNumbers->resize(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        (*previousNumbers)[i] = components.at(i)->designPart();
+        components.at(i)->setDesignPart(qint32(i));
+    }
+    QList<qsizetype> parent(count);
+    std::iota(parent.begin(), parent.end(), qsizetype(0));
+    const auto join = [&](qsizetype at, const Data_Component *other) {
+        if (!other)
+            return;
+        const qsizetype there = other->designPart();
+        // Only what this scenario holds: anything else keeps a number of its own.
+        if (there < 0 || there >= count || components.at(there) != other)
+            return;
+        const qsizetype a = partsRoot(parent, at);
+        const qsizetype b = partsRoot(parent, there);
+        if (a != b)
+            parent[std::max(a, b)] = std::min(a, b);
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        Data_Component *component = components.at(i);
+        switch (component->componentType()) {
+        case ComponentType::Conduit: {
+            const Data_Component_Conduit *conduit = component->toConduit();
+            join(i, conduit->nodeUS());
+            join(i, conduit->nodeDS());
+            join(i, conduit->conduitLabel());
+            break;
+        }
+        case ComponentType::Node: {
+            const Data_Component_Node *node = component->toNode();
+            for (const Data_Component_Conduit *conduit : node->listConduitsAll())
+                join(i, conduit);
+            join(i, node->nodeLabel());
+            break;
+        }
+        case ComponentType::Link:
+            join(i, component->toLink()->source());
+            join(i, component->toLink()->target());
+            break;
+        case ComponentType::Catchment:
+            join(i, component->toCatchment()->link());
+            break;
+        case ComponentType::FlowInput:
+            join(i, component->toFlowInput()->link());
+            break;
+        case ComponentType::ControlDevice: {
+            const Data_Component_ControlDevice *device = component->toControlDevice();
+            join(i, device->downstreamLink());
+            join(i, device->attachedToConduit());
+            join(i, device->downstreamControlLocation());
+            join(i, device->downstreamAttachedToConduit());
+            break;
+        }
+        case ComponentType::StorageArea:
+            for (const Data_Component_Link *link : component->toStorageArea()->listLinksDS())
+                join(i, link);
+            break;
+        case ComponentType::FlowGage:
+            for (const Data_Component_Link *link : component->toFlowGage()->links())
+                join(i, link);
+            break;
+        case ComponentType::NodeLabel:
+            join(i, component->toNodeLabel()->node());
+            break;
+        case ComponentType::ConduitLabel:
+            join(i, component->toConduitLabel()->conduit());
+            break;
+        default:
+            break;
+        }
+    }
+    const QList<Data_Component_Node *> lateralNodes = scenario->lateralMapNodes();
+    const QList<Data_Component_Conduit *> mainConduits = scenario->lateralMapConduits();
+    for (qsizetype i = 0; i < lateralNodes.size(); ++i) {
+        const qsizetype there = lateralNodes.at(i)->designPart();
+        if (there >= 0 && there < count && components.at(there) == lateralNodes.at(i))
+            join(there, mainConduits.at(i));
+    }
+
+    // Parts numbered by their first component, images left out: the design never reads them.
+    QList<QList<Data_Component *>> parts;
+    QList<qint32> partOfRoot(count, -1);
+    for (qsizetype i = 0; i < count; ++i) {
+        Data_Component *component = components.at(i);
+        if (component->isImage())
+            continue;
+        qint32 &part = partOfRoot[partsRoot(parent, i)];
+        if (part < 0) {
+            part = qint32(parts.size());
+            parts.append(QList<Data_Component *>());
+        }
+        parts[part].append(component);
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        components.at(i)->setDesignPart(components.at(i)->isImage() ? -1 : partOfRoot.at(partsRoot(parent, i)));
+    return parts;
+}
+
+bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    ComponentUpdateTracker::addListener(&componentReported);
+    // As the full run: nothing is designed then, and what was reported waits for the next design.
+    if (IssueManager::checkForErrors())
+        return true;
+    Data_LayerRules *rules = currentLayerRules();
+    if (!rules || !rules->option_AutomateDesign())
+        return true;
+
+    QList<qint32> previousNumbers;
+    const QList<QList<Data_Component *>> parts = findParts(scenario, &previousNumbers);
+    // One part is the whole network.
+    if (parts.size() < 2)
+        return false;
+    const bool hasDevices = !scenario->listControlDevices().isEmpty();
+    // Components without a layer follow the current one, which the user may have switched since.
+    const bool recordsHold =
+        s_PartsScenario == scenario && s_PartsHaveDevices == hasDevices && s_PartsLayerRules == rules;
+    const int runs = hasDevices ? 2 : 1;
+
+    // A part stands as the full run would leave it when it is the very part of the last design,
+    // settled then, and nobody reported any of its components since.
+    QList<PartRecord> records(parts.size());
+    QList<qsizetype> toDesign;
+    {
+        const QList<Data_Component *> components = scenario->listComponents();
+        QList<qint32> previousOfPart(parts.size(), -2);
+        QList<bool> samePart(parts.size(), recordsHold);
+        for (qsizetype i = 0; i < components.size(); ++i) {
+            const qint32 part = components.at(i)->designPart();
+            if (part < 0)
+                continue;
+            qint32 &previous = previousOfPart[part];
+            if (previous == -2)
+                previous = previousNumbers.at(i);
+            if (previous != previousNumbers.at(i) || s_ReportedSinceDesign.contains(components.at(i)))
+                samePart[part] = false;
+        }
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            const qint32 previous = previousOfPart.at(p);
+            const bool clean = samePart.at(p) && previous >= 0 && previous < s_PartRecords.size() &&
+                               s_PartRecords.at(previous).settled &&
+                               s_PartRecords.at(previous).size == parts.at(p).size() &&
+                               s_PartRecords.at(previous).passCounts.size() == runs;
+            if (clean)
+                records[p] = s_PartRecords.at(previous);
+            else
+                toDesign.append(p);
+        }
+    }
+
+    // Each part on its own, with its components in the scenario's order and the links and lateral
+    // connections among them; the commands go to a stack of their own, and the net change to the
+    // user's once every part is known to be designed as the full run would design it.
+    QList<QList<Data_Component *>> designedParts;
+    QList<qint32> slotOfPart(parts.size(), -1);
+    for (qsizetype p : std::as_const(toDesign)) {
+        slotOfPart[p] = qint32(designedParts.size());
+        designedParts.append(parts.at(p));
+    }
+    const std::vector<std::unique_ptr<Data_Scenario>> views = scenario->splitIntoParts(
+        designedParts, [&slotOfPart](const Data_Component *component) -> qsizetype {
+            const qint32 part = component->designPart();
+            return part < 0 || part >= slotOfPart.size() ? -1 : slotOfPart.at(part);
+        });
+    QList<QList<quint64>> before;
+    before.reserve(qsizetype(views.size()));
+    for (const std::unique_ptr<Data_Scenario> &view : views)
+        before.append(partsValues(view.get()));
+
+    bool exact = true;
+    {
+        QUndoStack scratch;
+        CommandManager::setCommandRedirect(&scratch);
+        s_DesigningPart = true;
+        for (qsizetype slot = 0; slot < qsizetype(views.size()) && exact; ++slot) {
+            s_PassCounts.clear();
+            s_PartStationary = true;
+            PartRecord &record = records[toDesign.at(slot)];
+            // As the full run: the preliminary run first when the scenario has control devices.
+            record.limitReached.clear();
+            Data_Scenario *view = views[size_t(slot)].get();
+            if (hasDevices) {
+                runDesign(view, false);
+                record.limitReached.append(s_IterationLimitReached);
+            }
+            runDesign(view, false);
+            record.limitReached.append(s_IterationLimitReached);
+            record.passCounts = s_PassCounts;
+            record.size = parts.at(toDesign.at(slot)).size();
+            exact = s_PartStationary && record.passCounts.size() == runs;
+        }
+        s_DesigningPart = false;
+        CommandManager::setCommandRedirect(nullptr);
+    }
+
+    // The designed values, then each part back to where it started.
+    QList<QList<quint64>> after;
+    after.reserve(qsizetype(views.size()));
+    for (const std::unique_ptr<Data_Scenario> &view : views)
+        after.append(partsValues(view.get()));
+    for (qsizetype slot = 0; slot < qsizetype(views.size()); ++slot)
+        partsRestoreValues(views[size_t(slot)].get(), before.at(slot));
+    for (const std::unique_ptr<Data_Scenario> &view : views)
+        ResultsManager::forgetScenario(view.get());
+    if (!exact) {
+        ++s_PartsFigures.partsNotStanding;
+        return false;
+    }
+
+    // Only the values the design writes may differ, and only on what it designs.
+    struct Change
+    {
+        Data_Component *component;
+        PartsField field;
+        quint64 bits;
+    };
+    QList<Change> changes;
+    for (qsizetype slot = 0; slot < before.size(); ++slot) {
+        const QList<quint64> &start = before.at(slot);
+        const QList<quint64> &end = after.at(slot);
+        if (start.size() != end.size()) {
+            ++s_PartsFigures.partsNotStanding;
+            return false;
+        }
+        bool unexpected = false;
+        bool changed = false;
+        qsizetype at = 0;
+        partsVisitValues(views[size_t(slot)].get(), [&](Data_Component *component, PartsField field, quint64) {
+            const qsizetype i = at++;
+            if (start.at(i) == end.at(i))
+                return;
+            switch (field) {
+            case PartsField::ConduitUnlockedInvertUS:
+                unexpected = unexpected || component->toConduit()->isInvertUSLocked();
+                break;
+            case PartsField::ConduitUnlockedInvertDS:
+                unexpected = unexpected || component->toConduit()->isInvertDSLocked();
+                break;
+            case PartsField::ConduitCatalogIndex:
+            case PartsField::NodeInvert:
+            case PartsField::NodeTop:
+            case PartsField::NodeCatalogIndex:
+            case PartsField::StorageAreaBottom:
+            case PartsField::ControlDeviceInvert:
+            case PartsField::ControlDeviceOverflow:
+                break;
+            default:
+                unexpected = true;
+            }
+            changed = true;
+            changes.append({component, field, end.at(i)});
+        });
+        if (unexpected) {
+            ++s_PartsFigures.partsNotStanding;
+            return false;
+        }
+        records[toDesign.at(slot)].settled = !changed;
+    }
+
+    s_WritingBack = true;
+    CommandManager::disableImplicitLocking();
+    CommandManager::startCommandSeries(QStringLiteral("Automated design"));
+    for (const Change &change : std::as_const(changes)) {
+        const double value = std::bit_cast<double>(change.bits);
+        const ComponentID id = change.component->id();
+        using Field = PartsField;
+        switch (change.field) {
+        case Field::ConduitCatalogIndex:
+            CommandManager::Data::Conduit::catalogIndex(id, int(qint64(change.bits)));
+            break;
+        case Field::ConduitUnlockedInvertUS:
+            CommandManager::Data::Conduit::invertUS(id, value);
+            break;
+        case Field::ConduitUnlockedInvertDS:
+            CommandManager::Data::Conduit::invertDS(id, value);
+            break;
+        case Field::NodeInvert:
+            CommandManager::Data::Node::invert(id, value);
+            break;
+        case Field::NodeTop:
+            CommandManager::Data::Node::top(id, value);
+            break;
+        case Field::NodeCatalogIndex:
+            CommandManager::Data::Node::catalogIndex(id, int(qint64(change.bits)));
+            break;
+        case Field::StorageAreaBottom:
+            CommandManager::Data::StorageArea::fixedBottomElevation(id, value);
+            break;
+        case Field::ControlDeviceInvert:
+            CommandManager::Data::ControlDevice::invert(id, value);
+            break;
+        case Field::ControlDeviceOverflow:
+            CommandManager::Data::ControlDevice::overflowElevation(id, value);
+            break;
+        default:
+            break;
+        }
+    }
+    CommandManager::endCommandSeries();
+    CommandManager::enableImplicitLocking();
+    s_WritingBack = false;
+
+    // The full run's counts: it stops at the first pass that enlarges no pipe in any part, and a
+    // part left after its own last pass stays as it is.
+    s_PassCounts = QList<int>(runs, 0);
+    QList<bool> limitReached(runs, false);
+    for (const PartRecord &record : std::as_const(records))
+        for (int r = 0; r < runs; ++r) {
+            s_PassCounts[r] = std::max(s_PassCounts.at(r), record.passCounts.at(r));
+            limitReached[r] = limitReached.at(r) || record.limitReached.value(r);
+        }
+    ++s_PartsFigures.designsByParts;
+    s_PartsFigures.partsDesigned += toDesign.size();
+    s_PartsFigures.partsKept += parts.size() - toDesign.size();
+    s_PartRecords = records;
+    s_PartsScenario = scenario;
+    s_PartsHaveDevices = hasDevices;
+    s_PartsLayerRules = rules;
+    s_ReportedSinceDesign.clear();
+    for (int r = 0; r < runs; ++r)
+        if (limitReached.at(r))
+            PopUpMessageManager::popup(QStringLiteral("Automated Design Warning"),
+                                       QStringLiteral("Max number of iterations (") +
+                                           QString::number(s_MaxNumberOfIterations) +
+                                           QStringLiteral(") exceeded."),
+                                       PopUpMessageManager::Warning, __FILE__, __LINE__);
+    return true;
+}
+
+void AutomatedDesignCalculations::checkPartStationary()
+{
+    CALL_TRACE_GUARD();
+    const Data_Scenario *part = currentScenario();
+    const QList<quint64> last = partsValues(part);
+    s_ConduitSizeChanged = false;
+    sizingPass();
+    if (s_ConduitSizeChanged || partsValues(part) != last)
+        s_PartStationary = false;
+}
