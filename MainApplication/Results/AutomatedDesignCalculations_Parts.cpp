@@ -17,6 +17,7 @@
 #include "PopUpMessageManager.h"
 #include "Results/DesignVerification.h"
 #include "Results/IssueManager.h"
+#include "Results/Result_Rational_Conduit.h"
 #include "Results/ResultsManager.h"
 
 #include <QUndoStack>
@@ -528,10 +529,21 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
 void AutomatedDesignCalculations::checkPartStationary()
 {
     CALL_TRACE_GUARD();
-    const Data_Scenario *part = currentScenario();
-    const QList<quint64> last = partsValues(part);
+    // The pass reads the conduits' results of the pass before where a conduit takes flow from one
+    // evaluated after it (through a control device), so they are part of what must not move.
+    const auto state = [] {
+        QList<quint64> values = partsValues(currentScenario());
+        values.reserve(values.size() + 8 * s_ListConduitResults.size());
+        for (const Result_Rational_Conduit *result : std::as_const(s_ListConduitResults))
+            for (double value : {result->m_CumAxR, result->m_TimeTotal, result->m_CumConstantFlow, result->m_FlowFull,
+                                 result->m_FlowActual, result->m_FlowRatio, result->m_VelocityFull,
+                                 result->m_VelocityActual})
+                values.append(std::bit_cast<quint64>(value));
+        return values;
+    };
+    const QList<quint64> last = state();
     s_ConduitSizeChanged = false;
     sizingPass();
-    if (s_ConduitSizeChanged || partsValues(part) != last)
+    if (s_ConduitSizeChanged || state() != last)
         s_PartStationary = false;
 }
