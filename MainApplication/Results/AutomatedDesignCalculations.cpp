@@ -317,7 +317,9 @@ void AutomatedDesignCalculations::conduitSizingLoop()
         while (true) {
             s_ConduitSizeChanged = false;
             sizingPass();
-            if (!s_ConduitSizeChanged)
+            if (s_DesigningPart)
+                s_PartGrowth.append(s_ConduitSizeChanged);
+            if (s_PlannedPasses > 0 ? i >= s_PlannedPasses : !s_ConduitSizeChanged)
                 break;
             if (++i == s_MaxNumberOfIterations)
                 break;

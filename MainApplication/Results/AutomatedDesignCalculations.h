@@ -565,12 +565,20 @@ private:
 
     // ---- Parts of the network -----------------------------------------------------------------
 
-    // What the last design of a part gave: its pass counts (with the preliminary run's first) and
-    // whether each run reached the pass limit; settled when that design changed none of its values.
+    // One run of a part's design (the preliminary run, then the main one).
+    struct PartRun
+    {
+        // Per pass, whether it enlarged a pipe; the pass count as the full run reports it.
+        QList<bool> growth;
+        int passes = 0;
+        // A pass after the last would have moved nothing.
+        bool stationary = true;
+        bool limitReached = false;
+    };
+    // What the last design of a part gave; settled when that design changed none of its values.
     struct PartRecord
     {
-        QList<int> passCounts;
-        QList<bool> limitReached;
+        QList<PartRun> runs;
         qsizetype size = 0;
         bool settled = false;
     };
@@ -593,6 +601,9 @@ private:
     // moved anything, since the full run gives the part the passes that other parts still need.
     static bool s_DesigningPart;
     static bool s_PartStationary;
+    // When above 0, the run takes that many passes whatever they enlarge.
+    static int s_PlannedPasses;
+    static QList<bool> s_PartGrowth;
     static void checkPartStationary();
     static void sizingPass();
     static bool s_RecomputeAllResultsPerConduit;

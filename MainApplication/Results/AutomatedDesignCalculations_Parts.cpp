@@ -34,6 +34,8 @@ QSet<const Data_Component *> AutomatedDesignCalculations::s_ReportedSinceDesign;
 bool AutomatedDesignCalculations::s_ListeningForReports = true;
 bool AutomatedDesignCalculations::s_DesigningPart = false;
 bool AutomatedDesignCalculations::s_PartStationary = true;
+int AutomatedDesignCalculations::s_PlannedPasses = 0;
+QList<bool> AutomatedDesignCalculations::s_PartGrowth;
 
 namespace {
 
@@ -339,7 +341,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
             const bool clean = samePart.at(p) && previous >= 0 && previous < s_PartRecords.size() &&
                                s_PartRecords.at(previous).settled &&
                                s_PartRecords.at(previous).size == parts.at(p).size() &&
-                               s_PartRecords.at(previous).passCounts.size() == runs;
+                               s_PartRecords.at(previous).runs.size() == runs;
             if (clean)
                 records[p] = s_PartRecords.at(previous);
             else
@@ -350,47 +352,123 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
     // Each part on its own, with its components in the scenario's order and the links and lateral
     // connections among them; the commands go to a stack of their own, and the net change to the
     // user's once every part is known to be designed as the full run would design it.
-    QList<QList<Data_Component *>> designedParts;
-    QList<qint32> slotOfPart(parts.size(), -1);
-    for (qsizetype p : std::as_const(toDesign)) {
-        slotOfPart[p] = qint32(designedParts.size());
-        designedParts.append(parts.at(p));
-    }
-    const std::vector<std::unique_ptr<Data_Scenario>> views = scenario->splitIntoParts(
-        designedParts, [&slotOfPart](const Data_Component *component) -> qsizetype {
-            const qint32 part = component->designPart();
-            return part < 0 || part >= slotOfPart.size() ? -1 : slotOfPart.at(part);
-        });
+    std::vector<std::unique_ptr<Data_Scenario>> views;
+    QList<qsizetype> partOfSlot;
     QList<QList<quint64>> before;
-    before.reserve(qsizetype(views.size()));
-    for (const std::unique_ptr<Data_Scenario> &view : views)
-        before.append(partsValues(view.get()));
+    QList<qint32> slotOfPart(parts.size(), -1);
+    const auto addViews = [&](const QList<qsizetype> &more) {
+        QList<QList<Data_Component *>> components;
+        for (qsizetype p : more) {
+            slotOfPart[p] = qint32(views.size() + size_t(components.size()));
+            components.append(parts.at(p));
+        }
+        std::vector<std::unique_ptr<Data_Scenario>> made = scenario->splitIntoParts(
+            components, [&slotOfPart, &more](const Data_Component *component) -> qsizetype {
+                const qint32 part = component->designPart();
+                const qint32 slot = part < 0 || part >= slotOfPart.size() ? -1 : slotOfPart.at(part);
+                return slot < 0 || slot < slotOfPart.at(more.first()) ? -1 : slot - slotOfPart.at(more.first());
+            });
+        for (std::unique_ptr<Data_Scenario> &view : made) {
+            before.append(partsValues(view.get()));
+            views.push_back(std::move(view));
+        }
+        partOfSlot.append(more);
+    };
+    // One design of a part from where it started, each run natural (0) or of a set number of passes.
+    const auto designPart = [&](qsizetype slot, const QList<int> &plan) {
+        Data_Scenario *view = views[size_t(slot)].get();
+        partsRestoreValues(view, before.at(slot));
+        PartRecord &record = records[partOfSlot.at(slot)];
+        record.runs.clear();
+        s_PassCounts.clear();
+        for (int r = 0; r < runs; ++r) {
+            s_PlannedPasses = plan.value(r);
+            s_PartStationary = true;
+            s_PartGrowth.clear();
+            runDesign(view, false);
+            if (s_PassCounts.size() != r + 1)
+                return;
+            record.runs.append({s_PartGrowth, s_PassCounts.last(), s_PartStationary, s_IterationLimitReached});
+        }
+        record.size = parts.at(partOfSlot.at(slot)).size();
+    };
 
     bool exact = true;
+    QList<int> counts(runs, 0);
     {
         QUndoStack scratch;
         CommandManager::setCommandRedirect(&scratch);
         s_DesigningPart = true;
-        for (qsizetype slot = 0; slot < qsizetype(views.size()) && exact; ++slot) {
-            s_PassCounts.clear();
-            s_PartStationary = true;
-            PartRecord &record = records[toDesign.at(slot)];
-            // As the full run: the preliminary run first when the scenario has control devices.
-            record.limitReached.clear();
-            Data_Scenario *view = views[size_t(slot)].get();
-            if (hasDevices) {
-                runDesign(view, false);
-                record.limitReached.append(s_IterationLimitReached);
+        if (!toDesign.isEmpty())
+            addViews(toDesign);
+        for (qsizetype slot = 0; slot < qsizetype(views.size()); ++slot)
+            designPart(slot, {});
+        // The full run stops at the first pass that enlarges no pipe in any part. Each part's run
+        // tells which of its passes enlarged one; beyond its last, a part that stands enlarges
+        // nothing, and any other is designed again with more passes (a run's first passes do not
+        // depend on how many follow). Then every part takes the full run's passes, but one that
+        // stands may stop before.
+        const auto redesign = [&](const QList<qsizetype> &which, int r, int passes) {
+            QList<qsizetype> unseen;
+            for (qsizetype p : which)
+                if (slotOfPart.at(p) < 0)
+                    unseen.append(p);
+            if (!unseen.isEmpty())
+                addViews(unseen);
+            for (qsizetype p : which) {
+                QList<int> plan;
+                for (int earlier = 0; earlier < r; ++earlier)
+                    plan.append(records.at(p).runs.at(earlier).passes);
+                plan.append(passes);
+                designPart(slotOfPart.at(p), plan);
+                exact = exact && records.at(p).runs.size() == runs;
             }
-            runDesign(view, false);
-            record.limitReached.append(s_IterationLimitReached);
-            record.passCounts = s_PassCounts;
-            record.size = parts.at(toDesign.at(slot)).size();
-            exact = s_PartStationary && record.passCounts.size() == runs;
+        };
+        for (int r = 0; r < runs && exact; ++r) {
+            for (const PartRecord &record : std::as_const(records))
+                exact = exact && record.runs.size() == runs;
+            int passes = 1;
+            // At the pass limit the full run stops whatever grows.
+            while (exact && passes < s_MaxNumberOfIterations) {
+                bool grows = false;
+                int furthest = passes;
+                QList<qsizetype> unknown;
+                for (qsizetype p = 0; p < records.size(); ++p) {
+                    const PartRun &run = records.at(p).runs.at(r);
+                    furthest = std::max(furthest, run.passes);
+                    if (passes <= run.growth.size())
+                        grows = grows || run.growth.at(passes - 1);
+                    else if (!run.stationary)
+                        unknown.append(p);
+                }
+                if (!unknown.isEmpty()) {
+                    redesign(unknown, r, furthest);
+                    continue;
+                }
+                if (!grows)
+                    break;
+                ++passes;
+            }
+            counts[r] = passes;
+            const qsizetype taken = passes < s_MaxNumberOfIterations ? passes : s_MaxNumberOfIterations - 1;
+            QList<qsizetype> beyond;
+            for (qsizetype p = 0; p < records.size() && exact; ++p) {
+                const PartRun &run = records.at(p).runs.at(r);
+                if (run.growth.size() > taken || (run.growth.size() < taken && !run.stationary))
+                    beyond.append(p);
+            }
+            if (exact && !beyond.isEmpty())
+                redesign(beyond, r, passes);
         }
+        s_PlannedPasses = 0;
         s_DesigningPart = false;
         CommandManager::setCommandRedirect(nullptr);
     }
+    QList<bool> limitReached(runs, false);
+    if (exact)
+        for (const PartRecord &record : std::as_const(records))
+            for (int r = 0; r < runs; ++r)
+                limitReached[r] = limitReached.at(r) || record.runs.at(r).limitReached;
 
     // The designed values, then each part back to where it started.
     QList<QList<quint64>> after;
@@ -453,7 +531,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
             ++s_PartsFigures.partsNotStanding;
             return false;
         }
-        records[toDesign.at(slot)].settled = !changed;
+        records[partOfSlot.at(slot)].settled = !changed;
     }
 
     s_WritingBack = true;
@@ -499,18 +577,10 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
     CommandManager::enableImplicitLocking();
     s_WritingBack = false;
 
-    // The full run's counts: it stops at the first pass that enlarges no pipe in any part, and a
-    // part left after its own last pass stays as it is.
-    s_PassCounts = QList<int>(runs, 0);
-    QList<bool> limitReached(runs, false);
-    for (const PartRecord &record : std::as_const(records))
-        for (int r = 0; r < runs; ++r) {
-            s_PassCounts[r] = std::max(s_PassCounts.at(r), record.passCounts.at(r));
-            limitReached[r] = limitReached.at(r) || record.limitReached.value(r);
-        }
+    s_PassCounts = counts;
     ++s_PartsFigures.designsByParts;
-    s_PartsFigures.partsDesigned += toDesign.size();
-    s_PartsFigures.partsKept += parts.size() - toDesign.size();
+    s_PartsFigures.partsDesigned += qsizetype(views.size());
+    s_PartsFigures.partsKept += parts.size() - qsizetype(views.size());
     s_PartRecords = records;
     s_PartsScenario = scenario;
     s_PartsHaveDevices = hasDevices;
@@ -531,9 +601,10 @@ void AutomatedDesignCalculations::checkPartStationary()
     CALL_TRACE_GUARD();
     // The pass reads the conduits' results of the pass before where a conduit takes flow from one
     // evaluated after it (through a control device), so they are part of what must not move.
-    const auto state = [] {
-        QList<quint64> values = partsValues(currentScenario());
-        values.reserve(values.size() + 8 * s_ListConduitResults.size());
+    const Data_Scenario *part = currentScenario();
+    const auto resultValues = [] {
+        QList<quint64> values;
+        values.reserve(8 * s_ListConduitResults.size());
         for (const Result_Rational_Conduit *result : std::as_const(s_ListConduitResults))
             for (double value : {result->m_CumAxR, result->m_TimeTotal, result->m_CumConstantFlow, result->m_FlowFull,
                                  result->m_FlowActual, result->m_FlowRatio, result->m_VelocityFull,
@@ -541,9 +612,26 @@ void AutomatedDesignCalculations::checkPartStationary()
                 values.append(std::bit_cast<quint64>(value));
         return values;
     };
-    const QList<quint64> last = state();
+    const QList<quint64> values = partsValues(part);
+    const QList<quint64> results = resultValues();
+    // What the write-back takes from the pass besides the values.
+    const QList<Data_Component_StorageArea *> storageAreas = s_ListStorageAreasWithNewBottoms;
+    const QList<double> bottoms = s_ListNewStorageAreaBottoms;
+    const QList<Data_Component_ControlDevice *> devices = s_ListControlDevicesWithNewInverts;
+    const QList<double> inverts = s_ListNewControlDeviceInverts;
+    const auto storageIndexes = s_IndexOfStorageAreaWithNewBottom;
+    const auto deviceIndexes = s_IndexOfControlDeviceWithNewInvert;
     s_ConduitSizeChanged = false;
     sizingPass();
-    if (s_ConduitSizeChanged || state() != last)
-        s_PartStationary = false;
+    if (!s_ConduitSizeChanged && partsValues(part) == values && resultValues() == results)
+        return;
+    // The full run leaves the part after this run's last pass when no other part takes more.
+    s_PartStationary = false;
+    partsRestoreValues(part, values);
+    s_ListStorageAreasWithNewBottoms = storageAreas;
+    s_ListNewStorageAreaBottoms = bottoms;
+    s_ListControlDevicesWithNewInverts = devices;
+    s_ListNewControlDeviceInverts = inverts;
+    s_IndexOfStorageAreaWithNewBottom = storageIndexes;
+    s_IndexOfControlDeviceWithNewInvert = deviceIndexes;
 }
