@@ -133,6 +133,17 @@ int main(int argc, char *argv[])
         AutomatedDesignCalculations::updateDesign();
         ResultsManager::updateResults();
         CommandManager::clearCommands();
+        // The first design after an edit designs every part of the network, as after opening a
+        // project: one edit and its undoing, far from the timed ones, come first.
+        if (Data_Component_Catchment *first = scenario->listCatchments().value(0))
+            for (double factor : {2.0, 0.5}) {
+                CommandManager::startCommandSeries(QStringLiteral("Warm-up"));
+                CommandManager::Data::Catchment::area(first->id(), first->area() * factor);
+                AutomatedDesignCalculations::updateDesignAfterEdit();
+                CommandManager::endCommandSeries();
+                SaveLoadManager::finishAutosave();
+            }
+        ResultsManager::updateResults();
 
         // Near the top of the network: the generator grows each tree upstream, so the last
         // components drawn lie farthest from their outlet.

@@ -40,7 +40,7 @@ QList<bool> AutomatedDesignCalculations::s_PartGrowth;
 namespace {
 
 // Union-find over the positions of the scenario's components.
-qsizetype partsRoot(QList<qsizetype> &parent, qsizetype at)
+inline qsizetype partsRoot(qsizetype *parent, qsizetype at)
 {
     CALL_TRACE_GUARD();
     while (parent[at] != at) {
@@ -202,8 +202,9 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
         (*previousNumbers)[i] = components.at(i)->designPart();
         components.at(i)->setDesignPart(qint32(i));
     }
-    QList<qsizetype> parent(count);
-    std::iota(parent.begin(), parent.end(), qsizetype(0));
+    QList<qsizetype> parents(count);
+    std::iota(parents.begin(), parents.end(), qsizetype(0));
+    qsizetype *parent = parents.data();
     const auto join = [&](qsizetype at, const Data_Component *other) {
         if (!other)
             return;
@@ -226,13 +227,10 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
             join(i, conduit->conduitLabel());
             break;
         }
-        case ComponentType::Node: {
-            const Data_Component_Node *node = component->toNode();
-            for (const Data_Component_Conduit *conduit : node->listConduitsAll())
-                join(i, conduit);
-            join(i, node->nodeLabel());
+        case ComponentType::Node:
+            // Its conduits join it from their ends.
+            join(i, component->toNode()->nodeLabel());
             break;
-        }
         case ComponentType::Link:
             join(i, component->toLink()->source());
             join(i, component->toLink()->target());
@@ -280,19 +278,21 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
     // Parts numbered by their first component, images left out: the design never reads them.
     QList<QList<Data_Component *>> parts;
     QList<qint32> partOfRoot(count, -1);
+    qint32 *partOf = partOfRoot.data();
     for (qsizetype i = 0; i < count; ++i) {
         Data_Component *component = components.at(i);
-        if (component->isImage())
+        if (component->isImage()) {
+            component->setDesignPart(-1);
             continue;
-        qint32 &part = partOfRoot[partsRoot(parent, i)];
+        }
+        qint32 &part = partOf[partsRoot(parent, i)];
         if (part < 0) {
             part = qint32(parts.size());
             parts.append(QList<Data_Component *>());
         }
         parts[part].append(component);
+        component->setDesignPart(part);
     }
-    for (qsizetype i = 0; i < count; ++i)
-        components.at(i)->setDesignPart(components.at(i)->isImage() ? -1 : partOfRoot.at(partsRoot(parent, i)));
     return parts;
 }
 
