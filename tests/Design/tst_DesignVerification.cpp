@@ -10,7 +10,10 @@
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Storm/Data_StormManager.h"
 #include "DefaultCatalogs.h"
@@ -257,6 +260,45 @@ private Q_SLOTS:
                  output.constData());
     }
 
+    // A generated network of several trees with laterals, locked inverts and tops, catchments and
+    // labels, and control devices with their storage groups when conduitsPerStorageGroup is set.
+    // random then serves the edits.
+    static Data_Catalog_Conduit_Pipe *generate(DesignFixture &f, int conduits, int conduitsPerStorageGroup,
+                                               quint32 seed, int outlets, QRandomGenerator &random)
+    {
+        f.project->stormManager()->setDefaultIDFRecords();
+        Data_Catalog_Conduit_Pipe *pipes = DefaultCatalogs::Metric::getDefaultCatalog_StormSewer();
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes =
+            DefaultCatalogs::Metric::getDefaultCatalog_Manhole_Circular();
+        f.project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
+        f.project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(manholes);
+
+        NetworkGenerator::Options options;
+        options.conduits = conduits;
+        options.outlets = outlets;
+        options.branching = 3;
+        options.lateralShare = 0.15;
+        options.catchmentShare = 0.8;
+        options.seed = seed;
+        options.catalogs = f.project->catalogManager();
+        NetworkGenerator::generate(f.scenario, options);
+        NetworkGenerator::DesignOptions designData;
+        designData.pipes = pipes;
+        designData.conduitsPerStorageGroup = conduitsPerStorageGroup;
+        designData.seed = seed + 100;
+        NetworkGenerator::addDesignData(f.scenario, designData);
+        for (Data_Component_Node *node : f.scenario->listNodes()) {
+            node->setCatalog(manholes);
+            // Some locked inverts and tops from the start.
+            if (random.bounded(10u) == 0)
+                node->setFlag_InvertLocked(true);
+            if (random.bounded(12u) == 0)
+                node->setFlag_TopLocked(true);
+        }
+        NetworkGenerator::addLabels(f.scenario);
+        return pipes;
+    }
+
     void randomEditsMatchTheFullRun_data()
     {
         QTest::addColumn<int>("conduits");
@@ -289,37 +331,8 @@ private Q_SLOTS:
                               ? qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS")
                               : 40;
         DesignFixture f;
-        f.project->stormManager()->setDefaultIDFRecords();
-        Data_Catalog_Conduit_Pipe *pipes = DefaultCatalogs::Metric::getDefaultCatalog_StormSewer();
-        Data_Catalog_Node_ManholeAndCatchbasin *manholes =
-            DefaultCatalogs::Metric::getDefaultCatalog_Manhole_Circular();
-        f.project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
-        f.project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(manholes);
-
-        NetworkGenerator::Options options;
-        options.conduits = conduits;
-        options.outlets = outlets;
-        options.branching = 3;
-        options.lateralShare = 0.15;
-        options.catchmentShare = 0.8;
-        options.seed = seed;
-        options.catalogs = f.project->catalogManager();
-        NetworkGenerator::generate(f.scenario, options);
-        NetworkGenerator::DesignOptions designData;
-        designData.pipes = pipes;
-        designData.conduitsPerStorageGroup = conduitsPerStorageGroup;
-        designData.seed = seed + 100;
-        NetworkGenerator::addDesignData(f.scenario, designData);
         QRandomGenerator random(seed);
-        for (Data_Component_Node *node : f.scenario->listNodes()) {
-            node->setCatalog(manholes);
-            // Some locked inverts and tops from the start.
-            if (random.bounded(10u) == 0)
-                node->setFlag_InvertLocked(true);
-            if (random.bounded(12u) == 0)
-                node->setFlag_TopLocked(true);
-        }
-        NetworkGenerator::addLabels(f.scenario);
+        Data_Catalog_Conduit_Pipe *pipes = generate(f, conduits, conduitsPerStorageGroup, seed, outlets, random);
 
         s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
         DesignVerification::setEnabled(true);
@@ -362,6 +375,66 @@ private Q_SLOTS:
                                  .arg(parts.partsKept - partsBefore.partsKept)
                                  .arg(parts.fullRuns - partsBefore.fullRuns)
                                  .arg(parts.partsNotStanding - partsBefore.partsNotStanding);
+    }
+
+    // The parts of a network of three trees, counted by the design after an edit, with two of the
+    // trees tied or not; every design is checked against the full run.
+    static qint64 partsAfterEdits(const QString &tie)
+    {
+        DesignFixture f;
+        QRandomGenerator random(21);
+        generate(f, 90, 15, 21, 3, random);
+        QList<Data_Component_Node *> outlets;
+        for (Data_Component_Node *node : f.scenario->listNodes())
+            if (node->numConduitsDS() == 0 && node->numConduitsUS() > 0 && !node->isLateral())
+                outlets.append(node);
+        if (outlets.size() != 3)
+            return -100 - outlets.size();
+        Data_Component_Conduit *intoFirst = outlets.at(0)->listConduitsUS().first();
+        if (tie == QLatin1String("lateral")) {
+            // The second tree drains into the first tree's last conduit as a lateral.
+            f.net->lateralConnection(outlets.at(1), intoFirst);
+        } else if (tie == QLatin1String("device")) {
+            // A device on the first tree's last conduit, linked to the second tree's outlet.
+            auto *device = f.net->controlDevice(QStringLiteral("Across"));
+            device->setControlType(ControlTypeCodes::Orifice);
+            device->setDiameter(0.2);
+            device->setInvert(outlets.at(1)->invert());
+            device->setOverflowElevation(outlets.at(1)->invert() + 2.0);
+            device->setAttachedToConduit(intoFirst);
+            f.net->link(device, outlets.at(1));
+        } else if (tie == QLatin1String("storage")) {
+            // A storage area fed by the first tree's outlet and draining to the second tree's.
+            auto *storage = f.net->storageArea(QStringLiteral("Pond"));
+            f.net->link(outlets.at(0), storage);
+            f.net->link(storage, outlets.at(1));
+        }
+
+        DesignVerification::setEnabled(true);
+        const auto restore = qScopeGuard([] { DesignVerification::setEnabled(false); });
+        CommandManager::enableAutomaticDesignUpdating();
+        AutomatedDesignCalculations::updateDesign();
+        CommandManager::clearCommands();
+        // The first edit designs every part; the second counts them, designed or kept.
+        Data_Component_Catchment *edited = f.scenario->listCatchments().last();
+        CommandManager::Data::Catchment::area(edited->id(), edited->area() * 2.0);
+        const AutomatedDesignCalculations::PartsFigures before = AutomatedDesignCalculations::partsFigures();
+        CommandManager::Data::Catchment::area(edited->id(), edited->area() * 0.5);
+        const AutomatedDesignCalculations::PartsFigures &after = AutomatedDesignCalculations::partsFigures();
+        if (after.designsByParts != before.designsByParts + 1)
+            return -2;
+        return after.partsDesigned + after.partsKept - before.partsDesigned - before.partsKept;
+    }
+
+    void partsFollowEveryTie()
+    {
+        s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
+        const auto restore = qScopeGuard([] { qInstallMessageHandler(s_DesignVerificationPreviousHandler); });
+        // At least the three trees.
+        const qint64 separate = partsAfterEdits(QString());
+        QVERIFY2(separate >= 3, qPrintable(QString::number(separate)));
+        for (const QString &tie : {QStringLiteral("lateral"), QStringLiteral("device"), QStringLiteral("storage")})
+            QCOMPARE(partsAfterEdits(tie), separate - 1);
     }
 
     void cleanupTestCase()
