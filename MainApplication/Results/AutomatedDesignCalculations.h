@@ -594,7 +594,8 @@ private:
     static const Data_LayerRules *s_PartsLayerRules;
     // Every part of the scenario, its components in the scenario's order; numbers each component
     // with its part and gives the numbers they held before.
-    static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario, QList<qint32> *previousNumbers);
+    static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario,
+                                                    QList<qint32> *previousNumbers);
     // Designs the parts that need it; false when the full run must go instead (nothing written).
     static bool designByParts(Data_Scenario *scenario);
     // While a part is designed: the loop makes one more pass after the last one and tells whether it

@@ -59,10 +59,14 @@ template <typename Visit> void partsVisitValues(const Data_Scenario *part, Visit
     CALL_TRACE_GUARD();
     for (Data_Component_Conduit *conduit : part->listConduits()) {
         visit(conduit, PartsField::ConduitCatalogIndex, quint64(conduit->catalogIndex()));
-        visit(conduit, PartsField::ConduitUnlockedInvertUS, std::bit_cast<quint64>(conduit->unlockedInvertUS()));
-        visit(conduit, PartsField::ConduitUnlockedInvertDS, std::bit_cast<quint64>(conduit->unlockedInvertDS()));
-        visit(conduit, PartsField::ConduitLockedElevationUS, std::bit_cast<quint64>(conduit->lockedElevationUS()));
-        visit(conduit, PartsField::ConduitLockedElevationDS, std::bit_cast<quint64>(conduit->lockedElevationDS()));
+        visit(conduit, PartsField::ConduitUnlockedInvertUS,
+              std::bit_cast<quint64>(conduit->unlockedInvertUS()));
+        visit(conduit, PartsField::ConduitUnlockedInvertDS,
+              std::bit_cast<quint64>(conduit->unlockedInvertDS()));
+        visit(conduit, PartsField::ConduitLockedElevationUS,
+              std::bit_cast<quint64>(conduit->lockedElevationUS()));
+        visit(conduit, PartsField::ConduitLockedElevationDS,
+              std::bit_cast<quint64>(conduit->lockedElevationDS()));
         visit(conduit, PartsField::ConduitLockTypeUS, quint64(conduit->lockedElevationTypeUS()));
         visit(conduit, PartsField::ConduitLockTypeDS, quint64(conduit->lockedElevationTypeDS()));
         visit(conduit, PartsField::ConduitCatalogIndexLocked, quint64(conduit->flag_CatalogIndexLocked()));
@@ -82,7 +86,8 @@ template <typename Visit> void partsVisitValues(const Data_Scenario *part, Visit
             visit(node, PartsField::NodeAttachedConduit, quint64(quintptr(conduit)));
     }
     for (Data_Component_StorageArea *storageArea : part->listStorageAreas())
-        visit(storageArea, PartsField::StorageAreaBottom, std::bit_cast<quint64>(storageArea->fixedBottomElevation()));
+        visit(storageArea, PartsField::StorageAreaBottom,
+              std::bit_cast<quint64>(storageArea->fixedBottomElevation()));
     for (Data_Component_ControlDevice *device : part->listControlDevices()) {
         visit(device, PartsField::ControlDeviceInvert, std::bit_cast<quint64>(device->invert_Stored()));
         visit(device, PartsField::ControlDeviceOverflow, std::bit_cast<quint64>(device->overflowElevation()));
@@ -366,7 +371,8 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
             components, [&slotOfPart, &more](const Data_Component *component) -> qsizetype {
                 const qint32 part = component->designPart();
                 const qint32 slot = part < 0 || part >= slotOfPart.size() ? -1 : slotOfPart.at(part);
-                return slot < 0 || slot < slotOfPart.at(more.first()) ? -1 : slot - slotOfPart.at(more.first());
+                return slot < 0 || slot < slotOfPart.at(more.first()) ? -1
+                                                                      : slot - slotOfPart.at(more.first());
             });
         for (std::unique_ptr<Data_Scenario> &view : made) {
             before.append(partsValues(view.get()));
@@ -388,7 +394,8 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
             runDesign(view, false);
             if (s_PassCounts.size() != r + 1)
                 return;
-            record.runs.append({s_PartGrowth, s_PassCounts.last(), s_PartStationary, s_IterationLimitReached});
+            record.runs.append(
+                {s_PartGrowth, s_PassCounts.last(), s_PartStationary, s_IterationLimitReached});
         }
         record.size = parts.at(partOfSlot.at(slot)).size();
     };
@@ -502,31 +509,32 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
         bool unexpected = false;
         bool changed = false;
         qsizetype at = 0;
-        partsVisitValues(views[size_t(slot)].get(), [&](Data_Component *component, PartsField field, quint64) {
-            const qsizetype i = at++;
-            if (start.at(i) == end.at(i))
-                return;
-            switch (field) {
-            case PartsField::ConduitUnlockedInvertUS:
-                unexpected = unexpected || component->toConduit()->isInvertUSLocked();
-                break;
-            case PartsField::ConduitUnlockedInvertDS:
-                unexpected = unexpected || component->toConduit()->isInvertDSLocked();
-                break;
-            case PartsField::ConduitCatalogIndex:
-            case PartsField::NodeInvert:
-            case PartsField::NodeTop:
-            case PartsField::NodeCatalogIndex:
-            case PartsField::StorageAreaBottom:
-            case PartsField::ControlDeviceInvert:
-            case PartsField::ControlDeviceOverflow:
-                break;
-            default:
-                unexpected = true;
-            }
-            changed = true;
-            changes.append({component, field, end.at(i)});
-        });
+        partsVisitValues(views[size_t(slot)].get(),
+                         [&](Data_Component *component, PartsField field, quint64) {
+                             const qsizetype i = at++;
+                             if (start.at(i) == end.at(i))
+                                 return;
+                             switch (field) {
+                             case PartsField::ConduitUnlockedInvertUS:
+                                 unexpected = unexpected || component->toConduit()->isInvertUSLocked();
+                                 break;
+                             case PartsField::ConduitUnlockedInvertDS:
+                                 unexpected = unexpected || component->toConduit()->isInvertDSLocked();
+                                 break;
+                             case PartsField::ConduitCatalogIndex:
+                             case PartsField::NodeInvert:
+                             case PartsField::NodeTop:
+                             case PartsField::NodeCatalogIndex:
+                             case PartsField::StorageAreaBottom:
+                             case PartsField::ControlDeviceInvert:
+                             case PartsField::ControlDeviceOverflow:
+                                 break;
+                             default:
+                                 unexpected = true;
+                             }
+                             changed = true;
+                             changes.append({component, field, end.at(i)});
+                         });
         if (unexpected) {
             ++s_PartsFigures.partsNotStanding;
             return false;
@@ -606,9 +614,9 @@ void AutomatedDesignCalculations::checkPartStationary()
         QList<quint64> values;
         values.reserve(8 * s_ListConduitResults.size());
         for (const Result_Rational_Conduit *result : std::as_const(s_ListConduitResults))
-            for (double value : {result->m_CumAxR, result->m_TimeTotal, result->m_CumConstantFlow, result->m_FlowFull,
-                                 result->m_FlowActual, result->m_FlowRatio, result->m_VelocityFull,
-                                 result->m_VelocityActual})
+            for (double value : {result->m_CumAxR, result->m_TimeTotal, result->m_CumConstantFlow,
+                                 result->m_FlowFull, result->m_FlowActual, result->m_FlowRatio,
+                                 result->m_VelocityFull, result->m_VelocityActual})
                 values.append(std::bit_cast<quint64>(value));
         return values;
     };

@@ -332,7 +332,8 @@ private Q_SLOTS:
                               : 40;
         DesignFixture f;
         QRandomGenerator random(seed);
-        Data_Catalog_Conduit_Pipe *pipes = generate(f, conduits, conduitsPerStorageGroup, seed, outlets, random);
+        Data_Catalog_Conduit_Pipe *pipes =
+            generate(f, conduits, conduitsPerStorageGroup, seed, outlets, random);
 
         s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
         DesignVerification::setEnabled(true);
@@ -345,7 +346,8 @@ private Q_SLOTS:
         ResultsManager::updateResults();
         CommandManager::clearCommands();
 
-        const AutomatedDesignCalculations::PartsFigures partsBefore = AutomatedDesignCalculations::partsFigures();
+        const AutomatedDesignCalculations::PartsFigures partsBefore =
+            AutomatedDesignCalculations::partsFigures();
         const qint64 designsBefore = DesignVerification::designChecks();
         const qint64 resultsBefore = DesignVerification::resultsChecks();
         int made = 0;
@@ -365,8 +367,9 @@ private Q_SLOTS:
         const AutomatedDesignCalculations::PartsFigures &parts = AutomatedDesignCalculations::partsFigures();
         QVERIFY(parts.designsByParts > partsBefore.designsByParts);
         QVERIFY(parts.partsKept > partsBefore.partsKept);
-        qInfo().noquote() << QStringLiteral("%1 edits, %2 designs and %3 results checked; %4 designs by parts "
-                                            "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not stand)")
+        qInfo().noquote() << QStringLiteral(
+                                 "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
+                                 "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not stand)")
                                  .arg(edits)
                                  .arg(DesignVerification::designChecks() - designsBefore)
                                  .arg(DesignVerification::resultsChecks() - resultsBefore)
@@ -433,7 +436,8 @@ private Q_SLOTS:
         // At least the three trees.
         const qint64 separate = partsAfterEdits(QString());
         QVERIFY2(separate >= 3, qPrintable(QString::number(separate)));
-        for (const QString &tie : {QStringLiteral("lateral"), QStringLiteral("device"), QStringLiteral("storage")})
+        for (const QString &tie :
+             {QStringLiteral("lateral"), QStringLiteral("device"), QStringLiteral("storage")})
             QCOMPARE(partsAfterEdits(tie), separate - 1);
     }
 
