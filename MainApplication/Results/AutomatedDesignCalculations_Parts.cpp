@@ -110,64 +110,8 @@ void partsRestoreValues(const Data_Scenario *part, const QList<quint64> &values)
     qsizetype at = 0;
     partsVisitValues(part, [&](Data_Component *component, PartsField field, quint64 current) {
         const quint64 bits = values.value(at++, current);
-        if (bits == current)
-            return;
-        const double value = std::bit_cast<double>(bits);
-        switch (field) {
-        case PartsField::ConduitCatalogIndex:
-            component->toConduit()->setCatalogIndex(qint64(bits));
-            break;
-        case PartsField::ConduitUnlockedInvertUS:
-            component->toConduit()->setInvertUS(value);
-            break;
-        case PartsField::ConduitUnlockedInvertDS:
-            component->toConduit()->setInvertDS(value);
-            break;
-        case PartsField::ConduitLockedElevationUS:
-            component->toConduit()->setLockedElevationUS(value);
-            break;
-        case PartsField::ConduitLockedElevationDS:
-            component->toConduit()->setLockedElevationDS(value);
-            break;
-        case PartsField::ConduitLockTypeUS:
-            component->toConduit()->setLockedElevationTypeUS(LockedElevationType(bits));
-            break;
-        case PartsField::ConduitLockTypeDS:
-            component->toConduit()->setLockedElevationTypeDS(LockedElevationType(bits));
-            break;
-        case PartsField::ConduitCatalogIndexLocked:
-            component->toConduit()->setFlag_CatalogIndexLocked(bits != 0);
-            break;
-        case PartsField::NodeInvert:
-            component->toNode()->setInvert(value);
-            break;
-        case PartsField::NodeTop:
-            component->toNode()->setTop(value);
-            break;
-        case PartsField::NodeCatalogIndex:
-            component->toNode()->setCatalogIndex(qint64(bits));
-            break;
-        case PartsField::NodeInvertLocked:
-            component->toNode()->setFlag_InvertLocked(bits != 0);
-            break;
-        case PartsField::NodeTopLocked:
-            component->toNode()->setFlag_TopLocked(bits != 0);
-            break;
-        case PartsField::NodeCatalogIndexLocked:
-            component->toNode()->setFlag_CatalogIndexLocked(bits != 0);
-            break;
-        case PartsField::StorageAreaBottom:
-            component->toStorageArea()->setFixedBottomElevation(value);
-            break;
-        case PartsField::ControlDeviceInvert:
-            component->toControlDevice()->setInvert(value);
-            break;
-        case PartsField::ControlDeviceOverflow:
-            component->toControlDevice()->setOverflowElevation(value);
-            break;
-        default:
-            break;
-        }
+        if (bits != current)
+            DesignVerification::restoreValue(component, field, bits);
     });
 }
 

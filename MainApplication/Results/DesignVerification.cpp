@@ -159,70 +159,75 @@ DesignVerification::State DesignVerification::designState(const Data_Scenario *s
 void DesignVerification::restoreDesignState(const State &state)
 {
     CALL_TRACE_GUARD();
-    for (const Entry &entry : state) {
-        const double value = std::bit_cast<double>(entry.bits);
-        switch (entry.field) {
-        case Field::ConduitCatalogIndex:
-            entry.component->toConduit()->setCatalogIndex(qint64(entry.bits));
-            break;
-        case Field::ConduitUnlockedInvertUS:
-            entry.component->toConduit()->setInvertUS(value);
-            break;
-        case Field::ConduitUnlockedInvertDS:
-            entry.component->toConduit()->setInvertDS(value);
-            break;
-        case Field::ConduitLockedElevationUS:
-            entry.component->toConduit()->setLockedElevationUS(value);
-            break;
-        case Field::ConduitLockedElevationDS:
-            entry.component->toConduit()->setLockedElevationDS(value);
-            break;
-        case Field::ConduitLockTypeUS:
-            entry.component->toConduit()->setLockedElevationTypeUS(LockedElevationType(entry.bits));
-            break;
-        case Field::ConduitLockTypeDS:
-            entry.component->toConduit()->setLockedElevationTypeDS(LockedElevationType(entry.bits));
-            break;
-        case Field::ConduitCatalogIndexLocked:
-            entry.component->toConduit()->setFlag_CatalogIndexLocked(entry.bits != 0);
-            break;
-        case Field::NodeInvert:
-            entry.component->toNode()->setInvert(value);
-            break;
-        case Field::NodeTop:
-            entry.component->toNode()->setTop(value);
-            break;
-        case Field::NodeCatalogIndex:
-            entry.component->toNode()->setCatalogIndex(qint64(entry.bits));
-            break;
-        case Field::NodeInvertLocked:
-            entry.component->toNode()->setFlag_InvertLocked(entry.bits != 0);
-            break;
-        case Field::NodeTopLocked:
-            entry.component->toNode()->setFlag_TopLocked(entry.bits != 0);
-            break;
-        case Field::NodeCatalogIndexLocked:
-            entry.component->toNode()->setFlag_CatalogIndexLocked(entry.bits != 0);
-            break;
-        case Field::StorageAreaBottom:
-            entry.component->toStorageArea()->setFixedBottomElevation(value);
-            break;
-        case Field::ControlDeviceInvert:
-            entry.component->toControlDevice()->setInvert(value);
-            break;
-        case Field::ControlDeviceOverflow:
-            entry.component->toControlDevice()->setOverflowElevation(value);
-            break;
-        // The drawing and the counts are compared only: the design puts them back itself.
-        case Field::ConduitNodeUS:
-        case Field::ConduitNodeDS:
-        case Field::NodeAttachedConduit:
-        case Field::ComponentCount:
-        case Field::DesignPasses:
-        case Field::Result:
-        case Field::IssueText:
-            break;
-        }
+    for (const Entry &entry : state)
+        restoreValue(entry.component, entry.field, entry.bits);
+}
+
+void DesignVerification::restoreValue(Data_Component *component, Field field, quint64 bits)
+{
+    CALL_TRACE_GUARD();
+    const double value = std::bit_cast<double>(bits);
+    switch (field) {
+    case Field::ConduitCatalogIndex:
+        component->toConduit()->setCatalogIndex(qint64(bits));
+        break;
+    case Field::ConduitUnlockedInvertUS:
+        component->toConduit()->setInvertUS(value);
+        break;
+    case Field::ConduitUnlockedInvertDS:
+        component->toConduit()->setInvertDS(value);
+        break;
+    case Field::ConduitLockedElevationUS:
+        component->toConduit()->setLockedElevationUS(value);
+        break;
+    case Field::ConduitLockedElevationDS:
+        component->toConduit()->setLockedElevationDS(value);
+        break;
+    case Field::ConduitLockTypeUS:
+        component->toConduit()->setLockedElevationTypeUS(LockedElevationType(bits));
+        break;
+    case Field::ConduitLockTypeDS:
+        component->toConduit()->setLockedElevationTypeDS(LockedElevationType(bits));
+        break;
+    case Field::ConduitCatalogIndexLocked:
+        component->toConduit()->setFlag_CatalogIndexLocked(bits != 0);
+        break;
+    case Field::NodeInvert:
+        component->toNode()->setInvert(value);
+        break;
+    case Field::NodeTop:
+        component->toNode()->setTop(value);
+        break;
+    case Field::NodeCatalogIndex:
+        component->toNode()->setCatalogIndex(qint64(bits));
+        break;
+    case Field::NodeInvertLocked:
+        component->toNode()->setFlag_InvertLocked(bits != 0);
+        break;
+    case Field::NodeTopLocked:
+        component->toNode()->setFlag_TopLocked(bits != 0);
+        break;
+    case Field::NodeCatalogIndexLocked:
+        component->toNode()->setFlag_CatalogIndexLocked(bits != 0);
+        break;
+    case Field::StorageAreaBottom:
+        component->toStorageArea()->setFixedBottomElevation(value);
+        break;
+    case Field::ControlDeviceInvert:
+        component->toControlDevice()->setInvert(value);
+        break;
+    case Field::ControlDeviceOverflow:
+        component->toControlDevice()->setOverflowElevation(value);
+        break;
+    // The drawing and the counts are compared only: the design puts them back itself.
+    case Field::ConduitNodeUS:
+    case Field::ConduitNodeDS:
+    case Field::NodeAttachedConduit:
+    case Field::ComponentCount:
+    case Field::DesignPasses:
+    case Field::Result:
+    case Field::IssueText:
+        break;
     }
 }
 

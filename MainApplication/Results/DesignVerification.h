@@ -78,6 +78,8 @@ public:
     static State designState(const Data_Scenario *scenario);
     // Puts back the designed values and locks of a state taken of the same components.
     static void restoreDesignState(const State &state);
+    // Puts back one value of such an entry; the drawing, counts and results are only compared.
+    static void restoreValue(Data_Component *component, Field field, quint64 bits);
     // Every conduit result, every scenario's storage and peak flows and the issue report as the
     // managers hold them now.
     static State resultsState();
