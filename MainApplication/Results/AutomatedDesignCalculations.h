@@ -592,6 +592,9 @@ private:
     static bool s_ListeningForReports;
     static void componentReported(const Data_Component *component, ComponentUpdateTracker::Change change);
     static const Data_LayerRules *s_PartsLayerRules;
+    // The scenario's lateral connections at the last design: their commands report no component.
+    static QList<Data_Component_Node *> s_PartsLateralNodes;
+    static QList<Data_Component_Conduit *> s_PartsLateralConduits;
     // Every part of the scenario, its components in the scenario's order; numbers each component
     // with its part and gives the numbers they held before.
     static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario,

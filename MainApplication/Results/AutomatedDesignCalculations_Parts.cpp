@@ -30,6 +30,8 @@ AutomatedDesignCalculations::PartsFigures AutomatedDesignCalculations::s_PartsFi
 const Data_Scenario *AutomatedDesignCalculations::s_PartsScenario = nullptr;
 bool AutomatedDesignCalculations::s_PartsHaveDevices = false;
 const Data_LayerRules *AutomatedDesignCalculations::s_PartsLayerRules = nullptr;
+QList<Data_Component_Node *> AutomatedDesignCalculations::s_PartsLateralNodes;
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_PartsLateralConduits;
 QSet<const Data_Component *> AutomatedDesignCalculations::s_ReportedSinceDesign;
 bool AutomatedDesignCalculations::s_ListeningForReports = true;
 bool AutomatedDesignCalculations::s_DesigningPart = false;
@@ -137,6 +139,8 @@ void AutomatedDesignCalculations::forgetParts()
     s_PartRecords.clear();
     s_PartsScenario = nullptr;
     s_PartsLayerRules = nullptr;
+    s_PartsLateralNodes.clear();
+    s_PartsLateralConduits.clear();
     s_ReportedSinceDesign.clear();
 }
 
@@ -262,9 +266,13 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
     if (parts.size() < 2)
         return false;
     const bool hasDevices = !scenario->listControlDevices().isEmpty();
-    // Components without a layer follow the current one, which the user may have switched since.
-    const bool recordsHold =
-        s_PartsScenario == scenario && s_PartsHaveDevices == hasDevices && s_PartsLayerRules == rules;
+    // Components without a layer follow the current one, which the user may have switched since;
+    // a lateral connection made or undone reports no component.
+    const QList<Data_Component_Node *> lateralNodes = scenario->lateralMapNodes();
+    const QList<Data_Component_Conduit *> lateralConduits = scenario->lateralMapConduits();
+    const bool recordsHold = s_PartsScenario == scenario && s_PartsHaveDevices == hasDevices &&
+                             s_PartsLayerRules == rules && s_PartsLateralNodes == lateralNodes &&
+                             s_PartsLateralConduits == lateralConduits;
     const int runs = hasDevices ? 2 : 1;
 
     // A part stands as the full run would leave it when it is the very part of the last design,
@@ -537,6 +545,8 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
     s_PartsScenario = scenario;
     s_PartsHaveDevices = hasDevices;
     s_PartsLayerRules = rules;
+    s_PartsLateralNodes = lateralNodes;
+    s_PartsLateralConduits = lateralConduits;
     s_ReportedSinceDesign.clear();
     for (int r = 0; r < runs; ++r)
         if (limitReached.at(r))
