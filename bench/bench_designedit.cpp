@@ -9,8 +9,8 @@
 // Arguments: the network sizes (default 1,000 and 10,000; the devices and trunk networks run at the
 // first size and at 10,000); a network name ("dendritic", "devices", "trunk") or an edit name
 // ("area", "invert", "sizelock") runs only those; "--once" makes one edit of each, for callgrind
-// (valgrind --tool=callgrind --toggle-collect=benchDesignEditRunDesign
-// --toggle-collect=benchDesignEditRunResults).
+// (valgrind --tool=callgrind --toggle-collect='*benchDesignEditRunDesign*'
+// --toggle-collect='*benchDesignEditRunResults*'; '*benchDesignEditSettle*' for the idle part).
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -61,6 +61,12 @@ Q_NEVER_INLINE void benchDesignEditRunDesign()
 Q_NEVER_INLINE void benchDesignEditRunResults()
 {
     ResultsManager::updateResults();
+}
+
+// What the idle program does after the edit: the parts the design changed are designed once more.
+Q_NEVER_INLINE void benchDesignEditSettle()
+{
+    AutomatedDesignCalculations::settleParts();
 }
 
 void benchDesignEditQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -179,6 +185,7 @@ int main(int argc, char *argv[])
                 continue;
             double bestDesign = 0.0;
             double bestResults = 0.0;
+            double bestIdle = 0.0;
             ResultsDigest digest;
             QElapsedTimer timer;
             const AutomatedDesignCalculations::PartsFigures partsBefore =
@@ -196,9 +203,13 @@ int main(int argc, char *argv[])
                 benchDesignEditRunResults();
                 const double results = double(timer.nsecsElapsed()) / 1e6;
                 digest.addResults(scenario);
+                timer.start();
+                benchDesignEditSettle();
+                const double idle = double(timer.nsecsElapsed()) / 1e6;
                 if (i == 0 || design + results < bestDesign + bestResults) {
                     bestDesign = design;
                     bestResults = results;
+                    bestIdle = idle;
                 }
             }
             // Parts designed and kept over all the edits, and edits that took the full run.
@@ -208,7 +219,7 @@ int main(int argc, char *argv[])
                                       .arg(partsAfter.partsDesigned - partsBefore.partsDesigned)
                                       .arg(partsAfter.partsKept - partsBefore.partsKept)
                                       .arg(partsAfter.fullRuns - partsBefore.fullRuns);
-            std::printf("%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f %13s  %016llx  %016llx\n",
+            std::printf("%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f %8.2f %13s  %016llx  %016llx\n",
                         benchNetwork.name, static_cast<long long>(network.conduits),
                         static_cast<long long>(network.outlets),
                         static_cast<long long>(devices.controlDevices), qPrintable(edit.name), repeats,

@@ -98,6 +98,7 @@ void CommandManager::endCommandSeries()
     SaveLoadManager::autosave();
     ResultsManager::updateResults();
     GuiManager::refresh();
+    AutomatedDesignCalculations::settlePartsLater();
 }
 
 void CommandManager::pushCommand(Command *command)

@@ -131,7 +131,10 @@ void AutomatedDesignCalculations::updateDesign(bool afterEdit)
     }
     const DesignVerification::State before = DesignVerification::designState(scenario);
     designScenario(scenario, afterEdit);
+    // The check's side run reports what it writes on its scratch stack: not an edit.
+    s_ListeningForReports = false;
     DesignVerification::verifyDesign(scenario, before);
+    s_ListeningForReports = true;
 }
 
 void AutomatedDesignCalculations::designScenario(Data_Scenario *scenario, bool afterEdit)

@@ -77,8 +77,15 @@ public:
         // Of those, the ones where a part still moved in a pass after its last one (the full run
         // would give it more passes) or changed what the design never writes.
         qint64 partsNotStanding = 0;
+        // Parts found to stand while the program was idle.
+        qint64 partsSettled = 0;
     };
     static const PartsFigures &partsFigures();
+    // A part the last design changed is designed once more before it can be left as it stands:
+    // once the event loop is idle after an edit, rather than in the next edit's design. Nothing is
+    // written; the next design only knows more parts that stand.
+    static void settlePartsLater();
+    static void settleParts();
     // The next design after an edit designs every part: called wherever something the design reads
     // outside the components may have changed.
     static void forgetParts();
@@ -600,7 +607,11 @@ private:
     static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario,
                                                     QList<qint32> *previousNumbers);
     // Designs the parts that need it; false when the full run must go instead (nothing written).
-    static bool designByParts(Data_Scenario *scenario);
+    // settling: designs again only the parts whose last design changed them, to learn whether they
+    // now stand; it writes nothing and keeps the last design's pass counts.
+    static bool designByParts(Data_Scenario *scenario, bool settling = false);
+    static bool s_SettlingScheduled;
+    static bool hasUnsettledParts();
     // While a part is designed: the loop makes one more pass after the last one and tells whether it
     // moved anything, since the full run gives the part the passes that other parts still need.
     static bool s_DesigningPart;

@@ -20,6 +20,8 @@
 #include "Results/Result_Rational_Conduit.h"
 #include "Results/ResultsManager.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <QUndoStack>
 
 #include <bit>
@@ -35,6 +37,7 @@ QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_PartsLateralCondu
 QSet<const Data_Component *> AutomatedDesignCalculations::s_ReportedSinceDesign;
 bool AutomatedDesignCalculations::s_ListeningForReports = true;
 bool AutomatedDesignCalculations::s_DesigningPart = false;
+bool AutomatedDesignCalculations::s_SettlingScheduled = false;
 bool AutomatedDesignCalculations::s_PartStationary = true;
 int AutomatedDesignCalculations::s_PlannedPasses = 0;
 QList<bool> AutomatedDesignCalculations::s_PartGrowth;
@@ -249,7 +252,7 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
     return parts;
 }
 
-bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
+bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool settling)
 {
     CALL_TRACE_GUARD();
     ComponentUpdateTracker::addListener(&componentReported);
@@ -295,16 +298,19 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
         }
         for (qsizetype p = 0; p < parts.size(); ++p) {
             const qint32 previous = previousOfPart.at(p);
-            const bool clean = samePart.at(p) && previous >= 0 && previous < s_PartRecords.size() &&
-                               s_PartRecords.at(previous).settled &&
-                               s_PartRecords.at(previous).size == parts.at(p).size() &&
-                               s_PartRecords.at(previous).runs.size() == runs;
-            if (clean)
+            const bool same = samePart.at(p) && previous >= 0 && previous < s_PartRecords.size() &&
+                              s_PartRecords.at(previous).size == parts.at(p).size() &&
+                              s_PartRecords.at(previous).runs.size() == runs;
+            if (same)
                 records[p] = s_PartRecords.at(previous);
-            else
+            // Settling designs again only the parts whose last design changed them; the others
+            // wait for the next edit's design.
+            if (settling ? same && !records.at(p).settled : !(same && records.at(p).settled))
                 toDesign.append(p);
         }
     }
+    if (settling && toDesign.isEmpty())
+        return true;
 
     // Each part on its own, with its components in the scenario's order and the links and lateral
     // connections among them; the commands go to a stack of their own, and the net change to the
@@ -362,6 +368,8 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
             addViews(toDesign);
         for (qsizetype slot = 0; slot < qsizetype(views.size()); ++slot)
             designPart(slot, {});
+        if (settling)
+            exact = false;
         // The full run stops at the first pass that enlarges no pipe in any part. Each part's run
         // tells which of its passes enlarged one; beyond its last, a part that stands enlarges
         // nothing, and any other is designed again with more passes (a run's first passes do not
@@ -438,6 +446,16 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
         partsRestoreValues(views[size_t(slot)].get(), before.at(slot));
     for (const std::unique_ptr<Data_Scenario> &view : views)
         ResultsManager::forgetScenario(view.get());
+    if (settling) {
+        // A part stands once its design from where it is changes nothing; nothing is written.
+        for (qsizetype slot = 0; slot < before.size(); ++slot) {
+            PartRecord &record = records[partOfSlot.at(slot)];
+            record.settled = record.runs.size() == runs && after.at(slot) == before.at(slot);
+            s_PartsFigures.partsSettled += record.settled ? 1 : 0;
+        }
+        s_PartRecords = records;
+        return true;
+    }
     if (!exact) {
         ++s_PartsFigures.partsNotStanding;
         return false;
@@ -556,6 +574,43 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario)
                                            QStringLiteral(") exceeded."),
                                        PopUpMessageManager::Warning, __FILE__, __LINE__);
     return true;
+}
+
+bool AutomatedDesignCalculations::hasUnsettledParts()
+{
+    CALL_TRACE_GUARD();
+    for (const PartRecord &record : std::as_const(s_PartRecords))
+        if (!record.settled && !record.runs.isEmpty())
+            return true;
+    return false;
+}
+
+void AutomatedDesignCalculations::settlePartsLater()
+{
+    CALL_TRACE_GUARD();
+    if (s_SettlingScheduled || !QCoreApplication::instance() || !hasUnsettledParts())
+        return;
+    s_SettlingScheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        s_SettlingScheduled = false;
+        settleParts();
+    });
+}
+
+void AutomatedDesignCalculations::settleParts()
+{
+    CALL_TRACE_GUARD();
+    Data_Scenario *scenario = activeProjectScenario();
+    if (!scenario || s_PartsScenario != scenario || !hasUnsettledParts() || s_WritingBack ||
+        CommandManager::isCommandSeriesInProgress() || CommandManager::isCommandSeriesEnding() ||
+        DesignVerification::isVerifying())
+        return;
+    // The pass counts stay those of the last design, which the design check reads.
+    const QList<int> passCounts = s_PassCounts;
+    s_ListeningForReports = false;
+    designByParts(scenario, true);
+    s_ListeningForReports = true;
+    s_PassCounts = passCounts;
 }
 
 void AutomatedDesignCalculations::checkPartStationary()
