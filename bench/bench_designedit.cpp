@@ -219,13 +219,13 @@ int main(int argc, char *argv[])
                                       .arg(partsAfter.partsDesigned - partsBefore.partsDesigned)
                                       .arg(partsAfter.partsKept - partsBefore.partsKept)
                                       .arg(partsAfter.fullRuns - partsBefore.fullRuns);
-            std::printf("%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f %8.2f %13s  %016llx  %016llx\n",
-                        benchNetwork.name, static_cast<long long>(network.conduits),
-                        static_cast<long long>(network.outlets),
-                        static_cast<long long>(devices.controlDevices), qPrintable(edit.name), repeats,
-                        bestDesign, bestResults, bestDesign + bestResults, qPrintable(parts),
-                        static_cast<unsigned long long>(ResultsDigest::ofDesign(scenario)),
-                        static_cast<unsigned long long>(digest.value()));
+            std::printf(
+                "%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f %8.2f %13s  %016llx  %016llx\n",
+                benchNetwork.name, static_cast<long long>(network.conduits),
+                static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices),
+                qPrintable(edit.name), repeats, bestDesign, bestResults, bestDesign + bestResults,
+                qPrintable(parts), static_cast<unsigned long long>(ResultsDigest::ofDesign(scenario)),
+                static_cast<unsigned long long>(digest.value()));
             std::fflush(stdout);
         }
         CommandManager::reset();

@@ -373,8 +373,9 @@ private Q_SLOTS:
         QVERIFY(parts.partsKept > partsBefore.partsKept);
         qInfo().noquote() << QStringLiteral(
                                  "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
-                                 "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not stand); %9 parts settled "
-                                            "while idle")
+                                 "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not "
+                                 "stand); %9 parts settled "
+                                 "while idle")
                                  .arg(edits)
                                  .arg(DesignVerification::designChecks() - designsBefore)
                                  .arg(DesignVerification::resultsChecks() - resultsBefore)
