@@ -111,9 +111,9 @@ int main(int argc, char *argv[])
     if (networksChosen)
         networks.removeIf([&only](const BenchDesignEditNetwork &n) { return !only.contains(QLatin1String(n.name)); });
 
-    std::printf("%-10s %8s %7s %7s %-9s %6s %10s %10s %10s %13s  %-16s  %s\n", "network", "conduits",
-                "outlets", "devices", "edit", "edits", "design ms", "results ms", "design+res", "parts d/k/f",
-                "design checksum", "results digest");
+    std::printf("%-10s %8s %7s %7s %-9s %6s %10s %10s %10s %8s %13s  %-16s  %s\n", "network", "conduits",
+                "outlets", "devices", "edit", "edits", "design ms", "results ms", "design+res", "idle ms",
+                "parts d/k/f", "design checksum", "results digest");
     for (const BenchDesignEditNetwork &benchNetwork : networks) {
         Data_Catalog_Conduit_Pipe *pipes = nullptr;
         Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
@@ -223,7 +223,7 @@ int main(int argc, char *argv[])
                 "%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f %8.2f %13s  %016llx  %016llx\n",
                 benchNetwork.name, static_cast<long long>(network.conduits),
                 static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices),
-                qPrintable(edit.name), repeats, bestDesign, bestResults, bestDesign + bestResults,
+                qPrintable(edit.name), repeats, bestDesign, bestResults, bestDesign + bestResults, bestIdle,
                 qPrintable(parts), static_cast<unsigned long long>(ResultsDigest::ofDesign(scenario)),
                 static_cast<unsigned long long>(digest.value()));
             std::fflush(stdout);
