@@ -330,7 +330,8 @@ void AutomatedDesignCalculations::conduitSizingLoop()
     }
     s_IterationLimitReached = i == s_MaxNumberOfIterations;
     s_PassCounts.append(i);
-    if (s_DesigningPart && !s_IterationLimitReached)
+    // Only a part that other parts may outlast needs to know whether it would stand.
+    if (s_DesigningPart && !s_IterationLimitReached && i < s_PartCheckBelow)
         checkPartStationary();
 }
 

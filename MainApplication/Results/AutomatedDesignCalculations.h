@@ -618,6 +618,8 @@ private:
     static bool s_PartStationary;
     // When above 0, the run takes that many passes whatever they enlarge.
     static int s_PlannedPasses;
+    // A part's run that ends before this many passes checks whether it would stand.
+    static int s_PartCheckBelow;
     static QList<bool> s_PartGrowth;
     static void checkPartStationary();
     static void sizingPass();

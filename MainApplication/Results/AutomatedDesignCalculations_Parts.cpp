@@ -40,6 +40,7 @@ bool AutomatedDesignCalculations::s_DesigningPart = false;
 bool AutomatedDesignCalculations::s_SettlingScheduled = false;
 bool AutomatedDesignCalculations::s_PartStationary = true;
 int AutomatedDesignCalculations::s_PlannedPasses = 0;
+int AutomatedDesignCalculations::s_PartCheckBelow = 0;
 QList<bool> AutomatedDesignCalculations::s_PartGrowth;
 
 namespace {
@@ -312,6 +313,25 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
     if (settling && toDesign.isEmpty())
         return true;
 
+    // A part whose run ends before the kept parts' would take more passes in the full run: only
+    // then is the pass after its last worth making. Without kept parts, every part is checked.
+    QList<int> checkBelow(runs, 0);
+    {
+        QList<bool> kept(parts.size(), true);
+        for (qsizetype p : std::as_const(toDesign))
+            kept[p] = false;
+        bool any = false;
+        for (qsizetype p = 0; p < records.size(); ++p) {
+            if (!kept.at(p) || records.at(p).runs.size() != runs)
+                continue;
+            any = true;
+            for (int r = 0; r < runs; ++r)
+                checkBelow[r] = std::max(checkBelow.at(r), records.at(p).runs.at(r).passes);
+        }
+        if (!any || settling)
+            checkBelow.fill(s_MaxNumberOfIterations);
+    }
+
     // Each part on its own, with its components in the scenario's order and the links and lateral
     // connections among them; the commands go to a stack of their own, and the net change to the
     // user's once every part is known to be designed as the full run would design it.
@@ -347,7 +367,9 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
         s_PassCounts.clear();
         for (int r = 0; r < runs; ++r) {
             s_PlannedPasses = plan.value(r);
-            s_PartStationary = true;
+            s_PartCheckBelow = checkBelow.at(r);
+            // Not known to stand unless checked.
+            s_PartStationary = false;
             s_PartGrowth.clear();
             runDesign(view, false);
             if (s_PassCounts.size() != r + 1)
@@ -616,6 +638,7 @@ void AutomatedDesignCalculations::settleParts()
 void AutomatedDesignCalculations::checkPartStationary()
 {
     CALL_TRACE_GUARD();
+    s_PartStationary = true;
     // The pass reads the conduits' results of the pass before where a conduit takes flow from one
     // evaluated after it (through a control device), so they are part of what must not move.
     const Data_Scenario *part = currentScenario();
