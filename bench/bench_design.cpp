@@ -44,14 +44,7 @@
 
 namespace {
 
-struct BenchDesignCase
-{
-    const char *name;
-    qint64 conduits;
-    int outlets;
-    double extendNewest;
-    qint64 conduitsPerStorageGroup;
-};
+using BenchDesignCase = BenchProject::DesignCase;
 
 struct BenchDesignTimes
 {
@@ -147,25 +140,10 @@ int main(int argc, char *argv[])
                 "conduits", "depth", "outlets", "devices", "edits", "design ms", "results ms", "design+res",
                 "autosave ms", "write ms", "file MB", "ns/cond", "design checksum", "results digest");
     for (const BenchDesignCase &benchCase : cases) {
-        Data_Catalog_Conduit_Pipe *pipes = nullptr;
-        Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
-        Data_Scenario *scenario = BenchProject::createMetricDesign(&pipes, &manholes);
-
-        NetworkGenerator::Options options;
-        options.conduits = benchCase.conduits;
-        options.outlets = benchCase.outlets;
-        options.branching = 3;
-        options.extendNewest = benchCase.extendNewest;
-        options.lateralShare = 0.15;
-        options.catchmentShare = 0.8;
-        const NetworkGenerator::Summary network = NetworkGenerator::generate(scenario, options);
-        NetworkGenerator::DesignOptions designData;
-        designData.pipes = pipes;
-        designData.conduitsPerStorageGroup = benchCase.conduitsPerStorageGroup;
-        const NetworkGenerator::DesignSummary devices = NetworkGenerator::addDesignData(scenario, designData);
-        for (Data_Component_Node *node : scenario->listNodes())
-            node->setCatalog(manholes);
-        NetworkGenerator::addLabels(scenario);
+        const BenchProject::DesignNetwork made = BenchProject::createDesignNetwork(benchCase);
+        Data_Scenario *scenario = made.scenario;
+        const NetworkGenerator::Summary &network = made.network;
+        const NetworkGenerator::DesignSummary &devices = made.devices;
 
         // A first design and results, as after opening the project.
         CommandManager::disableAutomaticDesignUpdating();

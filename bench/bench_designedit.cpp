@@ -43,14 +43,7 @@
 
 namespace {
 
-struct BenchDesignEditNetwork
-{
-    const char *name;
-    qint64 conduits;
-    int outlets;
-    double extendNewest;
-    qint64 conduitsPerStorageGroup;
-};
+using BenchDesignEditNetwork = BenchProject::DesignCase;
 
 // The design and the results of an edit under names of their own, for callgrind.
 Q_NEVER_INLINE void benchDesignEditRunDesign()
@@ -115,25 +108,10 @@ int main(int argc, char *argv[])
                 "outlets", "devices", "edit", "edits", "design ms", "results ms", "design+res", "idle ms",
                 "parts d/k/f", "design checksum", "results digest");
     for (const BenchDesignEditNetwork &benchNetwork : networks) {
-        Data_Catalog_Conduit_Pipe *pipes = nullptr;
-        Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
-        Data_Scenario *scenario = BenchProject::createMetricDesign(&pipes, &manholes);
-
-        NetworkGenerator::Options options;
-        options.conduits = benchNetwork.conduits;
-        options.outlets = benchNetwork.outlets;
-        options.branching = 3;
-        options.extendNewest = benchNetwork.extendNewest;
-        options.lateralShare = 0.15;
-        options.catchmentShare = 0.8;
-        const NetworkGenerator::Summary network = NetworkGenerator::generate(scenario, options);
-        NetworkGenerator::DesignOptions designData;
-        designData.pipes = pipes;
-        designData.conduitsPerStorageGroup = benchNetwork.conduitsPerStorageGroup;
-        const NetworkGenerator::DesignSummary devices = NetworkGenerator::addDesignData(scenario, designData);
-        for (Data_Component_Node *node : scenario->listNodes())
-            node->setCatalog(manholes);
-        NetworkGenerator::addLabels(scenario);
+        const BenchProject::DesignNetwork made = BenchProject::createDesignNetwork(benchNetwork);
+        Data_Scenario *scenario = made.scenario;
+        const NetworkGenerator::Summary &network = made.network;
+        const NetworkGenerator::DesignSummary &devices = made.devices;
 
         CommandManager::disableAutomaticDesignUpdating();
         AutomatedDesignCalculations::updateDesign();

@@ -2,6 +2,7 @@
 
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
@@ -29,4 +30,28 @@ Data_Scenario *BenchProject::createMetricDesign(Data_Catalog_Conduit_Pipe **pipe
     }
     ProgramManager::setProgramState(ProgramState::ProjectOpen);
     return scenario;
+}
+
+BenchProject::DesignNetwork BenchProject::createDesignNetwork(const DesignCase &designCase)
+{
+    Data_Catalog_Conduit_Pipe *pipes = nullptr;
+    Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
+    DesignNetwork made;
+    made.scenario = createMetricDesign(&pipes, &manholes);
+    NetworkGenerator::Options options;
+    options.conduits = designCase.conduits;
+    options.outlets = designCase.outlets;
+    options.branching = 3;
+    options.extendNewest = designCase.extendNewest;
+    options.lateralShare = 0.15;
+    options.catchmentShare = 0.8;
+    made.network = NetworkGenerator::generate(made.scenario, options);
+    NetworkGenerator::DesignOptions designData;
+    designData.pipes = pipes;
+    designData.conduitsPerStorageGroup = designCase.conduitsPerStorageGroup;
+    made.devices = NetworkGenerator::addDesignData(made.scenario, designData);
+    for (Data_Component_Node *node : made.scenario->listNodes())
+        node->setCatalog(manholes);
+    NetworkGenerator::addLabels(made.scenario);
+    return made;
 }
