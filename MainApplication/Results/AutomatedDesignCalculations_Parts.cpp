@@ -58,46 +58,13 @@ inline qsizetype partsRoot(qsizetype *parent, qsizetype at)
 
 using PartsField = DesignVerification::Field;
 
-// Every value of a part that the design writes or must leave as it found, in one order: the
-// values the design check compares, read without naming each one.
+// Every value of a part that the design writes or must leave as it found, in the design check's
+// order, read without naming each one.
 template <typename Visit> void partsVisitValues(const Data_Scenario *part, Visit &&visit)
 {
     CALL_TRACE_GUARD();
-    for (Data_Component_Conduit *conduit : part->listConduits()) {
-        visit(conduit, PartsField::ConduitCatalogIndex, quint64(conduit->catalogIndex()));
-        visit(conduit, PartsField::ConduitUnlockedInvertUS,
-              std::bit_cast<quint64>(conduit->unlockedInvertUS()));
-        visit(conduit, PartsField::ConduitUnlockedInvertDS,
-              std::bit_cast<quint64>(conduit->unlockedInvertDS()));
-        visit(conduit, PartsField::ConduitLockedElevationUS,
-              std::bit_cast<quint64>(conduit->lockedElevationUS()));
-        visit(conduit, PartsField::ConduitLockedElevationDS,
-              std::bit_cast<quint64>(conduit->lockedElevationDS()));
-        visit(conduit, PartsField::ConduitLockTypeUS, quint64(conduit->lockedElevationTypeUS()));
-        visit(conduit, PartsField::ConduitLockTypeDS, quint64(conduit->lockedElevationTypeDS()));
-        visit(conduit, PartsField::ConduitCatalogIndexLocked, quint64(conduit->flag_CatalogIndexLocked()));
-        visit(conduit, PartsField::ConduitNodeUS, quint64(quintptr(conduit->nodeUS())));
-        visit(conduit, PartsField::ConduitNodeDS, quint64(quintptr(conduit->nodeDS())));
-    }
-    for (Data_Component_Node *node : part->listNodes()) {
-        visit(node, PartsField::NodeInvert, std::bit_cast<quint64>(node->invert()));
-        visit(node, PartsField::NodeTop, std::bit_cast<quint64>(node->top()));
-        visit(node, PartsField::NodeCatalogIndex, quint64(node->catalogIndex()));
-        visit(node, PartsField::NodeInvertLocked, quint64(node->flag_InvertLocked()));
-        visit(node, PartsField::NodeTopLocked, quint64(node->flag_TopLocked()));
-        visit(node, PartsField::NodeCatalogIndexLocked, quint64(node->flag_CatalogIndexLocked()));
-        const QList<Data_Component_Conduit *> attached = node->listConduitsAll();
-        visit(node, PartsField::ComponentCount, quint64(attached.size()));
-        for (const Data_Component_Conduit *conduit : attached)
-            visit(node, PartsField::NodeAttachedConduit, quint64(quintptr(conduit)));
-    }
-    for (Data_Component_StorageArea *storageArea : part->listStorageAreas())
-        visit(storageArea, PartsField::StorageAreaBottom,
-              std::bit_cast<quint64>(storageArea->fixedBottomElevation()));
-    for (Data_Component_ControlDevice *device : part->listControlDevices()) {
-        visit(device, PartsField::ControlDeviceInvert, std::bit_cast<quint64>(device->invert_Stored()));
-        visit(device, PartsField::ControlDeviceOverflow, std::bit_cast<quint64>(device->overflowElevation()));
-    }
+    DesignVerification::visitDesignValues(part, [&visit](Data_Component *component, PartsField field, quint64 bits,
+                                                         bool, qint64) { visit(component, field, bits); });
 }
 
 QList<quint64> partsValues(const Data_Scenario *part)

@@ -124,35 +124,11 @@ DesignVerification::State DesignVerification::designState(const Data_Scenario *s
     const QList<int> &passes = AutomatedDesignCalculations::lastPassCounts();
     for (qsizetype i = 0; i < passes.size(); ++i)
         designVerificationAdd(state, nullptr, Field::DesignPasses, quint64(passes.at(i)), i);
-    for (Data_Component_Conduit *conduit : conduits) {
-        designVerificationAdd(state, conduit, Field::ConduitCatalogIndex, quint64(conduit->catalogIndex()));
-        designVerificationAddDouble(state, conduit, Field::ConduitUnlockedInvertUS, conduit->unlockedInvertUS());
-        designVerificationAddDouble(state, conduit, Field::ConduitUnlockedInvertDS, conduit->unlockedInvertDS());
-        designVerificationAddDouble(state, conduit, Field::ConduitLockedElevationUS, conduit->lockedElevationUS());
-        designVerificationAddDouble(state, conduit, Field::ConduitLockedElevationDS, conduit->lockedElevationDS());
-        designVerificationAdd(state, conduit, Field::ConduitLockTypeUS, conduit->lockedElevationTypeUS());
-        designVerificationAdd(state, conduit, Field::ConduitLockTypeDS, conduit->lockedElevationTypeDS());
-        designVerificationAdd(state, conduit, Field::ConduitCatalogIndexLocked, conduit->flag_CatalogIndexLocked());
-        designVerificationAdd(state, conduit, Field::ConduitNodeUS, quint64(quintptr(conduit->nodeUS())));
-        designVerificationAdd(state, conduit, Field::ConduitNodeDS, quint64(quintptr(conduit->nodeDS())));
-    }
-    for (Data_Component_Node *node : nodes) {
-        designVerificationAddDouble(state, node, Field::NodeInvert, node->invert());
-        designVerificationAddDouble(state, node, Field::NodeTop, node->top());
-        designVerificationAdd(state, node, Field::NodeCatalogIndex, quint64(node->catalogIndex()));
-        designVerificationAdd(state, node, Field::NodeInvertLocked, node->flag_InvertLocked());
-        designVerificationAdd(state, node, Field::NodeTopLocked, node->flag_TopLocked());
-        designVerificationAdd(state, node, Field::NodeCatalogIndexLocked, node->flag_CatalogIndexLocked());
-        const QList<Data_Component_Conduit *> attached = node->listConduitsAll();
-        for (qsizetype i = 0; i < attached.size(); ++i)
-            designVerificationAdd(state, node, Field::NodeAttachedConduit, quint64(quintptr(attached.at(i))), i);
-    }
-    for (Data_Component_StorageArea *storageArea : scenario->listStorageAreas())
-        designVerificationAddDouble(state, storageArea, Field::StorageAreaBottom, storageArea->fixedBottomElevation());
-    for (Data_Component_ControlDevice *device : scenario->listControlDevices()) {
-        designVerificationAddDouble(state, device, Field::ControlDeviceInvert, device->invert_Stored());
-        designVerificationAddDouble(state, device, Field::ControlDeviceOverflow, device->overflowElevation());
-    }
+    visitDesignValues(scenario, [&state](Data_Component *component, Field field, quint64 bits, bool isDouble,
+                                         qint64 index) {
+        designVerificationAdd(state, component, field, bits, index);
+        state.last().isDouble = isDouble;
+    });
     return state;
 }
 

@@ -1,8 +1,17 @@
 #pragma once
 
+#include "CallTraceGuard.h"
+#include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_Node.h"
+#include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_Scenario.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+
+#include <bit>
 
 class Data_Component;
 class Data_Scenario;
@@ -76,6 +85,9 @@ public:
     // and control device in the scenario's order, with each node's attached conduits, the
     // scenario's component count and the pass counts of the last design.
     static State designState(const Data_Scenario *scenario);
+    // The component values of that state in its order, without building it:
+    // visit(component, field, bits, isDouble, index), index -1 but for attached conduits.
+    template <typename Visit> static void visitDesignValues(const Data_Scenario *scenario, Visit &&visit);
     // Puts back the designed values and locks of a state taken of the same components.
     static void restoreDesignState(const State &state);
     // Puts back one value of such an entry; the drawing, counts and results are only compared.
@@ -97,3 +109,39 @@ private:
     static QString valueText(const Entry &entry);
     static void abortOnDifference(const char *what, const State &kept, const State &full);
 };
+
+template <typename Visit>
+void DesignVerification::visitDesignValues(const Data_Scenario *scenario, Visit &&visit)
+{
+    CALL_TRACE_GUARD();
+    const auto bits = [](double value) { return std::bit_cast<quint64>(value); };
+    for (Data_Component_Conduit *conduit : scenario->listConduits()) {
+        visit(conduit, Field::ConduitCatalogIndex, quint64(conduit->catalogIndex()), false, -1);
+        visit(conduit, Field::ConduitUnlockedInvertUS, bits(conduit->unlockedInvertUS()), true, -1);
+        visit(conduit, Field::ConduitUnlockedInvertDS, bits(conduit->unlockedInvertDS()), true, -1);
+        visit(conduit, Field::ConduitLockedElevationUS, bits(conduit->lockedElevationUS()), true, -1);
+        visit(conduit, Field::ConduitLockedElevationDS, bits(conduit->lockedElevationDS()), true, -1);
+        visit(conduit, Field::ConduitLockTypeUS, quint64(conduit->lockedElevationTypeUS()), false, -1);
+        visit(conduit, Field::ConduitLockTypeDS, quint64(conduit->lockedElevationTypeDS()), false, -1);
+        visit(conduit, Field::ConduitCatalogIndexLocked, quint64(conduit->flag_CatalogIndexLocked()), false, -1);
+        visit(conduit, Field::ConduitNodeUS, quint64(quintptr(conduit->nodeUS())), false, -1);
+        visit(conduit, Field::ConduitNodeDS, quint64(quintptr(conduit->nodeDS())), false, -1);
+    }
+    for (Data_Component_Node *node : scenario->listNodes()) {
+        visit(node, Field::NodeInvert, bits(node->invert()), true, -1);
+        visit(node, Field::NodeTop, bits(node->top()), true, -1);
+        visit(node, Field::NodeCatalogIndex, quint64(node->catalogIndex()), false, -1);
+        visit(node, Field::NodeInvertLocked, quint64(node->flag_InvertLocked()), false, -1);
+        visit(node, Field::NodeTopLocked, quint64(node->flag_TopLocked()), false, -1);
+        visit(node, Field::NodeCatalogIndexLocked, quint64(node->flag_CatalogIndexLocked()), false, -1);
+        const QList<Data_Component_Conduit *> attached = node->listConduitsAll();
+        for (qsizetype i = 0; i < attached.size(); ++i)
+            visit(node, Field::NodeAttachedConduit, quint64(quintptr(attached.at(i))), false, i);
+    }
+    for (Data_Component_StorageArea *storageArea : scenario->listStorageAreas())
+        visit(storageArea, Field::StorageAreaBottom, bits(storageArea->fixedBottomElevation()), true, -1);
+    for (Data_Component_ControlDevice *device : scenario->listControlDevices()) {
+        visit(device, Field::ControlDeviceInvert, bits(device->invert_Stored()), true, -1);
+        visit(device, Field::ControlDeviceOverflow, bits(device->overflowElevation()), true, -1);
+    }
+}
