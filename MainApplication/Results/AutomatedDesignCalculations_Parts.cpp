@@ -63,8 +63,9 @@ using PartsField = DesignVerification::Field;
 template <typename Visit> void partsVisitValues(const Data_Scenario *part, Visit &&visit)
 {
     CALL_TRACE_GUARD();
-    DesignVerification::visitDesignValues(part, [&visit](Data_Component *component, PartsField field, quint64 bits,
-                                                         bool, qint64) { visit(component, field, bits); });
+    DesignVerification::visitDesignValues(part,
+                                          [&visit](Data_Component *component, PartsField field, quint64 bits,
+                                                   bool, qint64) { visit(component, field, bits); });
 }
 
 QList<quint64> partsValues(const Data_Scenario *part)

@@ -123,7 +123,8 @@ void DesignVerification::visitDesignValues(const Data_Scenario *scenario, Visit 
         visit(conduit, Field::ConduitLockedElevationDS, bits(conduit->lockedElevationDS()), true, -1);
         visit(conduit, Field::ConduitLockTypeUS, quint64(conduit->lockedElevationTypeUS()), false, -1);
         visit(conduit, Field::ConduitLockTypeDS, quint64(conduit->lockedElevationTypeDS()), false, -1);
-        visit(conduit, Field::ConduitCatalogIndexLocked, quint64(conduit->flag_CatalogIndexLocked()), false, -1);
+        visit(conduit, Field::ConduitCatalogIndexLocked, quint64(conduit->flag_CatalogIndexLocked()), false,
+              -1);
         visit(conduit, Field::ConduitNodeUS, quint64(quintptr(conduit->nodeUS())), false, -1);
         visit(conduit, Field::ConduitNodeDS, quint64(quintptr(conduit->nodeDS())), false, -1);
     }
