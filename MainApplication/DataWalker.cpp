@@ -48,6 +48,10 @@ public:
     {
         return m_Head == m_Items.size();
     }
+    qsizetype size() const
+    {
+        return m_Items.size() - m_Head;
+    }
     bool contains(const T *item) const
     {
         Q_ASSERT(m_Counted);
@@ -285,11 +289,15 @@ private:
 class RationalWalk
 {
 public:
-    explicit RationalWalk(const Data_Scenario *scenario) : m_Scenario(scenario) {}
-
-    QList<Data_Component_Conduit *> run()
+    RationalWalk(const Data_Scenario *scenario, DataWalker::RationalWalkTrace *trace)
+        : m_Scenario(scenario), m_Trace(trace)
     {
-        for (Data_Component *end : DataWalker::listComponents_DownstreamEnd(m_Scenario, false)) {
+    }
+
+    QList<Data_Component_Conduit *> run(const QList<Data_Component *> &ends)
+    {
+        for (Data_Component *end : ends) {
+            const StackSizes before = stackSizes();
             if (end->isControlDevice()) {
                 for (Data_Component_Link *link : DataWalker::getValidPathLinksUS(end, m_Scenario))
                     m_LinkStack.append(link);
@@ -298,25 +306,34 @@ public:
                     m_ConduitStack.append(conduit);
                 for (Data_Component_Link *link : DataWalker::getValidPathLinksUS(end, m_Scenario))
                     m_LinkStack.append(link);
+            } else if (m_Trace && m_Trace->quiet) {
+                ++m_Trace->reports;
             } else {
+                if (m_Trace)
+                    ++m_Trace->reports;
                 PopUpMessageManager::popup(
                     QStringLiteral("ERROR"),
                     QStringLiteral("Incorrect component type found at downstream end."),
                     PopUpMessageManager::Critical, __FILE__, __LINE__);
             }
+            noteStep(end, 0, before);
         }
 
         while (true) {
             if (!m_ConduitStack.isEmpty()) {
                 Data_Component_Conduit *conduit = m_ConduitStack.takeLast();
+                const StackSizes before = stackSizes();
                 m_Result.append(conduit);
                 m_InResult.insert(conduit);
                 expandIfReady(conduit->nodeUS());
                 pushLateralConduitsOf(conduit);
+                noteStep(conduit, 1, before);
             } else if (!m_LinkStack.isEmpty()) {
                 Data_Component_Link *link = m_LinkStack.takeLast();
+                const StackSizes before = stackSizes();
                 m_VisitedLinks.insert(link);
                 expandIfReady(link->source());
+                noteStep(link, 2, before);
             } else {
                 break;
             }
@@ -326,6 +343,34 @@ public:
     }
 
 private:
+    struct StackSizes
+    {
+        qsizetype conduits;
+        qsizetype links;
+    };
+
+    StackSizes stackSizes() const
+    {
+        return {m_ConduitStack.size(), m_LinkStack.size()};
+    }
+
+    void noteStep(const Data_Component *component, qint32 kind, StackSizes before)
+    {
+        if (!m_Trace)
+            return;
+        const qsizetype part = m_Trace->partOf ? m_Trace->partOf(component) : 0;
+        if (part < 0 || part >= m_Trace->steps.size() || part >= m_Trace->ends.size()) {
+            m_Trace->strayComponent = true;
+            return;
+        }
+        if (kind == 0)
+            m_Trace->ends[part].append(component);
+        QList<qint32> &steps = m_Trace->steps[part];
+        steps.append(kind);
+        steps.append(qint32(m_ConduitStack.size() - before.conduits));
+        steps.append(qint32(m_LinkStack.size() - before.links));
+    }
+
     bool allValidLinksDSVisited(Data_Component *component) const
     {
         const QList<Data_Component_Link *> links = DataWalker::getValidPathLinksDS(component);
@@ -406,6 +451,7 @@ private:
     }
 
     const Data_Scenario *m_Scenario;
+    DataWalker::RationalWalkTrace *m_Trace;
     QList<Data_Component_Conduit *> m_Result;
     ComponentSet m_InResult;
     WaitingList<Data_Component_Conduit> m_ConduitStack;
@@ -748,9 +794,17 @@ QList<Data_Component *> DataWalker::listComponents_AtEnd(const Data_Scenario *sc
                                                          PathDirection direction, bool includeLaterals)
 {
     CALL_TRACE_GUARD();
-    QList<Data_Component *> ends;
     // The scenario's own components need no lookup to be known as its own.
-    for (Data_Component *component : scenario->listComponents()) {
+    return listComponents_AtEnd(scenario, scenario->listComponents(), direction, includeLaterals);
+}
+
+QList<Data_Component *> DataWalker::listComponents_AtEnd(const Data_Scenario *scenario,
+                                                         const QList<Data_Component *> &components,
+                                                         PathDirection direction, bool includeLaterals)
+{
+    CALL_TRACE_GUARD();
+    QList<Data_Component *> ends;
+    for (Data_Component *component : components) {
         if (component->isNode()) {
             Data_Component_Node *node = component->toNode();
             // Counted, not listed: this runs for every node after every edit.
@@ -859,7 +913,16 @@ QList<Data_Component_Conduit *>
 DataWalker::getWalkthroughList_RationalDesignSheet_NEW(const Data_Scenario *scenario)
 {
     CALL_TRACE_GUARD();
-    return DataWalkerSupport::RationalWalk(scenario).run();
+    return DataWalkerSupport::RationalWalk(scenario, nullptr)
+        .run(listComponents_DownstreamEnd(scenario, false));
+}
+
+QList<Data_Component_Conduit *> DataWalker::getWalkthroughList_RationalDesignSheet_NEW(
+    const Data_Scenario *scenario, RationalWalkTrace *trace, const QList<Data_Component *> *ends)
+{
+    CALL_TRACE_GUARD();
+    return DataWalkerSupport::RationalWalk(scenario, trace)
+        .run(ends ? *ends : listComponents_DownstreamEnd(scenario, false));
 }
 
 // ================================================================================================

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <functional>
+
 class Data_Component;
 class Data_Component_Catchment;
 class Data_Component_Conduit;
@@ -48,6 +50,10 @@ QList<Data_Component_Node *> listNodes_DownstreamEnd(const Data_Scenario *scenar
 // only), in the scenario's component order.
 QList<Data_Component *> listComponents_AtEnd(const Data_Scenario *scenario, PathDirection direction,
                                              bool includeLaterals);
+// The same among some of the scenario's components, in their order.
+QList<Data_Component *> listComponents_AtEnd(const Data_Scenario *scenario,
+                                             const QList<Data_Component *> &components,
+                                             PathDirection direction, bool includeLaterals);
 QList<Data_Component *> listComponents_UpstreamEnd(const Data_Scenario *scenario, bool includeLaterals);
 QList<Data_Component *> listComponents_DownstreamEnd(const Data_Scenario *scenario, bool includeLaterals);
 
@@ -68,6 +74,32 @@ void getFirstUpstreamComponentsOfGivenType(const Data_Scenario *scenario, Data_C
 // Every conduit that drains to a downstream end, upstream conduits first: each conduit comes after
 // the conduits that drain into it through conduits, laterals and links.
 QList<Data_Component_Conduit *> getWalkthroughList_RationalDesignSheet_NEW(const Data_Scenario *scenario);
+
+// What that walk did, part by part of a scenario whose parts share nothing. The walk keeps two
+// stacks and takes a conduit while there is one, else a link; what taking an item pushes depends on
+// its own part alone, so each part's steps are those of a walk of that part alone, and how the parts'
+// steps interleave follows from each part's pushes. Two walks whose parts push alike list their
+// conduits in the same slots.
+struct RationalWalkTrace
+{
+    // The part of a component, from 0; null when the whole walk is one part.
+    std::function<qsizetype(const Data_Component *)> partOf;
+    // Counts the walk's error reports instead of showing them.
+    bool quiet = false;
+    qsizetype reports = 0;
+    // A component of no part was met: the steps say nothing.
+    bool strayComponent = false;
+    // Per part: its downstream ends in order, and per step three numbers: the step's kind (0 an
+    // end, 1 a conduit taken, 2 a link taken), the conduits and the links it pushed.
+    QList<QList<const Data_Component *>> ends;
+    QList<QList<qint32>> steps;
+};
+// The same walk, noting its steps; the trace's lists are sized to its parts by the caller. From the
+// given downstream ends alone when there are some: a part's own ends walk that part alone, as a
+// scenario holding only it would.
+QList<Data_Component_Conduit *>
+getWalkthroughList_RationalDesignSheet_NEW(const Data_Scenario *scenario, RationalWalkTrace *trace,
+                                           const QList<Data_Component *> *ends = nullptr);
 
 // ---- Walkthrough lists from components --------------------------------------------------------
 

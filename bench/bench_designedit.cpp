@@ -10,7 +10,9 @@
 // first size and at 10,000); a network name ("dendritic", "devices", "trunk") or an edit name
 // ("area", "invert", "sizelock") runs only those; "--once" makes one edit of each, for callgrind
 // (valgrind --tool=callgrind --toggle-collect='*benchDesignEditRunDesign*'
-// --toggle-collect='*benchDesignEditRunResults*'; '*benchDesignEditSettle*' for the idle part).
+// --toggle-collect='*benchDesignEditEndSeries*', whose call of ResultsManager::updateResultsAfterEdit
+// are the results; '*benchDesignEditSettle*' for the idle part). The results are those the end of
+// the edit's series works out, timed from their start.
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -27,6 +29,7 @@
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/IssueManager.h"
 #include "Results/ResultsManager.h"
+#include "Results/ResultsManagerParts.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "Support/BenchProject.h"
 #include "Support/NetworkGenerator.h"
@@ -45,15 +48,16 @@ namespace {
 
 using BenchDesignEditNetwork = BenchProject::DesignCase;
 
-// The design and the results of an edit under names of their own, for callgrind.
+// The design of an edit under a name of its own, for callgrind.
 Q_NEVER_INLINE void benchDesignEditRunDesign()
 {
     AutomatedDesignCalculations::updateDesignAfterEdit();
 }
 
-Q_NEVER_INLINE void benchDesignEditRunResults()
+// The end of the edit's series: its autosave and results.
+Q_NEVER_INLINE void benchDesignEditEndSeries()
 {
-    ResultsManager::updateResults();
+    CommandManager::endCommandSeries();
 }
 
 // What the idle program does after the edit: the parts the design changed are designed once more.
@@ -104,9 +108,9 @@ int main(int argc, char *argv[])
     if (networksChosen)
         networks.removeIf([&only](const BenchDesignEditNetwork &n) { return !only.contains(QLatin1String(n.name)); });
 
-    std::printf("%-10s %8s %7s %7s %-9s %6s %10s %10s %10s %8s %13s  %-16s  %s\n", "network", "conduits",
+    std::printf("%-10s %8s %7s %7s %-9s %6s %10s %10s %10s %8s %13s %11s  %-16s  %s\n", "network", "conduits",
                 "outlets", "devices", "edit", "edits", "design ms", "results ms", "design+res", "idle ms",
-                "parts d/k/f", "design checksum", "results digest");
+                "parts d/k/f", "results w/k", "design checksum", "results digest");
     for (const BenchDesignEditNetwork &benchNetwork : networks) {
         const BenchProject::DesignNetwork made = BenchProject::createDesignNetwork(benchNetwork);
         Data_Scenario *scenario = made.scenario;
@@ -166,6 +170,10 @@ int main(int argc, char *argv[])
             double bestIdle = 0.0;
             ResultsDigest digest;
             QElapsedTimer timer;
+            // The results start within the series' end, after its autosave.
+            QElapsedTimer resultsTimer;
+            ResultsManager::setUpdateObserver([&resultsTimer] { resultsTimer.start(); });
+            const ResultsManagerParts::Figures resultsBefore = ResultsManagerParts::figures();
             const AutomatedDesignCalculations::PartsFigures partsBefore =
                 AutomatedDesignCalculations::partsFigures();
             for (int i = 0; i < repeats; ++i) {
@@ -175,11 +183,9 @@ int main(int argc, char *argv[])
                 timer.start();
                 benchDesignEditRunDesign();
                 const double design = double(timer.nsecsElapsed()) / 1e6;
-                CommandManager::endCommandSeries();
+                benchDesignEditEndSeries();
+                const double results = double(resultsTimer.nsecsElapsed()) / 1e6;
                 SaveLoadManager::finishAutosave();
-                timer.start();
-                benchDesignEditRunResults();
-                const double results = double(timer.nsecsElapsed()) / 1e6;
                 digest.addResults(scenario);
                 timer.start();
                 benchDesignEditSettle();
@@ -197,12 +203,18 @@ int main(int argc, char *argv[])
                                       .arg(partsAfter.partsDesigned - partsBefore.partsDesigned)
                                       .arg(partsAfter.partsKept - partsBefore.partsKept)
                                       .arg(partsAfter.fullRuns - partsBefore.fullRuns);
+            ResultsManager::setUpdateObserver(nullptr);
+            const ResultsManagerParts::Figures &resultsAfter = ResultsManagerParts::figures();
+            const QString resultsParts = QStringLiteral("%1/%2")
+                                             .arg(resultsAfter.partsWorkedOut - resultsBefore.partsWorkedOut)
+                                             .arg(resultsAfter.partsKept - resultsBefore.partsKept);
             std::printf(
-                "%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f %8.2f %13s  %016llx  %016llx\n",
+                "%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f %8.2f %13s %11s  %016llx  %016llx\n",
                 benchNetwork.name, static_cast<long long>(network.conduits),
                 static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices),
                 qPrintable(edit.name), repeats, bestDesign, bestResults, bestDesign + bestResults, bestIdle,
-                qPrintable(parts), static_cast<unsigned long long>(ResultsDigest::ofDesign(scenario)),
+                qPrintable(parts), qPrintable(resultsParts),
+                static_cast<unsigned long long>(ResultsDigest::ofDesign(scenario)),
                 static_cast<unsigned long long>(digest.value()));
             std::fflush(stdout);
         }

@@ -11,6 +11,7 @@
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/IssueManager.h"
 #include "Results/ResultsManager.h"
+#include "Results/ResultsManagerParts.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
 
@@ -57,7 +58,7 @@ void commandManagerStepThroughHistory(bool undo)
     else
         stack->redo();
     // Results before the autosave here, while the end of a series autosaves first.
-    ResultsManager::updateResults();
+    ResultsManager::updateResultsAfterEdit();
     SaveLoadManager::autosave();
     GuiManager::refresh();
 }
@@ -96,7 +97,7 @@ void CommandManager::endCommandSeries()
         stack->endMacro();
     s_SeriesEnding = 0;
     SaveLoadManager::autosave();
-    ResultsManager::updateResults();
+    ResultsManager::updateResultsAfterEdit();
     GuiManager::refresh();
     AutomatedDesignCalculations::settlePartsLater();
 }
@@ -203,8 +204,9 @@ void CommandManager::clearCommands()
             scenario->m_UndoStack->clear();
     ProgramManager::setProgramState(previousState);
     // The history goes when something outside the components changed (catalogs, rainfall, options):
-    // the next design cannot take any part as it stands.
+    // neither the next design nor the next results can take any part as it stands.
     AutomatedDesignCalculations::forgetParts();
+    ResultsManagerParts::forget();
 }
 
 void CommandManager::reset()

@@ -288,6 +288,17 @@ public:
     static bool s_IterationLimitReached;
 
     // The current layer's rules, or null without a current layer.
+    // Every part of the scenario (the pieces of its network that share nothing), its components in
+    // the scenario's order; numbers each component with its part and gives the numbers they held
+    // before. The results use it too, and put the design's numbers back.
+    static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario,
+                                                    QList<qint32> *previousNumbers);
+    // Whether the components' part numbers are those findParts gives the scenario as it stands: the
+    // design found them, and since then no command reported a component and the lateral connections
+    // are the same.
+    static bool partsStandFor(const Data_Scenario *scenario, const QList<Data_Component *> &components,
+                              const QList<Data_Component_Node *> &lateralNodes,
+                              const QList<Data_Component_Conduit *> &lateralConduits);
     static Data_LayerRules *currentLayerRules();
     // Known from the run's setup to its write-back, while the current scenario and the layers
     // cannot change.
@@ -602,10 +613,11 @@ private:
     // The scenario's lateral connections at the last design: their commands report no component.
     static QList<Data_Component_Node *> s_PartsLateralNodes;
     static QList<Data_Component_Conduit *> s_PartsLateralConduits;
-    // Every part of the scenario, its components in the scenario's order; numbers each component
-    // with its part and gives the numbers they held before.
-    static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario,
-                                                    QList<qint32> *previousNumbers);
+    // The scenario, its components and its lateral connections when the design last found its parts.
+    static const Data_Scenario *s_PartsFoundFor;
+    static QList<Data_Component *> s_PartsFoundComponents;
+    static QList<Data_Component_Node *> s_PartsFoundLateralNodes;
+    static QList<Data_Component_Conduit *> s_PartsFoundLateralConduits;
     // Designs the parts that need it; false when the full run must go instead (nothing written).
     // settling: designs again only the parts whose last design changed them, to learn whether they
     // now stand; it writes nothing and keeps the last design's pass counts.

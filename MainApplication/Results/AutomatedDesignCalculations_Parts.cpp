@@ -34,6 +34,10 @@ bool AutomatedDesignCalculations::s_PartsHaveDevices = false;
 const Data_LayerRules *AutomatedDesignCalculations::s_PartsLayerRules = nullptr;
 QList<Data_Component_Node *> AutomatedDesignCalculations::s_PartsLateralNodes;
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_PartsLateralConduits;
+const Data_Scenario *AutomatedDesignCalculations::s_PartsFoundFor = nullptr;
+QList<Data_Component *> AutomatedDesignCalculations::s_PartsFoundComponents;
+QList<Data_Component_Node *> AutomatedDesignCalculations::s_PartsFoundLateralNodes;
+QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_PartsFoundLateralConduits;
 QSet<const Data_Component *> AutomatedDesignCalculations::s_ReportedSinceDesign;
 bool AutomatedDesignCalculations::s_ListeningForReports = true;
 bool AutomatedDesignCalculations::s_DesigningPart = false;
@@ -95,8 +99,20 @@ void AutomatedDesignCalculations::componentReported(const Data_Component *compon
                                                     ComponentUpdateTracker::Change)
 {
     CALL_TRACE_GUARD();
-    if (s_ListeningForReports)
+    if (s_ListeningForReports) {
         s_ReportedSinceDesign.insert(component);
+        s_PartsFoundFor = nullptr;
+    }
+}
+
+bool AutomatedDesignCalculations::partsStandFor(const Data_Scenario *scenario,
+                                                const QList<Data_Component *> &components,
+                                                const QList<Data_Component_Node *> &lateralNodes,
+                                                const QList<Data_Component_Conduit *> &lateralConduits)
+{
+    CALL_TRACE_GUARD();
+    return scenario && s_PartsFoundFor == scenario && s_PartsFoundComponents == components &&
+           s_PartsFoundLateralNodes == lateralNodes && s_PartsFoundLateralConduits == lateralConduits;
 }
 
 const AutomatedDesignCalculations::PartsFigures &AutomatedDesignCalculations::partsFigures()
@@ -114,6 +130,8 @@ void AutomatedDesignCalculations::forgetParts()
     s_PartsLateralNodes.clear();
     s_PartsLateralConduits.clear();
     s_ReportedSinceDesign.clear();
+    s_PartsFoundFor = nullptr;
+    s_PartsFoundComponents.clear();
 }
 
 QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data_Scenario *scenario,
@@ -234,6 +252,11 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
 
     QList<qint32> previousNumbers;
     const QList<QList<Data_Component *>> parts = findParts(scenario, &previousNumbers);
+    // The results after this edit read the same parts.
+    s_PartsFoundFor = scenario;
+    s_PartsFoundComponents = scenario->listComponents();
+    s_PartsFoundLateralNodes = scenario->lateralMapNodes();
+    s_PartsFoundLateralConduits = scenario->lateralMapConduits();
     // One part is the whole network.
     if (parts.size() < 2)
         return false;

@@ -16,6 +16,7 @@
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
 #include "Results/ResultsManager.h"
+#include "Results/ResultsManagerParts.h"
 
 #include <QUndoStack>
 
@@ -353,9 +354,12 @@ void DesignVerification::verifyResults()
     CALL_TRACE_GUARD();
     const State kept = resultsState();
     s_DesignVerificationRunning = true;
+    // What the updates after edits keep goes on from their own state, not from the full run's.
+    const std::shared_ptr<ResultsManagerParts::Kept> parts = ResultsManagerParts::takeKept();
     ResultsManager::reset();
     ResultsManager::updateResults();
     const State full = resultsState();
+    ResultsManagerParts::restoreKept(parts);
     s_DesignVerificationRunning = false;
     abortOnDifference("results", kept, full);
     ++s_DesignVerificationResultsChecks;

@@ -13,8 +13,11 @@
 #include "ProgramManager.h"
 #include "Results/Result_Rational_Conduit.h"
 #include "Results/ResultsManager.h"
+#include "Results/ResultsManagerParts.h"
 
 #include <QSet>
+
+#include <iterator>
 
 namespace {
 QString s_IssueManagerText;
@@ -37,56 +40,106 @@ const Data_LayerRules *issueManagerRules(const Data_LayerRules *defaults)
     return layer ? layer->rules() : defaults;
 }
 
-void issueManagerCheckConduit(Data_Component_Conduit *conduit)
+// Every issue a component can have, in the order its checks find them; a component's issues are
+// kept as a set of these bits, its lines written from them in this order.
+const char *const k_IssueManagerTexts[] = {
+    // Conduits.
+    "Length above max",
+    "Slope below min",
+    "Slope above max",
+    "Target slope could not be achieved",
+    "US pipe cover below min",
+    "DS pipe cover below min",
+    "Max deflection angle exceeded",
+    // Catchments.
+    "Invalid area",
+    "Invalid runoff coefficient",
+    "Invalid time of concentration",
+    // Nodes.
+    "Drop below min",
+    "Drop above max",
+    "Conduit invert below node invert",
+    "Invert does not match lowest DS conduit invert",
+    "Attached pipe diameter above max",
+    "Allowable separation between attached pipes below min",
+};
+static_assert(std::size(k_IssueManagerTexts) <= 16, "the kinds of a component are kept in 16 bits");
+
+enum IssueManagerKind : quint16
 {
+    LengthAboveMax = 1u << 0,
+    SlopeBelowMin = 1u << 1,
+    SlopeAboveMax = 1u << 2,
+    TargetSlopeNotAchieved = 1u << 3,
+    CoverUSBelowMin = 1u << 4,
+    CoverDSBelowMin = 1u << 5,
+    DeflectionAngleExceeded = 1u << 6,
+    InvalidArea = 1u << 7,
+    InvalidRunoffCoefficient = 1u << 8,
+    InvalidTimeOfConcentration = 1u << 9,
+    DropBelowMin = 1u << 10,
+    DropAboveMax = 1u << 11,
+    ConduitInvertBelowNodeInvert = 1u << 12,
+    InvertMismatch = 1u << 13,
+    PipeDiameterAboveMax = 1u << 14,
+    SeparationBelowMin = 1u << 15,
+};
+
+quint16 issueManagerCheckConduit(const Data_Component_Conduit *conduit)
+{
+    quint16 kinds = 0;
     if (conduit->isLengthAboveMax())
-        IssueManager::addIssue(conduit, QStringLiteral("Length above max"));
+        kinds |= LengthAboveMax;
     switch (conduit->checkSlope()) {
     case -1:
-        IssueManager::addIssue(conduit, QStringLiteral("Slope below min"));
+        kinds |= SlopeBelowMin;
         break;
     case 1:
-        IssueManager::addIssue(conduit, QStringLiteral("Slope above max"));
+        kinds |= SlopeAboveMax;
         break;
     case 2:
-        IssueManager::addIssue(conduit, QStringLiteral("Target slope could not be achieved"));
+        kinds |= TargetSlopeNotAchieved;
         break;
     default:
         break;
     }
     if (conduit->isCoverUSBelowMin())
-        IssueManager::addIssue(conduit, QStringLiteral("US pipe cover below min"));
+        kinds |= CoverUSBelowMin;
     if (conduit->isCoverDSBelowMin())
-        IssueManager::addIssue(conduit, QStringLiteral("DS pipe cover below min"));
+        kinds |= CoverDSBelowMin;
     if (conduit->isMaxDeflectionAngleExceeded())
-        IssueManager::addIssue(conduit, QStringLiteral("Max deflection angle exceeded"));
+        kinds |= DeflectionAngleExceeded;
+    return kinds;
 }
 
-void issueManagerCheckCatchment(Data_Component_Catchment *catchment)
+quint16 issueManagerCheckCatchment(const Data_Component_Catchment *catchment)
 {
+    quint16 kinds = 0;
     if (catchment->area() <= Data_LayerRules::catchment_InvalidArea())
-        IssueManager::addIssue(catchment, QStringLiteral("Invalid area"));
+        kinds |= InvalidArea;
     if (!Data_LayerRules::catchment_CheckIfOk_RunoffCoef(catchment->runoffCoef_Raw()))
-        IssueManager::addIssue(catchment, QStringLiteral("Invalid runoff coefficient"));
+        kinds |= InvalidRunoffCoefficient;
     if (catchment->timeOfConcentration() <= Data_LayerRules::catchment_InvalidTimeOfConc())
-        IssueManager::addIssue(catchment, QStringLiteral("Invalid time of concentration"));
+        kinds |= InvalidTimeOfConcentration;
+    return kinds;
 }
 
-void issueManagerCheckNode(Data_Component_Node *node)
+quint16 issueManagerCheckNode(const Data_Component_Node *node)
 {
+    quint16 kinds = 0;
     if (node->isDropBelowMin())
-        IssueManager::addIssue(node, QStringLiteral("Drop below min"));
+        kinds |= DropBelowMin;
     Maybe<double> maximumDrop = node->maximumDropAcrossAttachedConduits();
     if (maximumDrop.hasValue() && node->isDropAboveMax(maximumDrop.value()))
-        IssueManager::addIssue(node, QStringLiteral("Drop above max"));
+        kinds |= DropAboveMax;
     if (node->hasConduitInvertBelowNodeInvert())
-        IssueManager::addIssue(node, QStringLiteral("Conduit invert below node invert"));
+        kinds |= ConduitInvertBelowNodeInvert;
     else if (node->hasInvertMismatchWithDSConduits())
-        IssueManager::addIssue(node, QStringLiteral("Invert does not match lowest DS conduit invert"));
+        kinds |= InvertMismatch;
 
     Data_Catalog *catalog = node->catalog();
     if (!catalog || catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
-        return;
+        return kinds;
     const Data_Catalog_Node_ManholeAndCatchbasin *manholes =
         Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
     const CatalogGeometry geometry = manholes->geometry();
@@ -98,7 +151,7 @@ void issueManagerCheckNode(Data_Component_Node *node)
         // The attached conduits are read in place: this runs for every node after every edit.
         for (Data_Component *attached : std::as_const(node->m_ListAttachedComponents)) {
             if (attached->isConduit() && attached->toConduit()->outerHeight() > maxDiameter) {
-                IssueManager::addIssue(node, QStringLiteral("Attached pipe diameter above max"));
+                kinds |= PipeDiameterAboveMax;
                 break;
             }
         }
@@ -107,9 +160,33 @@ void issueManagerCheckNode(Data_Component_Node *node)
         Maybe<double> separation = node->minManholeInnerSeparationBetweenPipes();
         if (separation.hasValue() &&
             manholes->minAllowableInnerSeparationBetweenPipes(index) > separation.value())
-            IssueManager::addIssue(node,
-                                   QStringLiteral("Allowable separation between attached pipes below min"));
+            kinds |= SeparationBelowMin;
     }
+    return kinds;
+}
+
+quint16 issueManagerCheckComponent(Data_Component *component)
+{
+    if (component->isConduit())
+        return issueManagerCheckConduit(component->toConduit());
+    if (component->isCatchment())
+        return issueManagerCheckCatchment(component->toCatchment());
+    if (component->isNode())
+        return issueManagerCheckNode(component->toNode());
+    return 0;
+}
+
+void issueManagerAddIssues(Data_Component *component, quint16 kinds)
+{
+    static const QList<QString> texts = [] {
+        QList<QString> made;
+        for (const char *text : k_IssueManagerTexts)
+            made.append(QString::fromLatin1(text));
+        return made;
+    }();
+    for (int bit = 0; kinds != 0; ++bit, kinds >>= 1)
+        if (kinds & 1u)
+            IssueManager::addIssue(component, texts.at(bit));
 }
 } // namespace
 
@@ -144,13 +221,26 @@ void IssueManager::checkForIssues(Data_Scenario *scenario)
         if (result->velocityActual() > rules->conduit_VelocityMax())
             addIssue(conduit, QStringLiteral("Velocity above max"));
     }
-    for (Data_Component *component : scenario->listComponents()) {
-        if (component->isConduit())
-            issueManagerCheckConduit(component->toConduit());
-        else if (component->isCatchment())
-            issueManagerCheckCatchment(component->toCatchment());
-        else if (component->isNode())
-            issueManagerCheckNode(component->toNode());
+    // The kinds kept for the components of parts no edit touched since the last check stand; the
+    // others are checked, and kept for the next.
+    const QList<Data_Component *> components = scenario->listComponents();
+    const ResultsManagerParts::IssueKinds kept = ResultsManagerParts::issueKinds(scenario);
+    quint16 *keptKinds = kept.kinds && kept.kinds->size() == components.size() ? kept.kinds->data() : nullptr;
+    const bool *unchanged = keptKinds && kept.unchanged && kept.unchanged->size() == components.size()
+                                ? kept.unchanged->constData()
+                                : nullptr;
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        Data_Component *component = components.at(i);
+        quint16 kinds;
+        if (unchanged && unchanged[i]) {
+            kinds = keptKinds[i];
+        } else {
+            kinds = issueManagerCheckComponent(component);
+            if (keptKinds)
+                keptKinds[i] = kinds;
+        }
+        if (kinds != 0)
+            issueManagerAddIssues(component, kinds);
     }
 }
 

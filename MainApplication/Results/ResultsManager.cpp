@@ -26,6 +26,7 @@
 #include "Results/Result_Rational_ConduitCache.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
+#include "Results/ResultsManagerParts.h"
 #include "Timeseries/Timeseries.h"
 #include "UnitsManager.h"
 
@@ -74,6 +75,10 @@ QList<qsizetype> s_ResultsManagerDesignResizedGroups;
 QList<QList<qsizetype>> s_ResultsManagerDesignGroupsFed;
 QList<qsizetype> s_ResultsManagerDesignFirstCatchmentFlows;
 const Result_ScenarioRationalStorageAndPeakFlows *s_ResultsManagerDesignResult = nullptr;
+// The last update's conduit results while an update runs: the kept ones are taken from them, the
+// rest deleted at its end.
+QList<Result_Rational_Conduit *> s_ResultsManagerLastResults;
+QHash<const Data_Component_Conduit *, qsizetype> s_ResultsManagerLastIndex;
 // The storm event that result worked out, and the number of events each of its groups has values for.
 qint64 s_ResultsManagerDesignResultEvent = -1;
 qsizetype s_ResultsManagerDesignResultEventCount = -1;
@@ -689,11 +694,8 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
     result->m_VelocityActual = velocityActual;
 }
 
-} // namespace
-
-void ResultsManager::updateResults()
+void resultsManagerUpdate(bool afterEdit)
 {
-    CALL_TRACE_GUARD();
     if (resultsManagerUpdateObserver())
         resultsManagerUpdateObserver()();
     // While errors are pending the last results stand; nothing raises the flag yet.
@@ -701,21 +703,43 @@ void ResultsManager::updateResults()
         IssueManager::updateAllIssues();
         return;
     }
+    ResultsManagerParts::beginUpdate(afterEdit);
+    s_ResultsManagerLastResults = std::exchange(s_ResultsManagerConduitResults, {});
+    s_ResultsManagerLastIndex = std::exchange(s_ResultsManagerConduitIndex, {});
     resultsManagerDeleteAll();
     resultsManagerTrimCoefficientTables();
-    calculate_RationalStorageAndPeakFlows();
+    ResultsManager::calculate_RationalStorageAndPeakFlows();
     if (Data_Project *project = ProgramManager::activeProject())
         for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
-            calculate_RationalDesignSheetFlows(scenario);
+            ResultsManager::calculate_RationalDesignSheetFlows(scenario);
+    qDeleteAll(s_ResultsManagerLastResults);
+    s_ResultsManagerLastResults.clear();
+    s_ResultsManagerLastIndex.clear();
     IssueManager::updateAllIssues();
+    ResultsManagerParts::endUpdate();
     if (DesignVerification::isEnabled() && !DesignVerification::isVerifying())
         DesignVerification::verifyResults();
+}
+
+} // namespace
+
+void ResultsManager::updateResults()
+{
+    CALL_TRACE_GUARD();
+    resultsManagerUpdate(false);
+}
+
+void ResultsManager::updateResultsAfterEdit()
+{
+    CALL_TRACE_GUARD();
+    resultsManagerUpdate(true);
 }
 
 void ResultsManager::reset()
 {
     CALL_TRACE_GUARD();
     resultsManagerDeleteAll();
+    ResultsManagerParts::forget();
     resultsManagerForgetDesignLayout();
     s_ResultsManagerDesignScenario = nullptr;
     resultsManagerForgetCatchmentFlows();
@@ -789,19 +813,32 @@ void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
 {
     CALL_TRACE_GUARD();
     const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
-    const QList<Data_Component_Conduit *> walk =
-        DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario);
+    const ResultsManagerParts::ScenarioPlan plan = ResultsManagerParts::planScenario(
+        scenario, s_ResultsManagerConduits.size(),
+        [](const Data_Component_Conduit *conduit) { return s_ResultsManagerLastIndex.value(conduit, -1); });
+    const QList<Data_Component_Conduit *> &walk = plan.walk;
     // Sized once for the whole walk rather than grown conduit by conduit.
     s_ResultsManagerConduits.reserve(s_ResultsManagerConduits.size() + walk.size());
     s_ResultsManagerConduitResults.reserve(s_ResultsManagerConduitResults.size() + walk.size());
     s_ResultsManagerConduitIndex.reserve(s_ResultsManagerConduitIndex.size() + walk.size());
-    for (Data_Component_Conduit *conduit : walk) {
+    for (qsizetype k = 0; k < walk.size(); ++k) {
+        Data_Component_Conduit *conduit = walk.at(k);
         if (conduit->flag_Temporary())
             continue;
-        auto *result = new Result_Rational_Conduit(conduit);
+        // A kept result is taken from the last update's lists, so that it is deleted by nobody.
+        const qsizetype kept = plan.keptResult.at(k);
+        Result_Rational_Conduit *result = nullptr;
+        if (kept >= 0 && kept < s_ResultsManagerLastResults.size() && s_ResultsManagerLastResults.at(kept) &&
+            s_ResultsManagerLastResults.at(kept)->conduit() == conduit)
+            result = std::exchange(s_ResultsManagerLastResults[kept], nullptr);
         if (!s_ResultsManagerConduitIndex.contains(conduit))
             s_ResultsManagerConduitIndex.insert(conduit, s_ResultsManagerConduits.size());
         s_ResultsManagerConduits.append(conduit);
+        if (result) {
+            s_ResultsManagerConduitResults.append(result);
+            continue;
+        }
+        result = new Result_Rational_Conduit(conduit);
         s_ResultsManagerConduitResults.append(result);
         calculate_RationalConduitResults(scenario, record, &s_ResultsManagerConduits,
                                          &s_ResultsManagerConduitResults, conduit, result);
@@ -1798,6 +1835,7 @@ void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Condu
 void ResultsManager::forgetScenario(const Data_Scenario *scenario)
 {
     CALL_TRACE_GUARD();
+    ResultsManagerParts::forgetScenario(scenario);
     if (s_ResultsManagerDesignScenario == scenario)
         endDesignStorageReads();
     if (s_ResultsManagerDesignGroupsScenario == scenario)

@@ -16,14 +16,19 @@ class Result_StorageGroup;
 class Timeseries;
 
 // Holds every rational-method result of the open project and rebuilds all of them, from nothing,
-// on every updateResults: the design-sheet flows of every conduit and, per scenario, the peak
-// flows and the storage of its storage groups for every storm event. Internal units throughout
-// (m3/s, ha, minutes, m/s, m, m3). Pointers handed out stay valid until the next updateResults.
+// on every updateResults (after an edit, only what the edit can have moved): the design-sheet flows of every
+// conduit and, per scenario, the peak flows and the storage of its storage groups for every storm event.
+// Internal units throughout (m3/s, ha, minutes, m/s, m, m3). Pointers handed out stay valid until the next
+// updateResults.
 namespace ResultsManager {
 
 // Storage and peak flows first (a conduit below a control device takes the device's discharge
 // from them), then the conduit results of every scenario, then the issue report.
 void updateResults();
+// The same after an edit, undo or redo: the parts of each scenario that no command touched since
+// the last update keep their conduits' results and their issues, with the same values the full
+// update gives them.
+void updateResultsAfterEdit();
 // Discards every result.
 void reset();
 

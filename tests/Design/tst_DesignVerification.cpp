@@ -19,7 +19,10 @@
 #include "DefaultCatalogs.h"
 #include "DesignFixture.h"
 #include "Results/DesignVerification.h"
+#include "Results/IssueManager.h"
+#include "Results/Result_Rational_Conduit.h"
 #include "Results/ResultsManager.h"
+#include "Results/ResultsManagerParts.h"
 #include "Support/NetworkGenerator.h"
 #include "Support/TestRegistry.h"
 
@@ -350,6 +353,7 @@ private Q_SLOTS:
             AutomatedDesignCalculations::partsFigures();
         const qint64 designsBefore = DesignVerification::designChecks();
         const qint64 resultsBefore = DesignVerification::resultsChecks();
+        const ResultsManagerParts::Figures resultPartsBefore = ResultsManagerParts::figures();
         int made = 0;
         while (made < edits) {
             const QString kind = edit(random, f.scenario, pipes);
@@ -371,6 +375,17 @@ private Q_SLOTS:
         const AutomatedDesignCalculations::PartsFigures &parts = AutomatedDesignCalculations::partsFigures();
         QVERIFY(parts.designsByParts > partsBefore.designsByParts);
         QVERIFY(parts.partsKept > partsBefore.partsKept);
+        // So did the results, their walk mostly kept.
+        const ResultsManagerParts::Figures &resultParts = ResultsManagerParts::figures();
+        QVERIFY(resultParts.partsKept > resultPartsBefore.partsKept);
+        QVERIFY(resultParts.walksKept > resultPartsBefore.walksKept);
+        qInfo().noquote() << QStringLiteral("results: %1 parts worked out, %2 kept; %3 walks kept, %4 made "
+                                            "again; %5 scenarios kept whole")
+                                 .arg(resultParts.partsWorkedOut - resultPartsBefore.partsWorkedOut)
+                                 .arg(resultParts.partsKept - resultPartsBefore.partsKept)
+                                 .arg(resultParts.walksKept - resultPartsBefore.walksKept)
+                                 .arg(resultParts.fullWalks - resultPartsBefore.fullWalks)
+                                 .arg(resultParts.scenariosKept - resultPartsBefore.scenariosKept);
         qInfo().noquote() << QStringLiteral(
                                  "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
                                  "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not "
@@ -446,6 +461,118 @@ private Q_SLOTS:
         for (const QString &tie :
              {QStringLiteral("lateral"), QStringLiteral("device"), QStringLiteral("storage")})
             QCOMPARE(partsAfterEdits(tie), separate - 1);
+    }
+
+    // Two trees, the first with two laterals on one conduit. Each edit leaves the second tree as it
+    // stands and changes what the results keep of the first: the order of its laterals in the design
+    // sheet, or an issue of one of its components (a node's move gives its conduit one). Every
+    // update is checked against the full run; the report must show the change.
+    void resultsFollowWhatEditsMove_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("laterals swap places") << QStringLiteral("move") << QString();
+        QTest::newRow("node moved far") << QStringLiteral("far") << QStringLiteral("X1: Length above max");
+        QTest::newRow("no area") << QStringLiteral("area") << QStringLiteral("K1: Invalid area");
+    }
+
+    void resultsFollowWhatEditsMove()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, line);
+        DesignFixture f;
+        f.project->stormManager()->setDefaultIDFRecords();
+        Data_Catalog_Conduit_Pipe *pipes = DefaultCatalogs::Metric::getDefaultCatalog_StormSewer();
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes =
+            DefaultCatalogs::Metric::getDefaultCatalog_Manhole_Circular();
+        f.project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
+        f.project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(manholes);
+        const auto node = [&](const char *name, QPointF position, double top) {
+            Data_Component_Node *made = f.net->node(QString::fromLatin1(name), position);
+            made->setTop(top);
+            made->setCatalog(manholes);
+            return made;
+        };
+        const auto conduit = [&](const char *name, Data_Component_Node *from, Data_Component_Node *to) {
+            Data_Component_Conduit *made = f.net->conduit(QString::fromLatin1(name), from, to);
+            made->setCatalog(pipes);
+            return made;
+        };
+        const auto catchment = [&](const char *name, Data_Component_Node *outlet) {
+            Data_Component_Catchment *made = f.net->catchment(QString::fromLatin1(name));
+            made->setArea(0.8);
+            made->setRunoffCoef(0.6);
+            made->setTimeOfConcentration(10.0);
+            f.net->link(made, outlet);
+            return made;
+        };
+        Data_Component_Node *p = node("P", {0.0, 0.0}, 12.0);
+        Data_Component_Node *q = node("Q", {100.0, 0.0}, 11.5);
+        Data_Component_Node *o = node("O", {200.0, 0.0}, 11.0);
+        Data_Component_Node *u1 = node("U1", {20.0, 60.0}, 12.5);
+        Data_Component_Node *l1 = node("L1", {25.0, 5.0}, 12.0);
+        Data_Component_Node *u2 = node("U2", {75.0, 60.0}, 12.5);
+        Data_Component_Node *l2 = node("L2", {80.0, 5.0}, 12.0);
+        Data_Component_Conduit *main = conduit("M", p, q);
+        Data_Component_Conduit *last = conduit("N", q, o);
+        Data_Component_Conduit *x1 = conduit("X1", u1, l1);
+        Data_Component_Conduit *x2 = conduit("X2", u2, l2);
+        f.net->lateralConnection(l1, main);
+        f.net->lateralConnection(l2, main);
+        Data_Component_Catchment *k1 = catchment("K1", u1);
+        catchment("K2", u2);
+        catchment("K3", p);
+        Data_Component_Node *s = node("S", {0.0, 300.0}, 12.0);
+        Data_Component_Node *t = node("T", {100.0, 300.0}, 11.5);
+        Data_Component_Conduit *other = conduit("Y", s, t);
+        catchment("K4", s);
+        for (Data_Component_Conduit *outfall : {last, other}) {
+            outfall->setLockedElevationDS(9.0);
+            outfall->setLockedElevationTypeDS(LockedElevationTypes::Invert);
+        }
+
+        s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
+        DesignVerification::setEnabled(true);
+        const auto restore = qScopeGuard([] {
+            DesignVerification::setEnabled(false);
+            qInstallMessageHandler(s_DesignVerificationPreviousHandler);
+        });
+        CommandManager::enableAutomaticDesignUpdating();
+        AutomatedDesignCalculations::updateDesign();
+        ResultsManager::updateResults();
+        CommandManager::clearCommands();
+        // A first edit of the first tree, so that the results keep parts from an update after an edit.
+        CommandManager::Data::Catchment::area(k1->id(), 0.9);
+
+        const auto slotOf = [](const Data_Component_Conduit *wanted) {
+            const QList<Result_Rational_Conduit *> results = ResultsManager::listConduitResults();
+            for (qsizetype k = 0; k < results.size(); ++k)
+                if (results.at(k)->conduit() == wanted)
+                    return k;
+            return qsizetype(-1);
+        };
+        const bool firstLateralFirst = slotOf(x1) < slotOf(x2);
+        const QString issuesBefore = IssueManager::issuesText();
+        const ResultsManagerParts::Figures before = ResultsManagerParts::figures();
+        if (edit == QLatin1String("move"))
+            CommandManager::Data::Node::position(l1->id(), QPointF(95.0, 5.0));
+        else if (edit == QLatin1String("far"))
+            CommandManager::Data::Node::position(u1->id(), QPointF(20.0, 1000.0));
+        else if (edit == QLatin1String("area"))
+            CommandManager::Data::Catchment::area(k1->id(), 0.0);
+        const ResultsManagerParts::Figures &after = ResultsManagerParts::figures();
+
+        // The second tree was kept and the walk taken from the last one.
+        QCOMPARE(after.partsWorkedOut - before.partsWorkedOut, 1);
+        QCOMPARE(after.partsKept - before.partsKept, 1);
+        QCOMPARE(after.walksKept - before.walksKept, 1);
+        if (line.isEmpty()) {
+            QVERIFY(slotOf(x1) >= 0 && slotOf(x2) >= 0);
+            QCOMPARE(slotOf(x1) < slotOf(x2), !firstLateralFirst);
+        } else {
+            QVERIFY2(!issuesBefore.contains(line), qPrintable(issuesBefore));
+            QVERIFY2(IssueManager::issuesText().contains(line), qPrintable(IssueManager::issuesText()));
+        }
     }
 
     void cleanupTestCase()

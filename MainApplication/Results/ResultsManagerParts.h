@@ -1,0 +1,90 @@
+#pragma once
+
+#include "ComponentUpdateTracker.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+
+class Data_Component;
+class Data_Component_Conduit;
+class Data_Component_Node;
+class Data_LayerRules;
+class Data_Scenario;
+class Data_Storm_IDFRecord;
+
+// What the results keep from one update to the next so that an update after an edit works out
+// again only the parts of each scenario the edit touched (the pieces of its network that share
+// nothing): per scenario, its parts, its design-sheet walk with the steps each part took in it, and
+// every component's issue kinds. A part stands when it has the same components as at the last
+// update and no command reported any of them since; its conduits keep their results and its
+// components their issues. The walk is listed again only for the other parts, each on its own, and
+// their conduits go into the slots they held when every part pushed as it did then; otherwise the
+// whole scenario is walked. Anything outside the components (catalogs, rainfall, options) clears
+// the history, and with it what is kept here.
+class ResultsManagerParts
+{
+public:
+    // Where a scenario's walk comes from, for its conduits' results.
+    struct ScenarioPlan
+    {
+        QList<Data_Component_Conduit *> walk;
+        // Per conduit of the walk: the index of its kept result in the last update's lists, or -1
+        // when the result is worked out again.
+        QList<qsizetype> keptResult;
+    };
+
+    // Per position in a scenario's component list: whether the component's issues stand as kept,
+    // and its issue kinds, read for those and written for the others. Null when nothing is kept.
+    struct IssueKinds
+    {
+        const QList<bool> *unchanged = nullptr;
+        QList<quint16> *kinds = nullptr;
+    };
+
+    // What the updates after edits did since the program started, for the benchmark and the tests.
+    struct Figures
+    {
+        qint64 scenariosKept = 0;
+        qint64 partsKept = 0;
+        qint64 partsWorkedOut = 0;
+        qint64 walksKept = 0;
+        qint64 fullWalks = 0;
+    };
+
+    // Starts an update: what is kept serves only an update after an edit, with the same rules and
+    // rainfall record as the last one.
+    static void beginUpdate(bool afterEdit);
+    // The walk of the scenario, its conduits' results starting at firstSlot of the new lists;
+    // lastIndexOf gives a conduit's index in the last update's lists.
+    static ScenarioPlan
+    planScenario(Data_Scenario *scenario, qsizetype firstSlot,
+                 const std::function<qsizetype(const Data_Component_Conduit *)> &lastIndexOf);
+    static IssueKinds issueKinds(const Data_Scenario *scenario);
+    // Ends an update: every scenario not planned is dropped, and the reports start again.
+    static void endUpdate();
+
+    static void forget();
+    static void forgetScenario(const Data_Scenario *scenario);
+    static const Figures &figures();
+
+    // What is kept, set aside while the check of the results recalculates everything and put back
+    // after it, so that the check sees what the updates after edits keep, not what it made.
+    struct Kept;
+    static std::shared_ptr<Kept> takeKept();
+    static void restoreKept(const std::shared_ptr<Kept> &kept);
+
+private:
+    struct Record;
+    static void componentReported(const Data_Component *component, ComponentUpdateTracker::Change change);
+    static bool reportedIn(const Data_Scenario *scenario);
+
+    static std::shared_ptr<Kept> s_Kept;
+    static bool s_AfterEdit;
+    static bool s_Updating;
+    static bool s_Counting;
+    static Figures s_Figures;
+};
