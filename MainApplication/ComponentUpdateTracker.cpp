@@ -24,6 +24,7 @@ QList<ComponentID> s_NewlySelected;
 QList<ComponentID> s_NewlyUnselected;
 bool s_SelectionHasChanged = false;
 QList<ComponentUpdateTracker::Listener> s_Listeners;
+bool s_UpdatesMuted = false;
 
 void tellListener(const ComponentID &id, ComponentUpdateTracker::Change change)
 {
@@ -93,9 +94,17 @@ void ComponentUpdateTracker::componentRemoved(ComponentID id)
     takeOutOfUpdated(id.rawPointer());
 }
 
+void ComponentUpdateTracker::setUpdatesMuted(bool muted)
+{
+    CALL_TRACE_GUARD();
+    s_UpdatesMuted = muted;
+}
+
 void ComponentUpdateTracker::componentUpdated(ComponentID id)
 {
     CALL_TRACE_GUARD();
+    if (s_UpdatesMuted)
+        return;
     tellListener(id, Change::Updated);
     // The marking spreads depth first along node-conduit attachments. An explicit stack keeps the
     // order of the recursive rule (each ID is tested when its turn comes, after the whole branch
@@ -143,6 +152,7 @@ void ComponentUpdateTracker::componentUnselected(ComponentID id)
 void ComponentUpdateTracker::reset()
 {
     CALL_TRACE_GUARD();
+    s_UpdatesMuted = false;
     s_Added.clear();
     s_AddedSet.clear();
     s_Removed.clear();

@@ -23,6 +23,10 @@ enum class Change
 using Listener = void (*)(const Data_Component *component, Change change);
 void addListener(Listener listener);
 
+// While muted, componentUpdated records and tells nothing: for values changed on the side and put
+// back before anyone reads them, as the design's side runs do.
+void setUpdatesMuted(bool muted);
+
 void componentAdded(ComponentID id);
 void componentRemoved(ComponentID id);
 // Also marks every node and conduit connected to a changed node or conduit, so the IDs must be

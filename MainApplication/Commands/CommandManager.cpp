@@ -2,6 +2,7 @@
 
 #include "CallTraceGuard.h"
 #include "Commands/Command.h"
+#include "ComponentUpdateTracker.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
@@ -130,6 +131,8 @@ void CommandManager::setCommandRedirect(QUndoStack *stack)
 {
     CALL_TRACE_GUARD();
     s_RedirectStack = stack;
+    // What runs on the side is put back before anyone reads it: nothing to report.
+    ComponentUpdateTracker::setUpdatesMuted(stack != nullptr);
 }
 
 void CommandManager::enableImplicitLocking()
@@ -217,4 +220,5 @@ void CommandManager::reset()
     s_ImplicitLocking = true;
     s_AutomaticDesignUpdating = true;
     s_RedirectStack = nullptr;
+    ComponentUpdateTracker::setUpdatesMuted(false);
 }

@@ -35,8 +35,9 @@ bool isCommandSeriesInProgress();
 // commands join the step that is still open.
 bool isCommandSeriesEnding();
 // While a stack is set, commands go to it instead of the current scenario's stack, and series
-// neither open an undo step nor bring anything up to date when they close: the design can then run
-// on the side, as its check does, without touching the history. Null ends it.
+// neither open an undo step nor bring anything up to date when they close, and changed values are
+// not reported: the design can then run on the side, as its check does, without touching the
+// history, and puts back what it changed. Null ends it.
 void setCommandRedirect(QUndoStack *stack);
 
 // Whether setting a designed value also sets its lock in the same step.
