@@ -27,14 +27,12 @@ qint32 s_SeriesDepth = 0;
 quint32 s_SeriesEnding = 0;
 bool s_ImplicitLocking = true;
 bool s_AutomaticDesignUpdating = true;
-// Where commands go instead of the current scenario's stack while a design is checked on the side.
-QUndoStack *s_RedirectStack = nullptr;
+// While the design runs on the side, its commands are carried out at once and dropped.
+bool s_OnTheSide = false;
 
 QUndoStack *commandManagerUndoStack()
 {
     CALL_TRACE_GUARD();
-    if (s_RedirectStack)
-        return s_RedirectStack;
     Data_Project *project = ProgramManager::activeProject();
     Data_Scenario *scenario = project ? project->currentScenario() : nullptr;
     return scenario ? scenario->m_UndoStack : nullptr;
@@ -69,7 +67,7 @@ void commandManagerStepThroughHistory(bool undo)
 void CommandManager::startCommandSeries(const QString &text)
 {
     CALL_TRACE_GUARD();
-    if (s_SeriesEnding || s_RedirectStack)
+    if (s_SeriesEnding || s_OnTheSide)
         return;
     if (s_SeriesDepth == 0)
         if (QUndoStack *stack = commandManagerUndoStack())
@@ -80,7 +78,7 @@ void CommandManager::startCommandSeries(const QString &text)
 void CommandManager::endCommandSeries()
 {
     CALL_TRACE_GUARD();
-    if (s_SeriesEnding || s_RedirectStack)
+    if (s_SeriesEnding || s_OnTheSide)
         return;
     if (s_SeriesDepth == 0) {
         qDebug().noquote() << QStringLiteral("CRITICAL: EXTRA END SERIES COMMAND ENCOUNTERED. SET BREAKPOINT "
@@ -106,6 +104,11 @@ void CommandManager::endCommandSeries()
 void CommandManager::pushCommand(Command *command)
 {
     CALL_TRACE_GUARD();
+    if (s_OnTheSide) {
+        command->redo();
+        delete command;
+        return;
+    }
     QUndoStack *stack = commandManagerUndoStack();
     if (!stack) {
         qDebug() << "ERROR: a command was pushed without a current scenario";
@@ -127,12 +130,12 @@ bool CommandManager::isCommandSeriesEnding()
     return s_SeriesEnding != 0;
 }
 
-void CommandManager::setCommandRedirect(QUndoStack *stack)
+void CommandManager::setCommandsOnTheSide(bool onTheSide)
 {
     CALL_TRACE_GUARD();
-    s_RedirectStack = stack;
+    s_OnTheSide = onTheSide;
     // What runs on the side is put back before anyone reads it: nothing to report.
-    ComponentUpdateTracker::setUpdatesMuted(stack != nullptr);
+    ComponentUpdateTracker::setUpdatesMuted(onTheSide);
 }
 
 void CommandManager::enableImplicitLocking()
@@ -219,6 +222,6 @@ void CommandManager::reset()
     s_SeriesEnding = 0;
     s_ImplicitLocking = true;
     s_AutomaticDesignUpdating = true;
-    s_RedirectStack = nullptr;
+    s_OnTheSide = false;
     ComponentUpdateTracker::setUpdatesMuted(false);
 }

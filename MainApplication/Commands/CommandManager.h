@@ -34,11 +34,11 @@ bool isCommandSeriesInProgress();
 // True while the outermost series is being closed; series calls then do nothing, so the design's
 // commands join the step that is still open.
 bool isCommandSeriesEnding();
-// While a stack is set, commands go to it instead of the current scenario's stack, and series
-// neither open an undo step nor bring anything up to date when they close, and changed values are
-// not reported: the design can then run on the side, as its check does, without touching the
-// history, and puts back what it changed. Null ends it.
-void setCommandRedirect(QUndoStack *stack);
+// While on, commands are carried out at once and dropped, series neither open an undo step nor
+// bring anything up to date when they close, and changed values are not reported: the design can
+// then run on the side, as its check does, without touching the history, and puts back what it
+// changed.
+void setCommandsOnTheSide(bool onTheSide);
 
 // Whether setting a designed value also sets its lock in the same step.
 void enableImplicitLocking();

@@ -22,7 +22,6 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <QUndoStack>
 
 #include <bit>
 #include <numeric>
@@ -324,7 +323,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
     }
 
     // Each part on its own, with its components in the scenario's order and the links and lateral
-    // connections among them; the commands go to a stack of their own, and the net change to the
+    // connections among them; the commands run on the side, and the net change goes to the
     // user's once every part is known to be designed as the full run would design it.
     std::vector<std::unique_ptr<Data_Scenario>> views;
     QList<qsizetype> partOfSlot;
@@ -374,8 +373,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
     bool exact = true;
     QList<int> counts(runs, 0);
     {
-        QUndoStack scratch;
-        CommandManager::setCommandRedirect(&scratch);
+        CommandManager::setCommandsOnTheSide(true);
         s_DesigningPart = true;
         if (!toDesign.isEmpty())
             addViews(toDesign);
@@ -442,7 +440,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
         }
         s_PlannedPasses = 0;
         s_DesigningPart = false;
-        CommandManager::setCommandRedirect(nullptr);
+        CommandManager::setCommandsOnTheSide(false);
     }
     QList<bool> limitReached(runs, false);
     if (exact)

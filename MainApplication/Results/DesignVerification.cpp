@@ -18,8 +18,6 @@
 #include "Results/ResultsManager.h"
 #include "Results/ResultsManagerParts.h"
 
-#include <QUndoStack>
-
 #include <bit>
 
 namespace {
@@ -334,15 +332,14 @@ void DesignVerification::verifyDesign(Data_Scenario *scenario, const State &befo
     const State kept = designState(scenario);
     s_DesignVerificationRunning = true;
     {
-        // The side run's commands go to a stack of their own, which takes them away with it.
-        QUndoStack scratch;
-        CommandManager::setCommandRedirect(&scratch);
+        // The side run's commands touch no history; the kept state is put back after it.
+        CommandManager::setCommandsOnTheSide(true);
         restoreDesignState(before);
         AutomatedDesignCalculations::reset();
         AutomatedDesignCalculations::updateDesign();
         const State full = designState(scenario);
         restoreDesignState(kept);
-        CommandManager::setCommandRedirect(nullptr);
+        CommandManager::setCommandsOnTheSide(false);
         s_DesignVerificationRunning = false;
         abortOnDifference("design", kept, full);
         ++s_DesignVerificationDesignChecks;
