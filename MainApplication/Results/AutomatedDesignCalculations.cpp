@@ -266,8 +266,13 @@ void AutomatedDesignCalculations::reset()
     CALL_TRACE_GUARD();
     // The check's side run starts from nothing but leaves the parts' records, which only the
     // design after an edit reads.
-    if (!DesignVerification::isVerifying())
+    if (!DesignVerification::isVerifying()) {
         forgetParts();
+        // The parts found stand through forgetting the records (they depend on the drawing alone),
+        // not through a reset.
+        s_PartsFoundFor = nullptr;
+        s_PartsFoundComponents.clear();
+    }
     clearRunState();
     s_RunContext = RunContext();
     s_ListStorageAreasWithNewBottoms.clear();

@@ -294,8 +294,8 @@ public:
     static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario,
                                                     QList<qint32> *previousNumbers);
     // Whether the components' part numbers are those findParts gives the scenario as it stands: the
-    // design found them, and since then no command reported a component and the lateral connections
-    // are the same.
+    // design found them (whether or not it then designed by parts), and since then no command
+    // reported a component, nothing was reset and the lateral connections are the same.
     static bool partsStandFor(const Data_Scenario *scenario, const QList<Data_Component *> &components,
                               const QList<Data_Component_Node *> &lateralNodes,
                               const QList<Data_Component_Conduit *> &lateralConduits);

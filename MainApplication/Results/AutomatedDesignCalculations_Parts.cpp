@@ -129,8 +129,6 @@ void AutomatedDesignCalculations::forgetParts()
     s_PartsLateralNodes.clear();
     s_PartsLateralConduits.clear();
     s_ReportedSinceDesign.clear();
-    s_PartsFoundFor = nullptr;
-    s_PartsFoundComponents.clear();
 }
 
 QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data_Scenario *scenario,

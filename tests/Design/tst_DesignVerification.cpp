@@ -575,6 +575,60 @@ private Q_SLOTS:
         }
     }
 
+    // A second scenario is left as it stands by edits of the current one, and its results and
+    // issues stay those of the full update; an edit of its own, once it is current, is worked out.
+    void resultsOfOtherScenariosStand()
+    {
+        DesignFixture f;
+        QRandomGenerator random(31);
+        Data_Catalog_Conduit_Pipe *pipes = generate(f, 60, 0, 31, 2, random);
+        auto *second = new Data_Scenario;
+        f.project->scenarioManager()->m_ListScenarios.append(second);
+        NetworkFixture other(second);
+        Data_Component_Node *upper = other.node(QStringLiteral("S1"), QPointF(0.0, 900.0));
+        Data_Component_Node *outlet = other.node(QStringLiteral("S2"), QPointF(80.0, 900.0));
+        upper->setTop(12.0);
+        outlet->setTop(11.0);
+        Data_Component_Conduit *pipe = other.conduit(QStringLiteral("SC"), upper, outlet);
+        pipe->setCatalog(pipes);
+        pipe->setLockedElevationDS(9.0);
+        pipe->setLockedElevationTypeDS(LockedElevationTypes::Invert);
+        Data_Component_Catchment *area = other.catchment(QStringLiteral("SK"));
+        area->setArea(0.0);
+        area->setRunoffCoef(0.5);
+        area->setTimeOfConcentration(10.0);
+        other.link(area, upper);
+
+        s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
+        DesignVerification::setEnabled(true);
+        const auto restore = qScopeGuard([] {
+            DesignVerification::setEnabled(false);
+            qInstallMessageHandler(s_DesignVerificationPreviousHandler);
+        });
+        CommandManager::enableAutomaticDesignUpdating();
+        AutomatedDesignCalculations::updateDesign();
+        CommandManager::clearCommands();
+        ResultsManager::updateResults();
+        QVERIFY(IssueManager::issuesText().contains(QStringLiteral("SK: Invalid area")));
+
+        const ResultsManagerParts::Figures before = ResultsManagerParts::figures();
+        for (int i = 0; i < 4; ++i) {
+            Data_Component_Catchment *edited = f.scenario->listCatchments().at(i);
+            CommandManager::Data::Catchment::area(edited->id(), edited->area() * 1.5);
+        }
+        QCOMPARE(ResultsManagerParts::figures().scenariosKept - before.scenariosKept, 4);
+        QVERIFY(ResultsManager::getResult_Rational_Conduit(pipe));
+        QVERIFY(IssueManager::issuesText().contains(QStringLiteral("SK: Invalid area")));
+
+        // Its own edit, once current: the full update after the switch, then one by parts.
+        f.project->scenarioManager()->m_CurrentScenario = second;
+        ResultsManager::updateResults();
+        CommandManager::Data::Catchment::area(area->id(), 0.4);
+        QVERIFY(!IssueManager::issuesText().contains(QStringLiteral("SK: Invalid area")));
+        QVERIFY(ResultsManager::getResult_Rational_Conduit(pipe)->flowActual() > 0.0);
+        f.project->scenarioManager()->m_CurrentScenario = f.scenario;
+    }
+
     void cleanupTestCase()
     {
         QStringList kinds;
