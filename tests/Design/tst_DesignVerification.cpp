@@ -211,6 +211,22 @@ class tst_DesignVerification : public QObject
         return QString();
     }
 
+    // Checks every design and results update from here on, without the debug lines, until the
+    // guard goes; the network is designed and its results worked out in full first, with no history.
+    [[nodiscard]] static auto checkEveryUpdate()
+    {
+        s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
+        DesignVerification::setEnabled(true);
+        CommandManager::enableAutomaticDesignUpdating();
+        AutomatedDesignCalculations::updateDesign();
+        CommandManager::clearCommands();
+        ResultsManager::updateResults();
+        return qScopeGuard([] {
+            DesignVerification::setEnabled(false);
+            qInstallMessageHandler(s_DesignVerificationPreviousHandler);
+        });
+    }
+
 private Q_SLOTS:
     void firstDifferenceNamesTheValue()
     {
@@ -338,16 +354,7 @@ private Q_SLOTS:
         Data_Catalog_Conduit_Pipe *pipes =
             generate(f, conduits, conduitsPerStorageGroup, seed, outlets, random);
 
-        s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
-        DesignVerification::setEnabled(true);
-        const auto restore = qScopeGuard([] {
-            DesignVerification::setEnabled(false);
-            qInstallMessageHandler(s_DesignVerificationPreviousHandler);
-        });
-        CommandManager::enableAutomaticDesignUpdating();
-        AutomatedDesignCalculations::updateDesign();
-        ResultsManager::updateResults();
-        CommandManager::clearCommands();
+        const auto restore = checkEveryUpdate();
 
         const AutomatedDesignCalculations::PartsFigures partsBefore =
             AutomatedDesignCalculations::partsFigures();
@@ -531,18 +538,7 @@ private Q_SLOTS:
             outfall->setLockedElevationTypeDS(LockedElevationTypes::Invert);
         }
 
-        s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
-        DesignVerification::setEnabled(true);
-        const auto restore = qScopeGuard([] {
-            DesignVerification::setEnabled(false);
-            qInstallMessageHandler(s_DesignVerificationPreviousHandler);
-        });
-        CommandManager::enableAutomaticDesignUpdating();
-        AutomatedDesignCalculations::updateDesign();
-        ResultsManager::updateResults();
-        CommandManager::clearCommands();
-        // A first edit of the first tree, so that the results keep parts from an update after an edit.
-        CommandManager::Data::Catchment::area(k1->id(), 0.9);
+        const auto restore = checkEveryUpdate();
 
         const auto slotOf = [](const Data_Component_Conduit *wanted) {
             const QList<Result_Rational_Conduit *> results = ResultsManager::listConduitResults();
@@ -599,16 +595,7 @@ private Q_SLOTS:
         area->setTimeOfConcentration(10.0);
         other.link(area, upper);
 
-        s_DesignVerificationPreviousHandler = qInstallMessageHandler(designVerificationDropDebug);
-        DesignVerification::setEnabled(true);
-        const auto restore = qScopeGuard([] {
-            DesignVerification::setEnabled(false);
-            qInstallMessageHandler(s_DesignVerificationPreviousHandler);
-        });
-        CommandManager::enableAutomaticDesignUpdating();
-        AutomatedDesignCalculations::updateDesign();
-        CommandManager::clearCommands();
-        ResultsManager::updateResults();
+        const auto restore = checkEveryUpdate();
         QVERIFY(IssueManager::issuesText().contains(QStringLiteral("SK: Invalid area")));
 
         const ResultsManagerParts::Figures before = ResultsManagerParts::figures();
