@@ -356,7 +356,7 @@ private:
 
     void noteStep(const Data_Component *component, qint32 kind, StackSizes before)
     {
-        if (!m_Trace)
+        if (!m_Trace || m_Trace->steps.isEmpty())
             return;
         const qsizetype part = m_Trace->partOf ? m_Trace->partOf(component) : 0;
         if (part < 0 || part >= m_Trace->steps.size() || part >= m_Trace->ends.size()) {

@@ -90,7 +90,8 @@ struct RationalWalkTrace
     // A component of no part was met: the steps say nothing.
     bool strayComponent = false;
     // Per part: its downstream ends in order, and per step three numbers: the step's kind (0 an
-    // end, 1 a conduit taken, 2 a link taken), the conduits and the links it pushed.
+    // end, 1 a conduit taken, 2 a link taken), the conduits and the links it pushed. Left empty, no
+    // step is noted (the reports are still counted).
     QList<QList<const Data_Component *>> ends;
     QList<QList<qint32>> steps;
 };

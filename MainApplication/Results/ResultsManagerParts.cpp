@@ -213,7 +213,8 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
     // took the same steps as before; else the whole scenario's.
     next.partEnds.resize(partCount);
     next.partSteps.resize(partCount);
-    bool walkKept = fits && !keptPart.contains(-1);
+    // Worth it only when some part stands.
+    bool walkKept = fits && !keptPart.contains(-1) && stands.contains(true);
     if (walkKept) {
         // The touched parts' components in the scenario's order, for their downstream ends.
         QList<qint32> slotOfPart(partCount, -1);
@@ -279,11 +280,19 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
             const qint32 part = component->designPart();
             return part < partCount ? part : -1;
         };
-        trace.ends.resize(partCount);
-        trace.steps.resize(partCount);
+        // A single part is touched by nearly every edit of the scenario: its steps would not serve.
+        if (partCount > 1) {
+            trace.ends.resize(partCount);
+            trace.steps.resize(partCount);
+        }
         next.walk = DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario, &trace);
-        next.partEnds = std::move(trace.ends);
-        next.partSteps = std::move(trace.steps);
+        if (partCount > 1) {
+            next.partEnds = std::move(trace.ends);
+            next.partSteps = std::move(trace.steps);
+        } else {
+            next.partEnds = QList<QList<const Data_Component *>>(partCount);
+            next.partSteps = QList<QList<qint32>>(partCount);
+        }
         next.reusable = trace.reports == 0 && !trace.strayComponent;
         s_Figures.fullWalks += s_Counting;
     }
