@@ -87,6 +87,7 @@ Data_Scenario::splitIntoParts(const QList<QList<Data_Component *>> &parts,
         scenarios.push_back(std::unique_ptr<Data_Scenario>(new Data_Scenario(PartTag(), m_Name)));
         Data_Scenario *part = scenarios.back().get();
         part->m_ListComponents.reserve(components.size());
+        part->m_ComponentCount.reserve(components.size());
         for (Data_Component *component : components)
             part->addComponent(component);
     }
