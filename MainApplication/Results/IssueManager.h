@@ -11,8 +11,9 @@ class Data_Scenario;
 
 // Checks every scenario of the open project against the limits of the current layer's rules, the
 // catalogs and the rational results, and keeps the report: the components with issues (each once,
-// in the order of their first issue) and one line "name: issue" per issue. Rebuilt from nothing at
-// the end of every results update.
+// in the order of their first issue) and one line "name: issue" per issue. Rebuilt at the end of
+// every results update; after an edit, the components of parts the edit left alone keep the issues
+// found for them the last time (ResultsManagerParts).
 namespace IssueManager {
 
 void updateAllIssues();
