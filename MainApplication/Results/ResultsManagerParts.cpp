@@ -12,6 +12,9 @@
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <memory>
 
@@ -60,6 +63,7 @@ QSet<const Data_Component *> s_ResultsPartsReported;
 
 const Data_LayerRules *resultsPartsRules()
 {
+    CALL_TRACE_GUARD();
     Data_Project *project = ProgramManager::activeProject();
     Data_Layer *layer = project ? project->currentLayer() : nullptr;
     return layer ? layer->rules() : nullptr;
@@ -67,6 +71,7 @@ const Data_LayerRules *resultsPartsRules()
 
 const Data_Storm_IDFRecord *resultsPartsRecord()
 {
+    CALL_TRACE_GUARD();
     Data_Project *project = ProgramManager::activeProject();
     Data_StormManager *storms = project ? project->stormManager() : nullptr;
     return storms ? storms->minorSystemEvent_UncontrolledFlows_IdfRecord() : nullptr;

@@ -2,9 +2,7 @@
 
 #include "ComponentUpdateTracker.h"
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -23,8 +21,8 @@ class Data_Storm_IDFRecord;
 // update and no command reported any of them since; its conduits keep their results and its
 // components their issues. The walk is listed again only for the other parts, each on its own, and
 // their conduits go into the slots they held when every part pushed as it did then; otherwise the
-// whole scenario is walked. Anything outside the components (catalogs, rainfall, options) clears
-// the history, and with it what is kept here.
+// whole scenario is walked. Anything outside the components (catalogs, rainfall, options, units)
+// clears the history, and with it what is kept here.
 class ResultsManagerParts
 {
 public:
