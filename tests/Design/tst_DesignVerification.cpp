@@ -31,6 +31,7 @@
 #include <QtTest>
 
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -279,11 +280,9 @@ private Q_SLOTS:
                  output.constData());
     }
 
-    // A generated network of several trees with laterals, locked inverts and tops, catchments and
-    // labels, and control devices with their storage groups when conduitsPerStorageGroup is set.
-    // random then serves the edits.
-    static Data_Catalog_Conduit_Pipe *generate(DesignFixture &f, int conduits, int conduitsPerStorageGroup,
-                                               quint32 seed, int outlets, QRandomGenerator &random)
+    // The default rainfall records and the default metric pipe and manhole catalogs, in the project.
+    static std::pair<Data_Catalog_Conduit_Pipe *, Data_Catalog_Node_ManholeAndCatchbasin *>
+    addDefaultDesignData(DesignFixture &f)
     {
         f.project->stormManager()->setDefaultIDFRecords();
         Data_Catalog_Conduit_Pipe *pipes = DefaultCatalogs::Metric::getDefaultCatalog_StormSewer();
@@ -291,6 +290,16 @@ private Q_SLOTS:
             DefaultCatalogs::Metric::getDefaultCatalog_Manhole_Circular();
         f.project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
         f.project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(manholes);
+        return {pipes, manholes};
+    }
+
+    // A generated network of several trees with laterals, locked inverts and tops, catchments and
+    // labels, and control devices with their storage groups when conduitsPerStorageGroup is set.
+    // random then serves the edits.
+    static Data_Catalog_Conduit_Pipe *generate(DesignFixture &f, int conduits, int conduitsPerStorageGroup,
+                                               quint32 seed, int outlets, QRandomGenerator &random)
+    {
+        const auto [pipes, manholes] = addDefaultDesignData(f);
 
         NetworkGenerator::Options options;
         options.conduits = conduits;
@@ -488,12 +497,7 @@ private Q_SLOTS:
         QFETCH(QString, edit);
         QFETCH(QString, line);
         DesignFixture f;
-        f.project->stormManager()->setDefaultIDFRecords();
-        Data_Catalog_Conduit_Pipe *pipes = DefaultCatalogs::Metric::getDefaultCatalog_StormSewer();
-        Data_Catalog_Node_ManholeAndCatchbasin *manholes =
-            DefaultCatalogs::Metric::getDefaultCatalog_Manhole_Circular();
-        f.project->catalogManager()->m_ListCatalogs_Conduit_Pipe.append(pipes);
-        f.project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(manholes);
+        const auto [pipes, manholes] = addDefaultDesignData(f);
         const auto node = [&](const char *name, QPointF position, double top) {
             Data_Component_Node *made = f.net->node(QString::fromLatin1(name), position);
             made->setTop(top);
