@@ -4,6 +4,7 @@
 #include "Maybe.h"
 #include "SewerPath.h"
 
+#include <QHash>
 #include <QList>
 #include <QtGlobal>
 
@@ -12,6 +13,7 @@
 class Data_Component;
 class Data_Component_Catchment;
 class Data_Component_Conduit;
+class Data_Component_ControlDevice;
 class Data_Component_FlowGage;
 class Data_Component_FlowInput;
 class Data_Component_Link;
@@ -167,8 +169,21 @@ QList<ComponentPath> getAllPathsFromComponentBasedOnCondition_NEW(const Data_Sce
 
 // ---- Storage groups ---------------------------------------------------------------------------
 
+// What one control device's group reads upstream of it: its storage units and the devices that
+// discharge into it, each in the order first met.
+struct StorageGroupRead
+{
+    QList<Data_Component *> units;
+    QList<Data_Component_ControlDevice *> inflows;
+};
+using StorageGroupReads = QHash<const Data_Component_ControlDevice *, StorageGroupRead>;
+
 // The storage groups the scenario's control devices form, each after the groups that discharge
-// into it. The groups are new; the caller owns and deletes them.
-QList<Result_StorageGroup *> getStorageGroups(const Data_Scenario *scenario);
+// into it. The groups are new; the caller owns and deletes them. A device found in keptReads takes
+// its read from there (the caller knows nothing upstream of it changed since); every device's read
+// is left in reads.
+QList<Result_StorageGroup *> getStorageGroups(const Data_Scenario *scenario,
+                                              const StorageGroupReads *keptReads = nullptr,
+                                              StorageGroupReads *reads = nullptr);
 
 } // namespace DataWalker

@@ -113,7 +113,9 @@ void storageGroupsReadUpstream(const Data_Scenario *scenario, Data_Component_Con
 
 } // namespace
 
-QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *scenario)
+QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *scenario,
+                                                          const StorageGroupReads *keptReads,
+                                                          StorageGroupReads *reads)
 {
     CALL_TRACE_GUARD();
     QList<Result_StorageGroup *> groups;
@@ -125,13 +127,22 @@ QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *s
     QHash<const Data_Component *, qsizetype> firstGroupOfUnit;
 
     for (Data_Component_ControlDevice *device : scenario->listControlDevices()) {
-        StorageGroupsDistinctList<Data_Component> units;
-        StorageGroupsDistinctList<Data_Component_ControlDevice> inflows;
-        storageGroupsReadUpstream(scenario, device, units, inflows);
+        StorageGroupRead read;
+        const auto keptRead = keptReads ? keptReads->constFind(device) : StorageGroupReads::const_iterator();
+        if (keptReads && keptRead != keptReads->constEnd()) {
+            read = keptRead.value();
+        } else {
+            StorageGroupsDistinctList<Data_Component> units;
+            StorageGroupsDistinctList<Data_Component_ControlDevice> inflows;
+            storageGroupsReadUpstream(scenario, device, units, inflows);
+            read = {std::move(units.list), std::move(inflows.list)};
+        }
+        if (reads)
+            reads->insert(device, read);
 
         // The first group in the list that holds any of the units.
         qsizetype groupIndex = -1;
-        for (Data_Component *unit : units.list) {
+        for (Data_Component *unit : read.units) {
             const auto holder = firstGroupOfUnit.constFind(unit);
             if (holder != firstGroupOfUnit.constEnd() && (groupIndex < 0 || holder.value() < groupIndex))
                 groupIndex = holder.value();
@@ -149,13 +160,13 @@ QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *s
         groupOfOutflow.insert(device, group);
         QSet<const Data_Component_ControlDevice *> groupInflows(group->m_ListInflowControls.begin(),
                                                                 group->m_ListInflowControls.end());
-        for (Data_Component_ControlDevice *inflow : inflows.list)
+        for (Data_Component_ControlDevice *inflow : read.inflows)
             if (!groupInflows.contains(inflow)) {
                 groupInflows.insert(inflow);
                 group->m_ListInflowControls.append(inflow);
             }
         QSet<const Data_Component *> &groupUnits = unitsOf[group];
-        for (Data_Component *unit : units.list)
+        for (Data_Component *unit : read.units)
             if (!groupUnits.contains(unit)) {
                 groupUnits.insert(unit);
                 group->m_ListNodesConduitsAndStorageAreas.append(unit);

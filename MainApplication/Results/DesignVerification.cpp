@@ -334,11 +334,13 @@ void DesignVerification::verifyDesign(Data_Scenario *scenario, const State &befo
     {
         // The side run's commands touch no history; the kept state is put back after it.
         CommandManager::setCommandsOnTheSide(true);
+        const std::shared_ptr<ResultsManager::StoredStorage> storage = ResultsManager::takeStoredStorage();
         restoreDesignState(before);
         AutomatedDesignCalculations::reset();
         AutomatedDesignCalculations::updateDesign();
         const State full = designState(scenario);
         restoreDesignState(kept);
+        ResultsManager::restoreStoredStorage(storage);
         CommandManager::setCommandsOnTheSide(false);
         s_DesignVerificationRunning = false;
         abortOnDifference("design", kept, full);

@@ -108,6 +108,13 @@ double Result_ScenarioRationalStorageAndPeakFlows::peakDischargeFromControlDevic
     return group->result_DischargeFromOutflowControl(device, event, &found);
 }
 
+const Result_StorageGroup *Result_ScenarioRationalStorageAndPeakFlows::groupOfOutflowControl(
+    const Data_Component_ControlDevice *device) const
+{
+    CALL_TRACE_GUARD();
+    return m_GroupOfOutflowControl.value(device, nullptr);
+}
+
 QList<double> Result_ScenarioRationalStorageAndPeakFlows::listTotalStorageProvided() const
 {
     CALL_TRACE_GUARD();

@@ -32,6 +32,8 @@ public:
     // The discharge at the event's high water level of the first group the device leaves; 0 when it
     // leaves none.
     double peakDischargeFromControlDevice(int event, const Data_Component_ControlDevice *device) const;
+    // The first group the device leaves, or null.
+    const Result_StorageGroup *groupOfOutflowControl(const Data_Component_ControlDevice *device) const;
     // One entry per storm event of the open project, summed over the groups.
     QList<double> listTotalStorageProvided() const;
     QList<double> listTotalStorageRequired() const;

@@ -56,6 +56,23 @@ QList<Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerScenarioResu
 QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerScenarioIndex;
 // Scenarios whose storage and peak flows are recomputed when next asked for.
 QHash<const Data_Scenario *, Data_Scenario *> s_ResultsManagerStaleScenarios;
+// The storage results the last update made that are stored still, and what they were worked out
+// with besides the components: the next update after an edit keeps the groups of standing parts.
+QSet<const Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerUpdatedStorage;
+struct ResultsManagerStorageInputs
+{
+    QList<const void *> records;
+    quint16 method = 0;
+    qint32 timeOfConcentration = 0;
+    qint32 increment = 0;
+    bool highestTimeOfConcentration = false;
+    qint64 units = -1;
+
+    bool operator==(const ResultsManagerStorageInputs &) const = default;
+};
+ResultsManagerStorageInputs s_ResultsManagerStorageInputsUsed;
+// Per scenario, what each device's group read upstream at the last calculation of its results.
+QHash<const Data_Scenario *, DataWalker::StorageGroupReads> s_ResultsManagerStorageReads;
 // The scenario whose pipes the design is sizing, and the layout of its storage groups, found at
 // its first recomputation within the design's reads and kept while the drawing stays the same.
 Data_Scenario *s_ResultsManagerDesignScenario = nullptr;
@@ -214,6 +231,7 @@ void resultsManagerDeleteAll()
     qDeleteAll(s_ResultsManagerScenarioResults);
     s_ResultsManagerScenarioResults.clear();
     s_ResultsManagerScenarioIndex.clear();
+    s_ResultsManagerUpdatedStorage.clear();
     s_ResultsManagerStaleScenarios.clear();
     s_ResultsManagerDesignResult = nullptr;
     resultsManagerConduitLookup() = ResultsManagerConduitLookup();
@@ -694,32 +712,9 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
     result->m_VelocityActual = velocityActual;
 }
 
-void resultsManagerUpdate(bool afterEdit)
-{
-    if (resultsManagerUpdateObserver())
-        resultsManagerUpdateObserver()();
-    // While errors are pending the last results stand; nothing raises the flag yet.
-    if (IssueManager::checkForErrors() != 0) {
-        IssueManager::updateAllIssues();
-        return;
-    }
-    ResultsManagerParts::beginUpdate(afterEdit);
-    s_ResultsManagerLastResults = std::exchange(s_ResultsManagerConduitResults, {});
-    s_ResultsManagerLastIndex = std::exchange(s_ResultsManagerConduitIndex, {});
-    resultsManagerDeleteAll();
-    resultsManagerTrimCoefficientTables();
-    ResultsManager::calculate_RationalStorageAndPeakFlows();
-    if (Data_Project *project = ProgramManager::activeProject())
-        for (Data_Scenario *scenario : project->scenarioManager()->listScenarios())
-            ResultsManager::calculate_RationalDesignSheetFlows(scenario);
-    qDeleteAll(s_ResultsManagerLastResults);
-    s_ResultsManagerLastResults.clear();
-    s_ResultsManagerLastIndex.clear();
-    IssueManager::updateAllIssues();
-    ResultsManagerParts::endUpdate();
-    if (DesignVerification::isEnabled() && !DesignVerification::isVerifying())
-        DesignVerification::verifyResults();
-}
+void resultsManagerUpdate(bool afterEdit);
+ResultsManagerParts::ScenarioPlan resultsManagerPlanScenario(Data_Scenario *scenario);
+void resultsManagerDesignSheetFlows(Data_Scenario *scenario, const ResultsManagerParts::ScenarioPlan &plan);
 
 } // namespace
 
@@ -739,6 +734,7 @@ void ResultsManager::reset()
 {
     CALL_TRACE_GUARD();
     resultsManagerDeleteAll();
+    s_ResultsManagerStorageReads.clear();
     ResultsManagerParts::forget();
     resultsManagerForgetDesignLayout();
     s_ResultsManagerDesignScenario = nullptr;
@@ -812,10 +808,23 @@ double ResultsManager::getResult_Rational_UnmitigatedPeakFlowToFlowGage(const Da
 void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
 {
     CALL_TRACE_GUARD();
-    const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
-    const ResultsManagerParts::ScenarioPlan plan = ResultsManagerParts::planScenario(
+    resultsManagerDesignSheetFlows(scenario, resultsManagerPlanScenario(scenario));
+}
+
+namespace {
+
+ResultsManagerParts::ScenarioPlan resultsManagerPlanScenario(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    return ResultsManagerParts::planScenario(
         scenario, s_ResultsManagerConduits.size(),
         [](const Data_Component_Conduit *conduit) { return s_ResultsManagerLastIndex.value(conduit, -1); });
+}
+
+void resultsManagerDesignSheetFlows(Data_Scenario *scenario, const ResultsManagerParts::ScenarioPlan &plan)
+{
+    CALL_TRACE_GUARD();
+    const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
     const QList<Data_Component_Conduit *> &walk = plan.walk;
     // Sized once for the whole walk rather than grown conduit by conduit.
     s_ResultsManagerConduits.reserve(s_ResultsManagerConduits.size() + walk.size());
@@ -840,10 +849,12 @@ void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
         }
         result = new Result_Rational_Conduit(conduit);
         s_ResultsManagerConduitResults.append(result);
-        calculate_RationalConduitResults(scenario, record, &s_ResultsManagerConduits,
-                                         &s_ResultsManagerConduitResults, conduit, result);
+        ResultsManager::calculate_RationalConduitResults(scenario, record, &s_ResultsManagerConduits,
+                                                         &s_ResultsManagerConduitResults, conduit, result);
     }
 }
+
+} // namespace
 
 void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
                                                       const Data_Storm_IDFRecord *record,
@@ -1422,6 +1433,7 @@ resultsManagerStoreScenarioResult(Result_ScenarioRationalStorageAndPeakFlows *re
     Result_ScenarioRationalStorageAndPeakFlows *previous = stored.value();
     s_ResultsManagerScenarioResults[s_ResultsManagerScenarioResults.indexOf(previous)] = result;
     stored.value() = result;
+    s_ResultsManagerUpdatedStorage.remove(previous);
     return previous;
 }
 
@@ -1511,32 +1523,56 @@ bool resultsManagerUpdateDesignResultInPlace(const Data_Scenario *scenario, QLis
     return true;
 }
 
-// For the design, only what its pipe sizing reads: the groups' levels for the controlled-flows
-// event, each worked out exactly as in the full calculation (an event reads no other event's
-// values), on the layout of groups given; no totals.
-void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
-                                                const QList<Data_Scenario *> &scenarios,
-                                                const QList<Result_StorageGroup *> *designLayout = nullptr)
+// One storage calculation's storm events and options, shared by the scenarios it works out. For the
+// design, only what its pipe sizing reads: the groups' levels for the controlled-flows event, each
+// worked out exactly as in the full calculation (an event reads no other event's values), on the
+// layout of groups given; no totals.
+struct ResultsManagerStorageRun
 {
+    QList<ResultsManagerStormEvent> events;
+    int n = 0;
+    bool design = false;
+    qint64 designEvent = -1;
+    bool chicago = false;
+    int increment = 1;
+
+    bool isWorkedOut(int e) const
+    {
+        return !design || e == designEvent;
+    }
+};
+
+// What an update after an edit may keep of a scenario's last storage results: the groups of
+// devices whose parts stand.
+struct ResultsManagerStorageKeep
+{
+    const Result_ScenarioRationalStorageAndPeakFlows *previous = nullptr;
+    const QSet<const Data_Component_ControlDevice *> *standingDevices = nullptr;
+};
+
+ResultsManagerStorageRun resultsManagerBeginStorage(Data_Project *project, bool design)
+{
+    ResultsManagerStorageRun run;
     Data_StormManager *storms = project->stormManager();
     const QList<Data_Storm_IDFRecord *> records = storms->listRecords_IDF();
     const int n = int(records.size());
-    const bool design = designLayout != nullptr;
-    const qint64 designEvent = design ? storms->minorSystemEvent_ControlledFlows_IdfIndex() : -1;
-    const auto isWorkedOut = [design, designEvent](int e) { return !design || e == designEvent; };
+    run.n = n;
+    run.design = design;
+    run.designEvent = design ? storms->minorSystemEvent_ControlledFlows_IdfIndex() : -1;
     const quint16 method = Data_ProjectOptions::requiredSWMStorage_CalculationMethod();
-    const bool chicago = method == 2;
+    run.chicago = method == 2;
     // Checked once here rather than at every trial level.
-    const int increment = method == 0 || method == 1
-                              ? int(resultsManagerIncrementOfAtLeastOneMinute(
-                                    Data_ProjectOptions::requiredSWMStorage_StormDurationIncrement()))
-                              : 1;
+    run.increment = method == 0 || method == 1
+                        ? int(resultsManagerIncrementOfAtLeastOneMinute(
+                              Data_ProjectOptions::requiredSWMStorage_StormDurationIncrement()))
+                        : 1;
 
     // Per event: hyetographs and intensity tables serve every scenario and group.
-    QList<ResultsManagerStormEvent> events(n);
+    QList<ResultsManagerStormEvent> &events = run.events;
+    events.resize(n);
     for (int e = 0; e < n; ++e) {
         events[e].record = records.at(e);
-        if (!events[e].record || !isWorkedOut(e))
+        if (!events[e].record || !run.isWorkedOut(e))
             continue;
         events[e].coefficients = resultsManagerCoefficientTable(events[e].record);
         if (design) {
@@ -1551,181 +1587,276 @@ void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
         } else {
             events[e].intensities = QSharedPointer<ResultsManagerIntensityTable>::create(events[e].record);
         }
-        if (chicago)
+        if (run.chicago)
             events[e].hyetograph = resultsManagerChicagoHyetograph(storms, events[e].record);
     }
-
     if (!design)
         s_ResultsManagerCatchmentFlows.begin(events);
-    for (Data_Scenario *scenario : scenarios) {
-        if (design && resultsManagerUpdateDesignResultInPlace(scenario, events, designEvent, increment))
+    return run;
+}
+
+// The groups of the new result that take their values from the last update's: a group of standing
+// devices with the same members as the group its first device left then, and whose feeding groups
+// stand before it as they stood then (a group after it in the order has no level yet for the event
+// it reads, then as now) and are kept themselves.
+QList<const Result_StorageGroup *>
+resultsManagerKeptGroups(const Result_ScenarioRationalStorageAndPeakFlows *result,
+                         const ResultsManagerStorageKeep &keep)
+{
+    CALL_TRACE_GUARD();
+    const QList<Result_StorageGroup *> groups = result->listStorageGroups();
+    QList<const Result_StorageGroup *> keptFrom(groups.size(), nullptr);
+    if (!keep.previous || !keep.standingDevices || keep.standingDevices->isEmpty())
+        return keptFrom;
+    QHash<const Result_StorageGroup *, qsizetype> index;
+    QHash<const Result_StorageGroup *, qsizetype> previousIndex;
+    for (qsizetype g = 0; g < groups.size(); ++g)
+        index.insert(groups.at(g), g);
+    const QList<Result_StorageGroup *> previousGroups = keep.previous->listStorageGroups();
+    for (qsizetype g = 0; g < previousGroups.size(); ++g)
+        previousIndex.insert(previousGroups.at(g), g);
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const Result_StorageGroup *group = groups.at(g);
+        if (group->m_ListOutflowControls.isEmpty())
             continue;
-        auto *result = design ? new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, *designLayout)
-                              : new Result_ScenarioRationalStorageAndPeakFlows(scenario, n);
-        const std::unique_ptr<Result_ScenarioRationalStorageAndPeakFlows> previous(
-            resultsManagerStoreScenarioResult(result));
-        const QList<Result_StorageGroup *> groups = result->listStorageGroups();
-        // The design's last result serves for the groups whose inputs are as they were then: those
-        // not resized and not fed by a group worked out again before them (a group after them in
-        // the order has no level yet for the event they read).
-        const bool keeping = design && previous && previous.get() == s_ResultsManagerDesignResult;
+        const Data_Component_ControlDevice *first = group->m_ListOutflowControls.first();
+        const Result_StorageGroup *before = keep.previous->groupOfOutflowControl(first);
+        if (!keep.standingDevices->contains(first) || !before ||
+            before->m_ListOutflowControls != group->m_ListOutflowControls ||
+            before->m_ListInflowControls != group->m_ListInflowControls ||
+            before->m_ListNodesConduitsAndStorageAreas != group->m_ListNodesConduitsAndStorageAreas ||
+            before->m_ListCatchments != group->m_ListCatchments ||
+            before->m_ListConstantFlowInputs != group->m_ListConstantFlowInputs)
+            continue;
+        const qsizetype beforeAt = previousIndex.value(before, -1);
+        bool same = beforeAt >= 0;
+        for (const Data_Component_ControlDevice *inflow : group->m_ListInflowControls) {
+            const qsizetype feeding = index.value(result->groupOfOutflowControl(inflow), -1);
+            const qsizetype feedingBefore =
+                previousIndex.value(keep.previous->groupOfOutflowControl(inflow), -1);
+            if ((feeding < 0) != (feedingBefore < 0))
+                same = false;
+            else if (feeding >= 0 && (feeding < g) != (feedingBefore < beforeAt))
+                same = false;
+            else if (feeding >= 0 && feeding == g && feedingBefore != beforeAt)
+                same = false;
+            else if (feeding >= 0 && feeding < g && !keptFrom.at(feeding))
+                same = false;
+        }
+        if (same)
+            keptFrom[g] = before;
+    }
+    return keptFrom;
+}
+
+// One scenario's storage results, stored in place of its last ones.
+void resultsManagerScenarioStorage(ResultsManagerStorageRun &run, Data_Scenario *scenario,
+                                   const QList<Result_StorageGroup *> *designLayout,
+                                   const ResultsManagerStorageKeep &keep = {})
+{
+    QList<ResultsManagerStormEvent> &events = run.events;
+    const int n = run.n;
+    const bool design = run.design;
+    const qint64 designEvent = run.designEvent;
+    const int increment = run.increment;
+    const auto isWorkedOut = [&run](int e) { return run.isWorkedOut(e); };
+    if (design && resultsManagerUpdateDesignResultInPlace(scenario, events, designEvent, increment))
+        return;
+    Result_ScenarioRationalStorageAndPeakFlows *result = nullptr;
+    if (design) {
+        result = new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, *designLayout);
+    } else {
+        // The reads of standing devices are as they were.
+        DataWalker::StorageGroupReads kept;
+        const auto before = s_ResultsManagerStorageReads.constFind(scenario);
+        if (keep.standingDevices && before != s_ResultsManagerStorageReads.constEnd())
+            for (auto read = before->constBegin(); read != before->constEnd(); ++read)
+                if (keep.standingDevices->contains(read.key()))
+                    kept.insert(read.key(), read.value());
+        DataWalker::StorageGroupReads reads;
+        const QList<Result_StorageGroup *> layout = DataWalker::getStorageGroups(scenario, &kept, &reads);
+        result = new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, layout);
+        qDeleteAll(layout);
+        s_ResultsManagerStorageReads.insert(scenario, std::move(reads));
+    }
+    const std::unique_ptr<Result_ScenarioRationalStorageAndPeakFlows> previous(
+        resultsManagerStoreScenarioResult(result));
+    const QList<Result_StorageGroup *> groups = result->listStorageGroups();
+    // Groups whose values are taken from an earlier result. The design's last result serves for
+    // the groups whose inputs are as they were then: those not resized and not fed by a group
+    // worked out again before them (a group after them in the order has no level yet for the event
+    // they read). An update after an edit keeps the groups of standing parts.
+    QList<const Result_StorageGroup *> keptFrom(groups.size(), nullptr);
+    if (design && previous && previous.get() == s_ResultsManagerDesignResult) {
+        const QList<Result_StorageGroup *> previousGroups = previous->listStorageGroups();
         QList<bool> workedOutAgain(groups.size(), true);
-        if (keeping)
-            for (qsizetype g = 0; g < groups.size(); ++g) {
-                bool again = s_ResultsManagerDesignGroupsResized.value(g, true);
-                for (const Data_Component_ControlDevice *inflow : groups.at(g)->m_ListInflowControls) {
-                    const qsizetype feeding = s_ResultsManagerDesignGroupOfOutflow.value(inflow, -1);
-                    again = again || (feeding >= 0 && feeding < g && workedOutAgain.at(feeding));
-                }
-                workedOutAgain[g] = again;
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            bool again = s_ResultsManagerDesignGroupsResized.value(g, true);
+            for (const Data_Component_ControlDevice *inflow : groups.at(g)->m_ListInflowControls) {
+                const qsizetype feeding = s_ResultsManagerDesignGroupOfOutflow.value(inflow, -1);
+                again = again || (feeding >= 0 && feeding < g && workedOutAgain.at(feeding));
             }
-        const QList<Result_StorageGroup *> previousGroups =
-            keeping ? previous->listStorageGroups() : QList<Result_StorageGroup *>();
-        if (previous.get() == s_ResultsManagerDesignResult)
-            s_ResultsManagerDesignResult = nullptr;
-        if (design) {
-            s_ResultsManagerDesignResult = result;
-            s_ResultsManagerDesignResultEvent = designEvent;
-            s_ResultsManagerDesignResultEventCount = n;
-            resultsManagerClearDesignGroupsResized();
+            workedOutAgain[g] = again;
+            if (!again)
+                keptFrom[g] = previousGroups.at(g);
         }
+    } else if (!design) {
+        keptFrom = resultsManagerKeptGroups(result, keep);
+        const qsizetype kept = keptFrom.size() - keptFrom.count(nullptr);
+        ResultsManagerParts::countStorageGroups(kept, keptFrom.size() - kept);
+    }
+    if (previous.get() == s_ResultsManagerDesignResult)
+        s_ResultsManagerDesignResult = nullptr;
+    if (design) {
+        s_ResultsManagerDesignResult = result;
+        s_ResultsManagerDesignResultEvent = designEvent;
+        s_ResultsManagerDesignResultEventCount = n;
+        resultsManagerClearDesignGroupsResized();
+    }
 
-        // The design works out one event, whose catchment values it keeps from its first result on.
-        const bool keptCatchments = design && s_ResultsManagerDesignEvent.catchmentsKnown &&
-                                    designEvent >= 0 && designEvent < n &&
-                                    events.at(designEvent).record == s_ResultsManagerDesignEvent.record;
-        QList<const Data_Component_Catchment *> groupCatchments;
-        QList<const Data_Component_FlowInput *> groupFlowInputs;
-        for (const Result_StorageGroup *group : keptCatchments ? QList<Result_StorageGroup *>() : groups) {
-            for (const Data_Component_Catchment *catchment : group->m_ListCatchments)
-                groupCatchments.append(catchment);
-            for (const Data_Component_FlowInput *flowInput : group->m_ListConstantFlowInputs)
-                groupFlowInputs.append(flowInput);
-        }
-        // Only for the scenario's other catchments and flow inputs, which the design does not read.
-        const QSet<const Data_Component_Catchment *> groupCatchmentSet =
-            design ? QSet<const Data_Component_Catchment *>()
-                   : QSet<const Data_Component_Catchment *>(groupCatchments.cbegin(), groupCatchments.cend());
-        const QSet<const Data_Component_FlowInput *> groupFlowInputSet =
-            design ? QSet<const Data_Component_FlowInput *>()
-                   : QSet<const Data_Component_FlowInput *>(groupFlowInputs.cbegin(), groupFlowInputs.cend());
-        // One pass over the components finds both kinds, in the order of their own lists.
-        QList<const Data_Component_Catchment *> uncontrolledCatchments;
-        QList<const Data_Component_FlowInput *> uncontrolledFlowInputs;
-        for (Data_Component *component : design ? QList<Data_Component *>() : scenario->listComponents()) {
-            if (component->isCatchment()) {
-                const Data_Component_Catchment *catchment = component->toCatchment();
-                if (!groupCatchmentSet.contains(catchment))
-                    uncontrolledCatchments.append(catchment);
-            } else if (component->isFlowInput()) {
-                const Data_Component_FlowInput *flowInput = component->toFlowInput();
-                if (!groupFlowInputSet.contains(flowInput))
-                    uncontrolledFlowInputs.append(flowInput);
-            }
-        }
-
-        // One pass over the catchments serves every event, so that each is read from memory once;
-        // each event's totals still add up in the order of the catchments.
-        QList<double> &all = result->m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs;
-        QList<double> &uncontrolled = result->m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs;
-        for (const Data_Component_Catchment *catchment : std::as_const(uncontrolledCatchments)) {
-            const double *kept = design ? nullptr : s_ResultsManagerCatchmentFlows.next(catchment, events);
-            for (int e = 0; e < n; ++e) {
-                const double q = kept ? kept[2 * e + 1] : events.at(e).peakFlow(catchment);
-                all[e] += q;
-                uncontrolled[e] += q;
-            }
-        }
-        for (ResultsManagerStormEvent &event : events) {
-            event.groupCatchmentFlows.clear();
-            event.groupCatchmentFlows.reserve(groupCatchments.size());
-            event.groupCatchmentCoefficients.clear();
-            event.groupCatchmentCoefficients.reserve(event.record ? groupCatchments.size() : 0);
-        }
-        if (keptCatchments) {
-            ResultsManagerStormEvent &event = events[designEvent];
-            event.groupCatchmentFlows = s_ResultsManagerDesignEvent.groupCatchmentFlows;
-            event.groupCatchmentCoefficients = s_ResultsManagerDesignEvent.groupCatchmentCoefficients;
-            for (const double q : std::as_const(event.groupCatchmentFlows))
-                all[designEvent] += q;
-        }
-        for (const Data_Component_Catchment *catchment : std::as_const(groupCatchments)) {
-            const double *kept = design ? nullptr : s_ResultsManagerCatchmentFlows.next(catchment, events);
-            for (int e = 0; e < n; ++e) {
-                if (!isWorkedOut(e))
-                    continue;
-                ResultsManagerStormEvent &event = events[e];
-                if (event.record && kept) {
-                    event.groupCatchmentCoefficients.append(kept[2 * e]);
-                    event.groupCatchmentFlows.append(kept[2 * e + 1]);
-                } else if (event.record) {
-                    const double c = event.adjustedCoefficient(catchment);
-                    event.groupCatchmentCoefficients.append(c);
-                    event.groupCatchmentFlows.append(Rational::peakFlow(
-                        c, Rational::intensity(*event.record, catchment->timeOfConcentration()),
-                        catchment->area()));
-                } else {
-                    event.groupCatchmentFlows.append(0.0);
-                }
-                all[e] += event.groupCatchmentFlows.last();
-            }
-        }
-        if (design && !keptCatchments && designEvent >= 0 && designEvent < n &&
-            events.at(designEvent).record &&
-            events.at(designEvent).record == s_ResultsManagerDesignEvent.record) {
-            s_ResultsManagerDesignEvent.catchmentsKnown = true;
-            s_ResultsManagerDesignEvent.groupCatchmentFlows = events.at(designEvent).groupCatchmentFlows;
-            s_ResultsManagerDesignEvent.groupCatchmentCoefficients =
-                events.at(designEvent).groupCatchmentCoefficients;
-        }
-        for (const Data_Component_FlowInput *flowInput : std::as_const(uncontrolledFlowInputs)) {
-            const double q = flowInput->flow();
-            for (int e = 0; e < n; ++e) {
-                all[e] += q;
-                uncontrolled[e] += q;
-            }
-        }
-        if (!design)
-            for (const Data_Component_FlowInput *flowInput : std::as_const(groupFlowInputs)) {
-                const double q = flowInput->flow();
-                for (int e = 0; e < n; ++e)
-                    all[e] += q;
-            }
-
-        if (!result->hasMitigatedFlows())
-            continue;
-        // The storage of a group at a level is the same for every event.
-        QList<QHash<double, double>> volumes(design ? 0 : groups.size());
-        if (design && s_ResultsManagerDesignVolumes.size() != groups.size())
-            s_ResultsManagerDesignVolumes = QList<ResultsManagerDesignGroupVolumes>(groups.size());
-        if (keptCatchments && s_ResultsManagerDesignEvent.groupInflows.size() != groups.size())
-            s_ResultsManagerDesignEvent.groupInflows =
-                QList<ResultsManagerDesignEvent::GroupInflow>(groups.size());
-        // Each group's lists take one entry per event, kept, worked out or skipped.
-        for (Result_StorageGroup *group : groups) {
-            group->m_ListUnmitigatedInflows.reserve(n);
-            group->m_ListHighWaterLevels.reserve(n);
-            group->m_ListControlledDischarges.reserve(n);
-            group->m_ListStorageRequired.reserve(n);
-            group->m_ListStorageProvided.reserve(n);
-            group->m_ListCriticalStormDurations.reserve(n);
-        }
-        for (int e = 0; e < n; ++e) {
-            qsizetype firstCatchmentFlow = 0;
-            for (qsizetype g = 0; g < groups.size(); ++g) {
-                if (!workedOutAgain.at(g))
-                    resultsManagerKeepGroupEvent(previousGroups.at(g), groups.at(g), e);
-                else if (isWorkedOut(e))
-                    resultsManagerCalculateGroupEvent(
-                        result, groups.at(g), e, events[e], firstCatchmentFlow,
-                        design ? nullptr : &volumes[g], design ? &s_ResultsManagerDesignVolumes[g] : nullptr,
-                        keptCatchments ? &s_ResultsManagerDesignEvent.groupInflows[g] : nullptr, increment);
-                else
-                    resultsManagerSkipGroupEvent(groups.at(g));
-                firstCatchmentFlow += groups.at(g)->m_ListCatchments.size();
-            }
+    // The design works out one event, whose catchment values it keeps from its first result on.
+    const bool keptCatchments = design && s_ResultsManagerDesignEvent.catchmentsKnown && designEvent >= 0 &&
+                                designEvent < n &&
+                                events.at(designEvent).record == s_ResultsManagerDesignEvent.record;
+    QList<const Data_Component_Catchment *> groupCatchments;
+    QList<const Data_Component_FlowInput *> groupFlowInputs;
+    for (const Result_StorageGroup *group : keptCatchments ? QList<Result_StorageGroup *>() : groups) {
+        for (const Data_Component_Catchment *catchment : group->m_ListCatchments)
+            groupCatchments.append(catchment);
+        for (const Data_Component_FlowInput *flowInput : group->m_ListConstantFlowInputs)
+            groupFlowInputs.append(flowInput);
+    }
+    // Only for the scenario's other catchments and flow inputs, which the design does not read.
+    const QSet<const Data_Component_Catchment *> groupCatchmentSet =
+        design ? QSet<const Data_Component_Catchment *>()
+               : QSet<const Data_Component_Catchment *>(groupCatchments.cbegin(), groupCatchments.cend());
+    const QSet<const Data_Component_FlowInput *> groupFlowInputSet =
+        design ? QSet<const Data_Component_FlowInput *>()
+               : QSet<const Data_Component_FlowInput *>(groupFlowInputs.cbegin(), groupFlowInputs.cend());
+    // One pass over the components finds both kinds, in the order of their own lists.
+    QList<const Data_Component_Catchment *> uncontrolledCatchments;
+    QList<const Data_Component_FlowInput *> uncontrolledFlowInputs;
+    for (Data_Component *component : design ? QList<Data_Component *>() : scenario->listComponents()) {
+        if (component->isCatchment()) {
+            const Data_Component_Catchment *catchment = component->toCatchment();
+            if (!groupCatchmentSet.contains(catchment))
+                uncontrolledCatchments.append(catchment);
+        } else if (component->isFlowInput()) {
+            const Data_Component_FlowInput *flowInput = component->toFlowInput();
+            if (!groupFlowInputSet.contains(flowInput))
+                uncontrolledFlowInputs.append(flowInput);
         }
     }
+
+    // One pass over the catchments serves every event, so that each is read from memory once;
+    // each event's totals still add up in the order of the catchments.
+    QList<double> &all = result->m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs;
+    QList<double> &uncontrolled = result->m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs;
+    for (const Data_Component_Catchment *catchment : std::as_const(uncontrolledCatchments)) {
+        const double *kept = design ? nullptr : s_ResultsManagerCatchmentFlows.next(catchment, events);
+        for (int e = 0; e < n; ++e) {
+            const double q = kept ? kept[2 * e + 1] : events.at(e).peakFlow(catchment);
+            all[e] += q;
+            uncontrolled[e] += q;
+        }
+    }
+    for (ResultsManagerStormEvent &event : events) {
+        event.groupCatchmentFlows.clear();
+        event.groupCatchmentFlows.reserve(groupCatchments.size());
+        event.groupCatchmentCoefficients.clear();
+        event.groupCatchmentCoefficients.reserve(event.record ? groupCatchments.size() : 0);
+    }
+    if (keptCatchments) {
+        ResultsManagerStormEvent &event = events[designEvent];
+        event.groupCatchmentFlows = s_ResultsManagerDesignEvent.groupCatchmentFlows;
+        event.groupCatchmentCoefficients = s_ResultsManagerDesignEvent.groupCatchmentCoefficients;
+        for (const double q : std::as_const(event.groupCatchmentFlows))
+            all[designEvent] += q;
+    }
+    for (const Data_Component_Catchment *catchment : std::as_const(groupCatchments)) {
+        const double *kept = design ? nullptr : s_ResultsManagerCatchmentFlows.next(catchment, events);
+        for (int e = 0; e < n; ++e) {
+            if (!isWorkedOut(e))
+                continue;
+            ResultsManagerStormEvent &event = events[e];
+            if (event.record && kept) {
+                event.groupCatchmentCoefficients.append(kept[2 * e]);
+                event.groupCatchmentFlows.append(kept[2 * e + 1]);
+            } else if (event.record) {
+                const double c = event.adjustedCoefficient(catchment);
+                event.groupCatchmentCoefficients.append(c);
+                event.groupCatchmentFlows.append(Rational::peakFlow(
+                    c, Rational::intensity(*event.record, catchment->timeOfConcentration()),
+                    catchment->area()));
+            } else {
+                event.groupCatchmentFlows.append(0.0);
+            }
+            all[e] += event.groupCatchmentFlows.last();
+        }
+    }
+    if (design && !keptCatchments && designEvent >= 0 && designEvent < n && events.at(designEvent).record &&
+        events.at(designEvent).record == s_ResultsManagerDesignEvent.record) {
+        s_ResultsManagerDesignEvent.catchmentsKnown = true;
+        s_ResultsManagerDesignEvent.groupCatchmentFlows = events.at(designEvent).groupCatchmentFlows;
+        s_ResultsManagerDesignEvent.groupCatchmentCoefficients =
+            events.at(designEvent).groupCatchmentCoefficients;
+    }
+    for (const Data_Component_FlowInput *flowInput : std::as_const(uncontrolledFlowInputs)) {
+        const double q = flowInput->flow();
+        for (int e = 0; e < n; ++e) {
+            all[e] += q;
+            uncontrolled[e] += q;
+        }
+    }
+    if (!design)
+        for (const Data_Component_FlowInput *flowInput : std::as_const(groupFlowInputs)) {
+            const double q = flowInput->flow();
+            for (int e = 0; e < n; ++e)
+                all[e] += q;
+        }
+
+    if (!result->hasMitigatedFlows())
+        return;
+    // The storage of a group at a level is the same for every event.
+    QList<QHash<double, double>> volumes(design ? 0 : groups.size());
+    if (design && s_ResultsManagerDesignVolumes.size() != groups.size())
+        s_ResultsManagerDesignVolumes = QList<ResultsManagerDesignGroupVolumes>(groups.size());
+    if (keptCatchments && s_ResultsManagerDesignEvent.groupInflows.size() != groups.size())
+        s_ResultsManagerDesignEvent.groupInflows =
+            QList<ResultsManagerDesignEvent::GroupInflow>(groups.size());
+    // Each group's lists take one entry per event, kept, worked out or skipped.
+    for (Result_StorageGroup *group : groups) {
+        group->m_ListUnmitigatedInflows.reserve(n);
+        group->m_ListHighWaterLevels.reserve(n);
+        group->m_ListControlledDischarges.reserve(n);
+        group->m_ListStorageRequired.reserve(n);
+        group->m_ListStorageProvided.reserve(n);
+        group->m_ListCriticalStormDurations.reserve(n);
+    }
+    for (int e = 0; e < n; ++e) {
+        qsizetype firstCatchmentFlow = 0;
+        for (qsizetype g = 0; g < groups.size(); ++g) {
+            if (keptFrom.at(g))
+                resultsManagerKeepGroupEvent(keptFrom.at(g), groups.at(g), e);
+            else if (isWorkedOut(e))
+                resultsManagerCalculateGroupEvent(
+                    result, groups.at(g), e, events[e], firstCatchmentFlow, design ? nullptr : &volumes[g],
+                    design ? &s_ResultsManagerDesignVolumes[g] : nullptr,
+                    keptCatchments ? &s_ResultsManagerDesignEvent.groupInflows[g] : nullptr, increment);
+            else
+                resultsManagerSkipGroupEvent(groups.at(g));
+            firstCatchmentFlow += groups.at(g)->m_ListCatchments.size();
+        }
+    }
+}
+
+void resultsManagerCalculateStorageAndPeakFlows(Data_Project *project,
+                                                const QList<Data_Scenario *> &scenarios,
+                                                const QList<Result_StorageGroup *> *designLayout = nullptr)
+{
+    ResultsManagerStorageRun run = resultsManagerBeginStorage(project, designLayout != nullptr);
+    for (Data_Scenario *scenario : scenarios)
+        resultsManagerScenarioStorage(run, scenario, designLayout);
 }
 
 // Which components form each group follows from the drawing alone, which the sizing leaves as it
@@ -1841,12 +1972,53 @@ void ResultsManager::forgetScenario(const Data_Scenario *scenario)
     if (s_ResultsManagerDesignGroupsScenario == scenario)
         resultsManagerForgetDesignLayout();
     s_ResultsManagerStaleScenarios.remove(scenario);
+    s_ResultsManagerStorageReads.remove(scenario);
     if (Result_ScenarioRationalStorageAndPeakFlows *stored = s_ResultsManagerScenarioIndex.take(scenario)) {
         s_ResultsManagerScenarioResults.removeOne(stored);
+        s_ResultsManagerUpdatedStorage.remove(stored);
         if (s_ResultsManagerDesignResult == stored)
             s_ResultsManagerDesignResult = nullptr;
         delete stored;
     }
+}
+
+struct ResultsManager::StoredStorage
+{
+    QList<Result_ScenarioRationalStorageAndPeakFlows *> results;
+    QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> index;
+    QSet<const Result_ScenarioRationalStorageAndPeakFlows *> updated;
+    QHash<const Data_Scenario *, Data_Scenario *> stale;
+    QHash<const Data_Scenario *, DataWalker::StorageGroupReads> reads;
+
+    ~StoredStorage()
+    {
+        qDeleteAll(results);
+    }
+};
+
+std::shared_ptr<ResultsManager::StoredStorage> ResultsManager::takeStoredStorage()
+{
+    CALL_TRACE_GUARD();
+    auto stored = std::make_shared<StoredStorage>();
+    stored->results = std::exchange(s_ResultsManagerScenarioResults, {});
+    stored->index = std::exchange(s_ResultsManagerScenarioIndex, {});
+    stored->updated = std::exchange(s_ResultsManagerUpdatedStorage, {});
+    stored->stale = std::exchange(s_ResultsManagerStaleScenarios, {});
+    stored->reads = std::exchange(s_ResultsManagerStorageReads, {});
+    s_ResultsManagerDesignResult = nullptr;
+    return stored;
+}
+
+void ResultsManager::restoreStoredStorage(const std::shared_ptr<StoredStorage> &stored)
+{
+    CALL_TRACE_GUARD();
+    qDeleteAll(s_ResultsManagerScenarioResults);
+    s_ResultsManagerScenarioResults = std::exchange(stored->results, {});
+    s_ResultsManagerScenarioIndex = std::exchange(stored->index, {});
+    s_ResultsManagerUpdatedStorage = std::exchange(stored->updated, {});
+    s_ResultsManagerStaleScenarios = std::exchange(stored->stale, {});
+    s_ResultsManagerStorageReads = std::exchange(stored->reads, {});
+    s_ResultsManagerDesignResult = nullptr;
 }
 
 void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario, bool sameDrawing)
@@ -1933,3 +2105,71 @@ double ResultsManager::storageRequired_ModifiedRationalMethod_C_ChicagoStormHyet
     }
     return required;
 }
+
+namespace {
+
+ResultsManagerStorageInputs resultsManagerStorageInputs()
+{
+    ResultsManagerStorageInputs inputs;
+    if (Data_Project *project = ProgramManager::activeProject())
+        for (const Data_Storm_IDFRecord *record : project->stormManager()->listRecords_IDF())
+            inputs.records.append(record);
+    inputs.method = Data_ProjectOptions::requiredSWMStorage_CalculationMethod();
+    inputs.timeOfConcentration = Data_ProjectOptions::requiredSWMStorage_TimeOfConcentration();
+    inputs.increment = Data_ProjectOptions::requiredSWMStorage_StormDurationIncrement();
+    inputs.highestTimeOfConcentration =
+        Data_ProjectOptions::requiredSWMStorage_UseHighestContributingTimeOfConcentration();
+    inputs.units = qint64(Data_ProjectOptions::projectUnits_System());
+    return inputs;
+}
+
+void resultsManagerUpdate(bool afterEdit)
+{
+    if (resultsManagerUpdateObserver())
+        resultsManagerUpdateObserver()();
+    // While errors are pending the last results stand; nothing raises the flag yet.
+    if (IssueManager::checkForErrors() != 0) {
+        IssueManager::updateAllIssues();
+        return;
+    }
+    ResultsManagerParts::beginUpdate(afterEdit);
+    s_ResultsManagerLastResults = std::exchange(s_ResultsManagerConduitResults, {});
+    s_ResultsManagerLastIndex = std::exchange(s_ResultsManagerConduitIndex, {});
+    // The last update's storage results, while the storm events and options stand.
+    const ResultsManagerStorageInputs inputs = resultsManagerStorageInputs();
+    QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> lastStorage;
+    for (Result_ScenarioRationalStorageAndPeakFlows *result :
+         std::exchange(s_ResultsManagerScenarioResults, {})) {
+        if (afterEdit && inputs == s_ResultsManagerStorageInputsUsed &&
+            s_ResultsManagerUpdatedStorage.contains(result) && !lastStorage.contains(result->scenario()))
+            lastStorage.insert(result->scenario(), result);
+        else
+            delete result;
+    }
+    s_ResultsManagerStorageInputsUsed = inputs;
+    resultsManagerDeleteAll();
+    resultsManagerTrimCoefficientTables();
+    if (Data_Project *project = ProgramManager::activeProject()) {
+        // Each scenario's parts first, for its storage groups and then its conduits.
+        ResultsManagerStorageRun run = resultsManagerBeginStorage(project, false);
+        for (Data_Scenario *scenario : project->scenarioManager()->listScenarios()) {
+            const ResultsManagerParts::ScenarioPlan plan = resultsManagerPlanScenario(scenario);
+            resultsManagerScenarioStorage(run, scenario, nullptr,
+                                          {lastStorage.value(scenario, nullptr), &plan.standingDevices});
+            if (Result_ScenarioRationalStorageAndPeakFlows *result =
+                    s_ResultsManagerScenarioIndex.value(scenario))
+                s_ResultsManagerUpdatedStorage.insert(result);
+            resultsManagerDesignSheetFlows(scenario, plan);
+        }
+    }
+    qDeleteAll(lastStorage);
+    qDeleteAll(s_ResultsManagerLastResults);
+    s_ResultsManagerLastResults.clear();
+    s_ResultsManagerLastIndex.clear();
+    IssueManager::updateAllIssues();
+    ResultsManagerParts::endUpdate();
+    if (DesignVerification::isEnabled() && !DesignVerification::isVerifying())
+        DesignVerification::verifyResults();
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <QSharedPointer>
 
 #include <functional>
+#include <memory>
 
 class Data_Component_Catchment;
 class Data_Component_Conduit;
@@ -66,6 +67,12 @@ void invalidateRationalStorageAndPeakFlows(Data_Scenario *scenario);
 // Drops what is kept for a scenario about to be deleted (the design's parts of the network), so
 // that no later scenario at the same address is taken for it.
 void forgetScenario(const Data_Scenario *scenario);
+// The stored storage results, set aside while the check of the design runs it in full on the same
+// scenarios and put back after it (what the check stored in between is dropped), so that the next
+// update after an edit keeps what the updates made, not what the check's design left.
+struct StoredStorage;
+std::shared_ptr<StoredStorage> takeStoredStorage();
+void restoreStoredStorage(const std::shared_ptr<StoredStorage> &stored);
 // Between these two, the recomputations of the scenario's storage results serve the design's pipe
 // sizing, which reads only its devices' discharges for the controlled-flows event: they work out
 // that event alone, on the storage groups found at the first, or found before when sameDrawing

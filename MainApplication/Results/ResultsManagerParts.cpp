@@ -3,6 +3,7 @@
 #include "CallTraceGuard.h"
 #include "Data/Component/Data_Component.h"
 #include "Data/Component/Data_Component_Conduit.h"
+#include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
@@ -145,6 +146,8 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
         plan.keptResult.resize(plan.walk.size());
         for (qsizetype k = 0; k < plan.walk.size(); ++k)
             plan.keptResult[k] = kept->firstSlot + k;
+        for (const Data_Component_ControlDevice *device : scenario->listControlDevices())
+            plan.standingDevices.insert(device);
         if (s_Counting) {
             ++s_Figures.scenariosKept;
             s_Figures.partsKept += next.partSizes.size();
@@ -333,6 +336,12 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
     }
     for (qsizetype p = 0; p < partCount && s_Counting; ++p)
         ++(stands.at(p) ? s_Figures.partsKept : s_Figures.partsWorkedOut);
+    if (next.reusable)
+        for (const Data_Component_ControlDevice *device : scenario->listControlDevices()) {
+            const qint32 part = device->designPart();
+            if (part >= 0 && part < partCount && standing[part])
+                plan.standingDevices.insert(device);
+        }
 
     if (!partsFound)
         for (qsizetype i = 0; i < count; ++i)
@@ -385,6 +394,15 @@ const ResultsManagerParts::Figures &ResultsManagerParts::figures()
 {
     CALL_TRACE_GUARD();
     return s_Figures;
+}
+
+void ResultsManagerParts::countStorageGroups(qint64 kept, qint64 workedOut)
+{
+    CALL_TRACE_GUARD();
+    if (!s_Counting)
+        return;
+    s_Figures.storageGroupsKept += kept;
+    s_Figures.storageGroupsWorkedOut += workedOut;
 }
 
 std::shared_ptr<ResultsManagerParts::Kept> ResultsManagerParts::takeKept()

@@ -3,12 +3,14 @@
 #include "ComponentUpdateTracker.h"
 
 #include <QList>
+#include <QSet>
 
 #include <functional>
 #include <memory>
 
 class Data_Component;
 class Data_Component_Conduit;
+class Data_Component_ControlDevice;
 class Data_Component_Node;
 class Data_LayerRules;
 class Data_Scenario;
@@ -22,7 +24,8 @@ class Data_Storm_IDFRecord;
 // components their issues. The walk is listed again only for the other parts, each on its own, and
 // their conduits go into the slots they held when every part pushed as it did then; otherwise the
 // whole scenario is walked. Anything outside the components (catalogs, rainfall, options, units)
-// clears the history, and with it what is kept here.
+// clears the history, and with it what is kept here. The storage results keep what the groups of
+// standing parts worked out.
 class ResultsManagerParts
 {
 public:
@@ -33,6 +36,9 @@ public:
         // Per conduit of the walk: the index of its kept result in the last update's lists, or -1
         // when the result is worked out again.
         QList<qsizetype> keptResult;
+        // The control devices whose parts stand: what their storage groups read and work out is
+        // as it was at the last update.
+        QSet<const Data_Component_ControlDevice *> standingDevices;
     };
 
     // Per position in a scenario's component list: whether the component's issues stand as kept,
@@ -51,6 +57,8 @@ public:
         qint64 partsWorkedOut = 0;
         qint64 walksKept = 0;
         qint64 fullWalks = 0;
+        qint64 storageGroupsKept = 0;
+        qint64 storageGroupsWorkedOut = 0;
     };
 
     // Starts an update: what is kept serves only an update after an edit, with the same rules and
@@ -68,6 +76,8 @@ public:
     static void forget();
     static void forgetScenario(const Data_Scenario *scenario);
     static const Figures &figures();
+    // Counts, in an update after an edit, the storage groups it kept and those it worked out.
+    static void countStorageGroups(qint64 kept, qint64 workedOut);
 
     // What is kept, set aside while the check of the results recalculates everything and put back
     // after it, so that the check sees what the updates after edits keep, not what it made.

@@ -395,13 +395,20 @@ private Q_SLOTS:
         const ResultsManagerParts::Figures &resultParts = ResultsManagerParts::figures();
         QVERIFY(resultParts.partsKept > resultPartsBefore.partsKept);
         QVERIFY(resultParts.walksKept > resultPartsBefore.walksKept);
+        // With devices, the storage groups of standing parts kept what they worked out.
+        if (conduitsPerStorageGroup > 0)
+            QVERIFY(resultParts.storageGroupsKept > resultPartsBefore.storageGroupsKept);
         qInfo().noquote() << QStringLiteral("results: %1 parts worked out, %2 kept; %3 walks kept, %4 made "
-                                            "again; %5 scenarios kept whole")
+                                            "again; %5 scenarios kept whole; %6 storage groups worked "
+                                            "out, %7 kept")
                                  .arg(resultParts.partsWorkedOut - resultPartsBefore.partsWorkedOut)
                                  .arg(resultParts.partsKept - resultPartsBefore.partsKept)
                                  .arg(resultParts.walksKept - resultPartsBefore.walksKept)
                                  .arg(resultParts.fullWalks - resultPartsBefore.fullWalks)
-                                 .arg(resultParts.scenariosKept - resultPartsBefore.scenariosKept);
+                                 .arg(resultParts.scenariosKept - resultPartsBefore.scenariosKept)
+                                 .arg(resultParts.storageGroupsWorkedOut -
+                                      resultPartsBefore.storageGroupsWorkedOut)
+                                 .arg(resultParts.storageGroupsKept - resultPartsBefore.storageGroupsKept);
         qInfo().noquote() << QStringLiteral(
                                  "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
                                  "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not "
