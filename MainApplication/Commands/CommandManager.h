@@ -69,6 +69,32 @@ void reset();
 // internal units.
 namespace Data {
 
+// One value an automated design writes.
+struct DesignedValue
+{
+    enum class Field : quint8
+    {
+        ConduitCatalogIndex,
+        ConduitInvertUS,
+        ConduitInvertDS,
+        NodeInvert,
+        NodeTop,
+        NodeCatalogIndex,
+        StorageAreaBottom,
+        ControlDeviceInvert,
+        ControlDeviceOverflow
+    };
+    ComponentID component;
+    Field field;
+    // Catalog indexes as whole numbers.
+    double value;
+};
+// The values of one design in one command of its own series, in their order: each is passed over
+// when the operation of its field above would not change it (the effective invert for a conduit's
+// ends and a device), and each component is reported once per step. No lock is ever set: the
+// design writes with implicit locking off.
+void designedValues(QList<DesignedValue> values);
+
 namespace Component {
 void name(ComponentID id, const QString &name);
 } // namespace Component

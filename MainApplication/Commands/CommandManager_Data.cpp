@@ -1,11 +1,15 @@
 #include "CommandManager_Data.h"
 
+#include "Commands/Command_DesignedValues.h"
+
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
 #include "ProgramManager.h"
 
 #include <QDebug>
+
+#include <utility>
 
 Data_Scenario *CommandManager::Data::scenario()
 {
@@ -33,4 +37,15 @@ const Data_CustomNodeType *CommandManager::Data::customNodeTypeOf(const Data_Com
         return nullptr;
     }
     return &types.at(index);
+}
+
+void CommandManager::Data::designedValues(QList<DesignedValue> values)
+{
+    CALL_TRACE_GUARD();
+    // As the single operations: no series at all when nothing would change.
+    if (!Command_DesignedValues::changesAny(values))
+        return;
+    startCommandSeries(QStringLiteral("Automated design"));
+    pushCommand(new Command_DesignedValues(std::move(values)));
+    endCommandSeries();
 }

@@ -521,46 +521,50 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
         records[partOfSlot.at(slot)].settled = !changed;
     }
 
-    s_WritingBack = true;
-    CommandManager::disableImplicitLocking();
-    CommandManager::startCommandSeries(QStringLiteral("Automated design"));
+    // The net change in one command, each value checked as its own operation would check it.
+    using Designed = CommandManager::Data::DesignedValue;
+    QList<Designed> values;
+    values.reserve(changes.size());
     for (const Change &change : std::as_const(changes)) {
         const double value = std::bit_cast<double>(change.bits);
+        const double index = double(int(qint64(change.bits)));
         const ComponentID id = change.component->id();
         using Field = PartsField;
         switch (change.field) {
         case Field::ConduitCatalogIndex:
-            CommandManager::Data::Conduit::catalogIndex(id, int(qint64(change.bits)));
+            values.append({id, Designed::Field::ConduitCatalogIndex, index});
             break;
         case Field::ConduitUnlockedInvertUS:
-            CommandManager::Data::Conduit::invertUS(id, value);
+            values.append({id, Designed::Field::ConduitInvertUS, value});
             break;
         case Field::ConduitUnlockedInvertDS:
-            CommandManager::Data::Conduit::invertDS(id, value);
+            values.append({id, Designed::Field::ConduitInvertDS, value});
             break;
         case Field::NodeInvert:
-            CommandManager::Data::Node::invert(id, value);
+            values.append({id, Designed::Field::NodeInvert, value});
             break;
         case Field::NodeTop:
-            CommandManager::Data::Node::top(id, value);
+            values.append({id, Designed::Field::NodeTop, value});
             break;
         case Field::NodeCatalogIndex:
-            CommandManager::Data::Node::catalogIndex(id, int(qint64(change.bits)));
+            values.append({id, Designed::Field::NodeCatalogIndex, index});
             break;
         case Field::StorageAreaBottom:
-            CommandManager::Data::StorageArea::fixedBottomElevation(id, value);
+            values.append({id, Designed::Field::StorageAreaBottom, value});
             break;
         case Field::ControlDeviceInvert:
-            CommandManager::Data::ControlDevice::invert(id, value);
+            values.append({id, Designed::Field::ControlDeviceInvert, value});
             break;
         case Field::ControlDeviceOverflow:
-            CommandManager::Data::ControlDevice::overflowElevation(id, value);
+            values.append({id, Designed::Field::ControlDeviceOverflow, value});
             break;
         default:
             break;
         }
     }
-    CommandManager::endCommandSeries();
+    s_WritingBack = true;
+    CommandManager::disableImplicitLocking();
+    CommandManager::Data::designedValues(std::move(values));
     CommandManager::enableImplicitLocking();
     s_WritingBack = false;
 

@@ -23,12 +23,12 @@ class Timeseries;
 // updateResults.
 namespace ResultsManager {
 
-// Storage and peak flows first (a conduit below a control device takes the device's discharge
-// from them), then the conduit results of every scenario, then the issue report.
+// Per scenario, its storage and peak flows first (a conduit below a control device takes the
+// device's discharge from them), then its conduit results; then the issue report.
 void updateResults();
 // The same after an edit, undo or redo: the parts of each scenario that no command touched since
-// the last update keep their conduits' results and their issues, with the same values the full
-// update gives them.
+// the last update keep their conduits' results, their storage groups' results and their issues,
+// with the same values the full update gives them.
 void updateResultsAfterEdit();
 // Discards every result.
 void reset();

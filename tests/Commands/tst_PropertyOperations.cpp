@@ -10,6 +10,7 @@
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Support/TestRegistry.h"
 
+#include <QHash>
 #include <QtTest>
 
 #include <functional>
@@ -46,6 +47,15 @@ OperationCase operation(const char *title, int children, std::function<void(Kind
             [changed](Data_Component *component) { return changed(static_cast<Kind *>(component)); },
             QString::fromLatin1(title),
             children};
+}
+
+// Reports heard per component (the listener stays for the whole run; a test clears the counts).
+QHash<const Data_Component *, int> s_PropertyOperationsReports;
+
+void propertyOperationsCountReport(const Data_Component *component, ComponentUpdateTracker::Change change)
+{
+    if (change == ComponentUpdateTracker::Change::Updated)
+        ++s_PropertyOperationsReports[component];
 }
 
 } // namespace
@@ -515,6 +525,60 @@ private Q_SLOTS:
 
         CommandManager::Data::Conduit::invertUS(conduit->id(), 95.0);
         expectStep(QStringLiteral("Conduit invert"), 1);
+    }
+
+    // A design's values in one step: each is passed over as its own operation would pass it over
+    // (a conduit's end by its effective invert), undo and redo swap the others back and forth in
+    // order, and each component changed is reported once per step.
+    void designedValuesStepAsTheirOperations()
+    {
+        using Designed = CommandManager::Data::DesignedValue;
+        Data_Component_Node *upper = f->node();
+        Data_Component_Node *lower = f->node(QPointF(50.0, 0.0));
+        Data_Component_Conduit *conduit = f->conduit(upper, lower);
+        conduit->setInvertUS(95.0);
+        conduit->setLockedElevationTypeUS(LockedElevationTypes::Invert);
+        conduit->setLockedElevationUS(96.0);
+        conduit->setInvertDS(91.0);
+        upper->setInvert(100.0);
+        upper->setTop(105.0);
+        lower->setTop(104.0);
+        ComponentUpdateTracker::addListener(&propertyOperationsCountReport);
+        s_PropertyOperationsReports.clear();
+
+        CommandManager::Data::designedValues({{conduit->id(), Designed::Field::ConduitInvertUS, 96.0},
+                                              {conduit->id(), Designed::Field::ConduitInvertDS, 90.0},
+                                              {upper->id(), Designed::Field::NodeInvert, 99.0},
+                                              {upper->id(), Designed::Field::NodeTop, 105.0},
+                                              {upper->id(), Designed::Field::NodeCatalogIndex, 0.0},
+                                              {lower->id(), Designed::Field::NodeTop, 103.5}});
+        expectStep(QStringLiteral("Automated design"), 1);
+        // The locked end shows 96 already: its stored invert stays.
+        QCOMPARE(conduit->unlockedInvertUS(), 95.0);
+        QCOMPARE(conduit->unlockedInvertDS(), 90.0);
+        QCOMPARE(upper->invert(), 99.0);
+        QCOMPARE(upper->top(), 105.0);
+        QCOMPARE(lower->top(), 103.5);
+        QCOMPARE(s_PropertyOperationsReports.value(conduit), 1);
+        QCOMPARE(s_PropertyOperationsReports.value(upper), 1);
+        QCOMPARE(s_PropertyOperationsReports.value(lower), 1);
+
+        f->stack()->undo();
+        QCOMPARE(conduit->unlockedInvertUS(), 95.0);
+        QCOMPARE(conduit->unlockedInvertDS(), 91.0);
+        QCOMPARE(upper->invert(), 100.0);
+        QCOMPARE(lower->top(), 104.0);
+        QCOMPARE(s_PropertyOperationsReports.value(upper), 2);
+        f->stack()->redo();
+        QCOMPARE(conduit->unlockedInvertDS(), 90.0);
+        QCOMPARE(upper->invert(), 99.0);
+        QCOMPARE(lower->top(), 103.5);
+
+        // Values that all stand leave no step.
+        f->stack()->clear();
+        CommandManager::Data::designedValues({{upper->id(), Designed::Field::NodeInvert, 99.0},
+                                              {conduit->id(), Designed::Field::ConduitInvertUS, 96.0}});
+        QCOMPARE(f->stack()->count(), 0);
     }
 
     void lockedElevationWithTheSameType()
