@@ -18,6 +18,7 @@
 #include "DataWalker.h"
 #include "Formulas/RainfallDistributions.h"
 #include "Formulas/Rational.h"
+#include "Formulas/Storage/Storage.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/DesignVerification.h"
@@ -104,6 +105,9 @@ qsizetype s_ResultsManagerDesignResultEventCount = -1;
 // asked for, the other units' stand until the reads end.
 struct ResultsManagerDesignGroupVolumes
 {
+    // What the group's own sum takes for a conduit, with its actual length as kept for the run.
+    static double designConduitVolume(const Data_Component_Conduit *conduit, double level);
+
     struct Level
     {
         QList<double> volumes;
@@ -127,7 +131,9 @@ struct ResultsManagerDesignGroupVolumes
         double volume = 0.0;
         for (qsizetype u = 0; u < units.size(); ++u) {
             if (kept.versions.at(u) != unitVersions.at(u)) {
-                kept.volumes[u] = group->calculateStorageVolumeOfUnit(units.at(u), level);
+                Data_Component *unit = units.at(u);
+                kept.volumes[u] = unit->isConduit() ? designConduitVolume(unit->toConduit(), level)
+                                                    : group->calculateStorageVolumeOfUnit(unit, level);
                 kept.versions[u] = unitVersions.at(u);
             }
             volume += kept.volumes.at(u);
@@ -136,6 +142,37 @@ struct ResultsManagerDesignGroupVolumes
     }
 };
 QList<ResultsManagerDesignGroupVolumes> s_ResultsManagerDesignVolumes;
+// Per conduit of the layout, its actual length and what it was worked out from that the design
+// changes: its manholes' sizes. The drawing stays the same through the run, and with it the rest.
+struct ResultsManagerDesignLength
+{
+    const Data_Component_Node *nodeUS = nullptr;
+    const Data_Component_Node *nodeDS = nullptr;
+    qint64 indexUS = -1;
+    qint64 indexDS = -1;
+    double length = 0.0;
+    bool known = false;
+};
+QHash<const Data_Component_Conduit *, ResultsManagerDesignLength> s_ResultsManagerDesignLengths;
+
+double resultsManagerDesignLengthActual(const Data_Component_Conduit *conduit)
+{
+    const Data_Component_Node *nodeUS = conduit->nodeUS();
+    const Data_Component_Node *nodeDS = conduit->nodeDS();
+    const qint64 indexUS = nodeUS ? nodeUS->catalogIndex() : -1;
+    const qint64 indexDS = nodeDS ? nodeDS->catalogIndex() : -1;
+    ResultsManagerDesignLength &kept = s_ResultsManagerDesignLengths[conduit];
+    if (!kept.known || kept.nodeUS != nodeUS || kept.nodeDS != nodeDS || kept.indexUS != indexUS ||
+        kept.indexDS != indexDS)
+        kept = {nodeUS, nodeDS, indexUS, indexDS, conduit->lengthActual(), true};
+    return kept.length;
+}
+
+double ResultsManagerDesignGroupVolumes::designConduitVolume(const Data_Component_Conduit *conduit,
+                                                             double level)
+{
+    return Storage::storageProvided_Conduit(conduit, level, resultsManagerDesignLengthActual(conduit));
+}
 // Where each unit stands in the layout: its group and its index in the group's list.
 QHash<const Data_Component *, QList<std::pair<qsizetype, qsizetype>>> s_ResultsManagerDesignUnitPlaces;
 
@@ -165,6 +202,7 @@ void resultsManagerForgetDesignLayout()
     s_ResultsManagerDesignFirstCatchmentFlows.clear();
     s_ResultsManagerDesignResult = nullptr;
     s_ResultsManagerDesignVolumes.clear();
+    s_ResultsManagerDesignLengths.clear();
     s_ResultsManagerDesignUnitPlaces.clear();
     resultsManagerForgetDesignEvent();
 }

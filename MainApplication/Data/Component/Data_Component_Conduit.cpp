@@ -254,7 +254,13 @@ double Data_Component_Conduit::length() const
 double Data_Component_Conduit::length3D() const
 {
     CALL_TRACE_GUARD();
-    const double run = lengthActual();
+    return length3D(lengthActual());
+}
+
+double Data_Component_Conduit::length3D(double lengthActual) const
+{
+    CALL_TRACE_GUARD();
+    const double run = lengthActual;
     const double fall = invertUS() - invertDS();
     return std::sqrt(run * run + fall * fall);
 }

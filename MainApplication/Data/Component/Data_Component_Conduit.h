@@ -92,6 +92,9 @@ public:
     // Nominal or actual as the project measures conduits.
     double length() const;
     double length3D() const;
+    // The same for an actual length the caller knows already (the design's storage reads keep it
+    // while the manholes keep their sizes).
+    double length3D(double lengthActual) const;
 
     // Cross-section from the catalog record. A missing or wrong catalog gives a debug line and 0
     // (or an empty text); an index outside the catalog gives the catalog's neutral value.

@@ -31,22 +31,15 @@ const Data_Catalog_Conduit_Pipe *storagePipeCatalogOf(const Data_Component_Condu
     return Data_Catalog::toCatalog_Conduit_Pipe(catalog);
 }
 
-} // namespace
-
-double Storage::storageProvided_Node(const Data_Component_Node *node, double level)
-{
-    CALL_TRACE_GUARD();
-    const double depth = std::min(node->top(), level) - node->invert();
-    return depth > 0.0 ? depth * node->crossSectionalArea() : 0.0;
-}
-
-double Storage::storageProvided_Conduit(const Data_Component_Conduit *conduit, double level)
+// With lengthActual, the conduit's actual length as the caller knows it.
+double storageProvidedOfConduit(const Data_Component_Conduit *conduit, double level,
+                                const double *lengthActual)
 {
     CALL_TRACE_GUARD();
     const Data_Catalog_Conduit_Pipe *catalog = storagePipeCatalogOf(conduit);
     if (!catalog)
         return 0.0;
-    const double length = conduit->length3D();
+    const double length = lengthActual ? conduit->length3D(*lengthActual) : conduit->length3D();
     const double invertUS = conduit->invertUS();
     const double invertDS = conduit->invertDS();
     if (std::isnan(length) || std::isnan(invertUS) || std::isnan(invertDS)) {
@@ -63,6 +56,28 @@ double Storage::storageProvided_Conduit(const Data_Component_Conduit *conduit, d
         qDebug() << "ERROR: wrong catalog type";
         return 0.0;
     }
+}
+
+} // namespace
+
+double Storage::storageProvided_Node(const Data_Component_Node *node, double level)
+{
+    CALL_TRACE_GUARD();
+    const double depth = std::min(node->top(), level) - node->invert();
+    return depth > 0.0 ? depth * node->crossSectionalArea() : 0.0;
+}
+
+double Storage::storageProvided_Conduit(const Data_Component_Conduit *conduit, double level)
+{
+    CALL_TRACE_GUARD();
+    return storageProvidedOfConduit(conduit, level, nullptr);
+}
+
+double Storage::storageProvided_Conduit(const Data_Component_Conduit *conduit, double level,
+                                        double lengthActual)
+{
+    CALL_TRACE_GUARD();
+    return storageProvidedOfConduit(conduit, level, &lengthActual);
 }
 
 double Storage::storageFull_Conduit(const Data_Component_Conduit *conduit)

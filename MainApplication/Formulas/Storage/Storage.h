@@ -19,6 +19,8 @@ double storageProvided_Node(const Data_Component_Node *node, double level);
 // 0 for a conduit that is not sized by a pipe catalog, has a NaN invert or length, or falls upstream
 // (its downstream invert above its upstream one).
 double storageProvided_Conduit(const Data_Component_Conduit *conduit, double level);
+// The same for the conduit's actual length as the caller knows it (see length3D).
+double storageProvided_Conduit(const Data_Component_Conduit *conduit, double level, double lengthActual);
 double storageFull_Conduit(const Data_Component_Conduit *conduit);
 
 // Everything upstream of the device that can hold water, each component once, in the order first
