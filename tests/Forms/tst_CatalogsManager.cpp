@@ -463,7 +463,7 @@ private slots:
         QFETCH(QStringList, names);
         newProjectWithTestCatalogs();
         QList<Data_Component_Node *> nodes;
-        for (const QString &name : {"MH.007", "MH.1.2", "MH.A"})
+        for (const char *name : {"MH.007", "MH.1.2", "MH.A"})
             nodes << addNode(firstScenario(), name, 0, mhA);
         nodes << addNode(firstScenario(), QStringLiteral("CB.3"), 0, mhA);
         nodes << addNode(addOtherScenario(), QStringLiteral("MHX.4"), 0, mhA);
