@@ -1,6 +1,15 @@
 #include "Commands/Command_DesignedValues.h"
 
 #include "CallTraceGuard.h"
+#include "Commands/Conduit/Command_Conduit_CatalogIndex.h"
+#include "Commands/Conduit/Command_Conduit_UnlockedInvertDS.h"
+#include "Commands/Conduit/Command_Conduit_UnlockedInvertUS.h"
+#include "Commands/ControlDevice/Command_ControlDevice_Invert.h"
+#include "Commands/ControlDevice/Command_ControlDevice_OverflowElevation.h"
+#include "Commands/Node/Command_Node_CatalogIndex.h"
+#include "Commands/Node/Command_Node_Invert.h"
+#include "Commands/Node/Command_Node_Top.h"
+#include "Commands/StorageArea/Command_StorageArea_FixedBottomElevation.h"
 #include "ComponentUpdateTracker.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
@@ -42,68 +51,40 @@ bool designedValueHeld(Data_Component *component, const DesignedValue &value)
     return true;
 }
 
-// Sets the stored field the single command sets and keeps the value it held.
+// Sets the stored field as the field's single command does and keeps the value it held.
 void designedValueSwap(Data_Component *component, DesignedValue &value)
 {
     CALL_TRACE_GUARD();
-    double held = 0.0;
+    const double v = value.value;
     switch (value.field) {
-    case Field::ConduitCatalogIndex: {
-        Data_Component_Conduit *conduit = component->toConduit();
-        held = double(conduit->catalogIndex());
-        conduit->setCatalogIndex(qint64(value.value));
+    case Field::ConduitCatalogIndex:
+        value.value = double(Command_Conduit_CatalogIndex::exchange(component->toConduit(), qint64(v)));
+        break;
+    case Field::ConduitInvertUS:
+        value.value = Command_Conduit_UnlockedInvertUS::exchange(component->toConduit(), v);
+        break;
+    case Field::ConduitInvertDS:
+        value.value = Command_Conduit_UnlockedInvertDS::exchange(component->toConduit(), v);
+        break;
+    case Field::NodeInvert:
+        value.value = Command_Node_Invert::exchange(component->toNode(), v);
+        break;
+    case Field::NodeTop:
+        value.value = Command_Node_Top::exchange(component->toNode(), v);
+        break;
+    case Field::NodeCatalogIndex:
+        value.value = double(Command_Node_CatalogIndex::exchange(component->toNode(), qint64(v)));
+        break;
+    case Field::StorageAreaBottom:
+        value.value = Command_StorageArea_FixedBottomElevation::exchange(component->toStorageArea(), v);
+        break;
+    case Field::ControlDeviceInvert:
+        value.value = Command_ControlDevice_Invert::exchange(component->toControlDevice(), v);
+        break;
+    case Field::ControlDeviceOverflow:
+        value.value = Command_ControlDevice_OverflowElevation::exchange(component->toControlDevice(), v);
         break;
     }
-    case Field::ConduitInvertUS: {
-        Data_Component_Conduit *conduit = component->toConduit();
-        held = conduit->unlockedInvertUS();
-        conduit->setInvertUS(value.value);
-        break;
-    }
-    case Field::ConduitInvertDS: {
-        Data_Component_Conduit *conduit = component->toConduit();
-        held = conduit->unlockedInvertDS();
-        conduit->setInvertDS(value.value);
-        break;
-    }
-    case Field::NodeInvert: {
-        Data_Component_Node *node = component->toNode();
-        held = node->invert();
-        node->setInvert(value.value);
-        break;
-    }
-    case Field::NodeTop: {
-        Data_Component_Node *node = component->toNode();
-        held = node->top();
-        node->setTop(value.value);
-        break;
-    }
-    case Field::NodeCatalogIndex: {
-        Data_Component_Node *node = component->toNode();
-        held = double(node->catalogIndex());
-        node->setCatalogIndex(qint64(value.value));
-        break;
-    }
-    case Field::StorageAreaBottom: {
-        Data_Component_StorageArea *storageArea = component->toStorageArea();
-        held = storageArea->fixedBottomElevation();
-        storageArea->setFixedBottomElevation(value.value);
-        break;
-    }
-    case Field::ControlDeviceInvert: {
-        Data_Component_ControlDevice *device = component->toControlDevice();
-        held = device->invert_Stored();
-        device->setInvert(value.value);
-        break;
-    }
-    case Field::ControlDeviceOverflow: {
-        Data_Component_ControlDevice *device = component->toControlDevice();
-        held = device->overflowElevation();
-        device->setOverflowElevation(value.value);
-        break;
-    }
-    }
-    value.value = held;
 }
 
 } // namespace

@@ -30,9 +30,7 @@ public:
             return;
         // The ID was taken from a component of this kind, and the scenario holds that very object.
         auto *component = static_cast<ComponentKind *>(found);
-        Value current = (component->*Getter)();
-        (component->*Setter)(m_Value);
-        m_Value = std::move(current);
+        m_Value = exchange(component, std::move(m_Value));
         ComponentUpdateTracker::componentUpdated(m_Component);
         reportDrawnFrom(component);
     }
@@ -41,6 +39,15 @@ public:
     {
         CALL_TRACE_GUARD();
         redo();
+    }
+
+    // What the command does to the property, unreported: sets it and gives back what it held.
+    static Value exchange(ComponentKind *component, Value value)
+    {
+        CALL_TRACE_GUARD();
+        Value current = (component->*Getter)();
+        (component->*Setter)(value);
+        return current;
     }
 
 protected:

@@ -100,48 +100,6 @@ QHash<const Data_Component_Conduit *, qsizetype> s_ResultsManagerLastIndex;
 // The storm event that result worked out, and the number of events each of its groups has values for.
 qint64 s_ResultsManagerDesignResultEvent = -1;
 qsizetype s_ResultsManagerDesignResultEventCount = -1;
-// Per group of the layout, what each of its units stores at each level tried. Within the design's
-// reads of one pass only pipe sizes change: a resized unit's storage is worked out again when next
-// asked for, the other units' stand until the reads end.
-struct ResultsManagerDesignGroupVolumes
-{
-    // What the group's own sum takes for a conduit, with its actual length as kept for the run.
-    static double designConduitVolume(const Data_Component_Conduit *conduit, double level);
-
-    struct Level
-    {
-        QList<double> volumes;
-        // The unit's version each volume was worked out at.
-        QList<quint32> versions;
-    };
-    QList<quint32> unitVersions;
-    QHash<double, Level> levels;
-
-    double volume(const Result_StorageGroup *group, double level)
-    {
-        const QList<Data_Component *> &units = group->m_ListNodesConduitsAndStorageAreas;
-        if (unitVersions.size() != units.size())
-            unitVersions = QList<quint32>(units.size(), 0);
-        Level &kept = levels[level];
-        if (kept.volumes.size() != units.size()) {
-            kept.volumes = QList<double>(units.size(), 0.0);
-            kept.versions = QList<quint32>(units.size(), std::numeric_limits<quint32>::max());
-        }
-        // Added up in the order of the list, as the group's own sum does.
-        double volume = 0.0;
-        for (qsizetype u = 0; u < units.size(); ++u) {
-            if (kept.versions.at(u) != unitVersions.at(u)) {
-                Data_Component *unit = units.at(u);
-                kept.volumes[u] = unit->isConduit() ? designConduitVolume(unit->toConduit(), level)
-                                                    : group->calculateStorageVolumeOfUnit(unit, level);
-                kept.versions[u] = unitVersions.at(u);
-            }
-            volume += kept.volumes.at(u);
-        }
-        return volume;
-    }
-};
-QList<ResultsManagerDesignGroupVolumes> s_ResultsManagerDesignVolumes;
 // Per conduit of the layout, its actual length and what it was worked out from that the design
 // changes: its manholes' sizes. The drawing stays the same through the run, and with it the rest.
 struct ResultsManagerDesignLength
@@ -168,11 +126,52 @@ double resultsManagerDesignLengthActual(const Data_Component_Conduit *conduit)
     return kept.length;
 }
 
-double ResultsManagerDesignGroupVolumes::designConduitVolume(const Data_Component_Conduit *conduit,
-                                                             double level)
+// What the group's own sum takes for a conduit, with its actual length as kept for the run.
+double resultsManagerDesignConduitVolume(const Data_Component_Conduit *conduit, double level)
 {
     return Storage::storageProvided_Conduit(conduit, level, resultsManagerDesignLengthActual(conduit));
 }
+
+// Per group of the layout, what each of its units stores at each level tried. Within the design's
+// reads of one pass only pipe sizes change: a resized unit's storage is worked out again when next
+// asked for, the other units' stand until the reads end.
+struct ResultsManagerDesignGroupVolumes
+{
+    struct Level
+    {
+        QList<double> volumes;
+        // The unit's version each volume was worked out at.
+        QList<quint32> versions;
+    };
+    QList<quint32> unitVersions;
+    QHash<double, Level> levels;
+
+    double volume(const Result_StorageGroup *group, double level)
+    {
+        const QList<Data_Component *> &units = group->m_ListNodesConduitsAndStorageAreas;
+        if (unitVersions.size() != units.size())
+            unitVersions = QList<quint32>(units.size(), 0);
+        Level &kept = levels[level];
+        if (kept.volumes.size() != units.size()) {
+            kept.volumes = QList<double>(units.size(), 0.0);
+            kept.versions = QList<quint32>(units.size(), std::numeric_limits<quint32>::max());
+        }
+        // Added up in the order of the list, as the group's own sum does.
+        double volume = 0.0;
+        for (qsizetype u = 0; u < units.size(); ++u) {
+            if (kept.versions.at(u) != unitVersions.at(u)) {
+                Data_Component *unit = units.at(u);
+                kept.volumes[u] = unit->isConduit()
+                                      ? resultsManagerDesignConduitVolume(unit->toConduit(), level)
+                                      : group->calculateStorageVolumeOfUnit(unit, level);
+                kept.versions[u] = unitVersions.at(u);
+            }
+            volume += kept.volumes.at(u);
+        }
+        return volume;
+    }
+};
+QList<ResultsManagerDesignGroupVolumes> s_ResultsManagerDesignVolumes;
 // Where each unit stands in the layout: its group and its index in the group's list.
 QHash<const Data_Component *, QList<std::pair<qsizetype, qsizetype>>> s_ResultsManagerDesignUnitPlaces;
 
@@ -1568,10 +1567,8 @@ bool resultsManagerUpdateDesignResultInPlace(const Data_Scenario *scenario, QLis
 struct ResultsManagerStorageRun
 {
     QList<ResultsManagerStormEvent> events;
-    int n = 0;
     bool design = false;
     qint64 designEvent = -1;
-    bool chicago = false;
     int increment = 1;
 
     bool isWorkedOut(int e) const
@@ -1594,11 +1591,10 @@ ResultsManagerStorageRun resultsManagerBeginStorage(Data_Project *project, bool 
     Data_StormManager *storms = project->stormManager();
     const QList<Data_Storm_IDFRecord *> records = storms->listRecords_IDF();
     const int n = int(records.size());
-    run.n = n;
     run.design = design;
     run.designEvent = design ? storms->minorSystemEvent_ControlledFlows_IdfIndex() : -1;
     const quint16 method = Data_ProjectOptions::requiredSWMStorage_CalculationMethod();
-    run.chicago = method == 2;
+    const bool chicago = method == 2;
     // Checked once here rather than at every trial level.
     run.increment = method == 0 || method == 1
                         ? int(resultsManagerIncrementOfAtLeastOneMinute(
@@ -1625,7 +1621,7 @@ ResultsManagerStorageRun resultsManagerBeginStorage(Data_Project *project, bool 
         } else {
             events[e].intensities = QSharedPointer<ResultsManagerIntensityTable>::create(events[e].record);
         }
-        if (run.chicago)
+        if (chicago)
             events[e].hyetograph = resultsManagerChicagoHyetograph(storms, events[e].record);
     }
     if (!design)
@@ -1693,7 +1689,7 @@ void resultsManagerScenarioStorage(ResultsManagerStorageRun &run, Data_Scenario 
                                    const ResultsManagerStorageKeep &keep = {})
 {
     QList<ResultsManagerStormEvent> &events = run.events;
-    const int n = run.n;
+    const int n = int(events.size());
     const bool design = run.design;
     const qint64 designEvent = run.designEvent;
     const int increment = run.increment;
