@@ -27,6 +27,7 @@
 #include "Results/Result_Rational_ConduitCache.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
+#include "Results/ResultsManagerDesignVolumes.h"
 #include "Results/ResultsManagerParts.h"
 #include "Timeseries/Timeseries.h"
 #include "UnitsManager.h"
@@ -100,78 +101,8 @@ QHash<const Data_Component_Conduit *, qsizetype> s_ResultsManagerLastIndex;
 // The storm event that result worked out, and the number of events each of its groups has values for.
 qint64 s_ResultsManagerDesignResultEvent = -1;
 qsizetype s_ResultsManagerDesignResultEventCount = -1;
-// Per conduit of the layout, its actual length and what it was worked out from that the design
-// changes: its manholes' sizes. The drawing stays the same through the run, and with it the rest.
-struct ResultsManagerDesignLength
-{
-    const Data_Component_Node *nodeUS = nullptr;
-    const Data_Component_Node *nodeDS = nullptr;
-    qint64 indexUS = -1;
-    qint64 indexDS = -1;
-    double length = 0.0;
-    bool known = false;
-};
-QHash<const Data_Component_Conduit *, ResultsManagerDesignLength> s_ResultsManagerDesignLengths;
-
-double resultsManagerDesignLengthActual(const Data_Component_Conduit *conduit)
-{
-    const Data_Component_Node *nodeUS = conduit->nodeUS();
-    const Data_Component_Node *nodeDS = conduit->nodeDS();
-    const qint64 indexUS = nodeUS ? nodeUS->catalogIndex() : -1;
-    const qint64 indexDS = nodeDS ? nodeDS->catalogIndex() : -1;
-    ResultsManagerDesignLength &kept = s_ResultsManagerDesignLengths[conduit];
-    if (!kept.known || kept.nodeUS != nodeUS || kept.nodeDS != nodeDS || kept.indexUS != indexUS ||
-        kept.indexDS != indexDS)
-        kept = {nodeUS, nodeDS, indexUS, indexDS, conduit->lengthActual(), true};
-    return kept.length;
-}
-
-// What the group's own sum takes for a conduit, with its actual length as kept for the run.
-double resultsManagerDesignConduitVolume(const Data_Component_Conduit *conduit, double level)
-{
-    return Storage::storageProvided_Conduit(conduit, level, resultsManagerDesignLengthActual(conduit));
-}
-
-// Per group of the layout, what each of its units stores at each level tried. Within the design's
-// reads of one pass only pipe sizes change: a resized unit's storage is worked out again when next
-// asked for, the other units' stand until the reads end.
-struct ResultsManagerDesignGroupVolumes
-{
-    struct Level
-    {
-        QList<double> volumes;
-        // The unit's version each volume was worked out at.
-        QList<quint32> versions;
-    };
-    QList<quint32> unitVersions;
-    QHash<double, Level> levels;
-
-    double volume(const Result_StorageGroup *group, double level)
-    {
-        const QList<Data_Component *> &units = group->m_ListNodesConduitsAndStorageAreas;
-        if (unitVersions.size() != units.size())
-            unitVersions = QList<quint32>(units.size(), 0);
-        Level &kept = levels[level];
-        if (kept.volumes.size() != units.size()) {
-            kept.volumes = QList<double>(units.size(), 0.0);
-            kept.versions = QList<quint32>(units.size(), std::numeric_limits<quint32>::max());
-        }
-        // Added up in the order of the list, as the group's own sum does.
-        double volume = 0.0;
-        for (qsizetype u = 0; u < units.size(); ++u) {
-            if (kept.versions.at(u) != unitVersions.at(u)) {
-                Data_Component *unit = units.at(u);
-                kept.volumes[u] = unit->isConduit()
-                                      ? resultsManagerDesignConduitVolume(unit->toConduit(), level)
-                                      : group->calculateStorageVolumeOfUnit(unit, level);
-                kept.versions[u] = unitVersions.at(u);
-            }
-            volume += kept.volumes.at(u);
-        }
-        return volume;
-    }
-};
-QList<ResultsManagerDesignGroupVolumes> s_ResultsManagerDesignVolumes;
+// Per group of the layout, what its units store.
+QList<ResultsManagerDesignVolumes> s_ResultsManagerDesignVolumes;
 // Where each unit stands in the layout: its group and its index in the group's list.
 QHash<const Data_Component *, QList<std::pair<qsizetype, qsizetype>>> s_ResultsManagerDesignUnitPlaces;
 
@@ -201,7 +132,6 @@ void resultsManagerForgetDesignLayout()
     s_ResultsManagerDesignFirstCatchmentFlows.clear();
     s_ResultsManagerDesignResult = nullptr;
     s_ResultsManagerDesignVolumes.clear();
-    s_ResultsManagerDesignLengths.clear();
     s_ResultsManagerDesignUnitPlaces.clear();
     resultsManagerForgetDesignEvent();
 }
@@ -1236,7 +1166,7 @@ struct ResultsManagerGroupEvent
     ResultsManagerStormEvent *event = nullptr;
     // One of the two: the volumes by level of this calculation, or the design's.
     QHash<double, double> *volumes = nullptr;
-    ResultsManagerDesignGroupVolumes *designVolumes = nullptr;
+    ResultsManagerDesignVolumes *designVolumes = nullptr;
     // The design's kept values of the group, or null.
     ResultsManagerDesignEvent::GroupInflow *designInflow = nullptr;
     double qConst = 0.0;
@@ -1263,6 +1193,13 @@ struct ResultsManagerGroupEvent
             calculateRequired();
         }
         if (designVolumes) {
+            // The design reads the level alone, not the storage provided. Most levels tried fall
+            // far short of the storage required: when even the group's capacity (with a hundredth
+            // to spare for rounding) does, the storage itself need not be summed.
+            if (!final && required > 1.01 * designVolumes->capacity(group, level)) {
+                provided = std::numeric_limits<double>::quiet_NaN();
+                return false;
+            }
             provided = designVolumes->volume(group, level);
             return !(required > provided);
         }
@@ -1348,7 +1285,7 @@ void resultsManagerCalculateGroupEvent(Result_ScenarioRationalStorageAndPeakFlow
                                        Result_StorageGroup *group, int eventIndex,
                                        ResultsManagerStormEvent &event, qsizetype firstCatchmentFlow,
                                        QHash<double, double> *volumes,
-                                       ResultsManagerDesignGroupVolumes *designVolumes,
+                                       ResultsManagerDesignVolumes *designVolumes,
                                        ResultsManagerDesignEvent::GroupInflow *designInflow, int increment,
                                        qsizetype inPlaceGroup = -1)
 {
@@ -1854,7 +1791,7 @@ void resultsManagerScenarioStorage(ResultsManagerStorageRun &run, Data_Scenario 
     // The storage of a group at a level is the same for every event.
     QList<QHash<double, double>> volumes(design ? 0 : groups.size());
     if (design && s_ResultsManagerDesignVolumes.size() != groups.size())
-        s_ResultsManagerDesignVolumes = QList<ResultsManagerDesignGroupVolumes>(groups.size());
+        s_ResultsManagerDesignVolumes = QList<ResultsManagerDesignVolumes>(groups.size());
     if (keptCatchments && s_ResultsManagerDesignEvent.groupInflows.size() != groups.size())
         s_ResultsManagerDesignEvent.groupInflows =
             QList<ResultsManagerDesignEvent::GroupInflow>(groups.size());
@@ -1972,7 +1909,8 @@ void ResultsManager::invalidateRationalStorageAndPeakFlows(Data_Scenario *scenar
     // Nothing says which groups moved: the design's next result works out every one.
     if (scenario == s_ResultsManagerDesignScenario) {
         s_ResultsManagerDesignResult = nullptr;
-        s_ResultsManagerDesignVolumes.clear();
+        for (ResultsManagerDesignVolumes &volumes : s_ResultsManagerDesignVolumes)
+            volumes.forgetLevels();
     }
 }
 
@@ -1991,9 +1929,8 @@ void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Condu
             s_ResultsManagerDesignResizedGroups.append(g);
         }
     for (const auto &[g, u] : s_ResultsManagerDesignUnitPlaces.value(conduit))
-        if (g < s_ResultsManagerDesignVolumes.size() &&
-            u < s_ResultsManagerDesignVolumes[g].unitVersions.size())
-            ++s_ResultsManagerDesignVolumes[g].unitVersions[u];
+        if (g < s_ResultsManagerDesignVolumes.size())
+            s_ResultsManagerDesignVolumes[g].unitResized(u);
     s_ResultsManagerStaleScenarios.insert(s_ResultsManagerDesignScenario, s_ResultsManagerDesignScenario);
 }
 

@@ -156,6 +156,54 @@ private Q_SLOTS:
         }
     }
 
+    // The design decides that a group lacks storage when even its pipes counted full fall short by
+    // a hundredth: no level may make a pipe's formulas give more than full, nearly flat pipes (whose
+    // closed forms divide by the sine of the slope) and very short ones included.
+    void pipes_neverAboveFull_data()
+    {
+        QTest::addColumn<bool>("circular");
+        QTest::addColumn<double>("length");
+        QTest::addColumn<double>("rise");
+
+        for (const bool circular : {true, false}) {
+            const char *shape = circular ? "circular" : "rectangular";
+            QTest::addRow("%s flat", shape) << circular << 40.0 << 0.0;
+            QTest::addRow("%s rise 1e-12", shape) << circular << 40.0 << 1e-12;
+            QTest::addRow("%s rise 1e-7", shape) << circular << 40.0 << 1e-7;
+            QTest::addRow("%s one millimetre", shape) << circular << 40.0 << 0.001;
+            QTest::addRow("%s gentle", shape) << circular << 40.0 << 0.2;
+            QTest::addRow("%s steep", shape) << circular << 3.0 << 2.5;
+            QTest::addRow("%s shorter than wide", shape) << circular << 0.3 << 0.01;
+        }
+    }
+
+    void pipes_neverAboveFull()
+    {
+        QFETCH(bool, circular);
+        QFETCH(double, length);
+        QFETCH(double, rise);
+        const double width = 1.2;
+        const double height = circular ? width : 0.9;
+        const double zL = 100.0;
+        const double zU = zL + rise;
+        const double full = circular ? Storage_CircularPipe::volume_Full(width * 0.5, length)
+                                     : Formulas::Storage_RectangularPipe::volume_Full(width, height, length);
+        double most = 0.0;
+        for (int i = 0; i <= 4000; ++i) {
+            const double level = zL - 0.1 + (rise + height + 0.2) * i / 4000.0;
+            const double volume =
+                circular ? Storage_CircularPipe::volume(width, length, zL, zU, level)
+                         : Formulas::Storage_RectangularPipe::volume(width, height, length, zL, zU, level);
+            QVERIFY2(volume <= full * (1.0 + 1e-9), qPrintable(QStringLiteral("level %1: %2 above full %3")
+                                                                   .arg(level, 0, 'g', 15)
+                                                                   .arg(volume, 0, 'g', 17)
+                                                                   .arg(full, 0, 'g', 17)));
+            most = std::max(most, volume);
+        }
+        // The sweep reaches the full pipe.
+        QVERIFY(closeTo(most, full));
+    }
+
     void rectangularPipe_handValues_data()
     {
         QTest::addColumn<double>("invertUpper");
