@@ -74,9 +74,18 @@ template <typename Visit> void partsVisitValues(const Data_Scenario *part, Visit
 QList<quint64> partsValues(const Data_Scenario *part)
 {
     CALL_TRACE_GUARD();
-    QList<quint64> values;
-    values.reserve(10 * part->listConduits().size() + 9 * part->listNodes().size() + 8);
-    partsVisitValues(part, [&values](Data_Component *, PartsField, quint64 bits) { values.append(bits); });
+    // Written through a pointer: a part's design reads them twice per run, hundreds of thousands.
+    QList<quint64> values(10 * part->listConduits().size() + 9 * part->listNodes().size() + 8);
+    quint64 *data = values.data();
+    qsizetype count = 0;
+    partsVisitValues(part, [&](Data_Component *, PartsField, quint64 bits) {
+        if (count == values.size()) {
+            values.resize(2 * count);
+            data = values.data();
+        }
+        data[count++] = bits;
+    });
+    values.resize(count);
     return values;
 }
 

@@ -1197,6 +1197,12 @@ struct ResultsManagerGroupEvent
             // far short of the storage required: when even the group's capacity (with a hundredth
             // to spare for rounding) does, the storage itself need not be summed.
             if (!final && required > 1.01 * designVolumes->capacity(group, level)) {
+                // The design check holds the capacity to the storage it stands for.
+                if (DesignVerification::isEnabled() && !(required > designVolumes->volume(group, level)))
+                    qFatal("DESIGN VERIFICATION FAILED (storage capacity): %.17g required, %.17g provided "
+                           "at %.17g, capacity %.17g",
+                           required, designVolumes->volume(group, level), level,
+                           designVolumes->capacity(group, level));
                 provided = std::numeric_limits<double>::quiet_NaN();
                 return false;
             }
@@ -1928,9 +1934,11 @@ void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Condu
             s_ResultsManagerDesignGroupsResized[g] = true;
             s_ResultsManagerDesignResizedGroups.append(g);
         }
-    for (const auto &[g, u] : s_ResultsManagerDesignUnitPlaces.value(conduit))
-        if (g < s_ResultsManagerDesignVolumes.size())
-            s_ResultsManagerDesignVolumes[g].unitResized(u);
+    const auto places = s_ResultsManagerDesignUnitPlaces.constFind(conduit);
+    if (places != s_ResultsManagerDesignUnitPlaces.constEnd())
+        for (const auto &[g, u] : places.value())
+            if (g < s_ResultsManagerDesignVolumes.size())
+                s_ResultsManagerDesignVolumes[g].unitResized(u);
     s_ResultsManagerStaleScenarios.insert(s_ResultsManagerDesignScenario, s_ResultsManagerDesignScenario);
 }
 
