@@ -59,6 +59,23 @@ inline qsizetype partsRoot(qsizetype *parent, qsizetype at)
     return at;
 }
 
+// Joins the component at a position with another, numbered by its position in the same list.
+[[gnu::always_inline]] inline void partsJoin(qsizetype *parent, Data_Component *const *listed,
+                                             qsizetype count, qsizetype at, const Data_Component *other)
+{
+    CALL_TRACE_GUARD();
+    if (!other)
+        return;
+    const qsizetype there = other->designPart();
+    // Only what this scenario holds: anything else keeps a number of its own.
+    if (there < 0 || there >= count || listed[there] != other)
+        return;
+    const qsizetype a = partsRoot(parent, at);
+    const qsizetype b = partsRoot(parent, there);
+    if (a != b)
+        parent[std::max(a, b)] = std::min(a, b);
+}
+
 using PartsField = DesignVerification::Field;
 
 // Every value of a part that the design writes or must leave as it found, in the design check's
@@ -144,30 +161,24 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
                                                                       QList<qint32> *previousNumbers)
 {
     CALL_TRACE_GUARD();
+    // Read and written through plain pointers: this runs over every component at every edit.
     const QList<Data_Component *> components = scenario->listComponents();
     const qsizetype count = components.size();
+    Data_Component *const *listed = components.constData();
     previousNumbers->resize(count);
+    qint32 *previous = previousNumbers->data();
     for (qsizetype i = 0; i < count; ++i) {
-        (*previousNumbers)[i] = components.at(i)->designPart();
-        components.at(i)->setDesignPart(qint32(i));
+        previous[i] = listed[i]->designPart();
+        listed[i]->setDesignPart(qint32(i));
     }
     QList<qsizetype> parents(count);
     std::iota(parents.begin(), parents.end(), qsizetype(0));
     qsizetype *parent = parents.data();
     const auto join = [&](qsizetype at, const Data_Component *other) {
-        if (!other)
-            return;
-        const qsizetype there = other->designPart();
-        // Only what this scenario holds: anything else keeps a number of its own.
-        if (there < 0 || there >= count || components.at(there) != other)
-            return;
-        const qsizetype a = partsRoot(parent, at);
-        const qsizetype b = partsRoot(parent, there);
-        if (a != b)
-            parent[std::max(a, b)] = std::min(a, b);
+        partsJoin(parent, listed, count, at, other);
     };
     for (qsizetype i = 0; i < count; ++i) {
-        Data_Component *component = components.at(i);
+        Data_Component *component = listed[i];
         switch (component->componentType()) {
         case ComponentType::Conduit: {
             const Data_Component_Conduit *conduit = component->toConduit();
@@ -225,22 +236,35 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
     }
 
     // Parts numbered by their first component, images left out: the design never reads them.
-    QList<QList<Data_Component *>> parts;
+    // Each part's list is sized once, then filled in the order of the components.
     QList<qint32> partOfRoot(count, -1);
     qint32 *partOf = partOfRoot.data();
+    QList<qsizetype> sizes;
     for (qsizetype i = 0; i < count; ++i) {
-        Data_Component *component = components.at(i);
+        Data_Component *component = listed[i];
         if (component->isImage()) {
             component->setDesignPart(-1);
             continue;
         }
         qint32 &part = partOf[partsRoot(parent, i)];
         if (part < 0) {
-            part = qint32(parts.size());
-            parts.append(QList<Data_Component *>());
+            part = qint32(sizes.size());
+            sizes.append(0);
         }
-        parts[part].append(component);
+        ++sizes[part];
         component->setDesignPart(part);
+    }
+    QList<QList<Data_Component *>> parts(sizes.size());
+    QList<Data_Component **> ends(sizes.size());
+    for (qsizetype p = 0; p < sizes.size(); ++p) {
+        parts[p].resize(sizes.at(p));
+        ends[p] = parts[p].data();
+    }
+    Data_Component ***end = ends.data();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qint32 part = listed[i]->designPart();
+        if (part >= 0)
+            *end[part]++ = listed[i];
     }
     return parts;
 }
@@ -284,15 +308,20 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
         const QList<Data_Component *> components = scenario->listComponents();
         QList<qint32> previousOfPart(parts.size(), -2);
         QList<bool> samePart(parts.size(), recordsHold);
+        // Through plain pointers: this runs over every component at every edit.
+        qint32 *previousOf = previousOfPart.data();
+        bool *sameOf = samePart.data();
+        const qint32 *numbers = previousNumbers.constData();
         for (qsizetype i = 0; i < components.size(); ++i) {
-            const qint32 part = components.at(i)->designPart();
+            Data_Component *component = components.at(i);
+            const qint32 part = component->designPart();
             if (part < 0)
                 continue;
-            qint32 &previous = previousOfPart[part];
+            qint32 &previous = previousOf[part];
             if (previous == -2)
-                previous = previousNumbers.at(i);
-            if (previous != previousNumbers.at(i) || s_ReportedSinceDesign.contains(components.at(i)))
-                samePart[part] = false;
+                previous = numbers[i];
+            if (sameOf[part] && (previous != numbers[i] || s_ReportedSinceDesign.contains(component)))
+                sameOf[part] = false;
         }
         for (qsizetype p = 0; p < parts.size(); ++p) {
             const qint32 previous = previousOfPart.at(p);

@@ -86,13 +86,13 @@ inline quint16 Data_Component::componentType() const
     return m_ComponentType;
 }
 
-inline qint32 Data_Component::designPart() const
+[[gnu::always_inline]] inline qint32 Data_Component::designPart() const
 {
     CALL_TRACE_GUARD();
     return m_DesignPart;
 }
 
-inline void Data_Component::setDesignPart(qint32 part) const
+[[gnu::always_inline]] inline void Data_Component::setDesignPart(qint32 part) const
 {
     CALL_TRACE_GUARD();
     m_DesignPart = part;
