@@ -12,6 +12,28 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// Adds up the units' kept values in the order of the list, working out again those whose unit
+// moved on from the version the value was worked out at.
+template <typename WorkOut>
+double sumOfUnits(QList<double> &values, QList<quint32> &valueVersions, const QList<quint32> &unitVersions,
+                  WorkOut &&workOut)
+{
+    CALL_TRACE_GUARD();
+    double sum = 0.0;
+    for (qsizetype u = 0; u < unitVersions.size(); ++u) {
+        if (valueVersions.at(u) != unitVersions.at(u)) {
+            values[u] = workOut(u);
+            valueVersions[u] = unitVersions.at(u);
+        }
+        sum += values.at(u);
+    }
+    return sum;
+}
+
+} // namespace
+
 ResultsManagerDesignVolumes::Level &ResultsManagerDesignVolumes::levelOf(const Result_StorageGroup *group,
                                                                          double level)
 {
@@ -44,34 +66,20 @@ double ResultsManagerDesignVolumes::volume(const Result_StorageGroup *group, dou
 {
     CALL_TRACE_GUARD();
     Level &kept = levelOf(group, level);
-    double volume = 0.0;
-    for (qsizetype u = 0; u < m_Units.size(); ++u) {
-        if (kept.versions.at(u) != m_UnitVersions.at(u)) {
-            Unit &unit = m_Units[u];
-            kept.volumes[u] =
-                unit.conduit ? Storage::storageProvided_Conduit(unit.conduit, level, lengthActualOf(unit))
-                             : group->calculateStorageVolumeOfUnit(
-                                   group->m_ListNodesConduitsAndStorageAreas.at(u), level);
-            kept.versions[u] = m_UnitVersions.at(u);
-        }
-        volume += kept.volumes.at(u);
-    }
-    return volume;
+    return sumOfUnits(kept.volumes, kept.versions, m_UnitVersions, [&](qsizetype u) {
+        Unit &unit = m_Units[u];
+        return unit.conduit
+                   ? Storage::storageProvided_Conduit(unit.conduit, level, lengthActualOf(unit))
+                   : group->calculateStorageVolumeOfUnit(group->m_ListNodesConduitsAndStorageAreas.at(u), level);
+    });
 }
 
 double ResultsManagerDesignVolumes::capacity(const Result_StorageGroup *group, double level)
 {
     CALL_TRACE_GUARD();
     Level &kept = levelOf(group, level);
-    double volume = 0.0;
-    for (qsizetype u = 0; u < m_Units.size(); ++u) {
-        if (kept.capacityVersions.at(u) != m_UnitVersions.at(u)) {
-            kept.capacities[u] = unitCapacity(group, u, level);
-            kept.capacityVersions[u] = m_UnitVersions.at(u);
-        }
-        volume += kept.capacities.at(u);
-    }
-    return volume;
+    return sumOfUnits(kept.capacities, kept.capacityVersions, m_UnitVersions,
+                      [&](qsizetype u) { return unitCapacity(group, u, level); });
 }
 
 double ResultsManagerDesignVolumes::unitCapacity(const Result_StorageGroup *group, qsizetype u, double level)
