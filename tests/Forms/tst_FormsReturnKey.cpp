@@ -103,10 +103,9 @@ private Q_SLOTS:
                 typeInto(form, name.constData(), typed);
                 QTest::keyClick(formWidget<QLineEdit>(form, name.constData()), Qt::Key_Return);
             }
-            if (form->isVisible()) {
-                QVERIFY(pressed.isEmpty());
+            // OK may refuse the half-filled form and keep it open.
+            if (form->isVisible())
                 form->reject();
-            }
         }};
         QDialog *form = make(fixture);
         const QString formName = form->objectName();

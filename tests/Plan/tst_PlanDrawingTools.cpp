@@ -234,7 +234,8 @@ private Q_SLOTS:
                 expectedNode = i;
         QVERIFY(expectedPipe >= 3 && expectedNode >= 0);
 
-        // Node with pipes entering only: the tool draws downstream from it.
+        // Node with pipes entering only: the manhole tool, started from it, draws downstream.
+        Plan_ComponentPreviewManager::previewNew_Node(0);
         Plan_ComponentPreviewManager::previewNew_ConduitFromNode(node);
         QVERIFY(!Plan_ComponentPreviewManager::drawConduitUpstream());
         QCOMPARE(Plan_ComponentPreviewManager::previewPipeCatalog(), static_cast<Data_Catalog *>(pipes));
