@@ -70,7 +70,10 @@ QString FileLocationManager::userGuidesDirectory()
     CALL_TRACE_GUARD();
     if (!fileLocationUserGuidesFolder().isEmpty())
         return fileLocationUserGuidesFolder();
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/User Guides");
+    // The user's own data folder: an installed program's folder is read-only. Taken from the shared
+    // root, as the data folder is, so that it does not depend on the program's name.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Mornvale/User Guides");
 }
 
 void FileLocationManager::setUserGuidesDirectory(const QString &folder)

@@ -17,7 +17,7 @@ QString tempCatalogFilepath();
 QString downloadedVersionHistoryFilepath();
 // The installer named by the build (MORNVALE_INSTALLER_NAME).
 QString downloadedSetupExeFilepath();
-// The folder "User Guides" beside the program (not created).
+// The folder "User Guides" in the user's own data folder (not created).
 QString userGuidesDirectory();
 // Points userGuidesDirectory at another folder (tests keep their sandbox); empty restores it.
 void setUserGuidesDirectory(const QString &folder);

@@ -2,16 +2,14 @@
 #include "FontManager.h"
 #include "Formulas/Rational.h"
 #include "GUI/GuiManager.h"
-#include "GUI/MainWindow.h"
 #include "MessageHandler.h"
 #include "ProgramManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QSplashScreen>
-#include <QThread>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -21,7 +19,9 @@ int main(int argc, char *argv[])
     QSplashScreen *splash = new QSplashScreen(QPixmap(), Qt::WindowFlags());
     const QPixmap splashImage(QStringLiteral(":/GUI/Resources/Images/SplashScreen.png"));
     splash->setPixmap(splashImage.scaled(650, 250, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    splash->show();
+    QElapsedTimer splashShown;
+    splashShown.start();
+    GuiManager::showSplashScreen(splash);
 
     QApplication::setStyle(QStringLiteral("Fusion"));
     GuiManager::applyLightColourScheme();
@@ -32,9 +32,8 @@ int main(int argc, char *argv[])
     Rational::init();
     ProgramManager::openProjectFromCommandLine(argc, argv);
 
-    QThread::sleep(1);
-    splash->close();
-    QTimer::singleShot(0, Qt::PreciseTimer, GuiManager::mainWindow(), &MainWindow::displayWindowIcon);
+    // The splash stays up for its second while the window already takes events.
+    GuiManager::closeSplashScreenAfterItsSecond(splash, splashShown);
 
     const int result = application->exec();
     // The last edit's autosave may still be on its way to the disk.

@@ -100,9 +100,9 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
     block(h, 1, h + 1, 1, QStringLiteral("Name"), false);
     block(h, 2, h + 1, 2, summaryUnitText("Area", UnitRoles::LandArea), false);
     block(h, 3, h + 1, 3, QStringLiteral("R"), false);
-    if (events > 0)
-        block(h, 4, h, events + 3,
-              Export_Excel::formatText(summaryUnitText("Unmitigated Peak Flows", UnitRoles::Flow)), true);
+    // With no storm event the header stands alone in D.
+    block(h, 4, h, events + 3,
+          Export_Excel::formatText(summaryUnitText("Unmitigated Peak Flows", UnitRoles::Flow)), true);
     if (events <= 1)
         sheet->setColumnWidth(4, 4, 28.0);
     eventNames(h + 1);
@@ -151,9 +151,8 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Setup(Da
     // Contributing constant flows: the group's flow inputs, then what upstream groups discharge in.
     sheet->writeString(t + 2, 1, QStringLiteral("Contributing Constant Flows"), format_Bold());
     block(t + 3, 1, t + 4, 3, QStringLiteral("Name"), false);
-    if (events > 0)
-        block(t + 3, 4, t + 3, events + 3,
-              Export_Excel::formatText(summaryUnitText("Constant Flows", UnitRoles::Flow)), true);
+    block(t + 3, 4, t + 3, events + 3,
+          Export_Excel::formatText(summaryUnitText("Constant Flows", UnitRoles::Flow)), true);
     eventNames(t + 4);
     row = t + 5;
     const QList<Data_Component_FlowInput *> inputs = group->listComponents_ConstantFlowInputs();

@@ -38,9 +38,14 @@
 #include "ProgramManager.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplashScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <array>
 
@@ -65,6 +70,24 @@ std::array<GuiManagerProjectWindowSlot, s_ProjectWindowCount> &projectWindowSlot
     return windows;
 }
 
+// A panel taller than the window scrolls inside its own area: the window never grows to fit it.
+// The area keeps the panel's width plus room for the scroll bar.
+QScrollArea *guiManagerScrollingPanel(QWidget *panel)
+{
+    CALL_TRACE_GUARD();
+    auto *area = new QScrollArea;
+    area->setObjectName(panel->objectName() + QStringLiteral("_ScrollArea"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setWidgetResizable(true);
+    area->setWidget(panel);
+    const int width = qMax(panel->minimumWidth(), panel->sizeHint().width());
+    area->setFixedWidth(width + area->verticalScrollBar()->sizeHint().width());
+    area->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    return area;
+}
+
 std::function<void()> &refreshObserver()
 {
     static std::function<void()> observer;
@@ -85,7 +108,7 @@ void GuiManager::init()
     layout->addWidget(s_ComponentsPanel, 0, Qt::AlignLeft);
     // Stretch 0: the view's size hint is what lets it fill the room between the panels.
     layout->addWidget(PlanManager::currentView(), 0);
-    layout->addWidget(s_PropertiesPanel, 0, Qt::AlignRight);
+    layout->addWidget(guiManagerScrollingPanel(s_PropertiesPanel), 0);
 
     QObject::connect(PlanManager::currentView(), &Plan_View::mousePositionTextChanged, s_MainWindow,
                      &MainWindow::setMousePositionText);
@@ -358,4 +381,28 @@ void GuiManager::applyLightColourScheme()
 {
     CALL_TRACE_GUARD();
     QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+void GuiManager::showSplashScreen(QSplashScreen *splash)
+{
+    CALL_TRACE_GUARD();
+    if (!splash)
+        return;
+    splash->show();
+    splash->repaint();
+    // Mapped and painted before the start-up's work holds the events.
+    QCoreApplication::processEvents();
+}
+
+void GuiManager::closeSplashScreenAfterItsSecond(QSplashScreen *splash, const QElapsedTimer &shown)
+{
+    CALL_TRACE_GUARD();
+    if (!splash)
+        return;
+    const qint64 left = shown.isValid() ? qMax<qint64>(0, 1000 - shown.elapsed()) : 0;
+    QTimer::singleShot(int(left), Qt::PreciseTimer, splash, [splash] {
+        splash->close();
+        if (s_MainWindow)
+            QTimer::singleShot(0, Qt::PreciseTimer, s_MainWindow, &MainWindow::displayWindowIcon);
+    });
 }

@@ -7,6 +7,8 @@
 class MainWindow;
 class ComponentsPanel;
 class PropertiesPanel;
+class QElapsedTimer;
+class QSplashScreen;
 class QWidget;
 
 // The GUI's static facade: builds the main window with its panels and the plan, runs every modal
@@ -84,5 +86,11 @@ void setRefreshObserver(const std::function<void()> &observer);
 
 // Fusion's light standard palette, whatever the system's scheme (Qt 6.4 has no setColorScheme).
 void applyLightColourScheme();
+
+// Shows the splash screen painted at once: the start-up that follows holds the event loop.
+void showSplashScreen(QSplashScreen *splash);
+// Closes the splash screen once it has been up for its second (counted by shown), leaving the
+// events running meanwhile; then the main window (if any) gets its icon.
+void closeSplashScreenAfterItsSecond(QSplashScreen *splash, const QElapsedTimer &shown);
 
 } // namespace GuiManager

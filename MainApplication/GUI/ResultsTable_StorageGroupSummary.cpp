@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 
 ResultsTable_StorageGroupSummary::ResultsTable_StorageGroupSummary(QWidget *parent)
-    : QDialog(CALL_TRACE_INIT(parent)), m_TableWidget(new QTableWidget(this)), m_ComboBox(new QComboBox(this))
+    : QDialog(CALL_TRACE_INIT(parent)), m_TableWidget(new QTableWidget(this)),
+      m_ComboBox(new QComboBox(this)),
+      m_Label_NoStorageGroups(new QLabel(QStringLiteral("No storage groups in this scenario."), this))
 {
     setWindowIcon(QIcon(QStringLiteral(":/GUI/Resources/Images/QZA_Icon.png")));
     auto *layout = new QVBoxLayout(this);
@@ -31,6 +33,10 @@ ResultsTable_StorageGroupSummary::ResultsTable_StorageGroupSummary(QWidget *pare
     chooser->addWidget(m_ComboBox);
     layout->addLayout(chooser);
     layout->addWidget(m_TableWidget);
+    m_Label_NoStorageGroups->setObjectName(QStringLiteral("label_NoStorageGroups"));
+    m_Label_NoStorageGroups->setAlignment(Qt::AlignCenter);
+    m_Label_NoStorageGroups->hide();
+    layout->addWidget(m_Label_NoStorageGroups, 1);
     connect(m_ComboBox, &QComboBox::activated, this, &ResultsTable_StorageGroupSummary::comboBox_Activated);
 }
 
@@ -82,6 +88,9 @@ void ResultsTable_StorageGroupSummary::refresh()
         }
         m_ComboBox->setCurrentIndex(m_ChosenGroupIndex);
     }
+    // Columns without a value say nothing: with no group the message stands in the table's place.
+    m_TableWidget->setVisible(!groups.isEmpty());
+    m_Label_NoStorageGroups->setVisible(groups.isEmpty());
     const Result_StorageGroup *group = groups.isEmpty() ? nullptr : groups[m_ChosenGroupIndex];
     const QList<Data_Component_ControlDevice *> devices =
         group ? group->listComponents_OutflowControls() : QList<Data_Component_ControlDevice *>();

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QTableWidget;
 
 // The quantity-control results of one storage group of the current scenario, chosen by its outflow
@@ -26,5 +27,7 @@ public Q_SLOTS:
 private:
     QTableWidget *m_TableWidget;
     QComboBox *m_ComboBox;
+    // Stands in the table's place while the scenario has no storage group.
+    QLabel *m_Label_NoStorageGroups;
     int m_ChosenGroupIndex = 0;
 };

@@ -632,7 +632,7 @@ void Plan_ComponentPreviewManager::previewNew_ConduitFromNode(ComponentID node)
         return;
     previewBegin(ConduitEnd);
     previewShow(NodePreview);
-    s_PreviewCustomNodeTypeIndex = found.value()->customNodeTypeIndex();
+    // The node tool goes on drawing the type it was started with.
     s_DrawConduitUpstream = found.value()->numConduitsDS() > 0;
     extendConduitFromNode(node);
     updatePreviewNodeAndConduitCatalog();

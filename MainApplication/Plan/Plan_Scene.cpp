@@ -68,13 +68,21 @@ bool planItemShapeMeetsBox(QGraphicsItem *item, const QRectF &box, Qt::ItemSelec
 }
 
 // The plan components among the items, in their order.
-QList<Plan_Component *> planComponentsAmong(const QList<QGraphicsItem *> &items)
+// Background images lie under everything: a box never catches them, only snapping sees them.
+enum class PlanSceneImages
+{
+    Included,
+    LeftOut
+};
+
+QList<Plan_Component *> planComponentsAmong(const QList<QGraphicsItem *> &items, PlanSceneImages images)
 {
     CALL_TRACE_GUARD();
     QList<Plan_Component *> result;
     for (QGraphicsItem *item : items)
         if (auto *component = dynamic_cast<Plan_Component *>(item))
-            result.append(component);
+            if (images == PlanSceneImages::Included || !component->isImage())
+                result.append(component);
     return result;
 }
 
@@ -293,28 +301,33 @@ Maybe<Plan_Object *> Plan_Scene::getPlanObjectAtPoint(const QPointF &position)
 {
     CALL_TRACE_GUARD();
     const QList<QGraphicsItem *> items = getItemsAtPosition(position);
-    for (QGraphicsItem *item : items)
-        if (auto *object = dynamic_cast<Plan_Object *>(item))
+    for (QGraphicsItem *item : items) {
+        auto *object = dynamic_cast<Plan_Object *>(item);
+        // A click on a background image starts a selection box, as on empty plan.
+        if (auto *component = dynamic_cast<Plan_Component *>(item); component && component->isImage())
+            continue;
+        if (object)
             return Maybe<Plan_Object *>(object);
+    }
     return Maybe<Plan_Object *>();
 }
 
 QList<Plan_Component *> Plan_Scene::getPlanComponentsAtPoint(const QPointF &position)
 {
     CALL_TRACE_GUARD();
-    return planComponentsAmong(getItemsAtPosition(position));
+    return planComponentsAmong(getItemsAtPosition(position), PlanSceneImages::Included);
 }
 
 QList<Plan_Component *> Plan_Scene::getPlanComponentsIntersectingWithBox(const QRectF &box)
 {
     CALL_TRACE_GUARD();
-    return planComponentsAmong(getItemsIntersectingWithBox(box));
+    return planComponentsAmong(getItemsIntersectingWithBox(box), PlanSceneImages::LeftOut);
 }
 
 QList<Plan_Component *> Plan_Scene::getPlanComponentsContainedWithinBox(const QRectF &box)
 {
     CALL_TRACE_GUARD();
-    return planComponentsAmong(getItemsContainedWithinBox(box));
+    return planComponentsAmong(getItemsContainedWithinBox(box), PlanSceneImages::LeftOut);
 }
 
 QGraphicsTextItem *Plan_Scene::noProjectText()

@@ -5,6 +5,7 @@
 #include "Support/TestRegistry.h"
 
 #include <QCoreApplication>
+#include <QStandardPaths>
 #include <QtTest>
 
 using PathFunction = QString (*)();
@@ -66,8 +67,13 @@ private Q_SLOTS:
 
     void foldersOutsideTheDataFolder()
     {
-        QCOMPARE(FileLocationManager::userGuidesDirectory(),
-                 QCoreApplication::applicationDirPath() + QStringLiteral("/User Guides"));
+        // The guides are written per user, never into the program's own (read-only) folder.
+        AppDataSandbox sandbox;
+        const QString guides = FileLocationManager::userGuidesDirectory();
+        QCOMPARE(guides, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/Mornvale/User Guides"));
+        QVERIFY(guides.startsWith(QDir::homePath() + QLatin1Char('/')));
+        QVERIFY(!guides.startsWith(QCoreApplication::applicationDirPath()));
         QVERIFY(FileLocationManager::userAppDataDirectory().endsWith(QStringLiteral("/AppData")));
     }
 };

@@ -15,6 +15,7 @@
 #include "ExcelExport/FailingDevice.h"
 #include "Exports/Export_Excel_RationalStorageDesignSheets.h"
 #include "Exports/Export_Workbook.h"
+#include "Exports/Export_Worksheet.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
 #include "Results/ResultsFixture.h"
@@ -532,6 +533,43 @@ private Q_SLOTS:
         QVERIFY(checker.waitForFinished(540000));
         const QByteArray output = checker.readAll();
         QVERIFY2(checker.exitStatus() == QProcess::NormalExit && checker.exitCode() == 0, output.constData());
+    }
+
+    // Without a storm event the catchments' and the constant flows' flow headers still stand,
+    // each alone in column D, with the header format; no merge runs over an empty range.
+    void summaryFlowHeadersWithoutStormEvents()
+    {
+        ResultsFixture f;
+        f.storms()->removeAllRecords_IDF();
+        using Sheets = Export_Excel_RationalStorageDesignSheets;
+        Export_Workbook book;
+        Sheets::reset();
+        Sheets::s_Document = &book;
+        Sheets::writeListOfTablesSheet_Setup(book.addSheet(Sheets::s_SheetName_ListOfTables));
+        Sheets::writePeakFlowSummarySheet_Setup(book.addSheet(QStringLiteral("TEMP NAME")));
+        Sheets::writePeakFlowDetailsSheet_Setup(book.addSheet(QStringLiteral("TEMP NAME")));
+        Sheets::writeIDFDataSheet();
+        Result_StorageGroup empty;
+        Sheets::storageGroupSummarySheet_Setup(f.scenario, &empty);
+        Export_Worksheet *sheet = book.currentWorksheet();
+        Sheets::s_Document = nullptr;
+        QVERIFY(sheet);
+        book.evaluate();
+        const QString flow = UnitsManager::unitString(UnitRoles::Flow);
+        // No device: the catchments' headers on row 14, their total on row 16, the constant
+        // flows' headers on row 19.
+        const QList<QPair<int, QString>> headers = {
+            {14, QStringLiteral("Unmitigated Peak Flows (") + flow + QLatin1Char(')')},
+            {19, QStringLiteral("Constant Flows (") + flow + QLatin1Char(')')}};
+        for (const auto &[row, text] : headers) {
+            const Export_Cell *cell = sheet->cell(row, 4);
+            QVERIFY2(cell && cell->kind == Export_Cell::Formula, qPrintable(text));
+            QCOMPARE(cell->result.text, text);
+            QVERIFY(book.format(cell->format).fontBold());
+            QVERIFY(book.format(cell->format).textWrap());
+        }
+        for (const Export_Worksheet::Merge &merge : sheet->merges())
+            QVERIFY(merge.lastColumn >= merge.firstColumn && merge.lastRow >= merge.firstRow);
     }
 
     // Sub-table letters go on past Z as column letters do, so no sheet name gets a character

@@ -1,13 +1,20 @@
 // The units dialog sets how every value is shown: the project's units on OK (then the histories
 // are cleared and the design re-run before the autosave and the refresh), the defaults of new
 // projects when asked or when the configured ones were unusable, and nothing on Cancel.
+#include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "Data/Storm/Data_Storm_IDFRecord.h"
 #include "Forms/FormsFixture.h"
+#include "Formulas/Rational.h"
+#include "ProgramManager.h"
 #include "Support/TestRegistry.h"
 
 #include "ConfigManager.h"
 
 #include <QCheckBox>
+
+#include <cmath>
 
 namespace {
 
@@ -126,6 +133,55 @@ private Q_SLOTS:
         }};
         QVERIFY(fixture.clickMenuEntry(QStringLiteral("Project"), QStringLiteral("Units")));
         QCOMPARE(configuredDefaults(), QList<int>({system, flowCode, landAreaCode}));
+    }
+
+    // A switch of unit system keeps the same rain: i = A / (t + B)^C scales with A, so each
+    // record's A is converted, both ways, and the log says so in one line.
+    void unitSwitchKeepsTheRain()
+    {
+        GuiFixture fixture;
+        openProjectWithUndoStep(fixture);
+        Data_StormManager *storms = ProgramManager::activeProject()->stormManager();
+        storms->removeAllRecords_IDF();
+        auto *record = new Data_Storm_IDFRecord;
+        record->m_Name = QStringLiteral("5-year");
+        record->m_A = 1000.0;
+        record->m_B = 5.0;
+        record->m_C = 0.8;
+        storms->addRecord_IDF(record);
+        storms->m_MinorSystemIDFRecordIndex_UncontrolledFlows = 0;
+        storms->m_MinorSystemIDFRecordIndex_ControlledFlows = 0;
+        // 1000 / (10 + 5)^0.8 = 114.585 mm/hr at 10 minutes, by hand.
+        const double at10Minutes = Rational::intensity(*record, 10.0);
+        QVERIFY(std::abs(at10Minutes - 114.585) < 0.001);
+        const auto switchTo = [](int system) {
+            return [system](QDialog *form) {
+                chooseItem(formWidget<QComboBox>(form, "comboBox_UnitSystem"), system);
+                clickButton(form, "pushButton_Ok");
+            };
+        };
+
+        fixture.dialogs.forms = {switchTo(1)};
+        QTest::ignoreMessage(QtInfoMsg, "Units: the coefficient A of 1 rainfall record(s) converted from "
+                                        "mm/hr to in/hr; the design storms are unchanged.");
+        QVERIFY(fixture.clickMenuEntry(QStringLiteral("Project"), QStringLiteral("Units")));
+        QCOMPARE(Data_ProjectOptions::projectUnits_System(), UnitSystems::Imperial);
+        QVERIFY(std::abs(record->A() - 39.3700787) < 1e-6);
+        QCOMPARE(record->B(), 5.0);
+        QCOMPARE(record->C(), 0.8);
+        QVERIFY(std::abs(Rational::intensity(*record, 10.0) - at10Minutes) < 1e-9);
+
+        // The same system again converts nothing.
+        fixture.dialogs.forms = {switchTo(1)};
+        QVERIFY(fixture.clickMenuEntry(QStringLiteral("Project"), QStringLiteral("Units")));
+        QVERIFY(std::abs(record->A() - 39.3700787) < 1e-6);
+
+        fixture.dialogs.forms = {switchTo(0)};
+        QTest::ignoreMessage(QtInfoMsg, "Units: the coefficient A of 1 rainfall record(s) converted from "
+                                        "in/hr to mm/hr; the design storms are unchanged.");
+        QVERIFY(fixture.clickMenuEntry(QStringLiteral("Project"), QStringLiteral("Units")));
+        QVERIFY(std::abs(record->A() - 1000.0) < 1e-9);
+        QVERIFY(std::abs(Rational::intensity(*record, 10.0) - at10Minutes) < 1e-9);
     }
 
     void cancelChangesNothing()

@@ -16,10 +16,13 @@
 #include "Plan/PlanManager.h"
 #include "Support/TestRegistry.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QListWidget>
+#include <QStandardPaths>
 #include <QStyle>
 
 namespace {
@@ -607,6 +610,23 @@ private Q_SLOTS:
         QCOMPARE(fixture.dialogs.openedUrls.size(), 2);
         QCOMPARE(fixture.dialogs.openedUrls.last(), QUrl::fromLocalFile(copy));
         QVERIFY(fixture.popUps.messages.isEmpty());
+    }
+
+    // Left to itself the click writes the guide into the user's data folder (the fixture's sandboxed
+    // home), never beside the program.
+    void readInstructionsIntoTheUsersDataFolder()
+    {
+        GuiFixture fixture;
+        openProjectWithUndoStep(fixture);
+        const QString copy = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                             QStringLiteral("/Mornvale/User Guides/Mornvale Image Import Guide.pdf");
+        QVERIFY(copy.startsWith(QDir::homePath() + QLatin1Char('/')));
+        const QString besideProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/User Guides");
+        const bool besideProgramBefore = QFileInfo::exists(besideProgram);
+        openManager(fixture, [](QDialog *form) { clickButton(form, "pushButton_ReadInstructions"); });
+        QVERIFY(QFileInfo(copy).isFile());
+        QCOMPARE(fixture.dialogs.openedUrls, QList<QUrl>({QUrl::fromLocalFile(copy)}));
+        QCOMPARE(QFileInfo::exists(besideProgram), besideProgramBefore);
     }
 
     // A guides folder that cannot be made (a plain file stands in its place) ends the click

@@ -18,6 +18,7 @@
 #include <QGraphicsItem>
 #include <QImage>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -32,6 +33,23 @@ int componentsPanelMarginInk(ComponentsPanel *panel, int buttonTop)
             if (qGray(image.pixel(x, y)) < 170)
                 ++ink;
     return ink;
+}
+
+// The panel's left margin, where the hotkey letters stand, as the screen shows it (the window's
+// backing store) and as a fresh paint draws it: the same when the letters stand beside the buttons.
+bool componentsPanelMarginShownAsPainted(QWidget *window, ComponentsPanel *panel)
+{
+    QTest::qWait(50);
+    const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+    const QImage painted = panel->grab().toImage();
+    const QPoint origin = panel->mapTo(window, QPoint(0, 0));
+    for (int y = 0; y < panel->height(); ++y)
+        for (int x = 0; x < 7; ++x)
+            if (shown.pixel(origin.x() + x, origin.y() + y) != painted.pixel(x, y)) {
+                qWarning("margin pixel (%d, %d) differs on the screen", x, y);
+                return false;
+            }
+    return true;
 }
 
 const QColor k_ComponentsPanelHighlight(102, 178, 255);
@@ -143,6 +161,33 @@ private Q_SLOTS:
         ProgramManager::closeProject();
         QVERIFY(panel->customNodeTypeButtons().isEmpty());
         QCOMPARE(componentsPanelMarginInk(panel, firstTop), 0);
+    }
+
+    // The letters move with their buttons at once: after File > New, File > Open and a change of
+    // the custom node types, the screen shows them where a fresh paint puts them.
+    void hotkeyLettersFollowTheButtonsOnScreen()
+    {
+        GuiFixture f;
+        ComponentsPanel *panel = GuiManager::componentsPanel();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window));
+        QVERIFY(componentsPanelMarginShownAsPainted(f.window, panel));
+        f.newSavedProject(QStringLiteral("letters.mv"));
+        QVERIFY(!panel->customNodeTypeButtons().isEmpty());
+        QVERIFY(componentsPanelMarginShownAsPainted(f.window, panel));
+
+        ProgramManager::closeProject();
+        QVERIFY(componentsPanelMarginShownAsPainted(f.window, panel));
+        f.dialogs.fileAnswers = {f.folder.filePath(QStringLiteral("letters.mv"))};
+        QVERIFY(f.clickMenuEntry(QStringLiteral("File"), QStringLiteral("Open")));
+        QVERIFY(!panel->customNodeTypeButtons().isEmpty());
+        QVERIFY(componentsPanelMarginShownAsPainted(f.window, panel));
+
+        QList<Data_CustomNodeType> &types =
+            ProgramManager::activeProject()->catalogManager()->m_ListCustomNodeTypes;
+        types.append(types.first());
+        panel->refreshCustomNodeTypeButtons();
+        QVERIFY(componentsPanelMarginShownAsPainted(f.window, panel));
     }
 
     void toolButtonStartsItsToolWithThePlanFocused_data()

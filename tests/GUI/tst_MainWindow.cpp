@@ -1,17 +1,28 @@
 // The main window as its user meets it: menus that follow the program state, a title naming the
 // project, workbook exports that never touch the project file, and a close that never loses work.
+#include "Commands/CommandManager.h"
+#include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "GUI/DialogSeam.h"
+#include "GUI/GuiManager.h"
+#include "GUI/Panels/Properties/PropertiesPanel.h"
 #include "GuiFixture.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
+#include "SelectionManager.h"
 #include "Support/TestRegistry.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplashScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -398,6 +409,59 @@ private Q_SLOTS:
         QVERIFY(page.scheme().startsWith(QStringLiteral("http")));
         QVERIFY(!page.host().isEmpty());
         QCOMPARE(page.path(), QStringLiteral("/tutorials/"));
+    }
+
+    // In the window of its first start, a pipe's properties are taller than the room beside the
+    // plan: they scroll inside the panel, and the window keeps its size.
+    void tallPropertiesScrollInsideTheWindow()
+    {
+        f->window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f->window));
+        QCOMPARE(f->window->size(), QSize(900, 600));
+        QVERIFY(f->clickMenuEntry("File", "New"));
+        CommandManager::disableAutomaticDesignUpdating();
+        const ComponentID a = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
+        const ComponentID b = CommandManager::Data::Node::createCustom(QPointF(20, 0), 0, 0.0);
+        CommandManager::Data::Conduit::create(a, b);
+        const QList<Data_Component_Conduit *> conduits =
+            ProgramManager::activeProject()->currentScenario()->listConduits();
+        QCOMPARE(conduits.size(), 1);
+        SelectionManager::selectComponent_Single_Reset(conduits.first()->id());
+        QTest::qWait(50);
+        QCOMPARE(f->window->size(), QSize(900, 600));
+        PropertiesPanel *panel = GuiManager::propertiesPanel();
+        auto *area = qobject_cast<QScrollArea *>(panel->parentWidget()->parentWidget());
+        QVERIFY(area);
+        QVERIFY(area->verticalScrollBar()->isVisible());
+        QVERIFY(area->verticalScrollBar()->maximum() > 0);
+        // The panel's area lies within the window, beside the plan.
+        QVERIFY(f->window->rect().contains(QRect(area->mapTo(f->window, QPoint(0, 0)), area->size())));
+        Plan_View *view = PlanManager::currentView();
+        QVERIFY(view->mapTo(f->window, QPoint(view->width(), 0)).x() <=
+                area->mapTo(f->window, QPoint(0, 0)).x());
+    }
+
+    // The splash is on the screen as soon as it shows, stays up for its second while the events
+    // run, then closes.
+    void splashScreenPaintedWithoutHoldingEvents()
+    {
+        QPixmap picture(200, 80);
+        picture.fill(QColor(200, 30, 30));
+        QSplashScreen splash(picture);
+        QElapsedTimer shown;
+        shown.start();
+        GuiManager::showSplashScreen(&splash);
+        const QImage onScreen = splash.screen()->grabWindow(splash.winId()).toImage();
+        QVERIFY(!onScreen.isNull());
+        QCOMPARE(QColor(onScreen.pixel(100, 40)), QColor(200, 30, 30));
+        GuiManager::closeSplashScreenAfterItsSecond(&splash, shown);
+        bool ran = false;
+        QTimer::singleShot(0, [&ran] { ran = true; });
+        QTest::qWait(100);
+        QVERIFY(ran);
+        QVERIFY(splash.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!splash.isVisible(), 5000);
+        QVERIFY(shown.elapsed() >= 1000);
     }
 
     void mousePositionStrip()

@@ -14,6 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <cstdlib>
+#include <utility>
+
 namespace {
 
 const QChar k_Marker(0x200B);
@@ -111,15 +114,13 @@ private Q_SLOTS:
         QTest::addColumn<UnitSystem>("system");
         QTest::addColumn<QString>("header");
         QTest::addColumn<QStringList>("elevations"); // invert, obvert, bottom, top: US then DS
-        QTest::addRow("metric") << UnitSystem(UnitSystems::Metric)
-                                << "Elevations (m):        US                 DS"
+        QTest::addRow("metric") << UnitSystem(UnitSystems::Metric) << "Elevations (m):"
                                 << QStringList({"100.00", "99.50", "100.30", "99.80", "99.95", "99.45",
                                                 "100.35", "99.85"});
         // 100 m = 328.0840 ft, 99.5 = 326.4436, 100.3 = 329.0682 (up 329.07), 99.8 = 327.4278 (up 327.43),
         // 99.95 = 327.9199 (down 327.91), 99.45 = 326.2795 (down 326.27), 100.35 = 329.2323 (up 329.24),
         // 99.85 = 327.5919 (up 327.60).
-        QTest::addRow("imperial") << UnitSystem(UnitSystems::Imperial)
-                                  << "Elevations (ft):        US                 DS"
+        QTest::addRow("imperial") << UnitSystem(UnitSystems::Imperial) << "Elevations (ft):"
                                   << QStringList({"328.08", "326.44", "329.07", "327.43", "327.91", "326.27",
                                                   "329.24", "327.60"});
     }
@@ -133,6 +134,19 @@ private Q_SLOTS:
         Data_ProjectOptions::s_ProjectUnits_System = system;
         SelectionManager::selectComponent_Single_Reset(f.conduit->id());
         QCOMPARE(F::child<QLabel>(ComponentType::Conduit, "label_Elevations")->text(), header);
+        // "US" and "DS" each stand centred over their column of fields, inside the panel.
+        for (const auto &[heading, field] : {std::pair{"label_ElevationsUS", "lineEdit_InvertUS"},
+                                             std::pair{"label_ElevationsDS", "lineEdit_InvertDS"}}) {
+            auto *label = F::child<QLabel>(ComponentType::Conduit, heading);
+            QWidget *column = F::child(ComponentType::Conduit, field);
+            QWidget *panel = label->parentWidget();
+            const QRect over(label->mapTo(panel, QPoint(0, 0)), label->size());
+            const QRect under(column->mapTo(panel, QPoint(0, 0)), column->size());
+            QCOMPARE(label->text(), QString::fromLatin1(heading).right(2));
+            QVERIFY2(std::abs(over.center().x() - under.center().x()) <= 1, heading);
+            QVERIFY(over.bottom() < under.top());
+            QVERIFY(over.right() < panel->width());
+        }
         const QStringList names = {"lineEdit_InvertUS", "lineEdit_InvertDS", "lineEdit_ObvertUS",
                                    "lineEdit_ObvertDS", "lineEdit_BottomUS", "lineEdit_BottomDS",
                                    "lineEdit_TopUS",    "lineEdit_TopDS"};

@@ -13,6 +13,7 @@
 #include "Support/TestRegistry.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -185,6 +186,10 @@ private Q_SLOTS:
         QCOMPARE(groups.size(), 2);
         QVERIFY(combo->isEnabled());
         QCOMPARE(combo->count(), 2);
+        auto *noGroups = window->findChild<QLabel *>(QStringLiteral("label_NoStorageGroups"));
+        QVERIFY(noGroups);
+        QVERIFY(table->isVisible());
+        QVERIFY(!noGroups->isVisible());
         const int indexD = groups[0]->listComponents_OutflowControls().first() == f->deviceD ? 0 : 1;
         QCOMPARE(combo->itemText(indexD), QStringLiteral("D"));
         QCOMPARE(combo->itemText(1 - indexD), QStringLiteral("E"));
@@ -251,6 +256,10 @@ private Q_SLOTS:
         QCOMPARE(ResultsTablesFixture::cell(table, 0, 0), QStringLiteral("sqrt"));
         for (int column = 1; column < 9; ++column)
             QVERIFY(!table->item(0, column));
+        // Blank columns say nothing: the message stands in the table's place.
+        QVERIFY(!table->isVisible());
+        QVERIFY(noGroups->isVisible());
+        QCOMPARE(noGroups->text(), QStringLiteral("No storage groups in this scenario."));
     }
 
     // Two outlet devices of one group, A then B: "A, B", eleven columns, depth from the lower one.
@@ -401,7 +410,7 @@ private Q_SLOTS:
         QVERIFY(GuiManager::projectWindow(window));
     }
 
-    // The issue list shows the report as it stands, line by line, and an empty one as nothing.
+    // The issue list shows the report as it stands, line by line, and an empty one as "No issues.".
     void issueListFollowsTheReport()
     {
         QVERIFY(f->clickMenuEntry(k_ResultsMenu, "Issue List"));
@@ -410,14 +419,18 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(list->windowTitle(), QStringLiteral("Issue List"));
         auto *browser = list->findChild<QTextBrowser *>(QStringLiteral("textBrowser"));
+        const auto shownReport = [] {
+            const QString report = IssueManager::issuesText();
+            return report.isEmpty() ? QStringLiteral("No issues.") : report;
+        };
         QVERIFY(browser->isReadOnly());
-        QCOMPARE(browser->toPlainText(), IssueManager::issuesText());
+        QCOMPARE(browser->toPlainText(), shownReport());
         QVERIFY(!browser->toPlainText().contains("Invalid"));
 
         CommandManager::Data::Catchment::area(f->catchmentK->id(), 0.0);
         CommandManager::Data::Catchment::timeOfConc(f->catchmentK->id(), 0.0);
         QVERIFY(browser->toPlainText().contains("K: Invalid area\nK: Invalid time of concentration"));
-        QCOMPARE(browser->toPlainText(), IssueManager::issuesText());
+        QCOMPARE(browser->toPlainText(), shownReport());
 
         // Its Close button hides it; the next opening shows the report of now.
         QTest::mouseClick(list->findChild<QPushButton *>(QStringLiteral("pushButton")), Qt::LeftButton);
@@ -427,7 +440,13 @@ private Q_SLOTS:
         QVERIFY(f->clickMenuEntry(k_ResultsMenu, "Issue List"));
         QCOMPARE(GuiManager::projectWindow(GuiManager::ProjectWindow::IssueList), list);
         QVERIFY(!browser->toPlainText().contains("Invalid"));
-        QCOMPARE(browser->toPlainText(), IssueManager::issuesText());
+        QCOMPARE(browser->toPlainText(), shownReport());
+
+        // With nothing to report the list says so.
+        IssueManager::reset();
+        list->refresh();
+        QVERIFY(IssueManager::issuesText().isEmpty());
+        QCOMPARE(browser->toPlainText(), QStringLiteral("No issues."));
     }
 };
 

@@ -2,6 +2,7 @@
 // the two-click selection box, labels, grips, Delete and Escape.
 
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
+#include "Data/Component/Data_Component_Image.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
 #include "Data/Data_ProjectOptions.h"
 #include "GUI/GuiManager.h"
@@ -12,6 +13,8 @@
 #include "Plan/Plan_State_Default.h"
 #include "Support/TestRegistry.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <QUndoStack>
 
 // Three manholes A (0, 0), B (10, 0) and C (20, 0) joined A to B to C, their node labels at the
@@ -232,6 +235,38 @@ private Q_SLOTS:
         const int refreshes = plan.refreshes;
         QTest::keyClick(plan.view, Qt::Key_Escape);
         QCOMPARE(plan.refreshes, refreshes);
+    }
+
+    // A background picture lies under the network: a click on it starts a box, and boxes never
+    // catch it.
+    void backgroundImagesAreNeverPicked()
+    {
+        DefaultStatePlan plan;
+        QTemporaryDir folder;
+        QImage picture(80, 40, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString file = folder.filePath("aerial.png");
+        QVERIFY(picture.save(file, "PNG"));
+        auto *image = plan.network->component<Data_Component_Image>();
+        image->setFilepath(file);
+        // 8 by 4 units from (1, 2): above pipe AB, clear of the nodes and of B's label.
+        image->setPosition(QPointF(1, 2));
+        image->setScale(0.1);
+        plan.addToPlan({image});
+        QVERIFY(PlanManager::getPlanComponent(image->id()));
+
+        plan.click(QPointF(5, 4));
+        QVERIFY(Plan_State_Default::isSelectionBoxActive());
+        QVERIFY(DefaultStatePlan::selected().isEmpty());
+        // Leftwards to below A: A and AB are touched, and so is the picture.
+        plan.moveTo(QPointF(-3, -3));
+        plan.click(QPointF(-3, -3));
+        QCOMPARE(DefaultStatePlan::selected(), DefaultStatePlan::set({plan.a, plan.ab}));
+        // Rightwards round the picture alone: nothing is caught, the selection stays.
+        plan.box(QPointF(0.5, 1.5), QPointF(9.5, 6.5));
+        QCOMPARE(DefaultStatePlan::selected(), DefaultStatePlan::set({plan.a, plan.ab}));
+        QVERIFY(Plan_Scene::getPlanComponentsContainedWithinBox(QRectF(0.5, 1.5, 9, 5)).isEmpty());
+        QVERIFY(!Plan_Scene::getPlanObjectAtPoint(QPointF(5, 4)).hasValue());
     }
 };
 

@@ -101,6 +101,25 @@ private Q_SLOTS:
         QCOMPARE(scenario->listNodes().size(), 4);
     }
 
+    // The node tool draws its own type on: starting from an existing node of another type does not
+    // change the type of the nodes that follow (the pipe tool, by contrast, takes the start node's).
+    void nodeToolKeepsItsTypeFromAnExistingNode()
+    {
+        ComponentPlan plan(true);
+        Data_Scenario *scenario = plan.scenario;
+        const ComponentID manhole = CommandManager::Data::Node::createCustom(QPointF(0, 0), 0, 0.0);
+        Plan_ComponentPreviewManager::previewNew_Node(1);
+        plan.clickAt(QPointF(0, 0));
+        QCOMPARE(Plan_ComponentPreviewManager::waitingFor(), Tool::ConduitEnd);
+        QCOMPARE(Plan_ComponentPreviewManager::conduitStartNode(), manhole);
+        QCOMPARE(Plan_ComponentPreviewManager::previewCustomNodeTypeIndex(), 1);
+        plan.clickAt(QPointF(10, 0));
+        Data_Component_Node *next = nodeAt(scenario, plan.sceneAt(QPointF(10, 0)), 1e-9);
+        QVERIFY(next);
+        QCOMPARE(next->customNodeTypeIndex(), 1);
+        QTest::keyClick(plan.view, Qt::Key_Escape);
+    }
+
     void pipeToolAndLateralConnection()
     {
         ComponentPlan plan(true);
@@ -215,7 +234,8 @@ private Q_SLOTS:
                 expectedNode = i;
         QVERIFY(expectedPipe >= 3 && expectedNode >= 0);
 
-        // Node with pipes entering only: the tool draws downstream from it.
+        // Node with pipes entering only: the manhole tool, started from it, draws downstream.
+        Plan_ComponentPreviewManager::previewNew_Node(0);
         Plan_ComponentPreviewManager::previewNew_ConduitFromNode(node);
         QVERIFY(!Plan_ComponentPreviewManager::drawConduitUpstream());
         QCOMPARE(Plan_ComponentPreviewManager::previewPipeCatalog(), static_cast<Data_Catalog *>(pipes));

@@ -319,8 +319,8 @@ void Form_ImageManager::on_pushButton_Close_clicked()
 void Form_ImageManager::on_pushButton_ReadInstructions_clicked()
 {
     CALL_TRACE_GUARD();
-    // The guides folder lies beside the program, where an installed system lets nobody write: each
-    // step may fail, and the guide then simply does not open.
+    // The guides folder lies in the user's data folder; each step may still fail (a full disk), and
+    // the guide then simply does not open.
     const QString folder = FileLocationManager::userGuidesDirectory();
     QDir().mkpath(folder);
     const QString guidePath = folder + QLatin1Char('/') + k_ImportGuideFileName;

@@ -27,7 +27,8 @@ void Form_IssueList::refresh()
         return;
     }
     m_Stale = false;
-    const QString text = IssueManager::issuesText();
+    const QString report = IssueManager::issuesText();
+    const QString text = report.isEmpty() ? QStringLiteral("No issues.") : report;
     // Setting the same text again would lay the whole report out anew and lose the reader's place.
     if (text == m_ShownText)
         return;

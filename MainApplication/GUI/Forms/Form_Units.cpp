@@ -2,10 +2,15 @@
 
 #include "CallTraceGuard.h"
 #include "ConfigManager.h"
+#include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "Data/Storm/Data_Storm_IDFRecord.h"
 #include "GUI/Forms/FormFields.h"
 #include "ProgramManager.h"
 #include "ui_Form_Units.h"
+
+#include <QDebug>
 
 // The land-area list puts the larger unit first in both systems, so its index is not the code:
 // every reading and writing of the two unit lists goes through these tables.
@@ -17,6 +22,29 @@ constexpr FlowUnits s_FormUnitsFlowCodes[2][2] = {
 constexpr LandSurfaceAreaUnits s_FormUnitsLandAreaCodes[2][2] = {
     {LandSurfaceAreaUnitCodes::Hectares, LandSurfaceAreaUnitCodes::SquareMetres},
     {LandSurfaceAreaUnitCodes::Acres, LandSurfaceAreaUnitCodes::SquareFeet}};
+
+// A rainfall record's A is kept in the project's intensity unit (mm/hr or in/hr) and the
+// intensity i = A / (t + B)^C scales with it: the same rain in the other unit system is A scaled
+// by 25.4. Says so in the log, one line.
+void formUnitsConvertRainfall(UnitSystem from, UnitSystem to)
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    if (from == to || !project)
+        return;
+    const QList<Data_Storm_IDFRecord *> records = project->stormManager()->listRecords_IDF();
+    if (records.isEmpty())
+        return;
+    const bool toImperial = to == UnitSystems::Imperial;
+    for (Data_Storm_IDFRecord *record : records)
+        record->m_A = toImperial ? record->m_A / 25.4 : record->m_A * 25.4;
+    qInfo().noquote() << QStringLiteral(
+                             "Units: the coefficient A of %1 rainfall record(s) converted from %2 to %3; "
+                             "the design storms are unchanged.")
+                             .arg(records.size())
+                             .arg(toImperial ? QStringLiteral("mm/hr") : QStringLiteral("in/hr"),
+                                  toImperial ? QStringLiteral("in/hr") : QStringLiteral("mm/hr"));
+}
 
 } // namespace
 
@@ -116,6 +144,7 @@ void Form_Units::on_pushButton_Ok_clicked()
         ConfigManager::setParam_DefaultLandSurfaceAreaUnits(selectedLandAreaUnits());
     }
     if (ProgramManager::programState() == ProgramState::ProjectOpen) {
+        formUnitsConvertRainfall(Data_ProjectOptions::projectUnits_System(), system);
         Data_ProjectOptions::s_ProjectUnits_System = system;
         Data_ProjectOptions::s_ProjectUnits_Flow = selectedFlowUnits();
         Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = selectedLandAreaUnits();

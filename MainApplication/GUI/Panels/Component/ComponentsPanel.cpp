@@ -13,6 +13,7 @@
 #include "SelectionManager.h"
 
 #include <QDebug>
+#include <QEvent>
 #include <QGraphicsItem>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -97,6 +98,7 @@ QPushButton *ComponentsPanel::addToolButton(const QString &objectName, const QSt
     button->setToolTip(QStringLiteral("Add %1\nHotkey: %2").arg(text, hotkey));
     m_Layout->addWidget(button);
     m_ToolButtons.append({button, hotkey});
+    button->installEventFilter(this);
     return button;
 }
 
@@ -253,13 +255,23 @@ void ComponentsPanel::refreshCustomNodeTypeButtons()
             auto *button = new QPushButton(type.shortName(), this);
             m_CustomNodeTypeLayout->addWidget(button);
             m_CustomNodeTypeButtons.append(button);
+            button->installEventFilter(this);
             connect(button, &QPushButton::clicked, this, &ComponentsPanel::pushButton_CustomNodeType_Clicked);
         }
     }
     highlightActivePreviewButton();
-    // The layout places the new buttons at the next resize.
-    resize(width() - 1, height());
+    // Placed now, so the letters are painted beside the buttons' new places.
+    m_Layout->activate();
     update();
+}
+
+bool ComponentsPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    CALL_TRACE_GUARD();
+    // A button that moves takes its hotkey letter along: the margin is painted again.
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 QList<QPushButton *> ComponentsPanel::customNodeTypeButtons() const

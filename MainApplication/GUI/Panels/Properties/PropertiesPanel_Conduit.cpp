@@ -52,6 +52,16 @@ PropertiesPanel_Conduit::PropertiesPanel_Conduit(QWidget *parent)
     m_Label_Elevations = new QLabel(QStringLiteral("TEMP"), this);
     m_Label_Elevations->setObjectName(QStringLiteral("label_Elevations"));
     m_Label_Elevations->setStyleSheet(QStringLiteral("font-weight: bold"));
+    // Laid out like the fields below them, so each word stands over its column in any font.
+    m_Label_ElevationsUS = new QLabel(QStringLiteral("US"), this);
+    m_Label_ElevationsDS = new QLabel(QStringLiteral("DS"), this);
+    m_Label_ElevationsUS->setObjectName(QStringLiteral("label_ElevationsUS"));
+    m_Label_ElevationsDS->setObjectName(QStringLiteral("label_ElevationsDS"));
+    for (QLabel *heading : {m_Label_ElevationsUS, m_Label_ElevationsDS}) {
+        heading->setStyleSheet(QStringLiteral("font-weight: bold"));
+        heading->setAlignment(Qt::AlignCenter);
+        setFixedWidthOf(heading, narrow);
+    }
     m_LineEdit_BottomUS = newField(QStringLiteral("lineEdit_BottomUS"), Elevation, Down, false, true, narrow);
     m_LineEdit_BottomDS = newField(QStringLiteral("lineEdit_BottomDS"), Elevation, Down, false, true, narrow);
     m_LineEdit_InvertUS =
@@ -103,6 +113,7 @@ PropertiesPanel_Conduit::PropertiesPanel_Conduit(QWidget *parent)
     m_FormLayout->addRow(newLabel(QStringLiteral("Length:"), false), m_LineEdit_Length);
     m_FormLayout->addRow(newLabel(QStringLiteral("DS Deflection:"), false), m_LineEdit_DSDeflection);
     m_FormLayout->addRow(m_Label_Elevations);
+    m_FormLayout->addRow(newLabel(QString(), false), pair(m_Label_ElevationsUS, m_Label_ElevationsDS));
     m_FormLayout->addRow(newLabel(QStringLiteral("Bottom:"), false),
                          pair(m_LineEdit_BottomUS, m_LineEdit_BottomDS));
     m_FormLayout->addRow(newLabel(QStringLiteral("Invert:"), false),
@@ -238,8 +249,7 @@ void PropertiesPanel_Conduit::refresh()
     setLockButton(m_LockButton_NominalSize, conduit->flag_CatalogIndexLocked());
 
     m_Label_Elevations->setText(QStringLiteral("Elevations (") +
-                                UnitsManager::unitString(UnitRoles::Elevation) +
-                                QStringLiteral("):        US                 DS"));
+                                UnitsManager::unitString(UnitRoles::Elevation) + QStringLiteral("):"));
     m_LineEdit_InvertUS->setValue(conduit->invertUS());
     m_LineEdit_InvertDS->setValue(conduit->invertDS());
     m_LineEdit_ObvertUS->setValue(conduit->obvertUS());

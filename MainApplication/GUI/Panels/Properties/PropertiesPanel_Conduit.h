@@ -81,6 +81,9 @@ private:
     QLineEditWithUnits *m_LineEdit_Length;
     QLineEditWithUnits *m_LineEdit_DSDeflection;
     QLabel *m_Label_Elevations;
+    // "US" and "DS" over the two columns of elevation fields, as wide as the fields.
+    QLabel *m_Label_ElevationsUS;
+    QLabel *m_Label_ElevationsDS;
     QLineEditWithUnits *m_LineEdit_BottomUS;
     QLineEditWithUnits *m_LineEdit_BottomDS;
     QLineEditWithUnits *m_LineEdit_InvertUS;
