@@ -38,6 +38,8 @@
 #include "ProgramManager.h"
 
 #include <QApplication>
+#include <QDebug>
+#include <QStatusBar>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStyle>
@@ -110,6 +112,14 @@ MainWindow *GuiManager::mainWindow()
 {
     CALL_TRACE_GUARD();
     return s_MainWindow;
+}
+
+void GuiManager::showStatusMessage(const QString &text)
+{
+    CALL_TRACE_GUARD();
+    qDebug().noquote() << text;
+    if (s_MainWindow)
+        s_MainWindow->statusBar()->showMessage(text, 6000);
 }
 
 ComponentsPanel *GuiManager::componentsPanel()

@@ -718,6 +718,51 @@ private slots:
                  QStringLiteral("INLET"));
     }
 
+    // Looking without changing anything commits nothing, whichever way the manager closes: the
+    // undo history stays, no design runs and no autosave is written. Looking into a catalog's
+    // editor and cancelling it is no change either.
+    void aCloseWithoutAChangeKeepsTheUndoHistory_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("lookIntoAnEditor");
+        QTest::newRow("Close") << 0 << false;
+        QTest::newRow("title bar") << 1 << false;
+        QTest::newRow("Escape") << 2 << false;
+        QTest::newRow("an editor cancelled, then Close") << 0 << true;
+    }
+
+    void aCloseWithoutAChangeKeepsTheUndoHistory()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, lookIntoAnEditor);
+        openProjectWithUndoStep(*f);
+        const int steps = int(ProgramManager::activeProject()->currentScenario()->m_UndoStack->count());
+        const QString catalog =
+            ProgramManager::activeProject()->catalogManager()->listCatalogs_Conduit_Pipe().first()->name();
+        CommitRecorder recorder;
+        runManager([&](QDialog *form) {
+            if (lookIntoAnEditor) {
+                f->dialogs.forms.append([](QDialog *editor) {
+                    click(editor->findChild<QPushButton *>(QStringLiteral("pushButton_Cancel")));
+                });
+                selectCatalog(form, catalog);
+                click(managerButton(form, "pushButton_Catalog_Edit"));
+            }
+            if (way == 0)
+                click(managerButton(form, "pushButton_Close"));
+            else if (way == 1) {
+                QCloseEvent event;
+                QCoreApplication::sendEvent(form->windowHandle(), &event);
+            } else
+                QTest::keyClick(form, Qt::Key_Escape);
+            QVERIFY(!form->isVisible());
+        });
+        QVERIFY(recorder.steps.filter(QStringLiteral("design")).isEmpty());
+        QVERIFY(CommandManager::canUndo());
+        QCOMPARE(int(ProgramManager::activeProject()->currentScenario()->m_UndoStack->count()), steps);
+        QVERIFY(!SaveLoadManager::wasLastSaveAnAutosave());
+    }
+
     void formBindsEverySlot()
     {
         newProjectWithTestCatalogs();

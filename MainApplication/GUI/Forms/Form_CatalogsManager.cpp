@@ -118,6 +118,8 @@ Form_CatalogsManager::Form_CatalogsManager(QWidget *parent)
     ui->setupUi(this);
     FormFields::setUpDialog(this, QStringLiteral("Catalog Manager"), true);
     ui->pushButton_Close->setFocus();
+    if (Data_CatalogManager *manager = catalogsManagerData())
+        m_StateWhenOpened = SaveLoadManager::catalogsState(manager);
     refresh();
 }
 
@@ -676,6 +678,10 @@ void Form_CatalogsManager::commitOnClosing()
     if (m_Committed)
         return;
     m_Committed = true;
+    // Nothing changed: the undo histories, the design and the autosave stay as they are.
+    Data_CatalogManager *manager = catalogsManagerData();
+    if (!manager || SaveLoadManager::catalogsState(manager) == m_StateWhenOpened)
+        return;
     AutomatedDesignCalculations::updateDesign();
     CommandManager::clearCommands();
     SaveLoadManager::autosave();
