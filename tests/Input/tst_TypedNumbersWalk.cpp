@@ -4,6 +4,7 @@
 // and opened again through ProgramManager: every save succeeds and every reopen holds the project
 // (the reader takes only finite numbers and plan positions within the plan's range).
 #include "Data/Component/Data_Component.h"
+#include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/NetworkFixture.h"
