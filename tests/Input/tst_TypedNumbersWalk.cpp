@@ -1,8 +1,9 @@
 // No number a user types can break a project. Every editable field of the windows and properties
 // sub-panels below is found through the object tree in the order the keyboard's focus reaches it;
-// each of the typed texts goes into it with Return (and the form's OK), then the project is saved
-// and opened again through ProgramManager: every save succeeds and every reopen holds the project
-// (the reader takes only finite numbers and plan positions within the plan's range).
+// each of the typed texts goes into it with Return (and the form's OK), then the project is
+// written and read back as a save and an open do, and after each field saved to disk and opened
+// again through ProgramManager: every write succeeds and every read holds the project (the reader
+// takes only finite numbers and plan positions within the plan's range).
 #include "Data/Component/Data_Component.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
@@ -12,9 +13,11 @@
 #include "GUI/Panels/Properties/PropertiesPanel.h"
 #include "GUI/Panels/Properties/PropertiesPanel_SubPanel.h"
 #include "PopUpMessageManager.h"
+#include "SaveLoad/ProjectFile.h"
 #include "Support/TestRegistry.h"
 
 #include <QAbstractSpinBox>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -140,15 +143,32 @@ void walkConfirm(QDialog *form)
     }
 }
 
-Data_Component *walkComponent(quint16 type, const QString &name)
+// The component of the kind at the index among those of its kind: names may be typed over, and
+// a reopened project holds its components in the file's order.
+Data_Component *walkComponent(quint16 type, int index)
 {
     Data_Project *project = ProgramManager::activeProject();
     if (!project)
         return nullptr;
+    int seen = 0;
     for (Data_Component *component : project->currentScenario()->listComponents())
-        if (component->componentType() == type && component->name() == name)
+        if (component->componentType() == type && seen++ == index)
             return component;
     return nullptr;
+}
+
+int walkIndexOf(quint16 type, const QString &name)
+{
+    Data_Project *project = ProgramManager::activeProject();
+    int seen = 0;
+    for (Data_Component *component : project->currentScenario()->listComponents()) {
+        if (component->componentType() != type)
+            continue;
+        if (component->name() == name)
+            return seen;
+        ++seen;
+    }
+    return -1;
 }
 
 // How to reach a window: a menu entry, and for an editor inside a manager the manager's script
@@ -180,11 +200,30 @@ class tst_TypedNumbersWalk : public QObject
     std::unique_ptr<GuiFixture> f;
     int m_Fields = 0;
     int m_Cases = 0;
+    int m_Reopens = 0;
     QStringList m_Reached;
 
     QString walkPath() const
     {
         return f->folder.filePath(QStringLiteral("walk.mv"));
+    }
+
+    // What a save followed by an open reads: the project file written into memory and read back
+    // into a project of its own. Both must succeed.
+    void writeAndRead(const QString &what)
+    {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            QVERIFY(buffer.open(QIODevice::WriteOnly));
+            QVERIFY2(ProjectFile::write(&buffer, ProgramManager::activeProject()),
+                     qPrintable(what + QStringLiteral(": not written")));
+        }
+        Data_Project read;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        QVERIFY2(ProjectFile::read(&buffer, &read), qPrintable(what + QStringLiteral(": not read back")));
+        ++m_Cases;
     }
 
     // Saves the project and opens the file again as the user does; both must succeed.
@@ -198,7 +237,7 @@ class tst_TypedNumbersWalk : public QObject
         for (qsizetype i = before; i < f->popUps.messages.size(); ++i)
             QVERIFY2(f->popUps.messages.at(i).level != PopUpMessageManager::Critical,
                      qPrintable(what + QStringLiteral(": ") + f->popUps.messages.at(i).text));
-        ++m_Cases;
+        ++m_Reopens;
     }
 
     // A new project with one component of every kind that has a sub-panel of fields, saved and
@@ -240,7 +279,8 @@ class tst_TypedNumbersWalk : public QObject
 
     void walkSubPanel(quint16 type, const QString &name)
     {
-        Data_Component *component = walkComponent(type, name);
+        const int index = walkIndexOf(type, name);
+        Data_Component *component = walkComponent(type, index);
         QVERIFY2(component, qPrintable(name));
         SelectionManager::selectComponent_Single_Reset(component->id());
         GuiManager::refresh();
@@ -252,16 +292,20 @@ class tst_TypedNumbersWalk : public QObject
         m_Reached.append(panel->objectName());
         for (const WalkField &field : fields) {
             for (const QString &text : k_WalkTyped) {
-                Data_Component *now = walkComponent(type, name);
+                Data_Component *now = walkComponent(type, index);
                 QVERIFY2(now, qPrintable(name + QStringLiteral(" gone after ") + field.name()));
                 SelectionManager::selectComponent_Single_Reset(now->id());
                 GuiManager::refresh();
                 walkType(GuiManager::propertiesPanel()->subPanel(type), field, text);
-                saveAndReopen(panel->objectName() + QLatin1Char(' ') + field.name() + QStringLiteral(" \"") +
-                              text + QLatin1Char('"'));
+                writeAndRead(panel->objectName() + QLatin1Char(' ') + field.name() + QStringLiteral(" \"") +
+                             text + QLatin1Char('"'));
                 if (QTest::currentTestFailed())
                     return;
             }
+            // Each field's last state through the disk and the program's own open.
+            saveAndReopen(panel->objectName() + QLatin1Char(' ') + field.name());
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -294,11 +338,14 @@ class tst_TypedNumbersWalk : public QObject
                     walkType(form, field, text);
                     walkConfirm(form);
                 });
-                saveAndReopen(formName + QLatin1Char(' ') + field.name() + QStringLiteral(" \"") + text +
-                              QLatin1Char('"'));
+                writeAndRead(formName + QLatin1Char(' ') + field.name() + QStringLiteral(" \"") + text +
+                             QLatin1Char('"'));
                 if (QTest::currentTestFailed())
                     return;
             }
+            saveAndReopen(formName + QLatin1Char(' ') + field.name());
+            if (QTest::currentTestFailed())
+                return;
         }
     }
 
@@ -334,7 +381,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         walkSubPanel(quint16(type), name);
         qInfo().noquote() << m_Reached.join(QStringLiteral(", ")) << ":" << m_Fields << "fields," << m_Cases
-                          << "saves and reopens";
+                          << "cases," << m_Reopens << "saves and reopens";
     }
 
     void everyWindow_data()
@@ -376,7 +423,7 @@ private Q_SLOTS:
         }
         walkWindow(window);
         qInfo().noquote() << m_Reached.join(QStringLiteral(", ")) << ":" << m_Fields << "fields," << m_Cases
-                          << "saves and reopens";
+                          << "cases," << m_Reopens << "saves and reopens";
     }
 };
 
