@@ -180,7 +180,9 @@ bool SaveLoadManager::Buffer::refuseWrite(const char *name, const char *why)
 {
     CALL_TRACE_GUARD();
     if (s_WriteRefusal.isEmpty())
-        s_WriteRefusal = QStringLiteral("The project cannot be saved: ") + bufferWriteSubject() +
+        s_WriteRefusal = (s_FileType == FileTypes::Project ? QStringLiteral("The project cannot be saved: ")
+                                                            : QStringLiteral("The file cannot be saved: ")) +
+                         bufferWriteSubject() +
                          QLatin1Char(' ') + bufferFieldName(name) + QLatin1Char(' ') + QLatin1String(why) +
                          QLatin1Char('.');
     qDebug().noquote() << QStringLiteral("ERROR:") << s_WriteRefusal;

@@ -61,7 +61,8 @@ qint64 bytesLeft();
 void markCorrupt(const char *why);
 
 // Refuses the write in progress, which the reader would refuse: the first reason is kept in
-// s_WriteRefusal ("The project cannot be saved: <component> <field> <why>."), the stream fails, so
+// s_WriteRefusal ("The project cannot be saved: <component> <field> <why>.", "The file ..." for a
+// side file), the stream fails, so
 // the section fails and nothing is committed. Always false.
 bool refuseWrite(const char *name, const char *why);
 // Whether a stored position lies in the plan's range (NumberDomains), both coordinates finite.

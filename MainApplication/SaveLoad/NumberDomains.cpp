@@ -7,6 +7,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <limits>
 #include <iterator>
 
 namespace {
@@ -19,6 +20,8 @@ constexpr double k_NumberDomainsCoordinate = SaveLoadManager::NumberDomains::k_L
 
 // In the order of Domain.
 constexpr NumberDomainRow k_NumberDomainTable[] = {
+    {NumberDomain::AnyFinite, -std::numeric_limits<double>::max(), true, std::numeric_limits<double>::max(), true,
+     "must be a finite number"},
     {NumberDomain::Finite, -k_NumberDomainsLargest, true, k_NumberDomainsLargest, true,
      "must be a number between -1e12 and 1e12"},
     {NumberDomain::PlanCoordinate, -k_NumberDomainsCoordinate, true, k_NumberDomainsCoordinate, true,
@@ -115,16 +118,12 @@ constexpr NumberFieldRow k_NumberFieldTable[] = {
     // Image editors: plan positions.
     {"Form_ImageEditor_AddedManually", "lineEdit_PositionX", "Position X", NumberDomain::PlanCoordinate},
     {"Form_ImageEditor_AddedManually", "lineEdit_PositionY", "Position Y", NumberDomain::PlanCoordinate},
-    {"Form_ImageEditor_AddedFromAutoCAD", "lineEdit_TopLeftCoordinateX", "Top left X",
-     NumberDomain::PlanCoordinate},
-    {"Form_ImageEditor_AddedFromAutoCAD", "lineEdit_TopLeftCoordinateY", "Top left Y",
-     NumberDomain::PlanCoordinate},
     {"Form_ImageSync", "lineEdit_BotLeftX", "Bottom left X", NumberDomain::PlanCoordinate},
     {"Form_ImageSync", "lineEdit_BotLeftY", "Bottom left Y", NumberDomain::PlanCoordinate},
     {"Form_ImageSync", "lineEdit_TopRightX", "Top right X", NumberDomain::PlanCoordinate},
     {"Form_ImageSync", "lineEdit_TopRightY", "Top right Y", NumberDomain::PlanCoordinate},
-    // Every other field of a form takes Finite through FormFields::readFiniteNumber, and its own
-    // check decides the rest.
+    // Every other field of a form takes AnyFinite through FormFields::readFiniteNumber, and its
+    // own check decides the rest.
 };
 
 } // namespace

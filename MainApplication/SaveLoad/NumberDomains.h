@@ -16,6 +16,8 @@ class NumberDomains
 public:
     enum class Domain : quint8
     {
+        // Any finite number: what a form's own check takes further (the forms' default).
+        AnyFinite,
         // Any number of at most k_LargestMagnitude: sums and differences of two stay finite.
         Finite,
         // A plan position: squared distances between two stay finite in single precision.

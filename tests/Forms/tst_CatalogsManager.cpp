@@ -622,7 +622,8 @@ private slots:
     }
 
     // A copy that cannot come back (its record names a material the catalog lacks, which the reader
-    // refuses) adds nothing, moves nothing and leaves the original's name.
+    // refuses) is never written: it adds nothing, moves nothing, leaves the original's name and says
+    // why.
     void aFailedDuplicateChangesNothing()
     {
         newProjectWithTestCatalogs();
@@ -634,7 +635,8 @@ private slots:
         QCOMPARE(catalogs->m_ListCatalogs_Conduit_Pipe, (QList<Data_Catalog_Conduit_Pipe *>{culvert, storm}));
         QCOMPARE(storm->m_Name, QStringLiteral("Storm"));
         QCOMPARE(f->popUps.messages.size(), 1);
-        QCOMPARE(f->popUps.messages.first().text, QStringLiteral("ERROR: Catalog file could not be loaded."));
+        QCOMPARE(f->popUps.messages.first().text,
+                 QStringLiteral("The file cannot be saved: CATALOG: CONDUIT PIPE values lie outside their ranges."));
     }
 
     // Types deleted and moved in a project with nodes of them in two scenarios: every regular node

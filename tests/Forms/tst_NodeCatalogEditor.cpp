@@ -348,15 +348,16 @@ private slots:
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(f->popUps.messages.isEmpty());
 
-        // Hand values: what the form showed, rounded as shown (0.75 x 1.2 m shows as 900.0 mm and
-        // is stored as 0.9); "N/A" in the columns a circular catalog hides is stored as 0.
+        // Hand values: a size left as it was keeps its values whole (0.75 x 1.2 m, shown as 900.0
+        // mm); a moved or new row is read as the form shows it, rounded as shown (0.75 x 1.8 m as
+        // 1350.0 mm, 1.35); "N/A" in the columns a circular catalog hides is stored as 0.
         Data_Catalog_Node_ManholeAndCatchbasin expected;
         expected.m_Name = QStringLiteral("Test manholes");
         expected.m_ListMaterials = {{QStringLiteral("Precast concrete"), QStringLiteral("PC")},
                                     {QStringLiteral("Brick"), QStringLiteral("BR")}};
         expected.m_ListMinDrops = {{45.0, 0.03}, {180.0, 0.06}};
         expected.m_MaxNodeDrop = 2.4;
-        expected.addRecord(0, QStringLiteral("1200"), 1.2, 1.2, 0.1, 0.9, 0.9, 0.15);
+        expected.addRecord(0, QStringLiteral("1200"), 1.2, 1.2, 0.1, 0.75 * 1.2, 0.75 * 1.2, 0.15);
         expected.addRecord(0, QStringLiteral("1800"), 1.8, 1.8, 0.1, 1.35, 1.35, 0.15);
         expected.addRecord(0, QStringLiteral("3000"), 3.0, 0.0, 0.25, 2.0, 0.0, 0.3);
         QCOMPARE(CatalogDump::node(catalog), CatalogDump::node(&expected));

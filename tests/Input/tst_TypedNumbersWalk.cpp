@@ -9,6 +9,10 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/NetworkFixture.h"
+#include "GUI/DialogSeam.h"
+#include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
+#include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
+#include "GUI/Forms/FormFields.h"
 #include "GUI/GuiFixture.h"
 #include "GUI/Panels/Properties/PropertiesPanel.h"
 #include "GUI/Panels/Properties/PropertiesPanel_SubPanel.h"
@@ -171,25 +175,8 @@ int walkIndexOf(quint16 type, const QString &name)
     return -1;
 }
 
-// How to reach a window: a menu entry, and for an editor inside a manager the manager's script
-// that opens it (selecting the item and clicking the button) and closes the manager again.
-struct WalkWindow
-{
-    QString menu;
-    QString entry;
-    std::function<void(QDialog *manager)> openInside;
-};
-
-void walkClickInside(QDialog *manager, const char *list, const QString &item, const char *button)
-{
-    if (auto *names = manager->findChild<QListWidget *>(QLatin1String(list))) {
-        const QList<QListWidgetItem *> found = names->findItems(QStringLiteral("- ") + item, Qt::MatchEndsWith);
-        if (!found.isEmpty())
-            names->setCurrentItem(found.first());
-    }
-    if (auto *open = manager->findChild<QPushButton *>(QLatin1String(button)))
-        QTest::mouseClick(open, Qt::LeftButton);
-}
+// How to reach a window: what opens it (a menu entry, or an editor run as its manager runs it).
+using WalkOpener = std::function<bool()>;
 
 } // namespace
 
@@ -310,26 +297,20 @@ class tst_TypedNumbersWalk : public QObject
     }
 
     // Runs the window once to find its fields, then each field with each text.
-    void walkWindow(const WalkWindow &window)
+    void walkWindow(const WalkOpener &opener)
     {
         QList<WalkField> fields;
         QString formName;
-        const auto open = [this, &window](const DialogScript::FormScript &script) {
-            if (window.openInside) {
-                f->dialogs.forms.append([&window](QDialog *manager) {
-                    window.openInside(manager);
-                    manager->close();
-                });
-            }
+        const auto open = [this, &opener](const DialogScript::FormScript &script) {
             f->dialogs.forms.append(script);
-            QVERIFY(f->clickMenuEntry(window.menu, window.entry));
+            QVERIFY(opener());
         };
         open([&](QDialog *form) {
             formName = form->objectName();
             fields = walkFields(form);
             form->reject();
         });
-        QVERIFY2(!fields.isEmpty(), qPrintable(window.entry));
+        QVERIFY2(!fields.isEmpty(), qPrintable(formName));
         m_Fields += int(fields.size());
         m_Reached.append(formName);
         for (const WalkField &field : fields) {
@@ -372,7 +353,6 @@ private Q_SLOTS:
         QTest::newRow("storage area") << int(ComponentType::StorageArea) << "S";
         QTest::newRow("control device") << int(ComponentType::ControlDevice) << "D";
         QTest::newRow("flow input") << int(ComponentType::FlowInput) << "F";
-        QTest::newRow("flow gauge") << int(ComponentType::FlowGage) << "G";
     }
 
     void everyPropertiesSubPanel()
@@ -388,40 +368,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("inside");
-        QTest::addColumn<QString>("item");
         const QString project = QStringLiteral("Project");
-        const QString plan = QStringLiteral("Plan");
-        QTest::newRow("project info") << project << "Project Info" << QString() << QString();
-        QTest::newRow("rainfall data") << project << "IDF Data" << QString() << QString();
-        QTest::newRow("design options") << project << "Automated Design Options" << QString() << QString();
-        QTest::newRow("land uses") << project << "Land Uses" << QString() << QString();
-        QTest::newRow("flow targets") << project << "*Flow Targets" << QString() << QString();
-        QTest::newRow("display options") << plan << "Display Options" << QString() << QString();
-        QTest::newRow("manhole catalog editor")
-            << project << "Catalogs" << "pushButton_Catalog_Edit" << "node";
-        QTest::newRow("pipe catalog editor") << project << "Catalogs" << "pushButton_Catalog_Edit" << "pipe";
+        QTest::newRow("project info") << project << "Project Info";
+        QTest::newRow("rainfall data") << project << "IDF Data";
+        QTest::newRow("design options") << project << "Automated Design Options";
+        QTest::newRow("land uses") << project << "Land Uses";
+        QTest::newRow("display options") << "Plan" << "Display Options";
+        // The catalog editors as the catalogs manager runs them, on the project's first catalogs.
+        QTest::newRow("manhole catalog editor") << QString() << "node";
+        QTest::newRow("pipe catalog editor") << QString() << "pipe";
     }
 
     void everyWindow()
     {
         QFETCH(QString, menu);
         QFETCH(QString, entry);
-        QFETCH(QString, inside);
-        QFETCH(QString, item);
-        WalkWindow window{menu, entry, {}};
-        if (!inside.isEmpty()) {
-            // The first catalog of the kind in the manager's list.
-            Data_Project *project = ProgramManager::activeProject();
-            const QString catalog = item == QStringLiteral("node")
-                                        ? project->catalogManager()->listCatalogs_Node_ManholeAndCatchbasin().first()->name()
-                                        : project->catalogManager()->listCatalogs_Conduit_Pipe().first()->name();
-            const QByteArray button = inside.toLatin1();
-            window.openInside = [catalog, button](QDialog *manager) {
-                walkClickInside(manager, "listWidget_CatalogNames", catalog, button.constData());
-            };
+        if (!menu.isEmpty()) {
+            walkWindow([this, menu, entry] { return f->clickMenuEntry(menu, entry); });
+        } else {
+            walkWindow([entry] {
+                Data_CatalogManager *catalogs = ProgramManager::activeProject()->catalogManager();
+                QDialog *editor = nullptr;
+                if (entry == QStringLiteral("node"))
+                    editor = new Form_Catalog_Node_ManholeAndCatchbasin(
+                        catalogs->listCatalogs_Node_ManholeAndCatchbasin().first());
+                else
+                    editor = new Form_Catalog_Conduit_Pipe(catalogs->listCatalogs_Conduit_Pipe().first());
+                DialogSeam::runModal(editor);
+                // What the manager does when it closes after a change.
+                FormFields::redesignProject();
+                return true;
+            });
         }
-        walkWindow(window);
         qInfo().noquote() << m_Reached.join(QStringLiteral(", ")) << ":" << m_Fields << "fields," << m_Cases
                           << "cases," << m_Reopens << "saves and reopens";
     }

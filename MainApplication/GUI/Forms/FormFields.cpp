@@ -42,7 +42,7 @@ bool FormFields::readFiniteNumber(const QString &text, double *value)
 {
     CALL_TRACE_GUARD();
     using SaveLoadManager::NumberDomains;
-    return NumberDomains::read(text, NumberDomains::Domain::Finite, value) == NumberDomains::Refusal::None;
+    return NumberDomains::read(text, NumberDomains::Domain::AnyFinite, value) == NumberDomains::Refusal::None;
 }
 
 bool FormFields::readFieldNumber(const QString &text, const char *window, const char *field, double *value)

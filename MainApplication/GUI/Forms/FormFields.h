@@ -20,7 +20,8 @@ namespace FormFields {
 void setUpDialog(QDialog *dialog, const QString &title, bool fixSize);
 
 // A number in C-locale notation through the one reader of typed numbers (NumberDomains), in its
-// Finite domain: infinities, NaN and magnitudes beyond it are no numbers here.
+// AnyFinite domain: infinities and NaN are no numbers to the project file's reader, so they are
+// none here either.
 bool readFiniteNumber(const QString &text, double *value);
 // The same in the domain of the window's field (its row of the field table).
 bool readFieldNumber(const QString &text, const char *window, const char *field, double *value);

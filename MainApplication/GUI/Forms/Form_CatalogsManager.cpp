@@ -24,6 +24,7 @@
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "SaveLoad/SaveLoadManager.h"
+#include "SaveLoad/SaveLoadState.h"
 #include "ui_Form_CatalogsManager.h"
 
 #include <QBuffer>
@@ -303,6 +304,16 @@ void Form_CatalogsManager::on_pushButton_Catalog_Duplicate_clicked()
     original->setName(name + QStringLiteral(" (Copy)"));
     const bool written = SaveLoadManager::saveDevice_Catalog(&buffer, original);
     original->setName(name);
+    if (!written) {
+        // The copy would be a catalog no file could hold: nothing is added, and the user hears why.
+        PopUpMessageManager::popup(QStringLiteral("Mornvale"),
+                                   SaveLoadManager::s_WriteRefusal.isEmpty()
+                                       ? QStringLiteral("ERROR: The catalog could not be duplicated.")
+                                       : SaveLoadManager::s_WriteRefusal,
+                                   PopUpMessageManager::Critical, __FILE__, __LINE__);
+        refresh();
+        return;
+    }
     Data_Catalog *copy = nullptr;
     buffer.seek(0);
     if (written && SaveLoadManager::loadDevice_Catalog(&buffer, &copy)) {

@@ -206,10 +206,8 @@ void Form_ImageEditor_AddedFromAutoCAD::applySettings()
     }
     double topLeftX = 0.0;
     double topLeftY = 0.0;
-    if (!FormFields::readFieldNumber(ui->lineEdit_TopLeftCoordinateX->text(), "Form_ImageEditor_AddedFromAutoCAD",
-                                     "lineEdit_TopLeftCoordinateX", &topLeftX) ||
-        !FormFields::readFieldNumber(ui->lineEdit_TopLeftCoordinateY->text(), "Form_ImageEditor_AddedFromAutoCAD",
-                                     "lineEdit_TopLeftCoordinateY", &topLeftY)) {
+    if (!FormFields::readFiniteNumber(ui->lineEdit_TopLeftCoordinateX->text(), &topLeftX) ||
+        !FormFields::readFiniteNumber(ui->lineEdit_TopLeftCoordinateY->text(), &topLeftY)) {
         formAutoCadImageInvalidEntry(QStringLiteral("Top-left coordinate is not valid."), __LINE__);
         return;
     }
