@@ -38,12 +38,14 @@
 #include "ProgramManager.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplashScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -133,6 +135,14 @@ MainWindow *GuiManager::mainWindow()
 {
     CALL_TRACE_GUARD();
     return s_MainWindow;
+}
+
+void GuiManager::showStatusMessage(const QString &text)
+{
+    CALL_TRACE_GUARD();
+    qDebug().noquote() << text;
+    if (s_MainWindow)
+        s_MainWindow->statusBar()->showMessage(text, 6000);
 }
 
 ComponentsPanel *GuiManager::componentsPanel()

@@ -9,6 +9,7 @@ class ComponentsPanel;
 class PropertiesPanel;
 class QElapsedTimer;
 class QSplashScreen;
+class QString;
 class QWidget;
 
 // The GUI's static facade: builds the main window with its panels and the plan, runs every modal
@@ -21,6 +22,9 @@ void init();
 // Tears the window and the project windows down again (tests start each case from a known state).
 void reset();
 MainWindow *mainWindow();
+// A note in the main window's status bar for a few seconds (a typed value that was refused, say):
+// no modal box while the user types. Without the window it is only logged.
+void showStatusMessage(const QString &text);
 ComponentsPanel *componentsPanel();
 PropertiesPanel *propertiesPanel();
 

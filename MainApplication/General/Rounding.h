@@ -43,11 +43,18 @@ namespace RoundingSupport {
     return std::pow(10.0, decimals);
 }
 
+// From this magnitude on a double holds no fraction: a scaled value that large is whole already,
+// and the value is returned as it is rather than overflowing to infinity on the way back.
+constexpr double k_WholeFromMagnitude = 0x1p52;
+
 // Round::floatNearest's operations.
 [[gnu::always_inline]] inline double nearest(double value, int decimals)
 {
     const double factor = roundingPowerOfTen(decimals);
-    return std::round(value * factor) / factor;
+    const double scaled = value * factor;
+    if (!(std::fabs(scaled) < k_WholeFromMagnitude)) [[unlikely]]
+        return value;
+    return std::round(scaled) / factor;
 }
 
 // roundFloat's up or down rounding, without and with a snap tolerance, for callers that round many
@@ -56,6 +63,8 @@ namespace RoundingSupport {
 {
     const double factor = roundingPowerOfTen(decimals);
     const double scaled = value * factor;
+    if (!(std::fabs(scaled) < k_WholeFromMagnitude)) [[unlikely]]
+        return value;
     return (up ? std::ceil(scaled) : std::floor(scaled)) / factor;
 }
 

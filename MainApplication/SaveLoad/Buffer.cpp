@@ -1,6 +1,9 @@
 #include "SaveLoad/Buffer.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Component/Data_Component.h"
+#include "SaveLoad/NumberDomains.h"
+#include "SaveLoad/ReadWrite_Component.h"
 #include "SaveLoad/SaveLoadState.h"
 
 #include <QDataStream>
@@ -50,6 +53,43 @@ void bufferRequireFinite(const char *name, double x, double y = 0.0)
     qDebug().noquote() << QStringLiteral("ERROR: A number of the file is not finite:")
                        << SaveLoadManager::s_BufferLogger.lastLabel() << QLatin1String(name);
     SaveLoadManager::Buffer::markCorrupt("a number is not finite");
+}
+
+// A stored plan position lies within the range of the plan's coordinates.
+void bufferRequirePlanPosition(const char *name, double x, double y)
+{
+    CALL_TRACE_GUARD();
+    if (!std::isfinite(x) || !std::isfinite(y) || SaveLoadManager::Buffer::isPlanPosition(x, y))
+        return;
+    qDebug().noquote() << QStringLiteral("ERROR: A position of the file lies outside the plan:")
+                       << SaveLoadManager::s_BufferLogger.lastLabel() << QLatin1String(name);
+    SaveLoadManager::Buffer::markCorrupt("a position lies outside the plan");
+}
+
+// The field as a user reads it: "node->m_Invert" is "Invert".
+QString bufferFieldName(const char *name)
+{
+    CALL_TRACE_GUARD();
+    QString field = QLatin1String(name);
+    const qsizetype member = field.lastIndexOf(QStringLiteral("m_"));
+    if (member >= 0)
+        return field.mid(member + 2);
+    const qsizetype arrow = field.lastIndexOf(QStringLiteral("->"));
+    return arrow >= 0 ? field.mid(arrow + 2) : field;
+}
+
+// The component whose record is in progress, else the section's label without its part number.
+QString bufferWriteSubject()
+{
+    CALL_TRACE_GUARD();
+    if (const Data_Component *component = SaveLoadManager::s_Component)
+        return SaveLoadManager::ReadWrite::Component::typeName(component->componentType()) +
+               QStringLiteral(" \"") + component->name() + QLatin1Char('"');
+    QString section = SaveLoadManager::s_BufferLogger.lastLabel();
+    const qsizetype part = section.lastIndexOf(QStringLiteral(" v"));
+    if (part > 0)
+        section.truncate(part);
+    return section.isEmpty() ? QStringLiteral("project") : section;
 }
 
 constexpr quint32 k_BufferNullStringLength = 0xFFFFFFFFu;
@@ -136,6 +176,28 @@ void SaveLoadManager::Buffer::markCorrupt(const char *why)
         s_Stream->setStatus(QDataStream::ReadCorruptData);
 }
 
+bool SaveLoadManager::Buffer::refuseWrite(const char *name, const char *why)
+{
+    CALL_TRACE_GUARD();
+    if (s_WriteRefusal.isEmpty())
+        s_WriteRefusal = (s_FileType == FileTypes::Project ? QStringLiteral("The project cannot be saved: ")
+                                                            : QStringLiteral("The file cannot be saved: ")) +
+                         bufferWriteSubject() +
+                         QLatin1Char(' ') + bufferFieldName(name) + QLatin1Char(' ') + QLatin1String(why) +
+                         QLatin1Char('.');
+    qDebug().noquote() << QStringLiteral("ERROR:") << s_WriteRefusal;
+    if (s_Stream)
+        s_Stream->setStatus(QDataStream::WriteFailed);
+    return false;
+}
+
+bool SaveLoadManager::Buffer::isPlanPosition(double x, double y)
+{
+    CALL_TRACE_GUARD();
+    constexpr double largest = NumberDomains::k_LargestPlanCoordinate;
+    return std::fabs(x) <= largest && std::fabs(y) <= largest;
+}
+
 void SaveLoadManager::Buffer::bufferAdd_bool(unsigned line, const char *name, bool value)
 {
     CALL_TRACE_GUARD();
@@ -178,6 +240,8 @@ void SaveLoadManager::Buffer::bufferTake_int(unsigned line, const char *name, qi
 void SaveLoadManager::Buffer::bufferAdd_qreal(unsigned line, const char *name, double value)
 {
     CALL_TRACE_GUARD();
+    if (!std::isfinite(value)) [[unlikely]]
+        refuseWrite(name, "is not a finite number");
     if (s_MemorySink)
         bufferSinkPut<quint64>(std::bit_cast<quint64>(value));
     else
@@ -276,6 +340,10 @@ void SaveLoadManager::Buffer::bufferTake_QString(unsigned line, const char *name
 void SaveLoadManager::Buffer::bufferAdd_QPointF(unsigned line, const char *name, const QPointF &value)
 {
     CALL_TRACE_GUARD();
+    if (!isPlanPosition(value.x(), value.y())) [[unlikely]]
+        refuseWrite(name, std::isfinite(value.x()) && std::isfinite(value.y())
+                              ? "lies outside the plan (beyond 1e9 m)"
+                              : "is not a finite number");
     if (s_MemorySink) {
         bufferSinkPut<quint64>(std::bit_cast<quint64>(double(value.x())));
         bufferSinkPut<quint64>(std::bit_cast<quint64>(double(value.y())));
@@ -294,12 +362,20 @@ void SaveLoadManager::Buffer::bufferTake_QPointF(unsigned line, const char *name
     *value = QPointF(x, y);
     bufferLogRecord("OUT", line, "QPointF", name, [value] { return bufferPointText(*value); });
     bufferRequireFinite(name, x, y);
+    bufferRequirePlanPosition(name, x, y);
 }
 
 void SaveLoadManager::Buffer::bufferAdd_QPainterPath(unsigned line, const char *name,
                                                      const QPainterPath &value)
 {
     CALL_TRACE_GUARD();
+    for (int i = 0; i < value.elementCount(); ++i) {
+        const QPainterPath::Element element = value.elementAt(i);
+        if (!std::isfinite(element.x) || !std::isfinite(element.y)) {
+            refuseWrite(name, "is not a finite number");
+            break;
+        }
+    }
     if (s_MemorySink) {
         // Rare: Qt's own form, through a stream of the same settings.
         QByteArray bytes;

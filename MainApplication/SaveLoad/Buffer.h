@@ -60,4 +60,12 @@ qint64 bytesLeft();
 // Marks the stream of a read as damaged (a first status is kept) and logs why.
 void markCorrupt(const char *why);
 
+// Refuses the write in progress, which the reader would refuse: the first reason is kept in
+// s_WriteRefusal ("The project cannot be saved: <component> <field> <why>.", "The file ..." for a
+// side file), the stream fails, so
+// the section fails and nothing is committed. Always false.
+bool refuseWrite(const char *name, const char *why);
+// Whether a stored position lies in the plan's range (NumberDomains), both coordinates finite.
+bool isPlanPosition(double x, double y);
+
 } // namespace SaveLoadManager::Buffer

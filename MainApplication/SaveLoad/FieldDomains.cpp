@@ -1,6 +1,7 @@
 #include "SaveLoad/FieldDomains.h"
 
 #include "CallTraceGuard.h"
+#include "SaveLoad/Buffer.h"
 #include "SaveLoad/SaveLoadState.h"
 
 #include <QDebug>
@@ -180,13 +181,14 @@ bool SaveLoadManager::FieldDomains::accepts(Field field, qint64 value, qint64 li
 bool SaveLoadManager::FieldDomains::readAccepts(Field field, qint64 value)
 {
     CALL_TRACE_GUARD();
-    return !isReading() || accepts(field, value);
+    return accepts(field, value) || (isWriting() && Buffer::refuseWrite(domain(field).name, "lies outside its domain"));
 }
 
 bool SaveLoadManager::FieldDomains::readAccepts(Field field, qint64 value, qint64 listSize)
 {
     CALL_TRACE_GUARD();
-    return !isReading() || accepts(field, value, listSize);
+    return accepts(field, value, listSize) ||
+           (isWriting() && Buffer::refuseWrite(domain(field).name, "lies outside its domain"));
 }
 
 bool SaveLoadManager::FieldDomains::refuse(const Domain &row, qint64 value)

@@ -105,7 +105,8 @@ public:
     // the size of its list through accepts(field, value, listSize)). Refusals are logged.
     static bool accepts(Field field, qint64 value);
     static bool accepts(Field field, qint64 value, qint64 listSize);
-    // For readers that share one routine with the writer: true while writing.
+    // For the routines that read and write alike: a value outside its domain fails both ways (the
+    // writer never writes what the reader refuses).
     static bool readAccepts(Field field, qint64 value);
     static bool readAccepts(Field field, qint64 value, qint64 listSize);
 

@@ -14,6 +14,8 @@ SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_
     s_Mode = mode;
     s_Project = project;
     s_Scenario = nullptr;
+    s_Component = nullptr;
+    s_WriteRefusal.clear();
     s_ComponentCount = 1;
     s_BufferLogger.reset();
     // Only the catalog section of the file now being read may name the manager to upgrade.
@@ -36,4 +38,5 @@ SaveLoadManager::FileOperation::~FileOperation()
     s_MemorySink = nullptr;
     s_Project = nullptr;
     s_Scenario = nullptr;
+    s_Component = nullptr;
 }

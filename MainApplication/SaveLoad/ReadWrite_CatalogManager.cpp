@@ -151,7 +151,8 @@ bool SaveLoadManager::ReadWrite::Catalogs::Catalog_Node_ManholeAndCatchbasin::ex
     if (!Section::exec<Data_Catalog_Node_ManholeAndCatchbasin>(__LINE__, catalog,
                                                                {{0, &v0}, {6, &v6}, {13, &v13}}))
         return false;
-    return isWriting() || isValid(catalog) || Section::fail(__LINE__);
+    return isValid(catalog) || (isWriting() && Buffer::refuseWrite("values", "lie outside their ranges")) ||
+           Section::fail(__LINE__);
 }
 
 bool SaveLoadManager::ReadWrite::Catalogs::Catalog_Node_ManholeAndCatchbasin::v0(
@@ -283,7 +284,8 @@ bool SaveLoadManager::ReadWrite::Catalogs::Catalog_Conduit_Pipe::exec(Data_Catal
     CALL_TRACE_GUARD();
     if (!Section::exec<Data_Catalog_Conduit_Pipe>(__LINE__, catalog, {{0, &v0}, {5, &v5}}))
         return false;
-    return isWriting() || isValid(catalog) || Section::fail(__LINE__);
+    return isValid(catalog) || (isWriting() && Buffer::refuseWrite("values", "lie outside their ranges")) ||
+           Section::fail(__LINE__);
 }
 
 bool SaveLoadManager::ReadWrite::Catalogs::Catalog_Conduit_Pipe::v0(Data_Catalog_Conduit_Pipe *catalog)

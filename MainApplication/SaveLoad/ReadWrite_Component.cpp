@@ -68,12 +68,35 @@ std::array<ComponentKindEntry, k_ComponentTypeCount> &componentKindSections()
     return sections;
 }
 
+// The component named by a refused write, for as long as its record is in progress.
+class SaveLoadComponentInProgress
+{
+public:
+    explicit SaveLoadComponentInProgress(const Data_Component *component)
+        : m_Outer(SaveLoadManager::s_Component)
+    {
+        CALL_TRACE_GUARD();
+        SaveLoadManager::s_Component = component;
+    }
+    ~SaveLoadComponentInProgress()
+    {
+        CALL_TRACE_GUARD();
+        SaveLoadManager::s_Component = m_Outer;
+    }
+    SaveLoadComponentInProgress(const SaveLoadComponentInProgress &) = delete;
+    SaveLoadComponentInProgress &operator=(const SaveLoadComponentInProgress &) = delete;
+
+private:
+    const Data_Component *m_Outer;
+};
+
 } // namespace
 
 bool SaveLoadManager::ReadWrite::Component::exec(Data_Component *component)
 {
     CALL_TRACE_GUARD();
     const quint16 type = component->componentType();
+    const SaveLoadComponentInProgress inProgress(component);
     if (s_BufferLogger.isEnabled())
         s_BufferLogger.addLabel(QStringLiteral(" [") + QString::number(s_ComponentCount) +
                                     QStringLiteral("] ") + typeName(type),

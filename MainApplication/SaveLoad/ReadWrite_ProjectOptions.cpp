@@ -20,7 +20,10 @@ bool SaveLoadManager::ReadWrite::ProjectOptions::exec()
     const bool read =
         Section::execStatic(__LINE__, {{0, &v0}, {1, &v1}, {2, &v2}, {6, &v6}, {8, &v8}, {10, &v10}},
                             &updateOlderFileVersionOnRead);
-    if (isWriting() || (read && isValid()))
+    if (isWriting())
+        return read && (isValid() || Buffer::refuseWrite("options", "lie outside their ranges") ||
+                        Section::fail(__LINE__));
+    if (read && isValid())
         return read;
     // Nothing of a refused file stays in the options, also when a part failed halfway.
     Data_ProjectOptions::setDefaultOptions();

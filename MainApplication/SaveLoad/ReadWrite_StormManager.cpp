@@ -20,7 +20,8 @@ bool SaveLoadManager::ReadWrite::StormManager::exec(Data_StormManager *manager)
     if (!Section::exec<Data_StormManager>(__LINE__, manager, {{0, &v0}, {1, &v1}},
                                           &updateOlderFileVersionOnRead))
         return false;
-    return isWriting() || isValid(manager) || Section::fail(__LINE__);
+    return isValid(manager) || (isWriting() && Buffer::refuseWrite("values", "lie outside their ranges")) ||
+           Section::fail(__LINE__);
 }
 
 bool SaveLoadManager::ReadWrite::StormManager::v0(Data_StormManager *manager)

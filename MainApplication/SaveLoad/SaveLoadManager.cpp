@@ -15,7 +15,9 @@
 #include "SaveLoad/AutosaveWriter.h"
 #include "SaveLoad/BufferLogger.h"
 #include "SaveLoad/ProjectBackup.h"
+#include "SaveLoad/FileOperation.h"
 #include "SaveLoad/ProjectFile.h"
+#include "SaveLoad/ReadWrite_CatalogManager.h"
 #include "SaveLoad/ReadWrite_Component.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "SelectionManager.h"
@@ -43,14 +45,21 @@ void saveLoadTell(const QString &text, int level)
     PopUpMessageManager::popup(QStringLiteral("Mornvale"), text, level, __FILE__, __LINE__);
 }
 
+// The failure of a write: the value it refused, or the general message.
+void saveLoadTellFailure(const QString &general)
+{
+    CALL_TRACE_GUARD();
+    const QString &refusal = SaveLoadManager::s_WriteRefusal;
+    saveLoadTell(refusal.isEmpty() ? general : refusal, PopUpMessageManager::Critical);
+}
+
 // Writes the open project to a project file and says how it went, once.
 bool saveLoadWriteProject(const QString &path)
 {
     CALL_TRACE_GUARD();
     SelectionManager::clearSelection();
     if (!SaveLoadManager::saveFile_mv(path)) {
-        saveLoadTell(QStringLiteral("ERROR: Project file could not be saved."),
-                     PopUpMessageManager::Critical);
+        saveLoadTellFailure(QStringLiteral("ERROR: Project file could not be saved."));
         return false;
     }
     ProgramManager::activeProject()->imageManager()->deleteFilesOfRemovedAutoCadImageExportObjects();
@@ -91,7 +100,10 @@ void SaveLoadManager::autosave()
         if (AutosaveRecords::write(&bytes, project)) {
             AutosaveWriter::post(QFileInfo(FileLocationManager::autosaveFilepath()).absoluteFilePath(), bytes);
         } else {
+            // The last autosave stays as it was; no box interrupts the edit that led here.
             qDebug() << "Autosave could not be written.";
+            if (!s_WriteRefusal.isEmpty())
+                GuiManager::showStatusMessage(s_WriteRefusal);
         }
     }
     s_WasLastSaveAnAutosave = true;
@@ -152,8 +164,7 @@ bool SaveLoadManager::saveTemplate()
     const bool saved = saveFile_mv(path);
     s_IsSavingTemplate = false;
     if (!saved) {
-        saveLoadTell(QStringLiteral("ERROR: Template file could not be saved."),
-                     PopUpMessageManager::Critical);
+        saveLoadTellFailure(QStringLiteral("ERROR: Template file could not be saved."));
         return false;
     }
     saveLoadTell(QStringLiteral("Template file saved successfully."), PopUpMessageManager::Information);
@@ -176,6 +187,19 @@ bool SaveLoadManager::saveFile_mv(const QString &path)
     if (written && !s_IsSavingTemplate)
         s_WasLastSaveAnAutosave = false;
     return written;
+}
+
+QByteArray SaveLoadManager::catalogsState(Data_CatalogManager *manager)
+{
+    CALL_TRACE_GUARD();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        const FileOperation operation(&buffer, Mode::Write, ProgramManager::activeProject());
+        ReadWrite::CatalogManager::exec(manager);
+    }
+    return bytes;
 }
 
 bool SaveLoadManager::loadFile_mv(const QString &path, Data_Project *project)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QByteArray>
+
 #include <QList>
 #include <QString>
 
 class Data_Catalog;
+class Data_CatalogManager;
 class Data_LandUseManager;
 class Data_Project;
 class Data_RatingCurve;
@@ -35,6 +38,8 @@ bool saveAs();
 bool saveTemplate();
 // Writes the active project to the path, silently; the callers tell the user.
 bool saveFile_mv(const QString &path);
+// The catalogs and custom node types as the project file holds them: equal bytes, nothing changed.
+QByteArray catalogsState(Data_CatalogManager *manager);
 // Reads the file into the given empty project. False leaves in the project, for the caller to
 // delete, whatever the read made; the file is never changed by a read.
 bool loadFile_mv(const QString &path, Data_Project *project);

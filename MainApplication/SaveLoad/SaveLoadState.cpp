@@ -15,3 +15,5 @@ SaveLoadManager::BufferLogger SaveLoadManager::s_BufferLogger;
 SaveLoadManager::PointerRecordList SaveLoadManager::s_PointerRecordList;
 Data_Project *SaveLoadManager::s_Project = nullptr;
 Data_Scenario *SaveLoadManager::s_Scenario = nullptr;
+const Data_Component *SaveLoadManager::s_Component = nullptr;
+QString SaveLoadManager::s_WriteRefusal;

@@ -5,8 +5,10 @@
 #include "SaveLoad/PointerRecordList.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
 
+class Data_Component;
 class Data_Project;
 class Data_Scenario;
 class QDataStream;
@@ -66,6 +68,10 @@ extern PointerRecordList s_PointerRecordList;
 extern Data_Project *s_Project;
 // The scenario whose section is in progress; null outside one (images, side files).
 extern Data_Scenario *s_Scenario;
+// The component whose record is in progress; null outside one. A refused write names it.
+extern const Data_Component *s_Component;
+// Why the write in progress was refused (its first reason); empty while none was.
+extern QString s_WriteRefusal;
 
 // Inline, as every field of every file asks.
 inline bool isWriting()

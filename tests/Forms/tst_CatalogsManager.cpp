@@ -622,7 +622,8 @@ private slots:
     }
 
     // A copy that cannot come back (its record names a material the catalog lacks, which the reader
-    // refuses) adds nothing, moves nothing and leaves the original's name.
+    // refuses) is never written: it adds nothing, moves nothing, leaves the original's name and says
+    // why.
     void aFailedDuplicateChangesNothing()
     {
         newProjectWithTestCatalogs();
@@ -634,7 +635,8 @@ private slots:
         QCOMPARE(catalogs->m_ListCatalogs_Conduit_Pipe, (QList<Data_Catalog_Conduit_Pipe *>{culvert, storm}));
         QCOMPARE(storm->m_Name, QStringLiteral("Storm"));
         QCOMPARE(f->popUps.messages.size(), 1);
-        QCOMPARE(f->popUps.messages.first().text, QStringLiteral("ERROR: Catalog file could not be loaded."));
+        QCOMPARE(f->popUps.messages.first().text,
+                 QStringLiteral("The file cannot be saved: CATALOG: CONDUIT PIPE values lie outside their ranges."));
     }
 
     // Types deleted and moved in a project with nodes of them in two scenarios: every regular node
@@ -716,6 +718,51 @@ private slots:
         QVERIFY(!buttonsWhileOpen.contains(QStringLiteral("INLET")));
         QCOMPARE(GuiManager::componentsPanel()->customNodeTypeButtons().last()->text(),
                  QStringLiteral("INLET"));
+    }
+
+    // Looking without changing anything commits nothing, whichever way the manager closes: the
+    // undo history stays, no design runs and no autosave is written. Looking into a catalog's
+    // editor and cancelling it is no change either.
+    void aCloseWithoutAChangeKeepsTheUndoHistory_data()
+    {
+        QTest::addColumn<int>("way");
+        QTest::addColumn<bool>("lookIntoAnEditor");
+        QTest::newRow("Close") << 0 << false;
+        QTest::newRow("title bar") << 1 << false;
+        QTest::newRow("Escape") << 2 << false;
+        QTest::newRow("an editor cancelled, then Close") << 0 << true;
+    }
+
+    void aCloseWithoutAChangeKeepsTheUndoHistory()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, lookIntoAnEditor);
+        openProjectWithUndoStep(*f);
+        const int steps = int(ProgramManager::activeProject()->currentScenario()->m_UndoStack->count());
+        const QString catalog =
+            ProgramManager::activeProject()->catalogManager()->listCatalogs_Conduit_Pipe().first()->name();
+        CommitRecorder recorder;
+        runManager([&](QDialog *form) {
+            if (lookIntoAnEditor) {
+                f->dialogs.forms.append([](QDialog *editor) {
+                    click(editor->findChild<QPushButton *>(QStringLiteral("pushButton_Cancel")));
+                });
+                selectCatalog(form, catalog);
+                click(managerButton(form, "pushButton_Catalog_Edit"));
+            }
+            if (way == 0)
+                click(managerButton(form, "pushButton_Close"));
+            else if (way == 1) {
+                QCloseEvent event;
+                QCoreApplication::sendEvent(form->windowHandle(), &event);
+            } else
+                QTest::keyClick(form, Qt::Key_Escape);
+            QVERIFY(!form->isVisible());
+        });
+        QVERIFY(recorder.steps.filter(QStringLiteral("design")).isEmpty());
+        QVERIFY(CommandManager::canUndo());
+        QCOMPARE(int(ProgramManager::activeProject()->currentScenario()->m_UndoStack->count()), steps);
+        QVERIFY(!SaveLoadManager::wasLastSaveAnAutosave());
     }
 
     void formBindsEverySlot()

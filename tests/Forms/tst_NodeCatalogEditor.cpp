@@ -223,6 +223,20 @@ private slots:
             chooseGeometry(form, 2);
             typeIntoCell(sizesOf(form), 0, 5, QStringLiteral("abc"));
         }) << "Invalid max. allowable pipe outer diameter (row 1)";
+        // What reads as a number but no size can be: NaN, infinities, a value that overflows.
+        QTest::newRow("9 NaN end angle") << typeInto(drops, 0, 1, QStringLiteral("nan")) << angleMessage + " (row 1)";
+        QTest::newRow("10 NaN min drop") << typeInto(drops, 0, 2, QStringLiteral("NaN")) << "Invalid min drop (row 1)";
+        QTest::newRow("7 infinite max drop") << CatalogEdit([](QDialog *form) {
+            typeIntoField(form->findChild<QLineEdit *>(QStringLiteral("lineEdit_MaxDrop")), QStringLiteral("inf"));
+        }) << "Invalid max drop. Max drop must be greater than min drops.";
+        QTest::newRow("13 NaN diameter") << typeInto(sizes, 0, 2, QStringLiteral("nan")) << "Invalid diameter (row 1)";
+        QTest::newRow("18 infinite wall")
+            << typeInto(sizes, 0, 4, QStringLiteral("inf")) << "Invalid wall thickness (row 1)";
+        QTest::newRow("19 pipe width 1e308") << typeInto(sizes, 1, 5, QStringLiteral("1e308"))
+                                             << "Invalid max. allowable pipe outer diameter (row 2)";
+        QTest::newRow("21 separation 1e400")
+            << typeInto(sizes, 2, 7, QStringLiteral("1e400"))
+            << "Invalid min. allowable inner separation between pipes (row 3)";
     }
 
     void okReportsTheFirstFault()
@@ -239,6 +253,43 @@ private slots:
         if (QTest::currentTestFailed() || message.isEmpty())
             return;
         QCOMPARE(CatalogDump::node(catalog), before);
+    }
+
+    // OK on values the form shows rounded writes each back whole, to the last bit: only what the
+    // user changes is read from its text.
+    void okWithoutAChangeKeepsEveryValueWhole()
+    {
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = manholes();
+        catalog->m_ListRecords[0].m_MinAllowableInnerSeparationBetweenPipes = 0.35;
+        catalog->m_ListRecords[1].m_WallThickness = 0.10004;
+        catalog->m_ListRecords[2].m_MaxAllowablePipeOuterDiameter1 = 1.3333333;
+        catalog->m_ListMinDrops[0].m_EndAngle = 45.001;
+        catalog->m_ListMinDrops[0].m_MinDrop = 0.0312345;
+        catalog->m_MaxNodeDrop = 2.40001;
+        const auto values = [catalog] {
+            QList<double> all;
+            for (const Data_Catalog_Node_ManholeAndCatchbasin_Record &record : catalog->m_ListRecords)
+                all << record.m_Dimension1 << record.m_Dimension2 << record.m_WallThickness
+                    << record.m_MaxAllowablePipeOuterDiameter1 << record.m_MaxAllowablePipeOuterDiameter2
+                    << record.m_MinAllowableInnerSeparationBetweenPipes;
+            for (const Data_Catalog_Node_ManholeAndCatchbasin_MinDropRecord &drop : catalog->m_ListMinDrops)
+                all << drop.m_EndAngle << drop.m_MinDrop;
+            return all << catalog->m_MaxNodeDrop;
+        };
+        const QList<double> before = values();
+        verifyOkOutcome(editAndOk(catalog, [](QDialog *) {}), QString());
+        QCOMPARE(values(), before);
+
+        // A changed cell is read from its text, rounded as shown: 1.3333333 m typed as 1500.0 mm.
+        verifyOkOutcome(editAndOk(catalog,
+                                  [](QDialog *form) {
+                                      typeIntoCell(tableOf(form, "tableWidget_Records"), 2, 5,
+                                                   QStringLiteral("1500.0"));
+                                  }),
+                        QString());
+        QCOMPARE(catalog->m_ListRecords[2].m_MaxAllowablePipeOuterDiameter1, 1.5);
+        QCOMPARE(catalog->m_ListRecords[0].m_MinAllowableInnerSeparationBetweenPipes, 0.35);
+        QCOMPARE(catalog->m_MaxNodeDrop, 2.40001);
     }
 
     // Sizes 1200 to 2400 become 1200, 1800 and a new 3000: 1800 moved up, the last two removed, one
@@ -297,15 +348,16 @@ private slots:
         QCOMPARE(result, int(QDialog::Accepted));
         QVERIFY(f->popUps.messages.isEmpty());
 
-        // Hand values: what the form showed, rounded as shown (0.75 x 1.2 m shows as 900.0 mm and
-        // is stored as 0.9); "N/A" in the columns a circular catalog hides is stored as 0.
+        // Hand values: a size left as it was keeps its values whole (0.75 x 1.2 m, shown as 900.0
+        // mm); a moved or new row is read as the form shows it, rounded as shown (0.75 x 1.8 m as
+        // 1350.0 mm, 1.35); "N/A" in the columns a circular catalog hides is stored as 0.
         Data_Catalog_Node_ManholeAndCatchbasin expected;
         expected.m_Name = QStringLiteral("Test manholes");
         expected.m_ListMaterials = {{QStringLiteral("Precast concrete"), QStringLiteral("PC")},
                                     {QStringLiteral("Brick"), QStringLiteral("BR")}};
         expected.m_ListMinDrops = {{45.0, 0.03}, {180.0, 0.06}};
         expected.m_MaxNodeDrop = 2.4;
-        expected.addRecord(0, QStringLiteral("1200"), 1.2, 1.2, 0.1, 0.9, 0.9, 0.15);
+        expected.addRecord(0, QStringLiteral("1200"), 1.2, 1.2, 0.1, 0.75 * 1.2, 0.75 * 1.2, 0.15);
         expected.addRecord(0, QStringLiteral("1800"), 1.8, 1.8, 0.1, 1.35, 1.35, 0.15);
         expected.addRecord(0, QStringLiteral("3000"), 3.0, 0.0, 0.25, 2.0, 0.0, 0.3);
         QCOMPARE(CatalogDump::node(catalog), CatalogDump::node(&expected));

@@ -6,10 +6,12 @@
 #include "Plan/PlanManager.h"
 #include "PopUpMessageManager.h"
 #include "Results/AutomatedDesignCalculations.h"
+#include "SaveLoad/NumberDomains.h"
 #include "SaveLoad/SaveLoadManager.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDebug>
 #include <QDialog>
 #include <QIcon>
 #include <QLineEdit>
@@ -39,12 +41,27 @@ void FormFields::setUpDialog(QDialog *dialog, const QString &title, bool fixSize
 bool FormFields::readFiniteNumber(const QString &text, double *value)
 {
     CALL_TRACE_GUARD();
-    bool ok = false;
-    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(number))
-        return false;
-    *value = number;
-    return true;
+    using SaveLoadManager::NumberDomains;
+    return NumberDomains::read(text, NumberDomains::Domain::AnyFinite, value) == NumberDomains::Refusal::None;
+}
+
+bool FormFields::readFieldNumber(const QString &text, const char *window, const char *field, double *value)
+{
+    CALL_TRACE_GUARD();
+    return readStoredNumber(text, window, field, -1, -1, value);
+}
+
+bool FormFields::readStoredNumber(const QString &text, const char *window, const char *field, int decimals,
+                                  int role, double *value)
+{
+    CALL_TRACE_GUARD();
+    using SaveLoadManager::NumberDomains;
+    const NumberDomains::FieldRow *row =
+        NumberDomains::field(QLatin1String(window), QLatin1String(field));
+    if (!row)
+        qDebug().noquote() << QStringLiteral("ERROR: a typed field without a domain:") << window << field;
+    const NumberDomains::Domain domain = row ? row->domain : NumberDomains::Domain::Finite;
+    return NumberDomains::read(text, domain, value, decimals, role) == NumberDomains::Refusal::None;
 }
 
 bool FormFields::readInt32(const QString &text, qint32 *value)

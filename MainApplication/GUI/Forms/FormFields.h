@@ -19,9 +19,16 @@ namespace FormFields {
 // Modal, titled, with the program's icon; the form's own size fixed when asked.
 void setUpDialog(QDialog *dialog, const QString &title, bool fixSize);
 
-// A number in C-locale notation; infinities and NaN are no numbers to the project file's reader,
-// so they are none here either.
+// A number in C-locale notation through the one reader of typed numbers (NumberDomains), in its
+// AnyFinite domain: infinities and NaN are no numbers to the project file's reader, so they are
+// none here either.
 bool readFiniteNumber(const QString &text, double *value);
+// The same in the domain of the window's field (its row of the field table).
+bool readFieldNumber(const QString &text, const char *window, const char *field, double *value);
+// A catalog or table value as it is stored: rounded to the decimals, converted from the user's
+// units by the role (none when role < 0), and checked in the domain of the field's row.
+bool readStoredNumber(const QString &text, const char *window, const char *field, int decimals, int role,
+                      double *value);
 // A base-10 whole number that fits 32 signed bits.
 bool readInt32(const QString &text, qint32 *value);
 

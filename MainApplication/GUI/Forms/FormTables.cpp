@@ -11,6 +11,10 @@
 
 namespace {
 
+// A cell's stored value and the text it was shown with.
+constexpr int k_FormTablesStoredValueRole = Qt::UserRole + 10;
+constexpr int k_FormTablesStoredTextRole = Qt::UserRole + 11;
+
 void formTablesEachComboBox(const QTableWidget *table, int column,
                             const std::function<void(QComboBox *)> &act)
 {
@@ -76,6 +80,36 @@ void FormTables::showCentred(QTableWidgetItem *item, const QString &text)
     if (item->text() != text)
         item->setText(text);
     item->setTextAlignment(Qt::AlignCenter);
+}
+
+QTableWidgetItem *FormTables::storedNumberItem(double stored, const QString &text)
+{
+    CALL_TRACE_GUARD();
+    QTableWidgetItem *item = centredItem(text);
+    item->setData(k_FormTablesStoredValueRole, stored);
+    item->setData(k_FormTablesStoredTextRole, text);
+    return item;
+}
+
+bool FormTables::storedValue(const QTableWidget *table, int row, int column, double *value)
+{
+    CALL_TRACE_GUARD();
+    const QTableWidgetItem *item = table->item(row, column);
+    if (!item)
+        return false;
+    const QVariant stored = item->data(k_FormTablesStoredValueRole);
+    if (!stored.isValid() || item->data(k_FormTablesStoredTextRole).toString() != item->text())
+        return false;
+    *value = stored.toDouble();
+    return true;
+}
+
+bool FormTables::readStoredCell(const QTableWidget *table, int row, int column, const char *window,
+                                const char *field, int decimals, int role, double *value)
+{
+    CALL_TRACE_GUARD();
+    return storedValue(table, row, column, value) ||
+           FormFields::readStoredNumber(cellText(table, row, column), window, field, decimals, role, value);
 }
 
 bool FormTables::tidyNumberCell(QTableWidgetItem *item, int decimals, double *value)

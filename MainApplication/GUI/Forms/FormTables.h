@@ -46,6 +46,16 @@ void followLockedSizes(const QList<Component *> &components, const Data_Catalog 
     }
 }
 
+// A centred cell showing a stored value as text: while the text stays as shown, readStoredCell
+// hands the stored value back whole, so an OK without a change changes nothing.
+QTableWidgetItem *storedNumberItem(double stored, const QString &text);
+// The cell's stored value while its text is as shown; false once the user changed it.
+bool storedValue(const QTableWidget *table, int row, int column, double *value);
+// The cell's value through the one reader (FormFields::readStoredNumber), or its stored value
+// while its text is unchanged. False when the text is refused.
+bool readStoredCell(const QTableWidget *table, int row, int column, const char *window, const char *field,
+                    int decimals, int role, double *value);
+
 // Shows the text centred; an unchanged text is not set again, so no change is signalled.
 void showCentred(QTableWidgetItem *item, const QString &text);
 // Rewrites the cell's number in fixed notation with the decimals, centred, or empties a cell that

@@ -24,6 +24,7 @@
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "SaveLoad/SaveLoadManager.h"
+#include "SaveLoad/SaveLoadState.h"
 #include "ui_Form_CatalogsManager.h"
 
 #include <QBuffer>
@@ -118,6 +119,8 @@ Form_CatalogsManager::Form_CatalogsManager(QWidget *parent)
     ui->setupUi(this);
     FormFields::setUpDialog(this, QStringLiteral("Catalog Manager"), true);
     ui->pushButton_Close->setFocus();
+    if (Data_CatalogManager *manager = catalogsManagerData())
+        m_StateWhenOpened = SaveLoadManager::catalogsState(manager);
     refresh();
 }
 
@@ -301,6 +304,16 @@ void Form_CatalogsManager::on_pushButton_Catalog_Duplicate_clicked()
     original->setName(name + QStringLiteral(" (Copy)"));
     const bool written = SaveLoadManager::saveDevice_Catalog(&buffer, original);
     original->setName(name);
+    if (!written) {
+        // The copy would be a catalog no file could hold: nothing is added, and the user hears why.
+        PopUpMessageManager::popup(QStringLiteral("Mornvale"),
+                                   SaveLoadManager::s_WriteRefusal.isEmpty()
+                                       ? QStringLiteral("ERROR: The catalog could not be duplicated.")
+                                       : SaveLoadManager::s_WriteRefusal,
+                                   PopUpMessageManager::Critical, __FILE__, __LINE__);
+        refresh();
+        return;
+    }
     Data_Catalog *copy = nullptr;
     buffer.seek(0);
     if (written && SaveLoadManager::loadDevice_Catalog(&buffer, &copy)) {
@@ -676,6 +689,10 @@ void Form_CatalogsManager::commitOnClosing()
     if (m_Committed)
         return;
     m_Committed = true;
+    // Nothing changed: the undo histories, the design and the autosave stay as they are.
+    Data_CatalogManager *manager = catalogsManagerData();
+    if (!manager || SaveLoadManager::catalogsState(manager) == m_StateWhenOpened)
+        return;
     AutomatedDesignCalculations::updateDesign();
     CommandManager::clearCommands();
     SaveLoadManager::autosave();

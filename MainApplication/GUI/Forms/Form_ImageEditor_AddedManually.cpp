@@ -105,8 +105,10 @@ void Form_ImageEditor_AddedManually::processUpates()
 
     double x = 0.0;
     double y = 0.0;
-    if (FormFields::readFiniteNumber(ui->lineEdit_PositionX->text(), &x) &&
-        FormFields::readFiniteNumber(ui->lineEdit_PositionY->text(), &y))
+    if (FormFields::readFieldNumber(ui->lineEdit_PositionX->text(), "Form_ImageEditor_AddedManually",
+                                    "lineEdit_PositionX", &x) &&
+        FormFields::readFieldNumber(ui->lineEdit_PositionY->text(), "Form_ImageEditor_AddedManually",
+                                    "lineEdit_PositionY", &y))
         m_Image->setPosition(QPointF(x, y));
     double value = 0.0;
     if (FormFields::readFiniteNumber(ui->lineEdit_Rotation->text(), &value))

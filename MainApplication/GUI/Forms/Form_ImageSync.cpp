@@ -4,6 +4,7 @@
 #include "GUI/Forms/FormDrawingUnits.h"
 #include "GUI/Forms/FormFields.h"
 #include "PopUpMessageManager.h"
+#include "SaveLoad/NumberDomains.h"
 #include "ui_Form_ImageSync.h"
 
 #include <QImageReader>
@@ -51,10 +52,10 @@ void Form_ImageSync::on_pushButton_Ok_clicked()
     double x2 = 0.0;
     double y2 = 0.0;
     // All four are read, whichever fails.
-    bool valid = FormFields::readFiniteNumber(ui->lineEdit_BotLeftX->text(), &x1);
-    valid = FormFields::readFiniteNumber(ui->lineEdit_BotLeftY->text(), &y1) && valid;
-    valid = FormFields::readFiniteNumber(ui->lineEdit_TopRightX->text(), &x2) && valid;
-    valid = FormFields::readFiniteNumber(ui->lineEdit_TopRightY->text(), &y2) && valid;
+    bool valid = FormFields::readFieldNumber(ui->lineEdit_BotLeftX->text(), "Form_ImageSync", "lineEdit_BotLeftX", &x1);
+    valid = FormFields::readFieldNumber(ui->lineEdit_BotLeftY->text(), "Form_ImageSync", "lineEdit_BotLeftY", &y1) && valid;
+    valid = FormFields::readFieldNumber(ui->lineEdit_TopRightX->text(), "Form_ImageSync", "lineEdit_TopRightX", &x2) && valid;
+    valid = FormFields::readFieldNumber(ui->lineEdit_TopRightY->text(), "Form_ImageSync", "lineEdit_TopRightY", &y2) && valid;
     if (!valid) {
         PopUpMessageManager::popup(QStringLiteral("Invalid entry"),
                                    QStringLiteral("One or more positions provided is not a valid number."),
@@ -66,6 +67,13 @@ void Form_ImageSync::on_pushButton_Ok_clicked()
     y1 *= metres;
     x2 *= metres;
     y2 *= metres;
+    if (!SaveLoadManager::NumberDomains::acceptsPlanPosition(x1, y1) ||
+        !SaveLoadManager::NumberDomains::acceptsPlanPosition(x2, y2)) {
+        PopUpMessageManager::popup(QStringLiteral("Invalid entry"),
+                                   QStringLiteral("One or more positions provided is not a valid number."),
+                                   PopUpMessageManager::Warning, __FILE__, __LINE__);
+        return;
+    }
 
     // The scale divides by the pixel diagonal: a picture without one cannot be placed.
     const QSize pixels = formImageSyncPictureSize(m_ImageFilepath);

@@ -4,7 +4,6 @@
 #include "Data/Data_RatingCurve.h"
 #include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/FormTables.h"
-#include "General/Rounding.h"
 #include "PopUpMessageManager.h"
 #include "UnitsManager.h"
 #include "ui_Form_RatingCurveEditor.h"
@@ -30,13 +29,11 @@ UnitRole formRatingCurveEditorRole(int column)
 bool formRatingCurveEditorReadCell(const QString &text, int column, double *internal)
 {
     CALL_TRACE_GUARD();
-    double value = 0.0;
-    if (!FormFields::readFiniteNumber(text, &value))
-        return false;
     const UnitRole role = formRatingCurveEditorRole(column);
-    value = Round::floatNearest(value, int(UnitsManager::unitPrecision(role)));
-    *internal = UnitsManager::convertUnitsFromUserToInternal(value, role);
-    return true;
+    return FormFields::readStoredNumber(text, "Form_RatingCurveEditor",
+                                        column == RatingCurveColumn_Elevation ? "tableWidget:Elevation"
+                                                                              : "tableWidget:Discharge",
+                                        int(UnitsManager::unitPrecision(role)), role, internal);
 }
 
 } // namespace

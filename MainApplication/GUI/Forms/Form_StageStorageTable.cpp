@@ -5,7 +5,6 @@
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/FormTables.h"
-#include "General/Rounding.h"
 #include "PopUpMessageManager.h"
 #include "UnitsManager.h"
 #include "ui_Form_StageStorageTable.h"
@@ -166,13 +165,11 @@ bool Form_StageStorageTable::readCell(int row, int column, double *internal) con
         *internal = stored.toDouble();
         return true;
     }
-    double value = 0.0;
-    if (!FormFields::readFiniteNumber(item->text(), &value))
-        return false;
     const UnitRole role = formStageStorageTableRole(column);
-    *internal = UnitsManager::convertUnitsFromUserToInternal(
-        Round::floatNearest(value, int(UnitsManager::unitPrecision(role))), role);
-    return true;
+    return FormFields::readStoredNumber(item->text(), "Form_StageStorageTable",
+                                        column != StageStorageColumn_Area ? "tableWidget_StageStorage:Elevation"
+                                                    : "tableWidget_StageStorage:Area",
+                                        int(UnitsManager::unitPrecision(role)), role, internal);
 }
 
 void Form_StageStorageTable::on_pushButton_Ok_clicked()

@@ -52,7 +52,8 @@ QString Plan_Component_NodeLabel::directionText(double angle)
 {
     CALL_TRACE_GUARD();
     static const char *const directions[] = {"SE", "S", "SW", "W", "NW", "N", "NE"};
-    if (angle < 22.5 || angle >= 337.5)
+    // An angle that is no number (two points at one place far out) reads as east, never as an index.
+    if (!(angle >= 22.5 && angle < 337.5))
         return QStringLiteral("E");
     return QString::fromLatin1(directions[int((angle - 22.5) / 45.0)]);
 }

@@ -9,7 +9,6 @@
 #include "Data/Data_ScenarioManager.h"
 #include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/FormTables.h"
-#include "General/Rounding.h"
 #include "Plan/PlanManager.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
@@ -33,12 +32,52 @@ QString pipeCatalogShown(double internal, UnitRole role, int decimals)
     return QString::number(UnitsManager::convertUnitsFromInternalToUser(internal, role), 'f', decimals);
 }
 
-// A typed value rounded as it is shown, then held in internal units; no number gives 0.
-double pipeCatalogInternal(const QString &text, UnitRole role)
+constexpr const char *k_PipeCatalogWindow = "Form_Catalog_Conduit_Pipe";
+
+// A records cell as typed (user units, not rounded) through the one reader, for the checks.
+bool pipeCatalogTyped(const QTableWidget *records, int row, int column, const char *field, double *value)
 {
     CALL_TRACE_GUARD();
-    const int decimals = int(UnitsManager::unitPrecision(role));
-    return UnitsManager::convertUnitsFromUserToInternal(Round::floatNearest(text.toDouble(), decimals), role);
+    return FormFields::readFieldNumber(FormTables::cellText(records, row, column), k_PipeCatalogWindow, field,
+                                       value);
+}
+
+// The table field of a records column, as the domain table names it.
+const char *pipeCatalogField(int column)
+{
+    CALL_TRACE_GUARD();
+    switch (column) {
+    case Form_Catalog_Conduit_Pipe::RecordColumn_Dimension1:
+        return "tableWidget_Records:Dimension1";
+    case Form_Catalog_Conduit_Pipe::RecordColumn_Dimension2:
+        return "tableWidget_Records:Dimension2";
+    case Form_Catalog_Conduit_Pipe::RecordColumn_WallThickness:
+        return "tableWidget_Records:WallThickness";
+    case Form_Catalog_Conduit_Pipe::RecordColumn_MaxLength:
+        return "tableWidget_Records:MaxLength";
+    case Form_Catalog_Conduit_Pipe::RecordColumn_MinSlope:
+        return "tableWidget_Records:MinSlope";
+    case Form_Catalog_Conduit_Pipe::RecordColumn_MaxSlope:
+        return "tableWidget_Records:MaxSlope";
+    default:
+        return "tableWidget_Records:MinCover";
+    }
+}
+
+// A validated cell as it is stored: its stored value while unchanged, else the typed value rounded
+// as it is shown, converted by the role (none when role < 0) and scaled (a slope typed in percent
+// is stored as a fraction); 0 when it reads not.
+double pipeCatalogStored(const QTableWidget *table, int row, int column, const char *field, int role,
+                         int decimals, double scale)
+{
+    CALL_TRACE_GUARD();
+    double value = 0.0;
+    if (FormTables::storedValue(table, row, column, &value))
+        return value;
+    if (!FormFields::readStoredNumber(FormTables::cellText(table, row, column), k_PipeCatalogWindow, field,
+                                      decimals, role, &value))
+        return 0.0;
+    return value * scale;
 }
 
 } // namespace
@@ -143,7 +182,8 @@ void Form_Catalog_Conduit_Pipe::refreshMaterialsTableFromData()
         materials->setItem(row, 0, FormTables::centredItem(material.m_MaterialNameFull));
         materials->setItem(row, 1, FormTables::centredItem(material.m_MaterialNameShort));
         materials->setItem(row, 2,
-                           FormTables::centredItem(QString::number(material.m_Roughness, 'f', decimals)));
+                           FormTables::storedNumberItem(material.m_Roughness,
+                                                        QString::number(material.m_Roughness, 'f', decimals)));
     }
 }
 
@@ -166,20 +206,22 @@ void Form_Catalog_Conduit_Pipe::refreshRecordsTableFromData()
         const double dimensions[] = {record.m_Dimension1, record.m_Dimension2, record.m_WallThickness};
         for (int i = 0; i < 3; ++i)
             records->setItem(row, RecordColumn_Dimension1 + i,
-                             FormTables::centredItem(pipeCatalogShown(
-                                 dimensions[i], UnitRoles::CatalogDimension, dimensionDecimals)));
+                             FormTables::storedNumberItem(dimensions[i],
+                                                          pipeCatalogShown(dimensions[i], UnitRoles::CatalogDimension,
+                                                                           dimensionDecimals)));
         addSchematicBox(row, record.m_DrawSchematically);
         records->setItem(row, RecordColumn_MaxLength,
-                         FormTables::centredItem(pipeCatalogShown(record.m_LengthMax, UnitRoles::Length, 0)));
-        records->setItem(
-            row, RecordColumn_MinSlope,
-            FormTables::centredItem(QString::number(record.m_SlopeMin * 100.0, 'f', slopeDecimals)));
-        records->setItem(
-            row, RecordColumn_MaxSlope,
-            FormTables::centredItem(QString::number(record.m_SlopeMax * 100.0, 'f', slopeDecimals)));
+                         FormTables::storedNumberItem(record.m_LengthMax,
+                                                      pipeCatalogShown(record.m_LengthMax, UnitRoles::Length, 0)));
+        records->setItem(row, RecordColumn_MinSlope,
+                         FormTables::storedNumberItem(
+                             record.m_SlopeMin, QString::number(record.m_SlopeMin * 100.0, 'f', slopeDecimals)));
+        records->setItem(row, RecordColumn_MaxSlope,
+                         FormTables::storedNumberItem(
+                             record.m_SlopeMax, QString::number(record.m_SlopeMax * 100.0, 'f', slopeDecimals)));
         records->setItem(row, RecordColumn_MinCover,
-                         FormTables::centredItem(
-                             pipeCatalogShown(record.m_CoverMin, UnitRoles::Elevation, coverDecimals)));
+                         FormTables::storedNumberItem(
+                             record.m_CoverMin, pipeCatalogShown(record.m_CoverMin, UnitRoles::Elevation, coverDecimals)));
         records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem(QString::number(row)));
     }
 }
@@ -363,8 +405,9 @@ bool Form_Catalog_Conduit_Pipe::validate()
     for (int row = 0; row < materials->rowCount(); ++row) {
         const QString fullName = FormTables::cellText(materials, row, 0);
         int code = 0;
-        bool ok = false;
-        const double roughness = FormTables::cellText(materials, row, 2).toDouble(&ok);
+        double roughness = 0.0;
+        const bool ok = FormFields::readFieldNumber(FormTables::cellText(materials, row, 2), k_PipeCatalogWindow,
+                                                    "tableWidget_Materials:Roughness", &roughness);
         if (fullName.isEmpty())
             code = 4;
         else if (fullNames.contains(fullName))
@@ -391,7 +434,9 @@ bool Form_Catalog_Conduit_Pipe::validate()
     double previousDiameter = 0.0;
     for (int row = 0; row < records->rowCount(); ++row) {
         const auto number = [records, row](int column, bool *ok) {
-            return FormTables::cellText(records, row, column).toDouble(ok);
+            double value = 0.0;
+            *ok = pipeCatalogTyped(records, row, column, pipeCatalogField(column), &value);
+            return value;
         };
         const QString planView = FormTables::cellText(records, row, RecordColumn_NominalSizePlanView);
         const QString designSheet = FormTables::cellText(records, row, RecordColumn_NominalSizeDesignSheet);
@@ -447,8 +492,8 @@ void Form_Catalog_Conduit_Pipe::applyChanges()
         Data_Catalog_Conduit_Pipe_Material material;
         material.m_MaterialNameFull = FormTables::cellText(materials, row, 0);
         material.m_MaterialNameShort = FormTables::cellText(materials, row, 1);
-        material.m_Roughness =
-            Round::floatNearest(FormTables::cellText(materials, row, 2).toDouble(), roughnessDecimals);
+        material.m_Roughness = pipeCatalogStored(materials, row, 2, "tableWidget_Materials:Roughness", -1,
+                                                 roughnessDecimals, 1.0);
         m_Catalog->m_ListMaterials.append(material);
     }
 
@@ -457,24 +502,28 @@ void Form_Catalog_Conduit_Pipe::applyChanges()
     m_Catalog->m_Records.clear();
     for (int row = 0; row < records->rowCount(); ++row) {
         const auto text = [records, row](int column) { return FormTables::cellText(records, row, column); };
+        // A slope is typed in percent, rounded to the slope's decimals, and stored as a fraction.
+        const auto stored = [records, row, slopeDecimals](int column, int role) {
+            if (role == UnitRoles::Slope)
+                return pipeCatalogStored(records, row, column, pipeCatalogField(column), -1, slopeDecimals, 0.01);
+            return pipeCatalogStored(records, row, column, pipeCatalogField(column), role,
+                                     int(UnitsManager::unitPrecision(UnitRole(role))), 1.0);
+        };
         Data_Catalog_Conduit_Pipe_Record record;
         const QComboBox *box = FormTables::comboBoxAt(records, row, RecordColumn_Material);
         record.m_MaterialIndex = box ? box->currentIndex() : 0;
         record.m_NominalSize_PlanView = text(RecordColumn_NominalSizePlanView);
         record.m_NominalSize_DesignSheet = text(RecordColumn_NominalSizeDesignSheet);
-        record.m_Dimension1 = pipeCatalogInternal(text(RecordColumn_Dimension1), UnitRoles::CatalogDimension);
-        record.m_Dimension2 = pipeCatalogInternal(text(RecordColumn_Dimension2), UnitRoles::CatalogDimension);
-        record.m_WallThickness =
-            pipeCatalogInternal(text(RecordColumn_WallThickness), UnitRoles::CatalogDimension);
+        record.m_Dimension1 = stored(RecordColumn_Dimension1, UnitRoles::CatalogDimension);
+        record.m_Dimension2 = stored(RecordColumn_Dimension2, UnitRoles::CatalogDimension);
+        record.m_WallThickness = stored(RecordColumn_WallThickness, UnitRoles::CatalogDimension);
         const auto *schematic =
             qobject_cast<const QCheckBox *>(records->cellWidget(row, RecordColumn_DrawSchematically));
         record.m_DrawSchematically = schematic && schematic->isChecked();
-        record.m_LengthMax = pipeCatalogInternal(text(RecordColumn_MaxLength), UnitRoles::Length);
-        record.m_SlopeMin =
-            Round::floatNearest(text(RecordColumn_MinSlope).toDouble(), slopeDecimals) / 100.0;
-        record.m_SlopeMax =
-            Round::floatNearest(text(RecordColumn_MaxSlope).toDouble(), slopeDecimals) / 100.0;
-        record.m_CoverMin = pipeCatalogInternal(text(RecordColumn_MinCover), UnitRoles::Elevation);
+        record.m_LengthMax = stored(RecordColumn_MaxLength, UnitRoles::Length);
+        record.m_SlopeMin = stored(RecordColumn_MinSlope, UnitRoles::Slope);
+        record.m_SlopeMax = stored(RecordColumn_MaxSlope, UnitRoles::Slope);
+        record.m_CoverMin = stored(RecordColumn_MinCover, UnitRoles::Elevation);
         m_Catalog->m_Records.append(record);
     }
 }

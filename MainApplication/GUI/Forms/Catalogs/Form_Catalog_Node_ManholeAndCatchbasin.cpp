@@ -11,7 +11,6 @@
 #include "GUI/Forms/Catalogs/Form_LineworkEditor.h"
 #include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/FormTables.h"
-#include "General/Rounding.h"
 #include "Plan/PlanManager.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
@@ -34,13 +33,57 @@ enum NodeCatalogDropColumn : int
     NodeCatalogDropColumn_MinDrop = 2,
 };
 
+constexpr const char *k_NodeCatalogWindow = "Form_Catalog_Node_ManholeAndCatchbasin";
+
 // The text as a number in fixed notation, or empty when it does not read as one.
 QString nodeCatalogFormatted(const QString &text, int decimals)
 {
     CALL_TRACE_GUARD();
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok ? QString::number(value, 'f', decimals) : QString();
+    double value = 0.0;
+    return FormFields::readFiniteNumber(text, &value) ? QString::number(value, 'f', decimals) : QString();
+}
+
+// The table field of a records column, as the domain table names it.
+const char *nodeCatalogRecordField(int column)
+{
+    CALL_TRACE_GUARD();
+    switch (column) {
+    case Form_Catalog_Node_ManholeAndCatchbasin::RecordColumn_Dimension1:
+        return "tableWidget_Records:Dimension1";
+    case Form_Catalog_Node_ManholeAndCatchbasin::RecordColumn_Dimension2:
+        return "tableWidget_Records:Dimension2";
+    case Form_Catalog_Node_ManholeAndCatchbasin::RecordColumn_WallThickness:
+        return "tableWidget_Records:WallThickness";
+    case Form_Catalog_Node_ManholeAndCatchbasin::RecordColumn_MaxPipeOuterWidth1:
+        return "tableWidget_Records:MaxPipeOuterWidth1";
+    case Form_Catalog_Node_ManholeAndCatchbasin::RecordColumn_MaxPipeOuterWidth2:
+        return "tableWidget_Records:MaxPipeOuterWidth2";
+    default:
+        return "tableWidget_Records:MinSeparation";
+    }
+}
+
+// A records cell in internal units through the one reader; its stored value while unchanged.
+bool nodeCatalogRecordValue(const QTableWidget *records, int row, int column, double *value)
+{
+    CALL_TRACE_GUARD();
+    return FormTables::readStoredCell(records, row, column, k_NodeCatalogWindow, nodeCatalogRecordField(column),
+                                      int(UnitsManager::unitPrecision(UnitRoles::CatalogDimension)),
+                                      UnitRoles::CatalogDimension, value);
+}
+
+bool nodeCatalogEndAngle(const QTableWidget *drops, int row, double *value)
+{
+    CALL_TRACE_GUARD();
+    return FormTables::readStoredCell(drops, row, 1, k_NodeCatalogWindow, "tableWidget_Drops:EndAngle", 2, -1,
+                                      value);
+}
+
+bool nodeCatalogMinDrop(const QTableWidget *drops, int row, double *value)
+{
+    CALL_TRACE_GUARD();
+    return FormTables::readStoredCell(drops, row, 2, k_NodeCatalogWindow, "tableWidget_Drops:MinDrop", 2,
+                                      UnitRoles::Elevation, value);
 }
 
 // The derived start-angle cell: shown, never edited or selected.
@@ -50,13 +93,6 @@ void nodeCatalogMakeStartAngleCell(QTableWidgetItem *item)
     item->setFlags(Qt::ItemIsEnabled);
     item->setBackground(QColor(240, 240, 240));
     item->setTextAlignment(Qt::AlignCenter);
-}
-
-// A user value rounded as it is shown, then held in internal units.
-double nodeCatalogInternal(const QString &text, int decimals, UnitRole role)
-{
-    CALL_TRACE_GUARD();
-    return UnitsManager::convertUnitsFromUserToInternal(Round::floatNearest(text.toDouble(), decimals), role);
 }
 
 } // namespace
@@ -106,6 +142,7 @@ Form_Catalog_Node_ManholeAndCatchbasin::Form_Catalog_Node_ManholeAndCatchbasin(
     ui->lineEdit_MaxDrop->setText(QString::number(
         UnitsManager::convertUnitsFromInternalToUser(m_Catalog->m_MaxNodeDrop, UnitRoles::Elevation), 'f',
         2));
+    m_MaxDropShownText = ui->lineEdit_MaxDrop->text();
 
     QTableWidget *records = ui->tableWidget_Records;
     records->setRowCount(int(m_Catalog->m_ListRecords.size()));
@@ -210,11 +247,11 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshDropsTableFromData()
         nodeCatalogMakeStartAngleCell(start);
         drops->setItem(row, NodeCatalogDropColumn_StartAngle, start);
         drops->setItem(row, NodeCatalogDropColumn_EndAngle,
-                       FormTables::centredItem(QString::number(drop.m_EndAngle, 'f', 2)));
+                       FormTables::storedNumberItem(drop.m_EndAngle, QString::number(drop.m_EndAngle, 'f', 2)));
         const double minDrop =
             UnitsManager::convertUnitsFromInternalToUser(drop.m_MinDrop, UnitRoles::Elevation);
         drops->setItem(row, NodeCatalogDropColumn_MinDrop,
-                       FormTables::centredItem(QString::number(minDrop, 'f', 2)));
+                       FormTables::storedNumberItem(drop.m_MinDrop, QString::number(minDrop, 'f', 2)));
     }
     refreshDropsTableFromForm();
     m_DropsTableReady = true;
@@ -241,7 +278,7 @@ void Form_Catalog_Node_ManholeAndCatchbasin::refreshRecordsTableFromData()
             const double shown =
                 UnitsManager::convertUnitsFromInternalToUser(dimensions[i], UnitRoles::CatalogDimension);
             records->setItem(row, RecordColumn_Dimension1 + i,
-                             FormTables::centredItem(QString::number(shown, 'f', decimals)));
+                             FormTables::storedNumberItem(dimensions[i], QString::number(shown, 'f', decimals)));
         }
         addLineworkButton(row, new QPainterPath(record.m_Linework));
         records->setItem(row, RecordColumn_OldIndex, new QTableWidgetItem(QString::number(row)));
@@ -476,6 +513,18 @@ void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_DropsRemoveRow_clicke
     refreshDropsTableFromForm();
 }
 
+bool Form_Catalog_Node_ManholeAndCatchbasin::readMaxDrop(double *value) const
+{
+    CALL_TRACE_GUARD();
+    const QString text = ui->lineEdit_MaxDrop->text();
+    if (text == m_MaxDropShownText) {
+        *value = m_Catalog->m_MaxNodeDrop;
+        return true;
+    }
+    return FormFields::readStoredNumber(text, k_NodeCatalogWindow, "lineEdit_MaxDrop", 2, UnitRoles::Elevation,
+                                        value);
+}
+
 void Form_Catalog_Node_ManholeAndCatchbasin::formatMaxDrop()
 {
     CALL_TRACE_GUARD();
@@ -617,25 +666,23 @@ bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
     }
     double previousEndAngle = 0.0;
     double largestMinDrop = 0.0;
+    // Compared in internal units: the conversion keeps every order and sign.
     for (int row = 0; row < drops->rowCount(); ++row) {
-        bool ok = false;
-        const double endAngle =
-            FormTables::cellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(&ok);
-        if (!ok || endAngle <= previousEndAngle || endAngle > 180.0) {
+        double endAngle = 0.0;
+        if (!nodeCatalogEndAngle(drops, row, &endAngle) || endAngle <= previousEndAngle || endAngle > 180.0) {
             reportError(9, row);
             return false;
         }
-        const double minDrop = FormTables::cellText(drops, row, NodeCatalogDropColumn_MinDrop).toDouble(&ok);
-        if (!ok || minDrop < 0.0) {
+        double minDrop = 0.0;
+        if (!nodeCatalogMinDrop(drops, row, &minDrop) || minDrop < 0.0) {
             reportError(10, row);
             return false;
         }
         largestMinDrop = std::max(largestMinDrop, minDrop);
         previousEndAngle = endAngle;
     }
-    bool maxDropOk = false;
-    const double maxDrop = ui->lineEdit_MaxDrop->text().toDouble(&maxDropOk);
-    if (!maxDropOk || maxDrop <= largestMinDrop) {
+    double maxDrop = 0.0;
+    if (!readMaxDrop(&maxDrop) || maxDrop <= largestMinDrop) {
         reportError(7);
         return false;
     }
@@ -675,18 +722,19 @@ bool Form_Catalog_Node_ManholeAndCatchbasin::validate()
             reportError(12, row);
             return false;
         }
-        const double diameter = FormTables::cellText(records, row, RecordColumn_Dimension1).toDouble();
+        double diameter = 0.0;
+        const bool diameterOk = nodeCatalogRecordValue(records, row, RecordColumn_Dimension1, &diameter);
         for (const SizeCheck &check : checks) {
             bool failed = false;
             if (check.code == 14) {
-                failed = diameter <= previousDiameter;
+                failed = !diameterOk || diameter <= previousDiameter;
             } else if (check.code == 17) {
                 const QPainterPath *linework = lineworkForButton(
                     qobject_cast<const QPushButton *>(records->cellWidget(row, RecordColumn_Linework)));
                 failed = !linework || linework->isEmpty();
             } else {
-                bool ok = false;
-                const double value = FormTables::cellText(records, row, check.column).toDouble(&ok);
+                double value = 0.0;
+                const bool ok = nodeCatalogRecordValue(records, row, check.column, &value);
                 failed = !ok || (check.zeroAllowed ? value < 0.0 : value <= 0.0);
             }
             if (failed) {
@@ -730,20 +778,19 @@ void Form_Catalog_Node_ManholeAndCatchbasin::applyChanges()
     catalog->m_ListMinDrops.clear();
     for (int row = 0; row < drops->rowCount(); ++row) {
         Data_Catalog_Node_ManholeAndCatchbasin_MinDropRecord drop;
-        drop.m_EndAngle = Round::floatNearest(
-            FormTables::cellText(drops, row, NodeCatalogDropColumn_EndAngle).toDouble(), 2);
-        drop.m_MinDrop = nodeCatalogInternal(FormTables::cellText(drops, row, NodeCatalogDropColumn_MinDrop),
-                                             2, UnitRoles::Elevation);
+        nodeCatalogEndAngle(drops, row, &drop.m_EndAngle);
+        nodeCatalogMinDrop(drops, row, &drop.m_MinDrop);
         catalog->m_ListMinDrops.append(drop);
     }
     catalog->m_AllowDropToExceedMinDrop = ui->checkBox_AllowMinDropExceedance->isChecked();
-    catalog->m_MaxNodeDrop = nodeCatalogInternal(ui->lineEdit_MaxDrop->text(), 2, UnitRoles::Elevation);
+    readMaxDrop(&catalog->m_MaxNodeDrop);
 
     const QTableWidget *records = ui->tableWidget_Records;
-    const int decimals = int(UnitsManager::unitPrecision(UnitRoles::CatalogDimension));
-    const auto dimension = [&](int row, int column) {
-        return nodeCatalogInternal(FormTables::cellText(records, row, column), decimals,
-                                   UnitRoles::CatalogDimension);
+    // Validated: every shown column reads; a hidden one keeps what it holds, 0 when it reads not.
+    const auto dimension = [records](int row, int column) {
+        double value = 0.0;
+        nodeCatalogRecordValue(records, row, column, &value);
+        return value;
     };
     catalog->m_ListRecords.clear();
     for (int row = 0; row < records->rowCount(); ++row) {

@@ -67,6 +67,8 @@ private slots:
     void editRecordLinework();
 
 private:
+    // The maximum drop in internal units; false when the text is refused.
+    bool readMaxDrop(double *value) const;
     void refreshMaterialsTableFromData();
     void refreshDropsTableFromData();
     void refreshRecordsTableFromData();
@@ -93,6 +95,8 @@ private:
     std::unique_ptr<Ui::Form_Catalog_Node_ManholeAndCatchbasin> ui;
     Data_Catalog_Node_ManholeAndCatchbasin *m_Catalog;
     bool m_DropsTableReady = false;
+    // The maximum drop as the form first showed it: unchanged, the stored value stays whole.
+    QString m_MaxDropShownText;
     // The editor's linework copies (owned) by their buttons; the first is the all-sizes one.
     QList<QPair<QPushButton *, QPainterPath *>> m_ListLineworkByButton;
 };

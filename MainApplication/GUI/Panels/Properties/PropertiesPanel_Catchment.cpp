@@ -129,7 +129,9 @@ void PropertiesPanel_Catchment::lineEdit_Area_EditingFinished()
 {
     CALL_TRACE_GUARD();
     Maybe<double> area = m_LineEdit_Area->value();
-    if (area.hasValue() && area.value() >= 0.0)
+    const Data_Component_Catchment *catchment = this->catchment();
+    // Leaving the field as it shows the area keeps the area's own decimals.
+    if (area.hasValue() && area.value() >= 0.0 && catchment && !m_LineEdit_Area->showsAsIs(catchment->area()))
         CommandManager::Data::Catchment::area(firstID(), area.value());
     // A rejected entry is replaced by the stored value.
     refresh();

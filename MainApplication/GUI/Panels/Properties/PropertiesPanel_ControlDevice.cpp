@@ -1,6 +1,8 @@
 #include "PropertiesPanel_ControlDevice.h"
 
 #include "CallTraceGuard.h"
+#include "SaveLoad/NumberDomains.h"
+#include "GUI/GuiManager.h"
 #include "Commands/CommandManager.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
@@ -506,13 +508,22 @@ void PropertiesPanel_ControlDevice::lineEdit_Height_EditingFinished()
 void PropertiesPanel_ControlDevice::lineEdit_OrificeCoef_EditingFinished()
 {
     CALL_TRACE_GUARD();
-    bool ok = false;
-    // Kept as a single-precision number, as the coefficient always was.
-    const float coefficient = m_LineEdit_OrificeCoef->text().toFloat(&ok);
-    if (!ok || !std::isfinite(coefficient)) {
+    using SaveLoadManager::NumberDomains;
+    const QString text = m_LineEdit_OrificeCoef->text();
+    const NumberDomains::FieldRow *row =
+        NumberDomains::field(objectName(), m_LineEdit_OrificeCoef->objectName());
+    const NumberDomains::Domain domain = row ? row->domain : NumberDomains::Domain::Positive;
+    double typed = 0.0;
+    const NumberDomains::Refusal refusal = NumberDomains::read(text, domain, &typed);
+    if (refusal != NumberDomains::Refusal::None) {
+        if (m_LineEdit_OrificeCoef->isModified())
+            GuiManager::showStatusMessage(NumberDomains::refusalText(
+                refusal, domain, row ? QLatin1String(row->label) : QStringLiteral("Orifice Coef."), text));
         refresh();
         return;
     }
+    // Kept as a single-precision number, as the coefficient always was.
+    const float coefficient = float(typed);
     const Data_Component_ControlDevice *device = controlDevice();
     // Leaving the field as it shows the coefficient keeps its own decimals.
     if (device && m_LineEdit_OrificeCoef->text() == QString::number(device->orificeCoef(), 'f', 2))

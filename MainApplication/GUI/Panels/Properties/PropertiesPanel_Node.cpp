@@ -234,7 +234,9 @@ void PropertiesPanel_Node::lineEdit_Invert_EditingFinished()
 {
     CALL_TRACE_GUARD();
     Maybe<double> invert = m_LineEdit_Invert->value();
-    if (invert.hasValue())
+    const Data_Component_Node *node = this->node();
+    // Leaving the field as it shows the invert keeps the invert's own decimals and its lock.
+    if (invert.hasValue() && node && !m_LineEdit_Invert->showsAsIs(node->invert()))
         CommandManager::Data::Node::invert(firstID(), invert.value());
     refresh();
 }
@@ -243,7 +245,9 @@ void PropertiesPanel_Node::lineEdit_Top_EditingFinished()
 {
     CALL_TRACE_GUARD();
     Maybe<double> top = m_LineEdit_Top->value();
-    if (top.hasValue())
+    const Data_Component_Node *node = this->node();
+    // Leaving the field as it shows the top keeps the top's own decimals and its lock.
+    if (top.hasValue() && node && !m_LineEdit_Top->showsAsIs(node->top()))
         CommandManager::Data::Node::top(firstID(), top.value());
     refresh();
 }

@@ -125,7 +125,9 @@ void PropertiesPanel_StorageArea::lineEdit_RelativeBottomElevationAdjustment_Edi
     CALL_TRACE_GUARD();
     const Data_Component_StorageArea *storageArea = this->storageArea();
     Maybe<double> typed = m_LineEdit_RelativeBottomElevationAdjustment->value();
-    if (storageArea && typed.hasValue())
+    // Leaving the field as it shows the adjustment keeps the adjustment's own decimals.
+    if (storageArea && typed.hasValue() &&
+        !m_LineEdit_RelativeBottomElevationAdjustment->showsAsIs(storageArea->relativeBottomElevationAdjustment()))
         CommandManager::Data::StorageArea::relativeBottomElevationAdjustment(firstID(), typed.value());
 }
 

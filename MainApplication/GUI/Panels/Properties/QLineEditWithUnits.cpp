@@ -1,6 +1,7 @@
 #include "QLineEditWithUnits.h"
 
 #include "CallTraceGuard.h"
+#include "GUI/GuiManager.h"
 #include "General/Rounding.h"
 
 #include <QFocusEvent>
@@ -24,6 +25,8 @@ QLineEditWithUnits::QLineEditWithUnits(UnitRole unitRole, RoundingMode roundingM
     : QLineEdit(CALL_TRACE_INIT(parent)), m_UnitRole(unitRole), m_RoundingMode(roundingMode),
       m_ShowUnits(showUnits), m_LockButton(nullptr), m_Locked(false)
 {
+    // Connected first, so that it runs before the sub-panel's own slot refreshes the text.
+    connect(this, &QLineEdit::editingFinished, this, &QLineEditWithUnits::reportRefusal);
     if (!withLockButton)
         return;
     m_LockButton = new QToolButton(this);
@@ -60,12 +63,60 @@ QString QLineEditWithUnits::suffix() const
 Maybe<double> QLineEditWithUnits::parseUserValue(const QString &text) const
 {
     CALL_TRACE_GUARD();
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    // "inf" and "nan" read as numbers, but no quantity may take them.
-    if (!ok || !std::isfinite(number))
+    using SaveLoadManager::NumberDomains;
+    double number = 0.0;
+    if (NumberDomains::read(text, NumberDomains::Domain::Finite, &number,
+                            int(UnitsManager::unitPrecision(m_UnitRole))) != NumberDomains::Refusal::None)
         return Maybe<double>();
-    return Maybe<double>(Round::floatNearest(number, int(UnitsManager::unitPrecision(m_UnitRole))));
+    return Maybe<double>(number);
+}
+
+Maybe<double> QLineEditWithUnits::parseInternalValue(const QString &text) const
+{
+    CALL_TRACE_GUARD();
+    using SaveLoadManager::NumberDomains;
+    double number = 0.0;
+    if (NumberDomains::read(text, domain(), &number, int(UnitsManager::unitPrecision(m_UnitRole)),
+                            m_UnitRole) != NumberDomains::Refusal::None)
+        return Maybe<double>();
+    return Maybe<double>(number);
+}
+
+const SaveLoadManager::NumberDomains::FieldRow *QLineEditWithUnits::fieldRow() const
+{
+    CALL_TRACE_GUARD();
+    for (const QObject *panel = parent(); panel; panel = panel->parent())
+        if (panel->objectName().startsWith(QStringLiteral("PropertiesPanel_")))
+            return SaveLoadManager::NumberDomains::field(panel->objectName(), objectName());
+    return nullptr;
+}
+
+SaveLoadManager::NumberDomains::Domain QLineEditWithUnits::domain() const
+{
+    CALL_TRACE_GUARD();
+    const SaveLoadManager::NumberDomains::FieldRow *row = fieldRow();
+    return row ? row->domain : SaveLoadManager::NumberDomains::ofUnitRole(m_UnitRole);
+}
+
+void QLineEditWithUnits::reportRefusal()
+{
+    CALL_TRACE_GUARD();
+    using SaveLoadManager::NumberDomains;
+    if (!isModified() || isReadOnly())
+        return;
+    QString typed = text();
+    const QString ending = suffix();
+    if (!ending.isEmpty() && typed.endsWith(ending))
+        typed.chop(ending.size());
+    double number = 0.0;
+    const NumberDomains::Domain fieldDomain = domain();
+    const NumberDomains::Refusal refusal = NumberDomains::read(
+        typed, fieldDomain, &number, int(UnitsManager::unitPrecision(m_UnitRole)), m_UnitRole);
+    if (refusal == NumberDomains::Refusal::None)
+        return;
+    const NumberDomains::FieldRow *row = fieldRow();
+    const QString label = row ? QLatin1String(row->label) : objectName();
+    GuiManager::showStatusMessage(NumberDomains::refusalText(refusal, fieldDomain, label, typed));
 }
 
 Maybe<double> QLineEditWithUnits::userValue() const
@@ -77,10 +128,7 @@ Maybe<double> QLineEditWithUnits::userValue() const
 Maybe<double> QLineEditWithUnits::value() const
 {
     CALL_TRACE_GUARD();
-    Maybe<double> user = userValue();
-    if (!user.hasValue())
-        return user;
-    return Maybe<double>(UnitsManager::convertUnitsFromUserToInternal(user.value(), m_UnitRole));
+    return parseInternalValue(text());
 }
 
 Maybe<double> QLineEditWithUnits::valueIgnoringUnits() const
@@ -90,10 +138,14 @@ Maybe<double> QLineEditWithUnits::valueIgnoringUnits() const
     const QString ending = suffix();
     if (!ending.isEmpty() && shown.endsWith(ending))
         shown.chop(ending.size());
-    Maybe<double> user = parseUserValue(shown);
-    if (!user.hasValue())
-        return user;
-    return Maybe<double>(UnitsManager::convertUnitsFromUserToInternal(user.value(), m_UnitRole));
+    return parseInternalValue(shown);
+}
+
+bool QLineEditWithUnits::showsAsIs(double storedInternalValue) const
+{
+    CALL_TRACE_GUARD();
+    Maybe<double> typed = userValue();
+    return typed.hasValue() && typed.value() == displayedUserValue(storedInternalValue);
 }
 
 double QLineEditWithUnits::displayedUserValue(double internalValue) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Maybe.h"
+#include "SaveLoad/NumberDomains.h"
 #include "UnitsManager.h"
 
 #include <QLineEdit>
@@ -30,7 +31,8 @@ public:
     ~QLineEditWithUnits() override;
 
     // The text as a number in internal units, rounded to the shown decimals first; no value when
-    // the text is not a finite number (a unit suffix, the unit marker and "Varies" included).
+    // the one reader of typed numbers refuses it: not a number (a unit suffix, the unit marker and
+    // "Varies" included), not finite once rounded and converted, or outside the field's domain.
     Maybe<double> value() const;
     // The same in user units, rounded to the shown decimals.
     Maybe<double> userValue() const;
@@ -39,6 +41,11 @@ public:
     void setValue(double internalValue);
     // The user-unit number that setValue shows for the internal value.
     double displayedUserValue(double internalValue) const;
+    // Whether the text reads as the stored value is shown: leaving the field so changes nothing.
+    bool showsAsIs(double storedInternalValue) const;
+    // The field's domain: its row of the domain table (by the sub-panel's and its own object
+    // name), else its unit role's.
+    SaveLoadManager::NumberDomains::Domain domain() const;
 
     // Only for a field made with a lock button.
     void setLocked(bool locked, bool emitSignal);
@@ -61,6 +68,12 @@ protected:
 private:
     QString suffix() const;
     Maybe<double> parseUserValue(const QString &text) const;
+    Maybe<double> parseInternalValue(const QString &text) const;
+    // The row of the domain table, null when the field has none.
+    const SaveLoadManager::NumberDomains::FieldRow *fieldRow() const;
+    // After the user typed: a refused text is named in the status bar (the sub-panel puts the
+    // stored value back).
+    void reportRefusal();
 
     UnitRole m_UnitRole;
     RoundingMode m_RoundingMode;
