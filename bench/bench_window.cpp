@@ -11,8 +11,12 @@
 //
 //     bench_window [conduits ...] [--rounds N]      (default 1,000 and 10,000; 5 rounds)
 #include "Commands/CommandManager.h"
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
+#include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Node.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "FontManager.h"
 #include "Formulas/Rational.h"
@@ -28,6 +32,7 @@
 #include "Results/AutomatedDesignCalculations.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "Support/BenchProject.h"
+#include "Support/NetworkGenerator.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -162,9 +167,25 @@ int benchWindowRun(qint64 conduits, int rounds)
     const QString path = folder.filePath(QStringLiteral("network.mv"));
     // The network, designed and saved as a user would have left it.
     {
-        const BenchProject::DesignCase designCase{"dendritic", conduits, int(std::max<qint64>(1, conduits / 2000)),
-                                                  0.6, 0};
-        BenchProject::createDesignNetwork(designCase);
+        // As the design benchmarks draw their dendritic networks, with the custom node type a saved
+        // network needs to read back.
+        Data_Catalog_Conduit_Pipe *pipes = nullptr;
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
+        Data_Scenario *scenario = BenchProject::createMetricDesign(&pipes, &manholes);
+        NetworkGenerator::Options options;
+        options.conduits = conduits;
+        options.outlets = int(std::max<qint64>(1, conduits / 2000));
+        options.extendNewest = 0.6;
+        options.lateralShare = 0.15;
+        options.catalogs = ProgramManager::activeProject()->catalogManager();
+        NetworkGenerator::generate(scenario, options);
+        NetworkGenerator::DesignOptions designData;
+        designData.pipes = pipes;
+        designData.conduitsPerStorageGroup = 0;
+        NetworkGenerator::addDesignData(scenario, designData);
+        for (Data_Component_Node *node : scenario->listNodes())
+            node->setCatalog(manholes);
+        NetworkGenerator::addLabels(scenario);
         AutomatedDesignCalculations::updateDesign();
         if (!SaveLoadManager::saveFile_mv(path)) {
             std::printf("the network could not be saved\n");
@@ -317,7 +338,10 @@ int main(int argc, char *argv[])
     // No modal box may stop the run: messages are counted, questions answered "No".
     int popUps = 0;
     PopUpMessageManager::setHandler(
-        {[&popUps](const QString &, const QString &, int) { ++popUps; },
+        {[&popUps](const QString &title, const QString &text, int) {
+             ++popUps;
+             std::fprintf(stderr, "pop-up: %s: %s\n", qPrintable(title), qPrintable(text));
+         },
          [](const QString &, const QString &, const QList<QString> &, int, int) { return 1; }});
 
     QList<qint64> sizes;

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char *const k_CadLabelledNetworkFixture = MORNVALE_TEST_SOURCE_DIR "/LabelledNetwork.dxf";
+const char *const k_CadLabelledNetworkFixture = MORNVALE_TEST_SOURCE_DIR "/CadExport/LabelledNetwork.dxf";
 
 // The font family the kept drawing was written with: text widths (and so every label box) follow
 // the font, so the bytes hold only where the same font is installed.
