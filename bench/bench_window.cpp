@@ -305,6 +305,12 @@ int benchWindowRun(qint64 conduits, int rounds)
     benchWindowPrint("  the queued events", editQueued);
     benchWindowPrint("pan step at 200 m wide", pan);
     benchWindowPrint("repaint at the extents", repaint);
+    const AutomatedDesignCalculations::PartsFigures &parts = AutomatedDesignCalculations::partsFigures();
+    std::printf("  designs since start: %lld by parts (%lld parts designed, %lld kept), %lld full runs, %lld parts "
+                "settled while idle\n",
+                static_cast<long long>(parts.designsByParts), static_cast<long long>(parts.partsDesigned),
+                static_cast<long long>(parts.partsKept), static_cast<long long>(parts.fullRuns),
+                static_cast<long long>(parts.partsSettled));
     std::printf("  plan digest after opening: %lld items, %s\n", static_cast<long long>(openItems),
                 openDigest.constData());
     std::printf("  plan digest after the edits: %lld items, %s\n", static_cast<long long>(editItems),

@@ -127,7 +127,8 @@ void Plan_Component_ConduitLabel::updateFromData()
         Plan_Component_Conduit::getDisplayWidths_FromData(conduit, from.innerWidth, from.outerWidth);
     }
     // Many labels a refresh reaches show what they showed: nothing to lay out, move or repaint.
-    if (!manual && from == m_AutomaticLayout)
+    if (!manual && from == m_AutomaticLayout && pos() == m_AutomaticPosition && m_TextAlignment == Qt::AlignHCenter &&
+        m_Leader->path().isEmpty())
         return;
     m_AutomaticLayout = from;
     prepareGeometryChange();
@@ -150,6 +151,7 @@ void Plan_Component_ConduitLabel::updateFromData()
     setDrawnAlignment(m_TextAlignment);
     updateLeader();
     updateGripPosition();
+    m_AutomaticPosition = pos();
 }
 
 void Plan_Component_ConduitLabel::updateLeader()

@@ -63,6 +63,8 @@ private:
         bool operator==(const AutomaticLayout &other) const = default;
     };
     AutomaticLayout m_AutomaticLayout;
+    // Where that layout put the label: a grip dragging it leaves it elsewhere.
+    QPointF m_AutomaticPosition;
     int m_TextAlignment = Qt::AlignHCenter;
     int m_IsTextOutsideConduit = 0;
 };

@@ -203,7 +203,9 @@ void Plan_Component_NodeLabel::updateFromData()
         place = {node->position(), node->catalog() ? node->innerDimension1() / 2.0 : 0.0,
                  label->automaticPositionAlignment(), Data_ProjectOptions::plan_LabelTextScale()};
     // Many labels a refresh reaches show what they showed: nothing to lay out, move or repaint.
-    if (place.radius >= 0.0 && place == m_AutomaticPlace && m_Text == lines.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+    if (place.radius >= 0.0 && place == m_AutomaticPlace && pos() == m_AutomaticPosition &&
+        m_TextAlignment_ManualPosition == m_TextAlignment_AutomaticPosition && m_Leader->path().isEmpty() &&
+        m_Text == lines.join(QLatin1Char('\n')) + QLatin1Char('\n'))
         return;
     m_AutomaticPlace = place;
     prepareGeometryChange();
@@ -214,6 +216,7 @@ void Plan_Component_NodeLabel::updateFromData()
     setDrawnAlignment(m_TextAlignment_ManualPosition);
     updateLeader();
     updateGripPosition();
+    m_AutomaticPosition = pos();
 }
 
 void Plan_Component_NodeLabel::updateLeader()

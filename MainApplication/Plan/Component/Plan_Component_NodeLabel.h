@@ -57,6 +57,8 @@ private:
         bool operator==(const AutomaticPlace &other) const = default;
     };
     AutomaticPlace m_AutomaticPlace;
+    // Where that place put the label: a grip dragging it leaves it elsewhere.
+    QPointF m_AutomaticPosition;
     // The text's lines laid out for paint: with right alignment a padlock at a line's end moves to
     // its front, so that the values end flush. Stale after a change until the next paint.
     QList<Plan_LabelTextLine> m_DrawnLines;
