@@ -310,6 +310,8 @@ void ProgramManager::openProject(const QString &path, bool isTemplate)
         view->zoomToPlanExtents();
     GuiManager::refresh();
     setProgramState(ProgramState::ProjectOpen);
+    // The idle step an edit leaves, once now: the first edit finds the design's parts standing.
+    AutomatedDesignCalculations::settlePartsAfterOpen();
 }
 
 void ProgramManager::openProjectFromCommandLine(int argc, char *argv[])

@@ -105,6 +105,14 @@ void planSceneRouteEvent(Event *event, void (*toDefaultState)(Event *), void (*t
         toTool(event);
 }
 
+// A label drawn too small to read at the view's zoom is not drawn: nothing picks it either.
+bool planLabelTooSmallToSee(const QGraphicsItem *item)
+{
+    CALL_TRACE_GUARD();
+    const auto *label = dynamic_cast<const Plan_Component_Label *>(item);
+    return label && !label->isReadable();
+}
+
 } // namespace
 
 Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
@@ -259,6 +267,8 @@ QList<QGraphicsItem *> Plan_Scene::getItemsIntersectingWithBox(const QRectF &box
         m_Scene->items(box, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
     result.reserve(candidates.size());
     for (QGraphicsItem *item : candidates) {
+        if (planLabelTooSmallToSee(item))
+            continue;
         if (dynamic_cast<const Plan_Grip_Node_Rotation *>(item) ||
             dynamic_cast<const Plan_Component_Label *>(item)) {
             // Scaled (and turned): their unmapped paths say nothing, so Qt's word stands.
@@ -286,6 +296,8 @@ QList<QGraphicsItem *> Plan_Scene::getItemsContainedWithinBox(const QRectF &box)
         m_Scene->items(box, Qt::IntersectsItemBoundingRect, Qt::DescendingOrder, QTransform());
     QList<QGraphicsItem *> paths;
     for (QGraphicsItem *item : candidates) {
+        if (planLabelTooSmallToSee(item))
+            continue;
         if (const auto *path = dynamic_cast<const QGraphicsPathItem *>(item)) {
             if (!path->path().isEmpty() && planRectangleLiesInside(planPathBoundsInScene(path), box))
                 paths.append(item);

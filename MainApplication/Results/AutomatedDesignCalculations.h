@@ -86,6 +86,9 @@ public:
     // written; the next design only knows more parts that stand.
     static void settlePartsLater();
     static void settleParts();
+    // After a project opens, the idle step finds its parts and designs each once on the side, so
+    // that the first edit finds those that stand (a project saved designed) as a later edit would.
+    static void settlePartsAfterOpen();
     // The next design after an edit designs every part: called wherever something the design reads
     // outside the components may have changed.
     static void forgetParts();
@@ -620,9 +623,12 @@ private:
     static QList<Data_Component_Conduit *> s_PartsFoundLateralConduits;
     // Designs the parts that need it; false when the full run must go instead (nothing written).
     // settling: designs again only the parts whose last design changed them, to learn whether they
-    // now stand; it writes nothing and keeps the last design's pass counts.
-    static bool designByParts(Data_Scenario *scenario, bool settling = false);
+    // now stand; it writes nothing and keeps the last design's pass counts. everyPart (with
+    // settling): every part, without records of a design before.
+    static bool designByParts(Data_Scenario *scenario, bool settling = false, bool everyPart = false);
+    static void settleParts(bool everyPart);
     static bool s_SettlingScheduled;
+    static bool s_SettlingAfterOpenScheduled;
     static bool hasUnsettledParts();
     // While a part is designed: the loop makes one more pass after the last one and tells whether it
     // moved anything, since the full run gives the part the passes that other parts still need.

@@ -41,6 +41,7 @@ QSet<const Data_Component *> AutomatedDesignCalculations::s_ReportedSinceDesign;
 bool AutomatedDesignCalculations::s_ListeningForReports = true;
 bool AutomatedDesignCalculations::s_DesigningPart = false;
 bool AutomatedDesignCalculations::s_SettlingScheduled = false;
+bool AutomatedDesignCalculations::s_SettlingAfterOpenScheduled = false;
 bool AutomatedDesignCalculations::s_PartStationary = true;
 int AutomatedDesignCalculations::s_PlannedPasses = 0;
 int AutomatedDesignCalculations::s_PartCheckBelow = 0;
@@ -269,7 +270,7 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
     return parts;
 }
 
-bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool settling)
+bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool settling, bool everyPart)
 {
     CALL_TRACE_GUARD();
     ComponentUpdateTracker::addListener(&componentReported);
@@ -332,7 +333,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
                 records[p] = s_PartRecords.at(previous);
             // Settling designs again only the parts whose last design changed them; the others
             // wait for the next edit's design.
-            if (settling ? same && !records.at(p).settled : !(same && records.at(p).settled))
+            if (settling ? everyPart || (same && !records.at(p).settled) : !(same && records.at(p).settled))
                 toDesign.append(p);
         }
     }
@@ -501,6 +502,14 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
             s_PartsFigures.partsSettled += record.settled ? 1 : 0;
         }
         s_PartRecords = records;
+        if (everyPart) {
+            s_PartsScenario = scenario;
+            s_PartsHaveDevices = hasDevices;
+            s_PartsLayerRules = rules;
+            s_PartsLateralNodes = lateralNodes;
+            s_PartsLateralConduits = lateralConduits;
+            s_ReportedSinceDesign.clear();
+        }
         return true;
     }
     if (!exact) {
@@ -651,15 +660,36 @@ void AutomatedDesignCalculations::settlePartsLater()
 void AutomatedDesignCalculations::settleParts()
 {
     CALL_TRACE_GUARD();
+    settleParts(false);
+}
+
+void AutomatedDesignCalculations::settlePartsAfterOpen()
+{
+    CALL_TRACE_GUARD();
+    if (s_SettlingAfterOpenScheduled || !QCoreApplication::instance())
+        return;
+    s_SettlingAfterOpenScheduled = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        s_SettlingAfterOpenScheduled = false;
+        // Only where the edits' designs go by parts; an edit since the open has found them.
+        if (CommandManager::isAutomaticDesignUpdatingEnabled() && !s_PartsScenario)
+            settleParts(true);
+    });
+}
+
+void AutomatedDesignCalculations::settleParts(bool everyPart)
+{
+    CALL_TRACE_GUARD();
     Data_Scenario *scenario = activeProjectScenario();
-    if (!scenario || s_PartsScenario != scenario || !hasUnsettledParts() || s_WritingBack ||
-        CommandManager::isCommandSeriesInProgress() || CommandManager::isCommandSeriesEnding() ||
-        DesignVerification::isVerifying())
+    if (!scenario || s_WritingBack || CommandManager::isCommandSeriesInProgress() ||
+        CommandManager::isCommandSeriesEnding() || DesignVerification::isVerifying())
+        return;
+    if (!everyPart && (s_PartsScenario != scenario || !hasUnsettledParts()))
         return;
     // The pass counts stay those of the last design, which the design check reads.
     const QList<int> passCounts = s_PassCounts;
     s_ListeningForReports = false;
-    designByParts(scenario, true);
+    designByParts(scenario, true, everyPart);
     s_ListeningForReports = true;
     s_PassCounts = passCounts;
 }

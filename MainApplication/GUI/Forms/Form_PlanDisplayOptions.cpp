@@ -7,7 +7,9 @@
 #include "Data/Data_ProjectOptions.h"
 #include "GUI/Forms/FormFields.h"
 #include "GUI/GuiManager.h"
+#include "Plan/Component/Plan_Component_Label.h"
 #include "Plan/PlanManager.h"
+#include "Plan/Plan_Scene.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "SaveLoad/ReadWrite_ProjectOptions.h"
@@ -90,7 +92,12 @@ void Form_PlanDisplayOptions::on_pushButton_Ok_clicked()
                                    __FILE__, __LINE__);
         return;
     }
-    // The label items take the new scale when they redraw from the options below.
+    // Every label on the plan is drawn at the new size at once; its place and leader follow in the
+    // redraw below.
+    if (Plan_Scene *scene = PlanManager::scene())
+        for (QGraphicsItem *item : scene->items())
+            if (auto *label = dynamic_cast<Plan_Component_Label *>(item))
+                label->setTextScale(labelScale);
     Data_ProjectOptions::s_Plan_LabelTextScale = labelScale;
 
     double iconWidth = 0.0;

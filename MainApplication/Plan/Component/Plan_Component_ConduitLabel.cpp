@@ -47,16 +47,27 @@ bool Plan_Component_ConduitLabel::isPlacedManually(const Data_Component_ConduitL
     return label->positionType() == ConduitLabelPositionTypes::Manual || isGripHeld();
 }
 
-void Plan_Component_ConduitLabel::layoutText(Data_Component_Conduit *conduit, bool manual)
+QString Plan_Component_ConduitLabel::topLine(Data_Component_Conduit *conduit)
 {
     CALL_TRACE_GUARD();
     const double length = UnitsManager::convertUnitsFromInternalToUser(conduit->length(), UnitRoles::Length);
-    m_TextTopLine =
-        planConduitLabelNumber(length, UnitRoles::Length) + QLatin1Char('-') + conduit->nominalSize();
+    return planConduitLabelNumber(length, UnitRoles::Length) + QLatin1Char('-') + conduit->nominalSize();
+}
+
+QString Plan_Component_ConduitLabel::bottomLine(Data_Component_Conduit *conduit)
+{
+    CALL_TRACE_GUARD();
     const QString layerName = conduit->layer() ? conduit->layer()->nameShort() : QString();
     // Always in percent, whatever the slope unit shown elsewhere.
-    m_TextBottomLine = conduit->materialNameShort() + QLatin1Char(' ') + layerName + QStringLiteral(" @ ") +
-                       planConduitLabelNumber(conduit->slope() * 100.0, UnitRoles::Slope) + QLatin1Char('%');
+    return conduit->materialNameShort() + QLatin1Char(' ') + layerName + QStringLiteral(" @ ") +
+           planConduitLabelNumber(conduit->slope() * 100.0, UnitRoles::Slope) + QLatin1Char('%');
+}
+
+void Plan_Component_ConduitLabel::layoutText(Data_Component_Conduit *conduit, bool manual)
+{
+    CALL_TRACE_GUARD();
+    m_TextTopLine = topLine(conduit);
+    m_TextBottomLine = bottomLine(conduit);
 
     const double s = Data_ProjectOptions::plan_LabelTextScale();
     const QFontMetricsF metrics(FontManager::planLableFont());
@@ -92,8 +103,9 @@ void Plan_Component_ConduitLabel::layoutText(Data_Component_Conduit *conduit, bo
 void Plan_Component_ConduitLabel::updateFromData()
 {
     CALL_TRACE_GUARD();
-    prepareGeometryChange();
     if (!Data_ProjectOptions::plan_ShowLabels()) {
+        prepareGeometryChange();
+        m_AutomaticLayout = AutomaticLayout();
         m_TextTopLine.clear();
         m_TextBottomLine.clear();
         m_DrawnTopLine = Plan_LabelTextLine();
@@ -108,6 +120,18 @@ void Plan_Component_ConduitLabel::updateFromData()
     Data_Component_ConduitLabel *label = found.value();
     Data_Component_Conduit *conduit = label->conduit();
     const bool manual = isPlacedManually(label);
+    AutomaticLayout from;
+    if (!manual) {
+        from = {topLine(conduit), bottomLine(conduit), conduit->lineUpstreamToDownstream(), conduit->lengthActual(),
+                0.0, 0.0, Data_ProjectOptions::plan_LabelTextScale()};
+        Plan_Component_Conduit::getDisplayWidths_FromData(conduit, from.innerWidth, from.outerWidth);
+    }
+    // Many labels a refresh reaches show what they showed: nothing to lay out, move or repaint.
+    if (!manual && from == m_AutomaticLayout && pos() == m_AutomaticPosition && m_TextAlignment == Qt::AlignHCenter &&
+        m_Leader->path().isEmpty())
+        return;
+    m_AutomaticLayout = from;
+    prepareGeometryChange();
     layoutText(conduit, manual);
     if (manual) {
         setPos(isGripHeld() ? Plan_GripManager::activeGripPosition() : label->relativePosition());
@@ -127,6 +151,7 @@ void Plan_Component_ConduitLabel::updateFromData()
     setDrawnAlignment(m_TextAlignment);
     updateLeader();
     updateGripPosition();
+    m_AutomaticPosition = pos();
 }
 
 void Plan_Component_ConduitLabel::updateLeader()
@@ -180,16 +205,24 @@ void Plan_Component_ConduitLabel::updateLeader()
 void Plan_Component_ConduitLabel::setDrawnAlignment(int alignment)
 {
     CALL_TRACE_GUARD();
+    if (alignment == m_TextAlignment && m_DrawnLinesStale)
+        return;
     m_TextAlignment = alignment;
-    m_DrawnTopLine = Plan_LabelTextLine(m_TextTopLine, m_TextRect, alignment | Qt::AlignTop);
-    m_DrawnBottomLine = Plan_LabelTextLine(m_TextBottomLine, m_TextRect, alignment | Qt::AlignBottom);
+    m_DrawnTopLine = Plan_LabelTextLine();
+    m_DrawnBottomLine = Plan_LabelTextLine();
+    m_DrawnLinesStale = true;
 }
 
 void Plan_Component_ConduitLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
-    if (!Data_ProjectOptions::plan_ShowLabels() || m_TextTopLine.isEmpty())
+    if (!Data_ProjectOptions::plan_ShowLabels() || m_TextTopLine.isEmpty() || !isReadableWith(painter))
         return;
+    if (m_DrawnLinesStale) {
+        m_DrawnLinesStale = false;
+        m_DrawnTopLine = Plan_LabelTextLine(m_TextTopLine, m_TextRect, m_TextAlignment | Qt::AlignTop);
+        m_DrawnBottomLine = Plan_LabelTextLine(m_TextBottomLine, m_TextRect, m_TextAlignment | Qt::AlignBottom);
+    }
     setUpTextPainter(painter);
     m_DrawnTopLine.draw(painter);
     m_DrawnBottomLine.draw(painter);

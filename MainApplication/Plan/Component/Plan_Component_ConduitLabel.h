@@ -3,6 +3,8 @@
 #include "Plan/Component/Plan_Component_Label.h"
 #include "Plan/Component/Plan_LabelTextLine.h"
 
+#include <QLineF>
+
 class Data_Component_Conduit;
 class Data_Component_ConduitLabel;
 
@@ -34,15 +36,35 @@ protected:
 private:
     // Manual, or held by its grip.
     bool isPlacedManually(const Data_Component_ConduitLabel *label) const;
+    // The two lines as the data gives them, before a long pipe joins them into one.
+    static QString topLine(Data_Component_Conduit *conduit);
+    static QString bottomLine(Data_Component_Conduit *conduit);
     void layoutText(Data_Component_Conduit *conduit, bool manual);
-    // Stores the alignment the two lines are drawn with and lays them out for it.
+    // Stores the alignment the two lines are drawn with; they are laid out for it when next drawn.
     void setDrawnAlignment(int alignment);
 
     QString m_TextTopLine;
     QString m_TextBottomLine;
-    // The top line at the top of the text box, the bottom line at its bottom, laid out for paint.
+    // The top line at the top of the text box, the bottom line at its bottom, laid out for paint;
+    // stale after a change until the next paint.
     Plan_LabelTextLine m_DrawnTopLine;
     Plan_LabelTextLine m_DrawnBottomLine;
+    bool m_DrawnLinesStale = true;
+    // What an automatic label was laid out from: when it stays, so does everything drawn.
+    struct AutomaticLayout
+    {
+        QString topLine;
+        QString bottomLine;
+        QLineF line;
+        double lengthActual = -1.0;
+        double innerWidth = 0.0;
+        double outerWidth = 0.0;
+        double scale = 0.0;
+        bool operator==(const AutomaticLayout &other) const = default;
+    };
+    AutomaticLayout m_AutomaticLayout;
+    // Where that layout put the label: a grip dragging it leaves it elsewhere.
+    QPointF m_AutomaticPosition;
     int m_TextAlignment = Qt::AlignHCenter;
     int m_IsTextOutsideConduit = 0;
 };

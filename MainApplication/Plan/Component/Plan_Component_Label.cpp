@@ -5,14 +5,22 @@
 #include "FontManager.h"
 #include "Plan/Component/Plan_Leader.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/PlanManager.h"
 #include "Plan/Plan_Scene.h"
+#include "Plan/Plan_View.h"
 #include "ProgramManager.h"
 
 #include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include <cmath>
 
 namespace {
 
 constexpr int k_PlanLabelGrip = 0;
+// The plan label font is one item unit high (pixel size 1): text drawn smaller than this many
+// pixels cannot be read.
+constexpr double k_PlanLabelLeastReadablePixels = 2.0;
 
 } // namespace
 
@@ -89,6 +97,23 @@ void Plan_Component_Label::setTextScale(double scale)
 {
     CALL_TRACE_GUARD();
     setTransform(QTransform::fromScale(scale, -scale));
+}
+
+bool Plan_Component_Label::isReadable() const
+{
+    CALL_TRACE_GUARD();
+    // Without a view nothing is drawn to judge by.
+    const Plan_View *view = PlanManager::currentView();
+    if (!view || !(view->viewportScale() > 0.0))
+        return true;
+    return std::abs(transform().m22()) / view->viewportScale() >= k_PlanLabelLeastReadablePixels;
+}
+
+bool Plan_Component_Label::isReadableWith(const QPainter *painter)
+{
+    CALL_TRACE_GUARD();
+    return QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform()) >=
+           k_PlanLabelLeastReadablePixels;
 }
 
 void Plan_Component_Label::setColour(const QColor &colour)

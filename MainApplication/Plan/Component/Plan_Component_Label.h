@@ -13,7 +13,9 @@ class Plan_Leader;
 // scale(s, -s), s being the plan's label text scale, inside the text box that is also the item's
 // path and bounding rectangle; the colour (light grey while ghosted) goes to the text and the
 // leader, which the label owns; one grip places the label by hand; a selected label shows a dashed
-// frame, and a label leaves no ghost.
+// frame, and a label leaves no ghost. The place, box, alignment and leader follow the data at once
+// (the scene's index, hit tests, grips and the DXF export read them); the glyphs are laid out when
+// the label is first drawn after a change, and a label too small to read is not drawn at all.
 class Plan_Component_Label : public Plan_Component, public QGraphicsPathItem
 {
 public:
@@ -29,6 +31,9 @@ public:
     void deleteGrips() override;
 
     void setTextScale(double scale);
+    // At least about two pixels high at the plan view's zoom: what is smaller is neither drawn nor
+    // picked.
+    bool isReadable() const;
     void setColour(const QColor &colour);
     QColor colour() const;
     QRectF textRect() const;
@@ -49,6 +54,8 @@ protected:
     void setUpTextPainter(QPainter *painter) const;
     // The dashed frame of a selected label, drawn over its text.
     void paintSelectionFrame(QPainter *painter) const;
+    // Whether a paint with the painter's transform would show the text at a readable size.
+    static bool isReadableWith(const QPainter *painter);
 
     QColor m_Colour;
     QRectF m_TextRect;

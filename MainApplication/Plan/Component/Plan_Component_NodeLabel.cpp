@@ -58,7 +58,7 @@ QString Plan_Component_NodeLabel::directionText(double angle)
     return QString::fromLatin1(directions[int((angle - 22.5) / 45.0)]);
 }
 
-void Plan_Component_NodeLabel::buildText(Data_Component_Node *node)
+QStringList Plan_Component_NodeLabel::textLines(Data_Component_Node *node)
 {
     CALL_TRACE_GUARD();
     QStringList lines;
@@ -104,7 +104,12 @@ void Plan_Component_NodeLabel::buildText(Data_Component_Node *node)
                      [](const PlanNodeLabelInvertLine &a, const PlanNodeLabelInvertLine &b) { return a.value > b.value; });
     for (const PlanNodeLabelInvertLine &invert : inverts)
         lines.append(invert.line);
+    return lines;
+}
 
+void Plan_Component_NodeLabel::setText(const QStringList &lines)
+{
+    CALL_TRACE_GUARD();
     const QFontMetricsF metrics(FontManager::planLableFont());
     double width = 0.0;
     m_Text.clear();
@@ -177,6 +182,7 @@ void Plan_Component_NodeLabel::updateFromData()
     if (!Data_ProjectOptions::plan_ShowLabels()) {
         prepareGeometryChange();
         m_Text.clear();
+        m_AutomaticPlace = AutomaticPlace();
         m_DrawnLines.clear();
         clearTextBox();
         return;
@@ -189,16 +195,29 @@ void Plan_Component_NodeLabel::updateFromData()
     Data_Component_Node *node = label->node();
     if (node->isLateral()) {
         setPos(node->position());
+        m_AutomaticPlace = AutomaticPlace();
         return;
     }
+    const QStringList lines = textLines(node);
+    AutomaticPlace place;
+    if (label->positionType() != NodeLabelPositionTypes::Manual && !isGripHeld())
+        place = {node->position(), node->catalog() ? node->innerDimension1() / 2.0 : 0.0,
+                 label->automaticPositionAlignment(), Data_ProjectOptions::plan_LabelTextScale()};
+    // Many labels a refresh reaches show what they showed: nothing to lay out, move or repaint.
+    if (place.radius >= 0.0 && place == m_AutomaticPlace && pos() == m_AutomaticPosition &&
+        m_TextAlignment_ManualPosition == m_TextAlignment_AutomaticPosition && m_Leader->path().isEmpty() &&
+        m_Text == lines.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+        return;
+    m_AutomaticPlace = place;
     prepareGeometryChange();
-    buildText(node);
+    setText(lines);
     placeLabel(label, node);
     setPathToTextBox();
     // The new text's lines, on the side they had until the leader says otherwise.
     setDrawnAlignment(m_TextAlignment_ManualPosition);
     updateLeader();
     updateGripPosition();
+    m_AutomaticPosition = pos();
 }
 
 void Plan_Component_NodeLabel::updateLeader()
@@ -258,14 +277,26 @@ void Plan_Component_NodeLabel::updateLeader()
 void Plan_Component_NodeLabel::setDrawnAlignment(int alignment)
 {
     CALL_TRACE_GUARD();
+    if (alignment == m_TextAlignment_ManualPosition && m_DrawnLinesStale)
+        return;
     m_TextAlignment_ManualPosition = alignment;
     m_DrawnLines.clear();
+    m_DrawnLinesStale = true;
+}
+
+void Plan_Component_NodeLabel::layOutDrawnLines()
+{
+    CALL_TRACE_GUARD();
+    m_DrawnLinesStale = false;
+    m_DrawnLines.clear();
+    const int alignment = m_TextAlignment_ManualPosition;
     QStringList lines = m_Text.split(QLatin1Char('\n'));
     lines.removeLast();
     if (lines.isEmpty())
         return;
     // Line i is drawn at the bottom of the text box grown by h/7 and cut short by the lines below.
     const double h = m_TextRect.height() / double(lines.size());
+    m_DrawnLines.reserve(lines.size());
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines.at(i);
         if ((alignment & Qt::AlignRight) && line.endsWith(k_PlanNodeLabelLock))
@@ -279,10 +310,12 @@ void Plan_Component_NodeLabel::setDrawnAlignment(int alignment)
 void Plan_Component_NodeLabel::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
-    if (!Data_ProjectOptions::plan_ShowLabels() || m_Text.isEmpty())
+    if (!Data_ProjectOptions::plan_ShowLabels() || m_Text.isEmpty() || !isReadableWith(painter))
         return;
+    if (m_DrawnLinesStale)
+        layOutDrawnLines();
     setUpTextPainter(painter);
-    for (const Plan_LabelTextLine &line : m_DrawnLines)
+    for (const Plan_LabelTextLine &line : std::as_const(m_DrawnLines))
         line.draw(painter);
     paintSelectionFrame(painter);
 }

@@ -36,15 +36,33 @@ protected:
     Plan_Grip *newGrip() override;
 
 private:
-    void buildText(Data_Component_Node *node);
+    // The text's lines, each locked value followed by a padlock.
+    static QStringList textLines(Data_Component_Node *node);
+    // The text and its box in the plan label font.
+    void setText(const QStringList &lines);
     void placeLabel(Data_Component_NodeLabel *label, Data_Component_Node *node);
-    // Stores the alignment the text is drawn with and lays out the lines for it.
+    // Stores the alignment the text is drawn with; the lines are laid out for it when next drawn.
     void setDrawnAlignment(int alignment);
+    void layOutDrawnLines();
 
     QString m_Text;
+    // What an automatic label's place was worked out from: when it and the text stay, so does
+    // everything drawn.
+    struct AutomaticPlace
+    {
+        QPointF nodePosition;
+        double radius = -1.0;
+        quint16 alignment = 0;
+        double scale = 0.0;
+        bool operator==(const AutomaticPlace &other) const = default;
+    };
+    AutomaticPlace m_AutomaticPlace;
+    // Where that place put the label: a grip dragging it leaves it elsewhere.
+    QPointF m_AutomaticPosition;
     // The text's lines laid out for paint: with right alignment a padlock at a line's end moves to
-    // its front, so that the values end flush.
+    // its front, so that the values end flush. Stale after a change until the next paint.
     QList<Plan_LabelTextLine> m_DrawnLines;
+    bool m_DrawnLinesStale = true;
     int m_TextAlignment_AutomaticPosition = Qt::AlignLeft;
     int m_TextAlignment_ManualPosition = Qt::AlignLeft;
 };

@@ -16,9 +16,12 @@ Plan_Component_Path::Plan_Component_Path(ComponentID id, double zValue) : Plan_C
     setZValue(zValue);
 }
 
+// Every refresh sets every item's issue look: only a change repaints.
 void Plan_Component_Path::displayNoIssue()
 {
     CALL_TRACE_GUARD();
+    if (!m_HasIssue)
+        return;
     m_HasIssue = false;
     update();
 }
@@ -26,6 +29,8 @@ void Plan_Component_Path::displayNoIssue()
 void Plan_Component_Path::displayHavingIssue()
 {
     CALL_TRACE_GUARD();
+    if (m_HasIssue)
+        return;
     m_HasIssue = true;
     update();
 }
