@@ -161,6 +161,8 @@ QString MonkeyRun::undoAndRedoEverything()
             return QStringLiteral("the scenario could not be chosen: %1").arg(scenario->m_Name);
         const QStringList before = CanonicalState::of(scenario);
         QUndoStack *stack = scenario->m_UndoStack;
+        // Steps the user undid stay undone.
+        const int index = stack->index();
         for (int guard = stack->count() + 2; stack->canUndo() && guard > 0; --guard)
             QTest::mouseClick(tools->undoButton(), Qt::LeftButton);
         if (stack->canUndo())
@@ -176,8 +178,10 @@ QString MonkeyRun::undoAndRedoEverything()
                 return QStringLiteral("undoing everything does not give back the start: %1: %2")
                     .arg(scenario->m_Name, monkeyFirstDifference(undone, m_Baselines.value(scenario)));
         }
-        for (int guard = stack->count() + 2; stack->canRedo() && guard > 0; --guard)
+        for (int guard = index + 2; stack->index() < index && guard > 0; --guard)
             QTest::mouseClick(tools->redoButton(), Qt::LeftButton);
+        if (stack->index() != index)
+            return QStringLiteral("the Redo button stops short: at step %1 of %2").arg(stack->index()).arg(index);
         const QStringList redone = CanonicalState::of(scenario);
         if (redone != before)
             return QStringLiteral("redoing everything does not give back the end: %1: %2")
