@@ -84,6 +84,15 @@ class tst_Monkey : public QObject
 {
     Q_OBJECT
 
+public:
+    tst_Monkey()
+    {
+        // Long runs by hand and the reduction of a failing run take longer than Qt Test's default
+        // five minutes per function.
+        if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(24 * 3600 * 1000));
+    }
+
     static bool replayGiven()
     {
         return !qEnvironmentVariable(MonkeyProcess::replayVariable()).isEmpty();
@@ -96,6 +105,11 @@ class tst_Monkey : public QObject
         QStringList start = actions;
         if (outcome.lastStep >= 0)
             start = actions.mid(0, outcome.lastStep + 1);
+        // The whole run first, should the reduction be cut short.
+        const QString fullPath = QDir::temp().filePath(name + QStringLiteral("-full.monkey"));
+        MonkeyProcess::write(fullPath, start);
+        qInfo("%s at step %lld; the run is in %s; reducing it", qPrintable(outcome.kind),
+              static_cast<long long>(outcome.lastStep), qPrintable(fullPath));
         int runs = 0;
         const QStringList shortest = MonkeyReducer::reduce(start, [&](const QStringList &candidate) {
             ++runs;
