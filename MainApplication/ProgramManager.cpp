@@ -251,6 +251,8 @@ void ProgramManager::createNewProject()
     CALL_TRACE_GUARD();
     if (!UnitsManager::checkIfDefaultUnitsAreValid())
         GuiManager::openForm_Units(true);
+    // Closed while the state still says a project is open: once building, nothing would close it.
+    closeProject();
     setProgramState(ProgramState::CreatingNewProject);
     Data_Project *project = createEmptyProject();
 

@@ -25,6 +25,7 @@
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "DataGetter.h"
+#include "ScenarioReferences.h"
 #include "Support/TestRegistry.h"
 
 #include <QtTest>
@@ -201,7 +202,7 @@ private Q_SLOTS:
     }
 
     // Whatever happens to the history, every component is freed exactly once by the time the
-    // project is gone, and never while the scenario holds it.
+    // project is gone, and never while the scenario holds it or anything in it points to it.
     void ownership()
     {
         QFETCH(KindCase, kind);
@@ -233,6 +234,10 @@ private Q_SLOTS:
                 ProgramManager::closeProject();
                 closed = true;
             }
+            // What a step takes out (and may free) is held by nothing left in the scenario: the
+            // design after the next edit reads every one of those references.
+            if (!closed)
+                QCOMPARE(danglingReferences(ProgramManager::activeProject()->currentScenario()), QStringList());
         }
         QVERIFY(f->popUps.messages.isEmpty());
         for (const Data_Component *component : made) {

@@ -5,6 +5,8 @@
 
 #include "Data/Component/Data_Component_Image.h"
 #include "Data/Component/Data_Component_Link.h"
+#include "Data/Data_ImageManager.h"
+#include "Data/Data_Project.h"
 #include "FontManager.h"
 #include "Plan/ComponentPlanFixture.h"
 #include "Plan/Grip/Plan_Grip_ComponentPosition.h"
@@ -277,6 +279,8 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString wide = writePicture(QDir(folder.path()), "wide.png", 1000, 500);
         auto *image = plan.network->component<Data_Component_Image>();
+        // Images belong to the project's image manager, which frees them with the project.
+        plan.project->imageManager()->m_ListImages.append(image);
         image->setFilepath(wide);
         image->setPosition(QPointF(50, 20));
         image->setScale(0.1);

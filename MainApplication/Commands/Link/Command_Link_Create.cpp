@@ -1,6 +1,7 @@
 #include "Command_Link_Create.h"
 
 #include "CallTraceGuard.h"
+#include "Commands/Link/Command_Link_SourceAttachment.h"
 #include "ComponentUpdateTracker.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Data_Scenario.h"
@@ -17,6 +18,11 @@ void Command_Link_Create::redo()
         return;
     Data_Component_Link *link = m_Link.rawPointer()->toLink();
     currentScenario()->addLink(link, link->target());
+    if (m_DetachedFromSource) {
+        Command_Link_SourceAttachment::attachToSource(link);
+        m_DetachedFromSource = false;
+        ComponentUpdateTracker::componentUpdated(link->source()->id());
+    }
     ComponentUpdateTracker::componentAdded(m_Link);
 }
 
@@ -27,5 +33,8 @@ void Command_Link_Create::undo()
         return;
     Data_Component_Link *link = m_Link.rawPointer()->toLink();
     currentScenario()->removeLink(link, link->target());
+    m_DetachedFromSource = Command_Link_SourceAttachment::detachFromSource(link);
+    if (m_DetachedFromSource)
+        ComponentUpdateTracker::componentUpdated(link->source()->id());
     ComponentUpdateTracker::componentRemoved(m_Link);
 }

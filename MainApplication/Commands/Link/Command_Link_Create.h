@@ -6,6 +6,8 @@ class Data_Component_Link;
 
 // Creation of a link: it enters the scenario and its link map under its target. The operation has
 // set the link's source and target; attaching it to its source is the assign-link command's work.
+// Undo still takes the link from a source that holds it (and redo gives it back), because the
+// command frees the link when the undone step is dropped.
 class Command_Link_Create : public Command_ComponentHolder
 {
 public:
@@ -16,4 +18,5 @@ public:
 
 private:
     const ComponentID m_Link;
+    bool m_DetachedFromSource = false;
 };

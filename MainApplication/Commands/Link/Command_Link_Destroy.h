@@ -15,8 +15,5 @@ public:
     void undo() override;
 
 private:
-    static void detachFromSource(Data_Component_Link *link);
-    static void attachToSource(Data_Component_Link *link);
-
     const ComponentID m_Link;
 };

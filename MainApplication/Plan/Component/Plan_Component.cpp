@@ -30,6 +30,7 @@ Plan_Component::Plan_Component(ComponentID id) : m_ComponentID(CALL_TRACE_INIT(i
 Plan_Component::~Plan_Component()
 {
     CALL_TRACE_GUARD();
+    leavePreviewGroup(this);
     // Every index a kind may use, so that no grip outlives its owner whatever the kind did.
     for (int index = 0; index < Plan_GripManager::k_GripsPerOwner; ++index)
         Plan_GripManager::deleteGrip(this, index);

@@ -6,14 +6,12 @@
 QList<Plan_Component *> Plan_ObjectInterface_HasPreview::m_ListOfActivePreviews;
 QSet<const Plan_Component *> Plan_ObjectInterface_HasPreview::m_SetOfActivePreviews;
 
-Plan_ObjectInterface_HasPreview::~Plan_ObjectInterface_HasPreview()
+void Plan_ObjectInterface_HasPreview::leavePreviewGroup(const Plan_Component *self)
 {
     CALL_TRACE_GUARD();
-    // An item deleted while it previews (its component removed by an undo from the components
-    // panel) leaves the group, so that no later update or cancel reaches it.
     if (!m_PreviewActive)
         return;
-    auto *self = static_cast<Plan_Component *>(this);
+    m_PreviewActive = false;
     m_ListOfActivePreviews.removeAll(self);
     m_SetOfActivePreviews.remove(self);
 }
@@ -73,26 +71,30 @@ void Plan_ObjectInterface_HasPreview::updateAllPreviews()
 void Plan_ObjectInterface_HasPreview::applyAllPreviews()
 {
     CALL_TRACE_GUARD();
-    endAllPreviews(&Plan_Component::applyPreview);
+    endAllPreviews(true);
 }
 
 void Plan_ObjectInterface_HasPreview::cancelAllPreviews()
 {
     CALL_TRACE_GUARD();
-    endAllPreviews(&Plan_Component::updateFromData);
+    endAllPreviews(false);
 }
 
-void Plan_ObjectInterface_HasPreview::endAllPreviews(void (Plan_Component::*lastStep)())
+void Plan_ObjectInterface_HasPreview::endAllPreviews(bool apply)
 {
     CALL_TRACE_GUARD();
     // Members leave the group one by one, so that a member deleted by an earlier one's last step is
-    // taken out by its destructor instead of being reached.
+    // taken out by its destructor instead of being reached. Plain calls, not a pointer to a member
+    // function: one declared in this interface would run on the interface part of the item.
     while (!m_ListOfActivePreviews.isEmpty()) {
         Plan_Component *member = m_ListOfActivePreviews.takeFirst();
         m_SetOfActivePreviews.remove(member);
         member->m_PreviewActive = false;
         member->hideGhost();
-        (member->*lastStep)();
+        if (apply)
+            member->applyPreview();
+        else
+            member->updateFromData();
     }
 }
 

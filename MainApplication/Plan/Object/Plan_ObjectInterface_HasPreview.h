@@ -36,11 +36,15 @@ public:
 
 protected:
     Plan_ObjectInterface_HasPreview() = default;
-    ~Plan_ObjectInterface_HasPreview();
+    ~Plan_ObjectInterface_HasPreview() = default;
+    // An item deleted while it previews leaves the group, so that no later update, apply or cancel
+    // reaches it. Called by the item's own destructor, while it is still a Plan_Component.
+    void leavePreviewGroup(const Plan_Component *self);
 
 private:
-    // Empties the group: each member leaves preview mode, loses its ghost and takes the last step.
-    static void endAllPreviews(void (Plan_Component::*lastStep)());
+    // Empties the group: each member leaves preview mode, loses its ghost and applies its change or
+    // is redrawn from its data.
+    static void endAllPreviews(bool apply);
 
     bool m_PreviewActive = false;
 
