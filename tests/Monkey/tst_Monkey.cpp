@@ -7,7 +7,8 @@
 //
 // By hand: MORNVALE_MONKEY_SEEDS ("7", "1,5,9" or "1-20"), MORNVALE_MONKEY_ACTIONS (per seed) and
 // MORNVALE_MONKEY_CHECK_EVERY (actions between checks) set a long run; MORNVALE_MONKEY_REPLAY=<file>
-// plays that file in this process (under a debugger, say) instead.
+// plays that file in this process (under a debugger, say) instead; MORNVALE_MONKEY_REDUCE=0 reports
+// a failing run without reducing it.
 #include "MonkeyActions.h"
 #include "MonkeyProcess.h"
 #include "MonkeyReducer.h"
@@ -108,8 +109,11 @@ public:
         // The whole run first, should the reduction be cut short.
         const QString fullPath = QDir::temp().filePath(name + QStringLiteral("-full.monkey"));
         MonkeyProcess::write(fullPath, start);
-        qInfo("%s at step %lld; the run is in %s; reducing it", qPrintable(outcome.kind),
-              static_cast<long long>(outcome.lastStep), qPrintable(fullPath));
+        qInfo("%s at step %lld; the run is in %s", qPrintable(outcome.kind), static_cast<long long>(outcome.lastStep),
+              qPrintable(fullPath));
+        // MORNVALE_MONKEY_REDUCE=0 leaves a long run's failure unreduced.
+        if (qEnvironmentVariable("MORNVALE_MONKEY_REDUCE") == QStringLiteral("0"))
+            return outcome.kind + QLatin1Char('\n') + outcome.detail;
         int runs = 0;
         const QStringList shortest = MonkeyReducer::reduce(start, [&](const QStringList &candidate) {
             ++runs;
