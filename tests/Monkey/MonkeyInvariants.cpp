@@ -115,8 +115,10 @@ QString MonkeyInvariants::transientItems()
         for (QGraphicsItem *item : PlanManager::scene()->items())
             if (!item->parentItem() && item->zValue() == 2.0)
                 ++ghosts;
-    if (ghosts > previews.size())
-        return QStringLiteral("ghosts outnumber the previewing items: %1 for %2").arg(ghosts).arg(previews.size());
+    // Links beside a previewing item show ghosts of their own, so only a ghost with no preview at all
+    // has outlived its owner's move.
+    if (ghosts > 0 && previews.isEmpty())
+        return QStringLiteral("ghosts stay with no item previewing: %1").arg(ghosts);
     const ComponentID start = Plan_ComponentPreviewManager::conduitStartNode();
     if (Plan_ComponentPreviewManager::waitingFor() == Plan_ComponentPreviewManager::ConduitEnd && start.isValid() &&
         !monkeyComponentIsThere(start))

@@ -81,11 +81,22 @@ QString MonkeyRun::play(const QStringList &actions, qsizetype *failedStep)
         if (action == MonkeyActions::check()) {
             fault = run.check();
         } else {
-            invariants.before(MonkeyActions::mayChangeOutsideHistory(action));
+            const bool outside = MonkeyActions::mayChangeOutsideHistory(action);
+            // A form that changes data outside the history clears the histories and may make a
+            // step of the design at once: where the undo of everything lands is then unknown.
+            QHash<const Data_Scenario *, const QUndoCommand *> firstSteps;
+            if (outside)
+                for (Data_Scenario *scenario : monkeyProject()->scenarioManager()->listScenarios())
+                    firstSteps.insert(scenario, scenario->m_UndoStack->command(0));
+            invariants.before(outside);
             if (!MonkeyActions::perform(action, fixture.dialogs))
                 fault = QStringLiteral("not an action: ") + action;
             else
                 fault = invariants.after();
+            if (outside && monkeyProject())
+                for (Data_Scenario *scenario : monkeyProject()->scenarioManager()->listScenarios())
+                    if (scenario->m_UndoStack->command(0) != firstSteps.value(scenario, nullptr))
+                        run.m_Baselines.remove(scenario);
         }
         if (!monkeyProject())
             fault = QStringLiteral("the project was closed");

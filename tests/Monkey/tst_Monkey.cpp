@@ -167,6 +167,8 @@ private Q_SLOTS:
     {
         if (replayGiven())
             QSKIP("MORNVALE_MONKEY_REPLAY plays a file instead");
+        if (!QTest::currentDataTag())
+            QSKIP("no replay files");
         QFETCH(QString, file);
         const QStringList actions = MonkeyProcess::read(file);
         QVERIFY(!actions.isEmpty());
