@@ -13,6 +13,7 @@
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/PlanManager.h"
+#include "Plan/Plan_GhostManager.h"
 #include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_Scene.h"
 #include "ProgramManager.h"
@@ -110,15 +111,18 @@ QString MonkeyInvariants::transientItems()
     }
     if (!previews.isEmpty() && Plan_GripManager::isNotActive())
         return QStringLiteral("items preview with no grip held: %1").arg(previews.size());
-    int ghosts = 0;
-    if (PlanManager::scene())
-        for (QGraphicsItem *item : PlanManager::scene()->items())
-            if (!item->parentItem() && item->zValue() == 2.0)
-                ++ghosts;
-    // Links beside a previewing item show ghosts of their own, so only a ghost with no preview at all
-    // has outlived its owner's move.
-    if (ghosts > 0 && previews.isEmpty())
-        return QStringLiteral("ghosts stay with no item previewing: %1").arg(ghosts);
+    // Every ghost in the scene belongs to a plan item that is still there.
+    if (PlanManager::scene()) {
+        const QList<QGraphicsItem *> items = PlanManager::scene()->items();
+        QSet<const QGraphicsItem *> owned;
+        for (QGraphicsItem *item : items)
+            if (auto *owner = dynamic_cast<Plan_Component *>(item))
+                if (QGraphicsItem *ghost = Plan_GhostManager::ghost(owner))
+                    owned.insert(ghost);
+        for (QGraphicsItem *item : items)
+            if (!item->parentItem() && item->zValue() == 2.0 && !owned.contains(item))
+                return QStringLiteral("a ghost outlives its owner");
+    }
     const ComponentID start = Plan_ComponentPreviewManager::conduitStartNode();
     if (Plan_ComponentPreviewManager::waitingFor() == Plan_ComponentPreviewManager::ConduitEnd && start.isValid() &&
         !monkeyComponentIsThere(start))
