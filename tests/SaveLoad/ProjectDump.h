@@ -29,11 +29,13 @@
 
 // Every field of every component of a project, one line per field, in a fixed order. Objects are
 // named by where they stand (scenario and position, image, catalog, layer or rating curve by
-// position), never by address, so that a project and its copy read from a file dump alike.
+// position), never by address, so that a project and its copy read from a file dump alike. Without
+// flow gauges, the gauges and their links are left out, as the project file leaves them out.
 class ProjectDump
 {
 public:
-    explicit ProjectDump(Data_Project *project) : m_Project(project)
+    explicit ProjectDump(Data_Project *project, bool withFlowGages = true)
+        : m_Project(project), m_WithFlowGages(withFlowGages)
     {
         const QList<Data_Scenario *> scenarios = project->scenarioManager()->listScenarios();
         const QList<Data_Component_Image *> images = project->imageManager()->m_ListImages;
@@ -41,9 +43,10 @@ public:
             m_Names.insert(images.at(i), QStringLiteral("image%1").arg(i));
         for (qsizetype s = 0; s < scenarios.size(); ++s) {
             const QList<Data_Component *> components = scenarios.at(s)->listComponents();
-            for (qsizetype i = 0; i < components.size(); ++i)
-                if (!m_Names.contains(components.at(i)))
-                    m_Names.insert(components.at(i), QStringLiteral("s%1c%2").arg(s).arg(i));
+            qsizetype position = 0;
+            for (Data_Component *component : components)
+                if (!m_Names.contains(component) && !leftOut(component))
+                    m_Names.insert(component, QStringLiteral("s%1c%2").arg(s).arg(position++));
         }
         const Data_CatalogManager *catalogs = project->catalogManager();
         for (qsizetype i = 0; i < catalogs->m_ListCatalogs_Node_ManholeAndCatchbasin.size(); ++i)
@@ -71,11 +74,13 @@ public:
             const Data_Scenario *scenario = scenarios.at(s);
             d << QStringLiteral("scenario %1 %2").arg(s).arg(scenario->m_Name);
             for (Data_Component *component : scenario->listComponents())
-                dumpComponent(component, &d);
+                if (!leftOut(component))
+                    dumpComponent(component, &d);
             const QList<Data_Component *> targets = scenario->linkMapTargets();
             const QList<Data_Component_Link *> links = scenario->linkMapLinks();
             for (qsizetype i = 0; i < targets.size(); ++i)
-                d << "  link map " + name(targets.at(i)) + " <- " + name(links.at(i));
+                if (!leftOut(links.at(i)))
+                    d << "  link map " + name(targets.at(i)) + " <- " + name(links.at(i));
             const QList<Data_Component_Node *> lateralNodes = scenario->lateralMapNodes();
             const QList<Data_Component_Conduit *> mainConduits = scenario->lateralMapConduits();
             for (qsizetype i = 0; i < lateralNodes.size(); ++i)
@@ -103,6 +108,16 @@ public:
     }
 
 private:
+    bool leftOut(const Data_Component *component) const
+    {
+        if (m_WithFlowGages || !component)
+            return false;
+        if (component->isFlowGage())
+            return true;
+        return component->isLink() && static_cast<const Data_Component_Link *>(component)->m_Source &&
+               static_cast<const Data_Component_Link *>(component)->m_Source->isFlowGage();
+    }
+
     void dumpComponent(Data_Component *c, QStringList *d) const
     {
         const QString id = name(c);
@@ -260,5 +275,6 @@ private:
     }
 
     Data_Project *m_Project;
+    bool m_WithFlowGages;
     QHash<const void *, QString> m_Names;
 };
