@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 
+#include <memory>
+
 // Three manholes A (0, 0), B (10, 0) and C (20, 0) joined A to B to C, their node labels at the
 // top right, on a view showing x from -5 to 25 and y from -10 to 20.
 class DefaultStatePlan : public PlanFixture
@@ -241,6 +243,8 @@ private Q_SLOTS:
     // catch it.
     void backgroundImagesAreNeverPicked()
     {
+        // The project's image list owns images, not the scenario: the test's one outlives the plan.
+        std::unique_ptr<Data_Component_Image> ownedImage;
         DefaultStatePlan plan;
         QTemporaryDir folder;
         QImage picture(80, 40, QImage::Format_RGB32);
@@ -248,6 +252,7 @@ private Q_SLOTS:
         const QString file = folder.filePath("aerial.png");
         QVERIFY(picture.save(file, "PNG"));
         auto *image = plan.network->component<Data_Component_Image>();
+        ownedImage.reset(image);
         image->setFilepath(file);
         // 8 by 4 units from (1, 2): above pipe AB, clear of the nodes and of B's label.
         image->setPosition(QPointF(1, 2));

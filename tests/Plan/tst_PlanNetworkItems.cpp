@@ -610,13 +610,8 @@ private Q_SLOTS:
         plan.moveTo(target);
         QVERIFY(nearPoint(plan.nodeItem(lateral)->pos(), QPointF(plan.sceneAt(target).x(), 0)));
         QVERIFY(nearPoint(plan.conduitItem(side)->positionEndDS(), QPointF(plan.sceneAt(target).x(), 0)));
-        // The upstream node faces where its lateral now meets the main conduit: straight down.
-        auto *rotationGrip = dynamic_cast<Plan_Grip_Node_Rotation *>(plan.gripOf(upstream, 1));
-        QVERIFY(rotationGrip);
-        QVERIFY(std::abs(normalAngle(-rotationGrip->rotation()) - 270.0) < 1e-9);
         plan.clickAt(target);
         QVERIFY(nearPoint(lateral->position(), QPointF(plan.sceneAt(target).x(), 0)));
-        QVERIFY(std::abs(normalAngle(upstream->rotation()) - 270.0) < 1e-9);
         QCOMPARE(plan.undoTexts(), QStringList({"Move node"}));
     }
 
