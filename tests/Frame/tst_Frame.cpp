@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QScrollArea>
 #include <QtTest>
 
 namespace {
@@ -163,7 +164,10 @@ private Q_SLOTS:
         QCOMPARE(layout->count(), 3);
         QCOMPARE(layout->itemAt(0)->widget(), GuiManager::componentsPanel());
         QCOMPARE(layout->itemAt(1)->widget(), PlanManager::currentView());
-        QCOMPARE(layout->itemAt(2)->widget(), GuiManager::propertiesPanel());
+        // The properties panel scrolls inside its own area, so that it never grows the window.
+        auto *scrollArea = qobject_cast<QScrollArea *>(layout->itemAt(2)->widget());
+        QVERIFY(scrollArea);
+        QCOMPARE(scrollArea->widget(), GuiManager::propertiesPanel());
         QCOMPARE(PlanManager::currentView()->frameShape(), QFrame::Box);
 
         window->displayWindowIcon();
