@@ -158,7 +158,7 @@ private Q_SLOTS:
     void replays_data()
     {
         QTest::addColumn<QString>("file");
-        const QDir folder(QStringLiteral(MORNVALE_TEST_SOURCE_DIR "/replays"));
+        const QDir folder(QStringLiteral(MORNVALE_TEST_SOURCE_DIR "/Monkey/replays"));
         for (const QString &name : folder.entryList({QStringLiteral("*.monkey")}, QDir::Files, QDir::Name))
             QTest::addRow("%s", qPrintable(name)) << folder.filePath(name);
     }
@@ -167,8 +167,8 @@ private Q_SLOTS:
     {
         if (replayGiven())
             QSKIP("MORNVALE_MONKEY_REPLAY plays a file instead");
-        if (!QTest::currentDataTag())
-            QSKIP("no replay files");
+        // The kept runs are the regression tests of faults found: none found means a wrong folder.
+        QVERIFY2(QTest::currentDataTag(), "no replay files in tests/Monkey/replays");
         QFETCH(QString, file);
         const QStringList actions = MonkeyProcess::read(file);
         QVERIFY(!actions.isEmpty());
