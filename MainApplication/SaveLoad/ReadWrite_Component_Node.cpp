@@ -4,6 +4,8 @@
 #include "Data/Catalog/Data_Catalog.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ComponentReference.h"
@@ -121,8 +123,13 @@ bool SaveLoadManager::ReadWrite::Component::Node::v13(Data_Component_Node *compo
     qint32 customNodeTypeIndex = component->customNodeTypeIndex();
     field_quint16(__LINE__, "(quint16)node->m_NodeCategory", &category, "nodeCategory");
     field_int(__LINE__, "node->m_CustomNodeTypeIndex", &customNodeTypeIndex);
-    // The type index is checked once the custom node types are read (ProjectReadCheck).
+    // The type index is checked once the custom node types are read (ProjectReadCheck); a write
+    // checks it against the project's types here, so that no save makes a file that check refuses.
     if (!FieldDomains::readAccepts(FieldDomains::Field::NodeCategory, category))
+        return false;
+    if (isWriting() && category != NodeCategories::Lateral && s_Project &&
+        !FieldDomains::readAccepts(FieldDomains::Field::NodeCustomNodeTypeIndex, customNodeTypeIndex,
+                                   s_Project->catalogManager()->m_ListCustomNodeTypes.size()))
         return false;
     if (isReading()) {
         component->setNodeCategory(category);

@@ -103,6 +103,9 @@ private Q_SLOTS:
             << 2 << "The project cannot be saved: Node \"MH.1\" Position lies outside the plan (beyond 1e9 m).";
         QTest::newRow("position not a number")
             << 3 << "The project cannot be saved: Node \"MH.1\" Position is not a finite number.";
+        // What the reader checks once the whole file is read: the node's type is one of the project's.
+        QTest::newRow("node type past the project's types")
+            << 4 << "The project cannot be saved: Node \"MH.1\" CustomNodeTypeIndex lies outside its domain.";
     }
 
     // Save (File > Save's road) over an existing file: it stays as it was, the message names the
@@ -125,8 +128,11 @@ private Q_SLOTS:
         case 2:
             m_Node->setPosition(QPointF(10.0, 2e9));
             break;
-        default:
+        case 3:
             m_Node->setPosition(QPointF(std::numeric_limits<double>::quiet_NaN(), 20.0));
+            break;
+        default:
+            m_Node->setCustomNodeTypeIndex(1);
             break;
         }
         PopUpRecorder recorder;
