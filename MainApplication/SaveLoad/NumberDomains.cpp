@@ -115,6 +115,9 @@ constexpr NumberFieldRow k_NumberFieldTable[] = {
     {"Form_StageStorageTable", "tableWidget_StageStorage:Area", "Area", NumberDomain::Finite},
     {"Form_RatingCurveEditor", "tableWidget:Elevation", "Elevation", NumberDomain::Finite},
     {"Form_RatingCurveEditor", "tableWidget:Discharge", "Discharge", NumberDomain::Finite},
+    // Linework of a node type, around the node's centre: drawn on the plan.
+    {"Form_LineworkEditor", "tableWidget:X", "X", NumberDomain::PlanCoordinate},
+    {"Form_LineworkEditor", "tableWidget:Y", "Y", NumberDomain::PlanCoordinate},
     // Image editors: plan positions.
     {"Form_ImageEditor_AddedManually", "lineEdit_PositionX", "Position X", NumberDomain::PlanCoordinate},
     {"Form_ImageEditor_AddedManually", "lineEdit_PositionY", "Position Y", NumberDomain::PlanCoordinate},

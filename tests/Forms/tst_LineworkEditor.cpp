@@ -105,6 +105,11 @@ private slots:
         // The last cell typed is not tidied before OK, so its letters reach the check.
         QTest::newRow("incorrect value")
             << QList<TypedPoint>{{"", "0", "0"}, {"", "1", "abc"}} << "Incorrect value (Row 2)" << QString();
+        // Only what the plan can hold: a point that is no number, or beyond the plan, would be
+        // left out of the drawing without a word.
+        for (const char *typed : {"nan", "inf", "-inf", "1e308", "1e400", "99999999999999999999"})
+            QTest::addRow("incorrect value %s", typed)
+                << QList<TypedPoint>{{"", "0", "0"}, {"", "1", typed}} << "Incorrect value (Row 2)" << QString();
         QTest::newRow("a single point") << QList<TypedPoint>{{"", "3", "4"}}
                                         << "There must be at least two points on the table" << QString();
         // Letters in a cell the user has left are emptied, so that row lacks a value.

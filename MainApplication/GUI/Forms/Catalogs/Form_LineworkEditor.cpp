@@ -20,13 +20,13 @@ enum LineworkPointType : int
     LineworkPoint_AddPoint = 1,
 };
 
-// A cell text read as a number; false when it is not one.
-bool lineworkCellNumber(const QString &text, double *value)
+// A cell text of the column (1: X, 2: Y) read through the one reader of typed numbers: a point
+// that is no number or lies beyond the plan is refused, where the path would drop it unseen.
+bool lineworkCellNumber(const QString &text, int column, double *value)
 {
     CALL_TRACE_GUARD();
-    bool ok = false;
-    *value = text.toDouble(&ok);
-    return ok;
+    return FormFields::readFieldNumber(text, "Form_LineworkEditor", column == 1 ? "tableWidget:X" : "tableWidget:Y",
+                                       value);
 }
 
 } // namespace
@@ -123,7 +123,7 @@ void Form_LineworkEditor::formatTable()
             QTableWidgetItem *item = FormTables::itemAt(table, row, column);
             double value = 0.0;
             FormTables::showCentred(
-                item, lineworkCellNumber(item->text(), &value) ? QString::number(value, 'f', 2) : QString());
+                item, lineworkCellNumber(item->text(), column, &value) ? QString::number(value, 'f', 2) : QString());
         }
     }
 }
@@ -184,7 +184,7 @@ void Form_LineworkEditor::on_pushButton_Ok_clicked()
         }
         double x = 0.0;
         double y = 0.0;
-        if (!lineworkCellNumber(itemX->text(), &x) || !lineworkCellNumber(itemY->text(), &y)) {
+        if (!lineworkCellNumber(itemX->text(), 1, &x) || !lineworkCellNumber(itemY->text(), 2, &y)) {
             reportInputError(QStringLiteral("Incorrect value (Row ") + rowText);
             return;
         }
