@@ -1,19 +1,28 @@
-// No number a user types can break a project. Every editable field of the windows and properties
-// sub-panels below is found through the object tree in the order the keyboard's focus reaches it;
-// each of the typed texts goes into it with Return (and the form's OK), then the project is
-// written and read back as a save and an open do, and after each field saved to disk and opened
-// again through ProgramManager: every write succeeds and every read holds the project (the reader
-// takes only finite numbers and plan positions within the plan's range).
+// No number a user types can break a project. Every editable field of every window and properties
+// sub-panel is found through the object tree in the order the keyboard's focus reaches it (a
+// table's cells in its first row, its last filled row and a row added with its button, the rest
+// of the row filled in as a user would), each window opened as the user opens it. Each of the
+// typed texts goes into the field with Return (and the form's OK); then the project is written
+// and read back as a save and an open do, and after each field saved to disk and opened again
+// through ProgramManager: every write succeeds and every read holds the project (the reader takes
+// only finite numbers and plan positions within the plan's range). Windows and sub-panels of
+// choices and shown values only are reached too, and must hold nothing to type into.
 #include "Data/Component/Data_Component.h"
+#include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_Image.h"
+#include "Data/Component/Data_Component_NodeLabel.h"
+#include "Data/Catalog/Data_CustomNodeType.h"
+#include "Data/Data_AutoCadImageExportObject.h"
 #include "Data/Data_CatalogManager.h"
+#include "Data/Data_ImageManager.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_RatingCurve.h"
+#include "Data/Data_RatingCurveManager.h"
 #include "Data/Data_Scenario.h"
 #include "Data/NetworkFixture.h"
 #include "GUI/DialogSeam.h"
-#include "GUI/Forms/Catalogs/Form_Catalog_Conduit_Pipe.h"
-#include "GUI/Forms/Catalogs/Form_Catalog_Node_ManholeAndCatchbasin.h"
-#include "GUI/Forms/FormFields.h"
-#include "GUI/GuiFixture.h"
+#include "Forms/FormsFixture.h"
+#include "GUI/Forms/FormTables.h"
 #include "GUI/Panels/Properties/PropertiesPanel.h"
 #include "GUI/Panels/Properties/PropertiesPanel_SubPanel.h"
 #include "PopUpMessageManager.h"
@@ -24,11 +33,19 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainterPath>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -45,16 +62,28 @@ const QStringList k_WalkTyped = {QStringLiteral("nan"),
                                  QStringLiteral("abc"),
                                  QStringLiteral("1,5")};
 
-// A field as the keyboard reaches it: a line edit by its object name, or a cell of the first row
-// of a table.
+// A field as the keyboard reaches it: a line edit by its object name, or a cell of a table in
+// its first row, its last row or a row the user adds with the table's own button.
+enum class WalkRow
+{
+    None,
+    First,
+    Last,
+    Added
+};
+
 struct WalkField
 {
     QString object;
+    WalkRow row = WalkRow::None;
     int column = -1;
 
     QString name() const
     {
-        return column < 0 ? object : object + QLatin1Char(':') + QString::number(column);
+        static const char *const rows[] = {"", "first", "last", "new"};
+        return row == WalkRow::None ? object
+                                    : object + QLatin1Char(':') + QLatin1String(rows[int(row)]) +
+                                          QLatin1Char(':') + QString::number(column);
     }
 };
 
@@ -71,6 +100,48 @@ bool walkIsLineEdit(QWidget *widget)
     return true;
 }
 
+// Whether the user can type into the cell: it takes edits and holds no widget of its own.
+bool walkIsEditableCell(const QTableWidget *table, int row, int column)
+{
+    return row >= 0 && row < table->rowCount() && !table->isColumnHidden(column) &&
+           !table->cellWidget(row, column) &&
+           (table->model()->flags(table->model()->index(row, column)) & Qt::ItemIsEditable);
+}
+
+// The last row that holds something the user typed; -1 for an empty table. Tables of a fixed
+// number of rows end in empty ones.
+int walkLastFilledRow(const QTableWidget *table)
+{
+    for (int row = table->rowCount() - 1; row >= 0; --row)
+        for (int column = 0; column < table->columnCount(); ++column)
+            if (walkIsEditableCell(table, row, column) &&
+                !FormTables::cellText(table, row, column).trimmed().isEmpty())
+                return row;
+    return -1;
+}
+
+// The button that adds a row to the table: "pushButton_RecordsAddRow" for "tableWidget_Records",
+// "pushButton_NodeType_Add" for "tableWidget_NodeTypes", "pushButton_AddRow" for a form's one
+// table; an add button before an insert button.
+QPushButton *walkAddButton(QWidget *window, const QTableWidget *table)
+{
+    QString part = table->objectName().section(QLatin1Char('_'), 1);
+    QStringList names;
+    for (const QString &stem : {part, part.endsWith(QLatin1Char('s')) ? part.chopped(1) : QString()})
+        if (!stem.isEmpty())
+            names << QStringLiteral("pushButton_") + stem + QStringLiteral("AddRow")
+                  << QStringLiteral("pushButton_") + stem + QStringLiteral("_Add")
+                  << QStringLiteral("pushButton_") + stem + QStringLiteral("InsertRow")
+                  << QStringLiteral("pushButton_") + stem + QStringLiteral("_Insert");
+    names << QStringLiteral("pushButton_AddRow") << QStringLiteral("pushButton_InsertRow");
+    for (const QString &name : std::as_const(names)) {
+        auto *button = window->findChild<QPushButton *>(name);
+        if (button && button->isVisible() && button->isEnabled())
+            return button;
+    }
+    return nullptr;
+}
+
 // The editable fields of the window in the order of its focus chain.
 QList<WalkField> walkFields(QWidget *window)
 {
@@ -84,47 +155,135 @@ QList<WalkField> walkFields(QWidget *window)
         if (walkIsLineEdit(widget)) {
             if (!seen.contains(widget->objectName())) {
                 seen.append(widget->objectName());
-                fields.append({widget->objectName(), -1});
+                fields.append({widget->objectName(), WalkRow::None, -1});
             }
             continue;
         }
         auto *table = qobject_cast<QTableWidget *>(widget);
         if (!table || table->objectName().isEmpty() || !table->isVisible() || !table->isEnabled() ||
-            seen.contains(table->objectName()) || table->rowCount() == 0)
+            table->editTriggers() == QAbstractItemView::NoEditTriggers || seen.contains(table->objectName()) ||
+            table->rowCount() == 0)
             continue;
         seen.append(table->objectName());
+        const int last = walkLastFilledRow(table);
+        const bool adds = walkAddButton(window, table) != nullptr;
         for (int column = 0; column < table->columnCount(); ++column) {
-            const QTableWidgetItem *item = table->item(0, column);
-            if (!table->isColumnHidden(column) && item && (item->flags() & Qt::ItemIsEditable) &&
-                !table->cellWidget(0, column))
-                fields.append({table->objectName(), column});
+            if (!walkIsEditableCell(table, 0, column))
+                continue;
+            fields.append({table->objectName(), WalkRow::First, column});
+            if (last > 0 && walkIsEditableCell(table, last, column))
+                fields.append({table->objectName(), WalkRow::Last, column});
+            if (adds)
+                fields.append({table->objectName(), WalkRow::Added, column});
         }
     } while (widget && widget != window);
     return fields;
 }
 
-// Types over what the field holds, and Return.
-void walkType(QWidget *window, const WalkField &field, const QString &text)
+// Opens the cell's editor as a double click on it does.
+void walkOpenCellEditor(QTableWidget *table, int row, int column)
 {
-    QLineEdit *edit = nullptr;
-    if (field.column < 0) {
-        edit = window->findChild<QLineEdit *>(field.object);
+    // What an earlier cell's edit queued (a table filled again) happens first, as before a user's
+    // next click.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    table->setFocus();
+    table->setCurrentCell(row, column);
+    const QModelIndex index = table->model()->index(row, column);
+    table->scrollTo(index);
+    table->edit(index);
+    QCoreApplication::processEvents();
+    // A table just filled again after an edit may not open the editor at once: a double click does.
+    if (!qobject_cast<QLineEdit *>(QApplication::focusWidget())) {
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(index).center());
+        QCoreApplication::processEvents();
+    }
+}
+
+// Types the text into the cell through its editor, as a double click and typing do.
+void walkTypeCell(QTableWidget *table, int row, int column, const QString &text)
+{
+    walkOpenCellEditor(table, row, column);
+    auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!edit)
+        return;
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// A row of a table is read whole: the other empty cells of the row get what a user would fill in
+// (a number above every one of the column, or the first row's text where the column holds no
+// number), so that the typed cell is what decides.
+void walkFillRow(QTableWidget *table, int row, int typedColumn)
+{
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (column == typedColumn || !walkIsEditableCell(table, row, column) ||
+            !FormTables::cellText(table, row, column).trimmed().isEmpty())
+            continue;
+        double highest = 0.0;
+        bool numbers = false;
+        for (int other = 0; other < table->rowCount(); ++other) {
+            bool ok = false;
+            const double value = FormTables::cellText(table, other, column).toDouble(&ok);
+            if (ok && std::isfinite(value)) {
+                highest = numbers ? std::max(highest, value) : value;
+                numbers = true;
+            }
+        }
+        const QString first = FormTables::cellText(table, 0, column);
+        const QString text = numbers           ? QString::number(highest + 1.0)
+                             : first.isEmpty() ? QStringLiteral("1")
+                                               : first + QStringLiteral(" 2");
+        walkTypeCell(table, row, column, text);
+    }
+}
+
+// The line edit that takes the typing: the field itself, or the editor of the table's cell, with a
+// new row added first where the field asks for one. Null where the field is gone.
+QLineEdit *walkEditor(QWidget *window, const WalkField &field)
+{
+    if (field.row == WalkRow::None) {
+        auto *edit = window->findChild<QLineEdit *>(field.object);
         if (!edit || !edit->isVisible() || edit->isReadOnly())
-            return;
+            return nullptr;
         QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(5, edit->height() / 2));
         QCoreApplication::processEvents();
-    } else {
-        auto *table = window->findChild<QTableWidget *>(field.object);
-        if (!table || table->rowCount() == 0 || !table->item(0, field.column))
-            return;
-        table->setFocus();
-        table->setCurrentCell(0, field.column);
-        table->editItem(table->item(0, field.column));
-        QCoreApplication::processEvents();
-        edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        if (!edit)
-            return;
+        return edit;
     }
+    auto *table = window->findChild<QTableWidget *>(field.object);
+    if (!table || table->rowCount() == 0)
+        return nullptr;
+    int row = field.row == WalkRow::First ? 0 : walkLastFilledRow(table);
+    if (field.row == WalkRow::Added) {
+        QPushButton *add = walkAddButton(window, table);
+        if (!add)
+            return nullptr;
+        // An add button appends; an insert button puts the new row above the current one, which
+        // the user picks just after the rows filled in.
+        row = std::min(row + 1, table->rowCount() - 1);
+        table->setCurrentCell(row, field.column);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (add->objectName().contains(QStringLiteral("Add")))
+            row = table->rowCount() - 1;
+    }
+    if (row < 0)
+        return nullptr;
+    if (!walkIsEditableCell(table, row, field.column))
+        return nullptr;
+    walkFillRow(table, row, field.column);
+    walkOpenCellEditor(table, row, field.column);
+    return qobject_cast<QLineEdit *>(QApplication::focusWidget());
+}
+
+// Types over what the field holds, and Return. False where the field could not be reached.
+bool walkType(QWidget *window, const WalkField &field, const QString &text)
+{
+    QLineEdit *edit = walkEditor(window, field);
+    if (!edit)
+        return false;
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty())
         QTest::keyClick(edit, Qt::Key_Delete);
@@ -132,6 +291,7 @@ void walkType(QWidget *window, const WalkField &field, const QString &text)
         QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
     QCoreApplication::processEvents();
+    return true;
 }
 
 // The form's OK, where it has one and still shows.
@@ -175,8 +335,35 @@ int walkIndexOf(quint16 type, const QString &name)
     return -1;
 }
 
-// How to reach a window: what opens it (a menu entry, or an editor run as its manager runs it).
-using WalkOpener = std::function<bool()>;
+// How to reach a window: what opens it, given the script of the window itself (a menu entry, a
+// manager's button, a properties sub-panel's button).
+using WalkOpener = std::function<bool(const DialogScript::FormScript &script)>;
+
+// Clicks the list's item as a user does; false where the list has no such item.
+bool walkClickItem(QListWidget *list, int row)
+{
+    QListWidgetItem *item = list ? list->item(row) : nullptr;
+    if (!item)
+        return false;
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+    return true;
+}
+
+int walkRowEndingWith(const QListWidget *list, const QString &text)
+{
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().endsWith(text))
+            return row;
+    return -1;
+}
+
+void walkClickButton(QWidget *window, const char *name)
+{
+    auto *button = window->findChild<QPushButton *>(QLatin1String(name));
+    QVERIFY2(button && button->isVisible() && button->isEnabled(), name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
 
 } // namespace
 
@@ -185,6 +372,7 @@ class tst_TypedNumbersWalk : public QObject
     Q_OBJECT
 
     std::unique_ptr<GuiFixture> f;
+    QTemporaryDir m_ConsoleRoot;
     int m_Fields = 0;
     int m_Cases = 0;
     int m_Reopens = 0;
@@ -227,8 +415,16 @@ class tst_TypedNumbersWalk : public QObject
         ++m_Reopens;
     }
 
-    // A new project with one component of every kind that has a sub-panel of fields, saved and
-    // reopened so that every component is as the program reads it.
+    static void writePicture(const QString &path)
+    {
+        QImage image(40, 20, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVERIFY(image.save(path, "PNG"));
+    }
+
+    // A new project with one component of every kind that has a sub-panel, labels, a background
+    // picture, a plotted drawing and a rating curve, saved and reopened so that everything is as
+    // the program reads it.
     void openEveryKindProject()
     {
         QVERIFY(f->clickMenuEntry(QStringLiteral("File"), QStringLiteral("New")));
@@ -244,6 +440,12 @@ class tst_TypedNumbersWalk : public QObject
         Data_Component_Conduit *pipe = net.conduit(QStringLiteral("C1"), a, b);
         pipe->setInvertUS(100.0);
         pipe->setInvertDS(99.5);
+        auto *nodeLabel = net.component<Data_Component_NodeLabel>();
+        nodeLabel->m_NodeComponent = a;
+        a->m_NodeLabel = nodeLabel;
+        auto *pipeLabel = net.component<Data_Component_ConduitLabel>();
+        pipeLabel->m_ConduitComponent = pipe;
+        pipe->m_ConduitLabel = pipeLabel;
         Data_Component_Catchment *catchment = net.catchment(QStringLiteral("K"));
         catchment->setPosition(QPointF(-20, 10));
         catchment->setFlag_AreaAndRunoffCoefSetManually(true);
@@ -251,39 +453,101 @@ class tst_TypedNumbersWalk : public QObject
         catchment->setRunoffCoef(0.5);
         catchment->setTimeOfConcentration(10.0);
         net.link(catchment, a);
+        // A catchment of land uses, for its land-use table.
+        Data_Component_Catchment *landUses = net.catchment(QStringLiteral("L"));
+        landUses->setPosition(QPointF(60, 20));
+        landUses->setTimeOfConcentration(10.0);
         Data_Component_StorageArea *storage = net.storageArea(QStringLiteral("S"));
         storage->setPosition(QPointF(20, 30));
+        storage->m_ListRelativeElevations = {0.0, 1.0, 2.0};
+        storage->m_ListAreas = {100.0, 200.0, 300.0};
         Data_Component_ControlDevice *device = net.controlDevice(QStringLiteral("D"));
         device->setPosition(QPointF(30, 30));
         net.link(storage, device);
-        net.link(device, b);
+        Data_Component_Link *link = net.link(device, b);
+        link->setName(QStringLiteral("LK"));
         Data_Component_FlowInput *input = net.flowInput(QStringLiteral("F"));
         input->setPosition(QPointF(-20, -10));
         net.link(input, a);
-        net.flowGage(QStringLiteral("G"))->setPosition(QPointF(60, 10));
+
+        // Tables hold rows to type over: the first node type's linework, a square.
+        QPainterPath square;
+        square.addRect(-1.0, -1.0, 2.0, 2.0);
+        QVERIFY(!project->catalogManager()->m_ListCustomNodeTypes.isEmpty());
+        project->catalogManager()->m_ListCustomNodeTypes[0].m_Linework = square;
+        auto *curve = new Data_RatingCurve;
+        curve->m_Name = QStringLiteral("RC");
+        curve->m_ListRatingCurveRecords = {{0.0, 0.0}, {1.0, 0.2}, {2.0, 0.5}};
+        project->ratingCurveManager()->m_ListRatingCurves.append(curve);
+
+        // A picture placed by hand and a drawing plotted into two tiles, their files beside the
+        // project.
+        const QString picture = f->folder.filePath(QStringLiteral("scan.png"));
+        writePicture(picture);
+        Data_Component_Image *image =
+            project->imageManager()->addImageToProject(picture, ImageAddedMethodCodes::AddedManually);
+        image->setPosition(QPointF(5.0, 5.0));
+        image->setScale(0.5);
+        auto *plot = new Data_AutoCadImageExportObject;
+        plot->m_ImageID = QStringLiteral("202612150001");
+        plot->m_AutoCadDrawingFilepath = f->folder.filePath(QStringLiteral("Site plan.dwg"));
+        QFile drawing(plot->m_AutoCadDrawingFilepath);
+        QVERIFY(drawing.open(QIODevice::WriteOnly) && drawing.write("drawing") == 7);
+        drawing.close();
+        plot->m_DrawingUnits = 3;
+        plot->m_Resolution = 6.0;
+        plot->m_TopLeftCoordinateX = 100.0;
+        plot->m_TopLeftCoordinateY = 400.0;
+        plot->m_MinWidth = 500.0;
+        plot->m_MinHeight = 150.0;
+        plot->m_Opacity = 0.7;
+        project->imageManager()->m_ListAutoCadImageExportObjects.append(plot);
+        QDir(f->folder.path()).mkpath(QStringLiteral("Mornvale Images"));
+        for (int tile = 1; tile <= 2; ++tile) {
+            const QString path = f->folder.filePath(
+                QStringLiteral("Mornvale Images/MornvaleImage_202612150001_Tile%1.png").arg(tile));
+            writePicture(path);
+            plot->m_ListImageFilepaths.append(path);
+            project->imageManager()->addImageToProject(path, ImageAddedMethodCodes::PlottedFromAutoCad);
+        }
         saveAndReopen(QStringLiteral("the project of every kind"));
     }
 
-    void walkSubPanel(quint16 type, const QString &name)
+    // Selects the component of the kind by name, as a click on it does; its sub-panel shows.
+    PropertiesPanel_SubPanel *showSubPanel(quint16 type, int index)
     {
-        const int index = walkIndexOf(type, name);
+        // The project file keeps no flow gauge: one is placed again after each open.
+        if (type == ComponentType::FlowGage && !walkComponent(type, 0)) {
+            NetworkFixture net(ProgramManager::activeProject()->currentScenario());
+            Data_Component_FlowGage *gauge = net.flowGage(QStringLiteral("G"));
+            gauge->setPosition(QPointF(60, 10));
+            ComponentUpdateTracker::componentAdded(gauge->id());
+        }
         Data_Component *component = walkComponent(type, index);
-        QVERIFY2(component, qPrintable(name));
+        if (!component)
+            return nullptr;
         SelectionManager::selectComponent_Single_Reset(component->id());
         GuiManager::refresh();
-        PropertiesPanel_SubPanel *panel = GuiManager::propertiesPanel()->subPanel(type);
-        QVERIFY(panel && panel->isVisible());
+        return GuiManager::propertiesPanel()->subPanel(type);
+    }
+
+    void walkSubPanel(quint16 type, const QString &name, bool typed)
+    {
+        // Labels have no names of their own: the first of the kind.
+        const int index = name.isEmpty() || type == ComponentType::FlowGage ? 0 : walkIndexOf(type, name);
+        PropertiesPanel_SubPanel *panel = showSubPanel(type, index);
+        QVERIFY2(panel && panel->isVisible(), qPrintable(name));
         const QList<WalkField> fields = walkFields(panel);
-        QVERIFY2(!fields.isEmpty(), qPrintable(panel->objectName()));
+        if (!m_Reached.contains(panel->objectName()))
+            m_Reached.append(panel->objectName());
+        // A sub-panel of choices and shown values only has nothing to type into.
+        QVERIFY2(fields.isEmpty() != typed, qPrintable(panel->objectName()));
         m_Fields += int(fields.size());
-        m_Reached.append(panel->objectName());
         for (const WalkField &field : fields) {
             for (const QString &text : k_WalkTyped) {
-                Data_Component *now = walkComponent(type, index);
-                QVERIFY2(now, qPrintable(name + QStringLiteral(" gone after ") + field.name()));
-                SelectionManager::selectComponent_Single_Reset(now->id());
-                GuiManager::refresh();
-                walkType(GuiManager::propertiesPanel()->subPanel(type), field, text);
+                panel = showSubPanel(type, index);
+                QVERIFY2(panel, qPrintable(name + QStringLiteral(" gone after ") + field.name()));
+                QVERIFY2(walkType(panel, field, text), qPrintable(field.name()));
                 writeAndRead(panel->objectName() + QLatin1Char(' ') + field.name() + QStringLiteral(" \"") +
                              text + QLatin1Char('"'));
                 if (QTest::currentTestFailed())
@@ -297,28 +561,33 @@ class tst_TypedNumbersWalk : public QObject
     }
 
     // Runs the window once to find its fields, then each field with each text.
-    void walkWindow(const WalkOpener &opener)
+    void walkWindow(const WalkOpener &opener, bool typed, const QRegularExpression &part)
     {
         QList<WalkField> fields;
         QString formName;
-        const auto open = [this, &opener](const DialogScript::FormScript &script) {
-            f->dialogs.forms.append(script);
-            QVERIFY(opener());
-        };
-        open([&](QDialog *form) {
+        QVERIFY(opener([&](QDialog *form) {
             formName = form->objectName();
             fields = walkFields(form);
             form->reject();
-        });
-        QVERIFY2(!fields.isEmpty(), qPrintable(formName));
+        }));
+        QVERIFY(!formName.isEmpty());
+        if (!m_Reached.contains(formName))
+            m_Reached.append(formName);
+        // A window of choices, names and shown values only has no number to type.
+        QVERIFY2(fields.isEmpty() != typed, qPrintable(formName));
+        // A large window is walked in parts, each a test of its own.
+        fields.removeIf([&part](const WalkField &field) { return !part.match(field.name()).hasMatch(); });
+        QVERIFY2(fields.isEmpty() != typed, qPrintable(formName + QLatin1Char(' ') + part.pattern()));
         m_Fields += int(fields.size());
-        m_Reached.append(formName);
         for (const WalkField &field : fields) {
             for (const QString &text : k_WalkTyped) {
-                open([&](QDialog *form) {
-                    walkType(form, field, text);
+                bool reached = false;
+                QVERIFY(opener([&](QDialog *form) {
+                    reached = walkType(form, field, text);
                     walkConfirm(form);
-                });
+                }));
+                QVERIFY2(reached, qPrintable(formName + QLatin1Char(' ') + field.name() + QStringLiteral(" \"") +
+                                             text + QLatin1Char('"')));
                 writeAndRead(formName + QLatin1Char(' ') + field.name() + QStringLiteral(" \"") + text +
                              QLatin1Char('"'));
                 if (QTest::currentTestFailed())
@@ -330,10 +599,185 @@ class tst_TypedNumbersWalk : public QObject
         }
     }
 
+    // The ways to each window.
+    WalkOpener fromMenu(const QString &menu, const QString &entry)
+    {
+        return [this, menu, entry](const DialogScript::FormScript &script) {
+            f->dialogs.forms.append(script);
+            return f->clickMenuEntry(menu, entry);
+        };
+    }
+
+    // A window of the program that no menu offers, opened as the program opens it.
+    WalkOpener fromCall(const std::function<void()> &call)
+    {
+        return [this, call](const DialogScript::FormScript &script) {
+            f->dialogs.forms.append(script);
+            call();
+            return true;
+        };
+    }
+
+    // A window opened from another: the step clicks the other's button, which runs the window
+    // with its script; the other then closes as its script ends.
+    WalkOpener through(const WalkOpener &outer, const DialogScript::FormScript &step)
+    {
+        return [this, outer, step](const DialogScript::FormScript &script) {
+            return outer([this, step, script](QDialog *form) {
+                f->dialogs.forms.prepend(script);
+                step(form);
+            });
+        };
+    }
+
+    // The window set up first as the user sets it up (a choice that shows the fields).
+    static WalkOpener prepared(const WalkOpener &opener, const DialogScript::FormScript &prepare)
+    {
+        return [opener, prepare](const DialogScript::FormScript &script) {
+            return opener([prepare, script](QDialog *form) {
+                prepare(form);
+                script(form);
+            });
+        };
+    }
+
+    // A window opened by a button of a properties sub-panel, with the component selected.
+    WalkOpener fromSubPanel(quint16 type, const QString &name, const char *button)
+    {
+        return [this, type, name, button](const DialogScript::FormScript &script) {
+            PropertiesPanel_SubPanel *panel = showSubPanel(type, walkIndexOf(type, name));
+            auto *push = panel ? panel->findChild<QPushButton *>(QLatin1String(button)) : nullptr;
+            if (!push || !push->isVisible() || !push->isEnabled())
+                return false;
+            f->dialogs.forms.append(script);
+            QTest::mouseClick(push, Qt::LeftButton);
+            return true;
+        };
+    }
+
+    // The catalogs manager's Edit on the project's first catalog of the kind.
+    static DialogScript::FormScript editCatalog(bool node)
+    {
+        return [node](QDialog *manager) {
+            Data_CatalogManager *catalogs = ProgramManager::activeProject()->catalogManager();
+            const QString name = node ? catalogs->listCatalogs_Node_ManholeAndCatchbasin().first()->name()
+                                      : catalogs->listCatalogs_Conduit_Pipe().first()->name();
+            auto *list = manager->findChild<QListWidget *>(QStringLiteral("listWidget_CatalogNames"));
+            QVERIFY(walkClickItem(list, walkRowEndingWith(list, QStringLiteral("- ") + name)));
+            walkClickButton(manager, "pushButton_Catalog_Edit");
+        };
+    }
+
+    // The image manager's Edit on its first picture placed by hand or its first plotted drawing.
+    static DialogScript::FormScript editImage(bool manual)
+    {
+        return [manual](QDialog *manager) {
+            QVERIFY(walkClickItem(manager->findChild<QListWidget *>(
+                                      manual ? QStringLiteral("listWidget_ImageNames_LoadedManually")
+                                             : QStringLiteral("listWidget_ImageNames_LoadedFromAutoCAD")),
+                                  0));
+            walkClickButton(manager, "pushButton_Edit");
+        };
+    }
+
+    WalkOpener route(const QString &key)
+    {
+        const QString project = QStringLiteral("Project");
+        if (key == QStringLiteral("project info"))
+            return fromMenu(project, QStringLiteral("Project Info"));
+        if (key == QStringLiteral("rainfall data"))
+            return fromMenu(project, QStringLiteral("IDF Data"));
+        if (key == QStringLiteral("design options"))
+            return fromMenu(project, QStringLiteral("Automated Design Options"));
+        if (key == QStringLiteral("land uses"))
+            return fromMenu(project, QStringLiteral("Land Uses"));
+        if (key == QStringLiteral("display options"))
+            return fromMenu(QStringLiteral("Plan"), QStringLiteral("Display Options"));
+        if (key == QStringLiteral("units"))
+            return fromMenu(project, QStringLiteral("Units"));
+        if (key == QStringLiteral("scenarios"))
+            return fromMenu(project, QStringLiteral("Scenarios"));
+        if (key == QStringLiteral("images"))
+            return fromMenu(project, QStringLiteral("Images"));
+        if (key == QStringLiteral("manual image editor"))
+            return through(fromMenu(project, QStringLiteral("Images")), editImage(true));
+        if (key == QStringLiteral("AutoCAD image editor"))
+            return through(fromMenu(project, QStringLiteral("Images")), editImage(false));
+        if (key == QStringLiteral("image sync"))
+            // Both corners filled in first, so that each typed value is what decides.
+            return prepared(through(through(fromMenu(project, QStringLiteral("Images")), editImage(true)),
+                                    [](QDialog *editor) { walkClickButton(editor, "pushButton_SyncImage"); }),
+                            [](QDialog *sync) {
+                                typeInto(sync, "lineEdit_BotLeftX", QStringLiteral("10"));
+                                typeInto(sync, "lineEdit_BotLeftY", QStringLiteral("20"));
+                                typeInto(sync, "lineEdit_TopRightX", QStringLiteral("50"));
+                                typeInto(sync, "lineEdit_TopRightY", QStringLiteral("40"));
+                            });
+        if (key == QStringLiteral("catalogs"))
+            return fromMenu(project, QStringLiteral("Catalogs"));
+        if (key == QStringLiteral("add catalog"))
+            return through(fromMenu(project, QStringLiteral("Catalogs")),
+                           [](QDialog *manager) { walkClickButton(manager, "pushButton_Catalog_Add"); });
+        if (key == QStringLiteral("manhole catalog editor"))
+            return through(fromMenu(project, QStringLiteral("Catalogs")), editCatalog(true));
+        if (key == QStringLiteral("pipe catalog editor"))
+            return through(fromMenu(project, QStringLiteral("Catalogs")), editCatalog(false));
+        if (key == QStringLiteral("linework editor"))
+            return through(fromMenu(project, QStringLiteral("Catalogs")), [](QDialog *manager) {
+                auto *table = manager->findChild<QTableWidget *>(QStringLiteral("tableWidget_NodeTypes"));
+                QVERIFY(table && table->rowCount() > 0);
+                QPushButton *linework = nullptr;
+                for (int column = 0; column < table->columnCount() && !linework; ++column)
+                    linework = qobject_cast<QPushButton *>(table->cellWidget(0, column));
+                QVERIFY(linework);
+                QTest::mouseClick(linework, Qt::LeftButton);
+            });
+        if (key == QStringLiteral("rating curves"))
+            return fromMenu(project, QStringLiteral("Rating Curves"));
+        if (key == QStringLiteral("rating curve editor"))
+            return through(fromMenu(project, QStringLiteral("Rating Curves")), [](QDialog *manager) {
+                QVERIFY(walkClickItem(
+                    manager->findChild<QListWidget *>(QStringLiteral("listWidget_RatingCurveNames")), 0));
+                walkClickButton(manager, "pushButton_Edit");
+            });
+        if (key == QStringLiteral("layers"))
+            return fromCall(&GuiManager::openForm_LayerManager);
+        if (key == QStringLiteral("flow gauges"))
+            return fromCall(&GuiManager::openForm_FlowGages);
+        if (key == QStringLiteral("flow targets, one value for all"))
+            return prepared(fromCall(&GuiManager::openForm_FlowTargets), [](QDialog *form) {
+                chooseItem(form->findChild<QComboBox *>(QStringLiteral("comboBox_ApplyAll_FlowTargetType")), 1);
+            });
+        if (key == QStringLiteral("flow targets, each event"))
+            return prepared(fromCall(&GuiManager::openForm_FlowTargets), [](QDialog *form) {
+                clickToggle(form->findChild<QRadioButton *>(QStringLiteral("radioButton_ApplyIndividually")));
+            });
+        if (key == QStringLiteral("console"))
+            return fromCall(&GuiManager::openForm_Console);
+        if (key == QStringLiteral("stage-storage table"))
+            return fromSubPanel(ComponentType::StorageArea, QStringLiteral("S"), "pushButton_Curve");
+        if (key == QStringLiteral("catchment land uses"))
+            return fromSubPanel(ComponentType::Catchment, QStringLiteral("L"), "pushButton_Table");
+        return {};
+    }
+
+    void report()
+    {
+        qInfo().noquote() << m_Reached.join(QStringLiteral(", ")) << ":" << m_Fields << "fields," << m_Cases
+                          << "cases," << m_Reopens << "saves and reopens";
+    }
+
 private Q_SLOTS:
     void init()
     {
+        // A typed value must never reach a drawing as a point that is no number (Qt drops such
+        // a point with this warning, and the shape loses it without a word).
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("invalid coordinates")));
         f = std::make_unique<GuiFixture>();
+        // No drawing console: a plot reports that it cannot run.
+        f->sandbox.writeConfig("DefaultUnitSystem: SI\nDefaultFlowUnits: CMS\nDefaultLandSurfaceAreaUnits: HA\n"
+                               "AutoCadConsoleRootFolder: " +
+                               m_ConsoleRoot.path().toUtf8() + '\n');
         // Every question (closing the project, say) takes its default answer.
         openEveryKindProject();
     }
@@ -347,61 +791,67 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("name");
-        QTest::newRow("node") << int(ComponentType::Node) << "A";
-        QTest::newRow("conduit") << int(ComponentType::Conduit) << "C1";
-        QTest::newRow("catchment") << int(ComponentType::Catchment) << "K";
-        QTest::newRow("storage area") << int(ComponentType::StorageArea) << "S";
-        QTest::newRow("control device") << int(ComponentType::ControlDevice) << "D";
-        QTest::newRow("flow input") << int(ComponentType::FlowInput) << "F";
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("node") << int(ComponentType::Node) << "A" << true;
+        QTest::newRow("node label") << int(ComponentType::NodeLabel) << "" << false;
+        QTest::newRow("conduit") << int(ComponentType::Conduit) << "C1" << true;
+        QTest::newRow("conduit label") << int(ComponentType::ConduitLabel) << "" << false;
+        QTest::newRow("catchment") << int(ComponentType::Catchment) << "K" << true;
+        QTest::newRow("catchment of land uses") << int(ComponentType::Catchment) << "L" << true;
+        QTest::newRow("storage area") << int(ComponentType::StorageArea) << "S" << true;
+        QTest::newRow("control device") << int(ComponentType::ControlDevice) << "D" << true;
+        QTest::newRow("link") << int(ComponentType::Link) << "LK" << false;
+        QTest::newRow("flow input") << int(ComponentType::FlowInput) << "F" << true;
+        QTest::newRow("flow gauge") << int(ComponentType::FlowGage) << "G" << true;
     }
 
     void everyPropertiesSubPanel()
     {
         QFETCH(int, type);
         QFETCH(QString, name);
-        walkSubPanel(quint16(type), name);
-        qInfo().noquote() << m_Reached.join(QStringLiteral(", ")) << ":" << m_Fields << "fields," << m_Cases
-                          << "cases," << m_Reopens << "saves and reopens";
+        QFETCH(bool, typed);
+        walkSubPanel(quint16(type), name, typed);
+        report();
     }
 
     void everyWindow_data()
     {
-        QTest::addColumn<QString>("menu");
-        QTest::addColumn<QString>("entry");
-        const QString project = QStringLiteral("Project");
-        QTest::newRow("project info") << project << "Project Info";
-        QTest::newRow("rainfall data") << project << "IDF Data";
-        QTest::newRow("design options") << project << "Automated Design Options";
-        QTest::newRow("land uses") << project << "Land Uses";
-        QTest::newRow("display options") << "Plan" << "Display Options";
-        // The catalog editors as the catalogs manager runs them, on the project's first catalogs.
-        QTest::newRow("manhole catalog editor") << QString() << "node";
-        QTest::newRow("pipe catalog editor") << QString() << "pipe";
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("typed");
+        QTest::addColumn<QString>("part");
+        // The catalog editors' fields, in parts: names and materials (and drops), then each size
+        // table's first and added rows, then its last row.
+        const QStringList catalogParts = {QStringLiteral("^(lineEdit|tableWidget_Materials|tableWidget_Drops)"),
+                                          QStringLiteral("^tableWidget_Records:(first|new):"),
+                                          QStringLiteral("^tableWidget_Records:last:")};
+        const QStringList partNames = {QStringLiteral("names and materials"), QStringLiteral("new sizes"),
+                                       QStringLiteral("last size")};
+        for (const char *route : {"manhole catalog editor", "pipe catalog editor"})
+            for (qsizetype i = 0; i < catalogParts.size(); ++i)
+                QTest::addRow("%s, %s", route, qPrintable(partNames.at(i)))
+                    << QString::fromLatin1(route) << true << catalogParts.at(i);
+        for (const char *route : {"project info", "rainfall data", "design options", "land uses", "display options",
+                                  "manual image editor", "AutoCAD image editor", "image sync", "catalogs",
+                                  "linework editor",
+                                  "rating curve editor", "flow targets, one value for all",
+                                  "flow targets, each event", "stage-storage table",
+                                  "catchment land uses", "console"})
+            QTest::newRow(route) << QString::fromLatin1(route) << true << QString();
+        // Choices, names asked for by a question of their own, and shown values only.
+        for (const char *route : {"units", "scenarios", "images", "add catalog", "rating curves", "layers",
+                                  "flow gauges"})
+            QTest::newRow(route) << QString::fromLatin1(route) << false << QString();
     }
 
     void everyWindow()
     {
-        QFETCH(QString, menu);
-        QFETCH(QString, entry);
-        if (!menu.isEmpty()) {
-            walkWindow([this, menu, entry] { return f->clickMenuEntry(menu, entry); });
-        } else {
-            walkWindow([entry] {
-                Data_CatalogManager *catalogs = ProgramManager::activeProject()->catalogManager();
-                QDialog *editor = nullptr;
-                if (entry == QStringLiteral("node"))
-                    editor = new Form_Catalog_Node_ManholeAndCatchbasin(
-                        catalogs->listCatalogs_Node_ManholeAndCatchbasin().first());
-                else
-                    editor = new Form_Catalog_Conduit_Pipe(catalogs->listCatalogs_Conduit_Pipe().first());
-                DialogSeam::runModal(editor);
-                // What the manager does when it closes after a change.
-                FormFields::redesignProject();
-                return true;
-            });
-        }
-        qInfo().noquote() << m_Reached.join(QStringLiteral(", ")) << ":" << m_Fields << "fields," << m_Cases
-                          << "cases," << m_Reopens << "saves and reopens";
+        QFETCH(QString, route);
+        QFETCH(bool, typed);
+        QFETCH(QString, part);
+        const WalkOpener opener = this->route(route);
+        QVERIFY(opener);
+        walkWindow(opener, typed, QRegularExpression(part));
+        report();
     }
 };
 
