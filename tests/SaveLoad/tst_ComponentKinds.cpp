@@ -512,19 +512,20 @@ private Q_SLOTS:
         QVERIFY(recorder.messages.isEmpty());
     }
 
-    // A project without custom node types is refused when it has nodes and read when it has none.
+    // A project without custom node types is not written when it has nodes (the reader would
+    // refuse the file; tst_DamagedProjects has it refuse such an index) and is read when it has none.
     void noCustomNodeTypesWithoutNodes()
     {
         Data_Project project;
         EveryKindProject built(&project);
         project.catalogManager()->m_ListCustomNodeTypes.clear();
         QByteArray bytes;
-        QVERIFY(writeKindsProject(&project, &bytes));
         const QtMessageHandler previous =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-        const bool refused = !readKindsProject(bytes);
+        const bool written = writeKindsProject(&project, &bytes);
         qInstallMessageHandler(previous);
-        QVERIFY(refused);
+        QVERIFY(!written);
+        bytes.clear();
 
         Data_Project bare;
         auto *scenario = new Data_Scenario();
