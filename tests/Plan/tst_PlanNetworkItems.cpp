@@ -615,6 +615,64 @@ private Q_SLOTS:
         QCOMPARE(plan.undoTexts(), QStringList({"Move node"}));
     }
 
+    // A node whose only conduit leaves into a lateral faces where that lateral meets its main
+    // conduit, not where the lateral node stood before the drag, live and once dropped. Dragged by
+    // clicks: one selects the node, one grabs its position grip, one drops it.
+    void nodeDrainingIntoALateralFacesItsMainConduit_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QPointF>("target");
+        QTest::newRow("upstream node aside") << "U" << QPointF(14, 10);
+        QTest::newRow("upstream node to the left") << "U" << QPointF(3, 6);
+        QTest::newRow("main conduit's end node") << "A" << QPointF(0, -4);
+    }
+
+    void nodeDrainingIntoALateralFacesItsMainConduit()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QPointF, target);
+        NetworkPlan plan;
+        const auto [a, b, main, upstream, lateral, side] = plan.lateralJoin();
+        // Boxes that face downstream along a lone pipe, so that a turn shows in their outline.
+        Data_Catalog_Node_ManholeAndCatchbasin *boxes = plan.network->rectangularManhole(1.2, 0.9, 0.0);
+        for (Data_Component_Node *node : {a, b, upstream})
+            node->setCatalog(boxes);
+        plan.addToPlan({a, b, main, upstream, lateral, side});
+        const double storedRotation = upstream->rotation();
+        Data_Component_Node *moved = dragged == "U" ? upstream : a;
+        const QPointF start = moved->position();
+        plan.clickAt(start);
+        QVERIFY(plan.nodeItem(moved)->isSelected());
+        plan.clickAt(start);
+        QVERIFY(Plan_GripManager::isActive(plan.nodeItem(moved), 0));
+        // Two steps: the second is never at the pointer's last place, which the window would drop.
+        plan.moveTo((start + target) / 2.0);
+        plan.moveTo(target);
+        const QPointF dropped = plan.sceneAt(target);
+        // The foot of the perpendicular from U on the main conduit's line, worked out by hand.
+        const QPointF from = dragged == "U" ? b->position() : dropped;
+        const QPointF along = (dragged == "U" ? a->position() : b->position()) - from;
+        const QPointF u = dragged == "U" ? dropped : upstream->position();
+        const double t = QPointF::dotProduct(u - from, along) / QPointF::dotProduct(along, along);
+        const QPointF foot = from + t * along;
+        const double facing = normalAngle(QLineF(u, foot).angle());
+        QVERIFY(nearPoint(plan.nodeItem(lateral)->pos(), foot, 1e-9));
+        auto *rotationGrip = dynamic_cast<Plan_Grip_Node_Rotation *>(plan.gripOf(moved, 1));
+        QVERIFY(rotationGrip);
+        if (moved == upstream)
+            QVERIFY(std::abs(normalAngle(-rotationGrip->rotation()) - facing) < 1e-9);
+        QVERIFY(nearRect(plan.nodeItem(upstream)->path().boundingRect(),
+                         Plan_Component_Node::shapePath_FromData(upstream, facing, false).boundingRect()));
+        plan.clickAt(target);
+        QVERIFY(!Plan_GripManager::isActive());
+        QVERIFY(nearPoint(lateral->position(), foot, 1e-9));
+        QVERIFY(std::abs(normalAngle(upstream->rotation()) - facing) < 1e-9);
+        QCOMPARE(plan.undoTexts(), QStringList({"Move node"}));
+        QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(upstream->rotation(), storedRotation);
+        QCOMPARE(lateral->position(), QPointF(10, 0));
+    }
+
     void rotationGripTurnsTheNode_data()
     {
         QTest::addColumn<QPointF>("offset");
