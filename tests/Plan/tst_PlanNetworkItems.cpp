@@ -7,6 +7,7 @@
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Grip/Plan_Grip_ConduitDS.h"
 #include "Plan/Grip/Plan_Grip_ConduitUS.h"
@@ -309,6 +310,68 @@ private Q_SLOTS:
         plan.moveTo(QPointF(6, 2));
         plan.clickAt(QPointF(6, 2));
         QCOMPARE(plan.undoStack()->index(), 0);
+    }
+
+    // A drag ended from outside the plan (the components panel's Undo clears the selection, and so
+    // the held grip) leaves no grey copy behind, neither the node's nor its links', and puts the node
+    // and its links back where the data has them.
+    void dragEndedFromOutsideLeavesNoGhost_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("selection cleared") << false;
+        QTest::newRow("undo from outside the plan") << true;
+    }
+
+    void dragEndedFromOutsideLeavesNoGhost()
+    {
+        QFETCH(bool, undo);
+        NetworkPlan plan;
+        PlanManager::setPlanComponentFactory(ComponentType::Link,
+                                             [](ComponentID id) { return new Plan_Component_Link(id); });
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = plan.network->circularManhole(1.2, 0.0);
+        Data_Component_Node *in = plan.network->node(QPointF(0, 10), manholes);
+        Data_Component_Node *moved = plan.network->node(QPointF(10, 10), manholes);
+        Data_Component_Node *out = plan.network->node(QPointF(20, 10), manholes);
+        Data_Component_Link *linkIn = plan.network->link(in, moved);
+        Data_Component_Link *linkOut = plan.network->link(moved, out);
+        plan.addToPlan({in, moved, out, linkIn, linkOut});
+        const auto linkPath = [](Data_Component *link) {
+            return dynamic_cast<Plan_Component_Link *>(PlanManager::getPlanComponent(link->id()))->path();
+        };
+        const QPainterPath restingIn = linkPath(linkIn);
+        const QPainterPath restingOut = linkPath(linkOut);
+        // An edit elsewhere for the undo to take back.
+        if (undo)
+            CommandManager::Data::Node::position(in->id(), QPointF(0, 12));
+        const auto ghosts = [&plan] {
+            int count = 0;
+            for (QGraphicsItem *item : plan.view->scene()->items())
+                if (!item->parentItem() && item->zValue() == 2.0)
+                    ++count;
+            return count;
+        };
+        plan.clickAt(moved->position());
+        plan.clickAt(moved->position());
+        QVERIFY(Plan_GripManager::isActive(plan.nodeItem(moved), 0));
+        plan.moveTo(QPointF(12, 6));
+        plan.moveTo(QPointF(14, 4));
+        // The node's ghost and one for each of its links.
+        QCOMPARE(ghosts(), 3);
+        QVERIFY(linkPath(linkIn) != restingIn);
+        if (undo) {
+            CommandManager::undoCommand();
+            QCOMPARE(in->position(), QPointF(0, 10));
+        } else {
+            SelectionManager::clearSelection();
+            plan.refreshPlan();
+        }
+        QVERIFY(!Plan_GripManager::isActive());
+        QVERIFY(Plan_ObjectInterface_HasPreview::listOfActivePreviews().isEmpty());
+        QCOMPARE(ghosts(), 0);
+        QCOMPARE(plan.nodeItem(moved)->pos(), QPointF(10, 10));
+        QCOMPARE(linkPath(linkIn), restingIn);
+        QCOMPARE(linkPath(linkOut), restingOut);
+        QCOMPARE(moved->position(), QPointF(10, 10));
     }
 
     void itemOfAMissingComponentAndTheWrongCast()
