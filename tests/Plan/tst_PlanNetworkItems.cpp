@@ -312,19 +312,22 @@ private Q_SLOTS:
         QCOMPARE(plan.undoStack()->index(), 0);
     }
 
-    // A drag ended from outside the plan (the components panel's Undo clears the selection, and so
-    // the held grip) leaves no grey copy behind, neither the node's nor its links', and puts the node
-    // and its links back where the data has them.
+    // A drag ended from elsewhere than its grip (the components panel's Undo clears the selection,
+    // and so the held grip; the plan's own Ctrl+Z returns the plan to its default state first) leaves
+    // no grey copy behind, neither the node's nor its links', and puts the node and its links back
+    // where the data has them.
     void dragEndedFromOutsideLeavesNoGhost_data()
     {
-        QTest::addColumn<bool>("undo");
-        QTest::newRow("selection cleared") << false;
-        QTest::newRow("undo from outside the plan") << true;
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("selection cleared") << "clear";
+        QTest::newRow("undo from outside the plan") << "undo";
+        QTest::newRow("the plan's Ctrl+Z") << "ctrl+z";
     }
 
     void dragEndedFromOutsideLeavesNoGhost()
     {
-        QFETCH(bool, undo);
+        QFETCH(QString, ending);
+        const bool undo = ending != "clear";
         NetworkPlan plan;
         PlanManager::setPlanComponentFactory(ComponentType::Link,
                                              [](ComponentID id) { return new Plan_Component_Link(id); });
@@ -359,7 +362,10 @@ private Q_SLOTS:
         QCOMPARE(ghosts(), 3);
         QVERIFY(linkPath(linkIn) != restingIn);
         if (undo) {
-            CommandManager::undoCommand();
+            if (ending == "ctrl+z")
+                QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
+            else
+                CommandManager::undoCommand();
             QCOMPARE(in->position(), QPointF(0, 10));
         } else {
             SelectionManager::clearSelection();
