@@ -98,7 +98,7 @@ QList<Plan_Component *> planUpstreamLinkItems(ComponentID id)
 // A drag whose owner this refresh takes away or unselects (the components panel's Undo clears the
 // selection while a grip is held) is cancelled first, while its owner is whole, so that the items
 // it moved and the ghosts it showed, its links' among them, go back with it.
-void cancelDragLosingItsOwner()
+void planCancelDragLosingItsOwner()
 {
     CALL_TRACE_GUARD();
     Plan_Grip *grip = Plan_GripManager::activeGrip();
@@ -306,7 +306,7 @@ void PlanManager::refresh()
     // The first items of a project fit the index afresh, wherever the last project lay.
     const bool freshStart = planComponents().isEmpty();
     QRectF touched;
-    cancelDragLosingItsOwner();
+    planCancelDragLosingItsOwner();
     processRemovedComponents();
     processUpdatedComponents(touched);
     processAddedComponents(touched);

@@ -157,9 +157,8 @@ void Plan_GripManager::keyPressEvent(QKeyEvent *event)
         return;
     if (event->key() == Qt::Key_Escape)
         cancelActiveGrip();
-    else if (event->key() == Qt::Key_Control) {
+    else if (event->key() == Qt::Key_Control)
         s_ActiveGrip->toggleGrip();
-    }
 }
 
 void Plan_GripManager::mousePressEvent(QGraphicsSceneMouseEvent *event)
