@@ -95,6 +95,22 @@ QList<Plan_Component *> planUpstreamLinkItems(ComponentID id)
     return items;
 }
 
+// A drag whose owner this refresh takes away or unselects (the components panel's Undo clears the
+// selection while a grip is held) is cancelled first, while its owner is whole, so that the items
+// it moved and the ghosts it showed, its links' among them, go back with it.
+void planCancelDragLosingItsOwner()
+{
+    CALL_TRACE_GUARD();
+    Plan_Grip *grip = Plan_GripManager::activeGrip();
+    Plan_Component *owner = grip ? grip->componentPlan() : nullptr;
+    if (!owner)
+        return;
+    const ComponentID id = owner->componentID();
+    if (ComponentUpdateTracker::getRemovedComponents().contains(id) ||
+        ComponentUpdateTracker::getNewlyUnselectedComponents().contains(id))
+        Plan_GripManager::cancelActiveGrip();
+}
+
 void processRemovedComponents()
 {
     CALL_TRACE_GUARD();
@@ -290,6 +306,7 @@ void PlanManager::refresh()
     // The first items of a project fit the index afresh, wherever the last project lay.
     const bool freshStart = planComponents().isEmpty();
     QRectF touched;
+    planCancelDragLosingItsOwner();
     processRemovedComponents();
     processUpdatedComponents(touched);
     processAddedComponents(touched);

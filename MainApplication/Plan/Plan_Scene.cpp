@@ -184,6 +184,9 @@ void Plan_Scene::returnToDefaultState()
 {
     CALL_TRACE_GUARD();
     Plan_State_Default::turnOffSelectionBox_TEMP();
+    // A held grip is cancelled as Escape would: the ghosts it showed beside the previews (its links',
+    // a catchment's own) and the items it moved go back with it.
+    Plan_GripManager::cancelActiveGrip();
     Plan_ObjectInterface_HasPreview::cancelAllPreviews();
     Plan_GripManager::deactivate();
     Plan_ComponentPreviewManager::deactivate();

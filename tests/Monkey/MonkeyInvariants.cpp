@@ -3,6 +3,7 @@
 #include "Commands/CommandManager.h"
 #include "Commands/ScenarioReferences.h"
 #include "Data/Component/Data_Component.h"
+#include "Data/Component/Data_Component_Link.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
@@ -44,6 +45,34 @@ bool monkeyComponentIsThere(ComponentID id)
 {
     Data_Scenario *scenario = monkeyScenario();
     return scenario && DataGetter::Component::any(id, scenario).hasValue();
+}
+
+// The item previews or its grip is held.
+bool monkeyDragged(const Plan_Component *item)
+{
+    if (!item)
+        return false;
+    if (item->previewIsActive())
+        return true;
+    Plan_Grip *grip = Plan_GripManager::isActive() ? Plan_GripManager::activeGrip() : nullptr;
+    return grip && grip->componentPlan() == item;
+}
+
+// The item is dragged, or it is a link whose source or target is.
+bool monkeyMoving(const Plan_Component *item)
+{
+    if (monkeyDragged(item))
+        return true;
+    if (!item->isLink())
+        return false;
+    Data_Scenario *scenario = monkeyScenario();
+    Maybe<Data_Component_Link *> link = DataGetter::Component::link(item->componentID(), scenario);
+    if (!link.hasValue())
+        return false;
+    for (const Data_Component *end : {link.value()->source(), link.value()->target()})
+        if (end && monkeyDragged(PlanManager::getPlanComponent(end->id())))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -111,17 +140,24 @@ QString MonkeyInvariants::transientItems()
     }
     if (!previews.isEmpty() && Plan_GripManager::isNotActive())
         return QStringLiteral("items preview with no grip held: %1").arg(previews.size());
-    // Every ghost in the scene belongs to a plan item that is still there.
+    // A ghost shows where a dragged item was: it lives only while its owner previews or is the held
+    // grip's owner, or is a link beside such an item; once the drag ends no grey copy stays.
     if (PlanManager::scene()) {
         const QList<QGraphicsItem *> items = PlanManager::scene()->items();
-        QSet<const QGraphicsItem *> owned;
+        QHash<const QGraphicsItem *, Plan_Component *> owners;
         for (QGraphicsItem *item : items)
             if (auto *owner = dynamic_cast<Plan_Component *>(item))
                 if (QGraphicsItem *ghost = Plan_GhostManager::ghost(owner))
-                    owned.insert(ghost);
-        for (QGraphicsItem *item : items)
-            if (!item->parentItem() && item->zValue() == 2.0 && !owned.contains(item))
+                    owners.insert(ghost, owner);
+        for (QGraphicsItem *item : items) {
+            if (item->parentItem() || item->zValue() != 2.0)
+                continue;
+            Plan_Component *owner = owners.value(item, nullptr);
+            if (!owner)
                 return QStringLiteral("a ghost outlives its owner");
+            if (!monkeyMoving(owner))
+                return QStringLiteral("a ghost stays with nothing dragged: %1").arg(monkeyDescribe(owner));
+        }
     }
     const ComponentID start = Plan_ComponentPreviewManager::conduitStartNode();
     if (Plan_ComponentPreviewManager::waitingFor() == Plan_ComponentPreviewManager::ConduitEnd && start.isValid() &&

@@ -10,7 +10,8 @@ class QUndoStack;
 
 // What must hold after every action of the random user, each check giving a text that names the
 // fault (empty when it holds): the plan's transient items (grips, previews, ghosts, the rotation
-// guide line, the drawing tool's start node) belong to components that are there; the plan's items
+// guide line, the drawing tool's start node) belong to components that are there, and a ghost stays
+// only while its owner, or the item its link follows, is dragged; the plan's items
 // and the current scenario's components match one to one; no scenario refers to a component out
 // of it; every stored number is finite; no command series is left open; and an action that made no
 // undo step changed no data.

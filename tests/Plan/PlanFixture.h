@@ -279,8 +279,10 @@ public:
 
     ~PlanFixture()
     {
-        network.reset();
+        // The plan first: a grip still held when a check failed cancels its previews, which read
+        // the components and their catalogs.
         PlanManager::reset();
+        network.reset();
         ProgramManager::reset();
         CommandManager::reset();
         SelectionManager::reset();

@@ -188,15 +188,15 @@ private Q_SLOTS:
         TestGrip *grip = selectedNode(plan, &node);
         QVERIFY(grip);
         Plan_GripManager::grabNewGrip(grip);
-        // Its component removed by an undo from the components panel: the grip goes with the item
-        // and no later event reaches it.
+        // Its component removed by an undo from the components panel: the drag is cancelled while
+        // the item is whole, the grip goes with the item and no later event reaches it.
         ComponentUpdateTracker::componentRemoved(node->id());
         plan.refreshPlan();
         QVERIFY(Plan_GripManager::isNotActive());
         QTest::mouseMove(plan.viewport(), QPoint(50, 50));
         QTest::mouseClick(plan.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
         QTest::keyClick(plan.view, Qt::Key_Escape);
-        QCOMPARE(planLog(), QStringList({"grab", "delete N"}));
+        QCOMPARE(planLog(), QStringList({"grab", "cancel", "update N", "delete N"}));
     }
 };
 

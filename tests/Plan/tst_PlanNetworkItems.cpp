@@ -7,6 +7,7 @@
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
+#include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Grip/Plan_Grip_ConduitDS.h"
 #include "Plan/Grip/Plan_Grip_ConduitUS.h"
@@ -311,6 +312,74 @@ private Q_SLOTS:
         QCOMPARE(plan.undoStack()->index(), 0);
     }
 
+    // A drag ended from elsewhere than its grip (the components panel's Undo clears the selection,
+    // and so the held grip; the plan's own Ctrl+Z returns the plan to its default state first) leaves
+    // no grey copy behind, neither the node's nor its links', and puts the node and its links back
+    // where the data has them.
+    void dragEndedFromOutsideLeavesNoGhost_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("selection cleared") << "clear";
+        QTest::newRow("undo from outside the plan") << "undo";
+        QTest::newRow("the plan's Ctrl+Z") << "ctrl+z";
+    }
+
+    void dragEndedFromOutsideLeavesNoGhost()
+    {
+        QFETCH(QString, ending);
+        const bool undo = ending != "clear";
+        NetworkPlan plan;
+        PlanManager::setPlanComponentFactory(ComponentType::Link,
+                                             [](ComponentID id) { return new Plan_Component_Link(id); });
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = plan.network->circularManhole(1.2, 0.0);
+        Data_Component_Node *in = plan.network->node(QPointF(0, 10), manholes);
+        Data_Component_Node *moved = plan.network->node(QPointF(10, 10), manholes);
+        Data_Component_Node *out = plan.network->node(QPointF(20, 10), manholes);
+        Data_Component_Link *linkIn = plan.network->link(in, moved);
+        Data_Component_Link *linkOut = plan.network->link(moved, out);
+        plan.addToPlan({in, moved, out, linkIn, linkOut});
+        const auto linkPath = [](Data_Component *link) {
+            return dynamic_cast<Plan_Component_Link *>(PlanManager::getPlanComponent(link->id()))->path();
+        };
+        const QPainterPath restingIn = linkPath(linkIn);
+        const QPainterPath restingOut = linkPath(linkOut);
+        // An edit elsewhere for the undo to take back.
+        if (undo)
+            CommandManager::Data::Node::position(in->id(), QPointF(0, 12));
+        const auto ghosts = [&plan] {
+            int count = 0;
+            for (QGraphicsItem *item : plan.view->scene()->items())
+                if (!item->parentItem() && item->zValue() == 2.0)
+                    ++count;
+            return count;
+        };
+        plan.clickAt(moved->position());
+        plan.clickAt(moved->position());
+        QVERIFY(Plan_GripManager::isActive(plan.nodeItem(moved), 0));
+        plan.moveTo(QPointF(12, 6));
+        plan.moveTo(QPointF(14, 4));
+        // The node's ghost and one for each of its links.
+        QCOMPARE(ghosts(), 3);
+        QVERIFY(linkPath(linkIn) != restingIn);
+        if (undo) {
+            if (ending == "ctrl+z")
+                QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
+            else
+                CommandManager::undoCommand();
+            QCOMPARE(in->position(), QPointF(0, 10));
+        } else {
+            SelectionManager::clearSelection();
+            plan.refreshPlan();
+        }
+        QVERIFY(!Plan_GripManager::isActive());
+        QVERIFY(Plan_ObjectInterface_HasPreview::listOfActivePreviews().isEmpty());
+        QCOMPARE(ghosts(), 0);
+        QCOMPARE(plan.nodeItem(moved)->pos(), QPointF(10, 10));
+        QCOMPARE(linkPath(linkIn), restingIn);
+        QCOMPARE(linkPath(linkOut), restingOut);
+        QCOMPARE(moved->position(), QPointF(10, 10));
+    }
+
     void itemOfAMissingComponentAndTheWrongCast()
     {
         NetworkPlan plan;
@@ -613,6 +682,64 @@ private Q_SLOTS:
         plan.clickAt(target);
         QVERIFY(nearPoint(lateral->position(), QPointF(plan.sceneAt(target).x(), 0)));
         QCOMPARE(plan.undoTexts(), QStringList({"Move node"}));
+    }
+
+    // A node whose only conduit leaves into a lateral faces where that lateral meets its main
+    // conduit, not where the lateral node stood before the drag, live and once dropped. Dragged by
+    // clicks: one selects the node, one grabs its position grip, one drops it.
+    void nodeDrainingIntoALateralFacesItsMainConduit_data()
+    {
+        QTest::addColumn<QString>("dragged");
+        QTest::addColumn<QPointF>("target");
+        QTest::newRow("upstream node aside") << "U" << QPointF(14, 10);
+        QTest::newRow("upstream node to the left") << "U" << QPointF(3, 6);
+        QTest::newRow("main conduit's end node") << "A" << QPointF(0, -4);
+    }
+
+    void nodeDrainingIntoALateralFacesItsMainConduit()
+    {
+        QFETCH(QString, dragged);
+        QFETCH(QPointF, target);
+        NetworkPlan plan;
+        const auto [a, b, main, upstream, lateral, side] = plan.lateralJoin();
+        // Boxes that face downstream along a lone pipe, so that a turn shows in their outline.
+        Data_Catalog_Node_ManholeAndCatchbasin *boxes = plan.network->rectangularManhole(1.2, 0.9, 0.0);
+        for (Data_Component_Node *node : {a, b, upstream})
+            node->setCatalog(boxes);
+        plan.addToPlan({a, b, main, upstream, lateral, side});
+        const double storedRotation = upstream->rotation();
+        Data_Component_Node *moved = dragged == "U" ? upstream : a;
+        const QPointF start = moved->position();
+        plan.clickAt(start);
+        QVERIFY(plan.nodeItem(moved)->isSelected());
+        plan.clickAt(start);
+        QVERIFY(Plan_GripManager::isActive(plan.nodeItem(moved), 0));
+        // Two steps: the second is never at the pointer's last place, which the window would drop.
+        plan.moveTo((start + target) / 2.0);
+        plan.moveTo(target);
+        const QPointF dropped = plan.sceneAt(target);
+        // The foot of the perpendicular from U on the main conduit's line, worked out by hand.
+        const QPointF from = dragged == "U" ? b->position() : dropped;
+        const QPointF along = (dragged == "U" ? a->position() : b->position()) - from;
+        const QPointF u = dragged == "U" ? dropped : upstream->position();
+        const double t = QPointF::dotProduct(u - from, along) / QPointF::dotProduct(along, along);
+        const QPointF foot = from + t * along;
+        const double facing = normalAngle(QLineF(u, foot).angle());
+        QVERIFY(nearPoint(plan.nodeItem(lateral)->pos(), foot, 1e-9));
+        auto *rotationGrip = dynamic_cast<Plan_Grip_Node_Rotation *>(plan.gripOf(moved, 1));
+        QVERIFY(rotationGrip);
+        if (moved == upstream)
+            QVERIFY(std::abs(normalAngle(-rotationGrip->rotation()) - facing) < 1e-9);
+        QVERIFY(nearRect(plan.nodeItem(upstream)->path().boundingRect(),
+                         Plan_Component_Node::shapePath_FromData(upstream, facing, false).boundingRect()));
+        plan.clickAt(target);
+        QVERIFY(!Plan_GripManager::isActive());
+        QVERIFY(nearPoint(lateral->position(), foot, 1e-9));
+        QVERIFY(std::abs(normalAngle(upstream->rotation()) - facing) < 1e-9);
+        QCOMPARE(plan.undoTexts(), QStringList({"Move node"}));
+        QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(upstream->rotation(), storedRotation);
+        QCOMPARE(lateral->position(), QPointF(10, 0));
     }
 
     void rotationGripTurnsTheNode_data()

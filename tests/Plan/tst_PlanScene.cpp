@@ -148,8 +148,9 @@ private Q_SLOTS:
         Plan_Scene::returnToDefaultState();
         QVERIFY(Plan_GripManager::isNotActive());
         QVERIFY(!plan.item(node)->previewIsActive());
-        // The grip is let go, not cancelled.
-        QCOMPARE(planLog(), QStringList({"hide ghost N", "update N"}));
+        // The grip is cancelled as Escape would (whatever it showed beside the previews goes back
+        // with it), then the previews end.
+        QCOMPARE(planLog(), QStringList({"cancel", "update N", "hide ghost N", "update N"}));
     }
 };
 

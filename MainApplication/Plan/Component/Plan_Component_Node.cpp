@@ -30,6 +30,8 @@ namespace {
 constexpr double k_PlanNodeZValue = 7.0;
 constexpr int k_PlanNodeGripPosition = 0;
 constexpr int k_PlanNodeGripRotation = 1;
+// A conduit's downstream end grip.
+constexpr int k_PlanNodeConduitGripDS = 1;
 
 // The conduits' items in the given order; a conduit without an item gives a null entry.
 QList<Plan_Component *> planNodeConduitItems(const QList<Data_Component_Conduit *> &conduits)
@@ -210,10 +212,22 @@ Maybe<double> Plan_Component_Node::calculateRotationAngleIfAutoRotatable(bool fr
         direction = PathDirections::Downstream;
         Plan_Component_Conduit *conduitPlan = leaving.first()->toConduit();
         const QList<Data_Component_Conduit *> conduits = node->listConduitsDS();
-        if (fromData)
+        if (conduits.first()->isLateralConduit()) {
+            // A lateral ends where it meets its main conduit, wherever its lateral node stood.
+            if (!fromData && Plan_GripManager::isActive(conduitPlan, k_PlanNodeConduitGripDS)) {
+                otherEnd = conduitPlan->positionEndDS();
+            } else {
+                const Plan_SnapManager::LateralConduitSnapPosition snap =
+                    Plan_SnapManager::getLateralConduitDownstreamSnapPosition_PlanPreview(conduitPlan, pos());
+                if (!snap.isValid())
+                    return {};
+                otherEnd = snap.position;
+            }
+        } else if (fromData) {
             otherEnd = conduits.first()->positionDS();
-        else
+        } else {
             otherEnd = conduitPlan->positionEndDS();
+        }
     }
     return Data_Component_Node::rotationIfSinglePipe(pos(), node->catalog(), direction, otherEnd);
 }

@@ -20,6 +20,8 @@ QHash<quint64, Plan_Grip *> &planGrips()
 }
 
 Plan_Grip *s_ActiveGrip = nullptr;
+// The grip whose applyGrip runs: its command series' refresh finds nothing of it left to cancel.
+Plan_Grip *s_ApplyingGrip = nullptr;
 QPointF s_ActiveGripPosition;
 
 quint64 planGripKey(const Plan_Component *owner, int index)
@@ -99,6 +101,17 @@ void Plan_GripManager::deactivate()
     s_ActiveGrip = nullptr;
 }
 
+void Plan_GripManager::cancelActiveGrip()
+{
+    CALL_TRACE_GUARD();
+    if (!s_ActiveGrip || s_ActiveGrip == s_ApplyingGrip)
+        return;
+    Plan_Grip *cancelled = s_ActiveGrip;
+    s_ActiveGrip = nullptr;
+    cancelled->cancelGrip();
+    Plan_SnapManager::deactivate();
+}
+
 Plan_Grip *Plan_GripManager::activeGrip()
 {
     CALL_TRACE_GUARD();
@@ -142,14 +155,10 @@ void Plan_GripManager::keyPressEvent(QKeyEvent *event)
     CALL_TRACE_GUARD();
     if (!s_ActiveGrip || !event)
         return;
-    if (event->key() == Qt::Key_Escape) {
-        Plan_Grip *cancelled = s_ActiveGrip;
-        s_ActiveGrip = nullptr;
-        cancelled->cancelGrip();
-        Plan_SnapManager::deactivate();
-    } else if (event->key() == Qt::Key_Control) {
+    if (event->key() == Qt::Key_Escape)
+        cancelActiveGrip();
+    else if (event->key() == Qt::Key_Control)
         s_ActiveGrip->toggleGrip();
-    }
 }
 
 void Plan_GripManager::mousePressEvent(QGraphicsSceneMouseEvent *event)
@@ -159,7 +168,9 @@ void Plan_GripManager::mousePressEvent(QGraphicsSceneMouseEvent *event)
         return;
     s_ActiveGripPosition = event->scenePos();
     Plan_Grip *grip = s_ActiveGrip;
+    s_ApplyingGrip = grip;
     const bool done = grip->applyGrip(s_ActiveGripPosition);
+    s_ApplyingGrip = nullptr;
     // The apply may have ended a series whose refresh deleted the grip (and so cleared it here).
     if (done && s_ActiveGrip == grip)
         s_ActiveGrip = nullptr;
@@ -178,6 +189,7 @@ void Plan_GripManager::reset()
 {
     CALL_TRACE_GUARD();
     s_ActiveGrip = nullptr;
+    s_ApplyingGrip = nullptr;
     s_ActiveGripPosition = QPointF();
     Plan_Grip_Node_Rotation::deleteGuideLine();
     const QList<Plan_Grip *> grips = planGrips().values();

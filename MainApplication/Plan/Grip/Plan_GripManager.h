@@ -31,6 +31,9 @@ void setGripScaling(double scale);
 void grabNewGrip(Plan_Grip *grip);
 // Ends the active grip without cancelling it (the plan returns to its default state).
 void deactivate();
+// Cancels the active grip as Escape does: the items it moved and the ghosts it showed go back to
+// the data. Nothing happens while no grip is active or while the active one is being applied.
+void cancelActiveGrip();
 Plan_Grip *activeGrip();
 QPointF activeGripPosition();
 bool isActive();
