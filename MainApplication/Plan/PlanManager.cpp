@@ -337,17 +337,15 @@ void PlanManager::deleteAllPlanObjects()
     }
     // A label deletes its leader while a project is open; while one closes, it leaves it here.
     const bool labelsTakeLeaders = ProgramManager::programState() == ProgramState::ProjectOpen;
-    QSet<const QGraphicsItem *> leaving;
-    leaving.reserve(2 * registered.size());
-    QList<Plan_Leader *> leftLeaders;
+    QHash<const QGraphicsItem *, Plan_Component *> leaving;
+    leaving.reserve(registered.size());
+    QSet<const QGraphicsItem *> leftLeaders;
     for (Plan_Component *item : std::as_const(registered)) {
-        leaving.insert(item->graphicsItem());
-        if (auto *label = dynamic_cast<Plan_Component_Label *>(item)) {
-            leaving.insert(label->leader());
-            if (!labelsTakeLeaders)
-                leftLeaders.append(label->leader());
-        }
+        leaving.insert(item->graphicsItem(), item);
+        if (auto *label = dynamic_cast<Plan_Component_Label *>(item))
+            leftLeaders.insert(label->leader());
     }
+    registered.clear();
     // The scene keeps its items in the order they came in and drops one in constant time only
     // when it is the first of that list. So every item leaves the scene in that order before any
     // is deleted (the program's own items by when they came, Qt's few items first, each kind in
@@ -364,10 +362,20 @@ void PlanManager::deleteAllPlanObjects()
     for (const auto &arrival : std::as_const(arrivals))
         Plan_Scene::removeItem(arrival.second);
     for (const auto &arrival : std::as_const(arrivals))
-        if (!leaving.contains(arrival.second))
+        if (!leaving.contains(arrival.second) && !leftLeaders.contains(arrival.second))
             Plan_Scene::addItem(arrival.second);
-    qDeleteAll(registered);
-    qDeleteAll(leftLeaders);
+    // Deleted in the order they came as well, which leaves the memory they held in long runs.
+    // Only addresses are compared here: a label may have deleted its leader already.
+    for (const auto &arrival : std::as_const(arrivals)) {
+        if (Plan_Component *item = leaving.take(arrival.second))
+            delete item;
+        else if (!labelsTakeLeaders && leftLeaders.remove(arrival.second))
+            delete arrival.second;
+    }
+    qDeleteAll(leaving);
+    if (!labelsTakeLeaders)
+        for (const QGraphicsItem *leader : std::as_const(leftLeaders))
+            delete leader;
     // Then any other plan object left in the scene. Grips belong to the grip manager, and child
     // items go with their parent.
     const QList<QGraphicsItem *> left = s_PlanScene->items(Qt::SortOrder(-1));
