@@ -3,8 +3,6 @@
 #include "CallTraceGuard.h"
 
 #include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QHash>
 
 namespace {
 
@@ -15,16 +13,6 @@ QFont &labelFont()
     return font;
 }
 
-// The widths measured in the plan label font, until init() changes it. Edits bring new values, so
-// the store starts afresh once it is this large.
-constexpr qsizetype k_FontManagerWidthsKept = 1 << 17;
-
-QHash<QString, double> &labelTextWidths()
-{
-    static QHash<QString, double> widths;
-    return widths;
-}
-
 } // namespace
 
 void FontManager::init()
@@ -33,7 +21,6 @@ void FontManager::init()
     QFont &font = labelFont();
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setFamily(preferredFamily(QFontDatabase::families(), QFont().family()));
-    labelTextWidths().clear();
 }
 
 QFont FontManager::planLableFont()
@@ -42,20 +29,6 @@ QFont FontManager::planLableFont()
     QFont font = labelFont();
     font.setPixelSize(1);
     return font;
-}
-
-double FontManager::planLabelTextWidth(const QString &text)
-{
-    CALL_TRACE_GUARD();
-    QHash<QString, double> &widths = labelTextWidths();
-    const auto known = widths.constFind(text);
-    if (known != widths.cend())
-        return known.value();
-    if (widths.size() >= k_FontManagerWidthsKept)
-        widths.clear();
-    const double width = QFontMetricsF(planLableFont()).horizontalAdvance(text);
-    widths.insert(text, width);
-    return width;
 }
 
 QString FontManager::preferredFamily(const QStringList &installedFamilies, const QString &defaultFamily)

@@ -10,9 +10,6 @@ namespace FontManager {
 void init();
 // A copy at pixel size 1: the plan items scale it to their text height.
 QFont planLableFont();
-// The advance of a line of text in that font, as QFontMetricsF gives it; each line measured once,
-// since many labels share lines (sizes, materials, slopes).
-double planLabelTextWidth(const QString &text);
 
 // "Arial", else "Segoe UI", else the given default family, by what is installed.
 QString preferredFamily(const QStringList &installedFamilies, const QString &defaultFamily);
