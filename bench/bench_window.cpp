@@ -2,7 +2,8 @@
 // as an engineer meets it: opening the saved project, the first paint of the plan at its extents,
 // the first edit after opening, later edits (a catchment's area, each split into the operation
 // and the queued events that follow it until the queue is empty), a pan step of a tenth of the
-// view at a working zoom (200 m wide) and a repaint at the extents. Goals at 10,000 conduits on
+// view at a working zoom (200 m wide), a repaint at the extents and closing the project (no goal
+// of its own: it comes before opening another). Goals at 10,000 conduits on
 // one core: open 1 s, first paint 100 ms, first edit 150 ms, later edits, pan and repaint 100 ms
 // each. Each figure is given as the fastest and the median of its rounds (the machine is shared).
 // The digests sum up what the plan shows (every item's kind, place, box and, for labels, text,
@@ -197,15 +198,19 @@ int benchWindowRun(qint64 conduits, int rounds)
     Plan_View *view = PlanManager::currentView();
     BenchWindowPaintTimer paints;
     view->viewport()->installEventFilter(&paints);
-    BenchWindowFigure open, openCall, firstPaint, firstEdit, firstEditOperation, firstEditQueued;
+    BenchWindowFigure close, open, openCall, firstPaint, firstEdit, firstEditOperation, firstEditQueued;
     QElapsedTimer timer;
     QByteArray openDigest;
     qsizetype openItems = 0;
     qsizetype components = 0;
     double area = 0.0;
     for (int round = 0; round < rounds; ++round) {
+        const bool wasOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
+        timer.start();
         ProgramManager::closeProject();
         benchWindowDrain();
+        if (wasOpen)
+            close.add(timer.nsecsElapsed() / 1e6);
         paints.count = 0;
         timer.start();
         ProgramManager::openProject(path, false);
@@ -305,6 +310,11 @@ int benchWindowRun(qint64 conduits, int rounds)
     benchWindowPrint("  the queued events", editQueued);
     benchWindowPrint("pan step at 200 m wide", pan);
     benchWindowPrint("repaint at the extents", repaint);
+    timer.start();
+    ProgramManager::closeProject();
+    benchWindowDrain();
+    close.add(timer.nsecsElapsed() / 1e6);
+    benchWindowPrint("close (until the queue is empty)", close);
     const AutomatedDesignCalculations::PartsFigures &parts = AutomatedDesignCalculations::partsFigures();
     std::printf("  designs since start: %lld by parts (%lld parts designed, %lld kept), %lld full runs, %lld parts "
                 "settled while idle\n",

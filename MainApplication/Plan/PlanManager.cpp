@@ -16,11 +16,13 @@
 #include "Plan/Component/Plan_Component_ControlDevice.h"
 #include "Plan/Component/Plan_Component_FlowGage.h"
 #include "Plan/Component/Plan_Component_FlowInput.h"
+#include "Plan/Component/Plan_Component_Label.h"
 #include "Plan/Component/Plan_Component_Image.h"
 #include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/Component/Plan_Component_StorageArea.h"
+#include "Plan/Component/Plan_Leader.h"
 #include "Plan/Grip/Plan_Grip.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
@@ -33,10 +35,13 @@
 #include "Results/IssueManager.h"
 
 #include <QGraphicsPathItem>
+#include <QGraphicsView>
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -332,14 +337,65 @@ void PlanManager::deleteAllPlanObjects()
 {
     CALL_TRACE_GUARD();
     // The registered items first: each takes its grips and its ghost with it.
-    const QList<Plan_Component *> items = planComponents().values();
-    planComponents().clear();
-    qDeleteAll(items);
-    if (!s_PlanScene)
+    QHash<quint64, Plan_Component *> registered;
+    registered.swap(planComponents());
+    if (!s_PlanScene) {
+        qDeleteAll(registered);
         return;
-    // Then any other plan object left in the scene (leaders the closing project's labels left).
-    // Grips belong to the grip manager, and child items go with their parent.
-    const QList<QGraphicsItem *> left = s_PlanScene->items(Qt::DescendingOrder);
+    }
+    // Tens of thousands of items leave at once. The views repaint once, instead of gathering each
+    // item's place into their region of what needs repainting.
+    const QList<QGraphicsView *> views = s_PlanScene->views();
+    QList<QGraphicsView::ViewportUpdateMode> modes;
+    for (QGraphicsView *view : views) {
+        modes.append(view->viewportUpdateMode());
+        view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        view->viewport()->update();
+    }
+    // A label deletes its leader while a project is open; while one closes, it leaves it here.
+    const bool labelsTakeLeaders = ProgramManager::programState() == ProgramState::ProjectOpen;
+    QHash<const QGraphicsItem *, Plan_Component *> leaving;
+    leaving.reserve(registered.size());
+    QSet<const QGraphicsItem *> leftLeaders;
+    for (Plan_Component *item : std::as_const(registered)) {
+        leaving.insert(item->graphicsItem(), item);
+        if (auto *label = dynamic_cast<Plan_Component_Label *>(item))
+            leftLeaders.insert(label->leader());
+    }
+    registered.clear();
+    // The scene keeps its items in the order they came in and drops one in constant time only
+    // when it is the first of that list. So every item leaves the scene in that order before any
+    // is deleted (the program's own items by when they came, Qt's few items first, each kind in
+    // its stacking order), and those that stay come back in the same order.
+    QList<std::pair<quint64, QGraphicsItem *>> arrivals;
+    for (QGraphicsItem *item : s_PlanScene->items(Qt::AscendingOrder)) {
+        if (item->parentItem())
+            continue;
+        const auto *object = dynamic_cast<const Plan_Object *>(item);
+        arrivals.append({object ? object->sceneArrival() : 0, item});
+    }
+    std::stable_sort(arrivals.begin(), arrivals.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (const auto &arrival : std::as_const(arrivals))
+        Plan_Scene::removeItem(arrival.second);
+    for (const auto &arrival : std::as_const(arrivals))
+        if (!leaving.contains(arrival.second) && !leftLeaders.contains(arrival.second))
+            Plan_Scene::addItem(arrival.second);
+    // Deleted in the order they came as well, which leaves the memory they held in long runs.
+    // Only addresses are compared here: a label may have deleted its leader already.
+    for (const auto &arrival : std::as_const(arrivals)) {
+        if (Plan_Component *item = leaving.take(arrival.second))
+            delete item;
+        else if (!labelsTakeLeaders && leftLeaders.remove(arrival.second))
+            delete arrival.second;
+    }
+    qDeleteAll(leaving);
+    if (!labelsTakeLeaders)
+        for (const QGraphicsItem *leader : std::as_const(leftLeaders))
+            delete leader;
+    // Then any other plan object left in the scene. Grips belong to the grip manager, and child
+    // items go with their parent.
+    const QList<QGraphicsItem *> left = s_PlanScene->items(Qt::SortOrder(-1));
     for (QGraphicsItem *item : left) {
         auto *object = dynamic_cast<Plan_Object *>(item);
         if (!object || dynamic_cast<Plan_Grip *>(object) || item->parentItem())
@@ -347,6 +403,8 @@ void PlanManager::deleteAllPlanObjects()
         Plan_Scene::removeItem(item);
         delete object;
     }
+    for (qsizetype i = 0; i < views.size(); ++i)
+        views.at(i)->setViewportUpdateMode(modes.at(i));
 }
 
 Plan_Component *PlanManager::getPlanComponent(ComponentID id)

@@ -5,6 +5,7 @@
 #include "Plan/Component/Plan_Component_Label.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
+#include "Plan/Object/Plan_Object.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/Plan_ComponentPreviewManager.h"
 #include "Plan/Plan_SnapManager.h"
@@ -219,8 +220,12 @@ double Plan_Scene::scaledMouseCollisionRange(int range)
 void Plan_Scene::addItem(QGraphicsItem *item)
 {
     CALL_TRACE_GUARD();
-    if (m_Scene && item && item->scene() != m_Scene)
-        m_Scene->QGraphicsScene::addItem(item);
+    if (!m_Scene || !item || item->scene() == m_Scene)
+        return;
+    static quint64 arrivals = 0;
+    if (auto *object = dynamic_cast<Plan_Object *>(item))
+        object->setSceneArrival(++arrivals);
+    m_Scene->QGraphicsScene::addItem(item);
 }
 
 void Plan_Scene::removeItem(QGraphicsItem *item)

@@ -16,9 +16,12 @@
 #include "Plan/Grip/Plan_Grip_ConduitLabel.h"
 #include "Plan/Grip/Plan_Grip_NodeLabel.h"
 #include "Plan/PlanFixture.h"
+#include "Plan/Plan_Scene.h"
+#include "ProgramManager.h"
 #include "Support/TestRegistry.h"
 
 #include <QFontMetricsF>
+#include <QGraphicsRectItem>
 #include <QImage>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
@@ -306,6 +309,55 @@ private Q_SLOTS:
 
     // A manual label has a leader from the side nearest the node to the node's wall, unless any
     // corner or side middle of its box is nearer than 2.0 to the node's centre.
+    // Deleting the plan's items takes every label's leader with it, whether the labels delete
+    // their leaders (a project open) or leave them (a project closing), and leaves the other items
+    // in the scene in their stacking order.
+    void deletingThePlanTakesTheLeaders_data()
+    {
+        QTest::addColumn<quint32>("state");
+        QTest::newRow("project open") << quint32(ProgramState::ProjectOpen);
+        QTest::newRow("project closing") << quint32(ProgramState::ClosingProject);
+    }
+
+    void deletingThePlanTakesTheLeaders()
+    {
+        QFETCH(quint32, state);
+        LabelPlan plan;
+        const LabelPlan::LabelledPipe pipe = plan.labelledPipe(QPointF(20, 0));
+        plan.addToPlan({pipe.a, pipe.b, pipe.conduit, pipe.nodeLabel, pipe.conduitLabel});
+        pipe.nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
+        pipe.nodeLabel->setRelativePosition(QPointF(8, 8));
+        plan.nodeLabelItem(pipe.nodeLabel)->updateFromData();
+        QVERIFY(!plan.nodeLabelItem(pipe.nodeLabel)->leaderPath().isEmpty());
+        plan.select(pipe.nodeLabel);
+        QVERIFY(plan.gripOf(pipe.nodeLabel));
+        // Two plain items at the leaders' height, whose order only the order they came in decides.
+        auto *earlier = new QGraphicsRectItem(0, 0, 1, 1);
+        auto *later = new QGraphicsRectItem(0, 0, 1, 1);
+        earlier->setZValue(3.0);
+        later->setZValue(3.0);
+        Plan_Scene::addItem(earlier);
+        Plan_Scene::addItem(later);
+        QList<QGraphicsItem *> others;
+        for (QGraphicsItem *item : PlanManager::scene()->items(Qt::AscendingOrder))
+            if (!dynamic_cast<Plan_Object *>(item))
+                others.append(item);
+
+        ProgramManager::setProgramState(state);
+        PlanManager::deleteAllPlanObjects();
+        ProgramManager::setProgramState(ProgramState::ProjectOpen);
+        QCOMPARE(PlanManager::planComponentCount(), 0);
+        const QList<QGraphicsItem *> left = PlanManager::scene()->items(Qt::AscendingOrder);
+        for (QGraphicsItem *item : left)
+            QVERIFY(!dynamic_cast<Plan_Object *>(item));
+        QCOMPARE(left, others);
+        QVERIFY(left.indexOf(earlier) < left.indexOf(later));
+        Plan_Scene::removeItem(earlier);
+        Plan_Scene::removeItem(later);
+        delete earlier;
+        delete later;
+    }
+
     void manualLeaderAroundTwoUnits_data()
     {
         QTest::addColumn<double>("gap");
