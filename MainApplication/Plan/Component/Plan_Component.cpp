@@ -33,6 +33,22 @@ constexpr double k_PlanComponentDotPixels = 1.0;
 constexpr double k_PlanComponentDotInkPerPixel = 3.0;
 constexpr double k_PlanComponentFaintestDot = 0.35;
 
+// Whether every subpath of the path ends where it starts.
+bool planComponentPathIsClosed(const QPainterPath &path)
+{
+    CALL_TRACE_GUARD();
+    QPointF start;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (!element.isMoveTo())
+            continue;
+        if (i > 0 && QPointF(path.elementAt(i - 1)) != start)
+            return false;
+        start = element;
+    }
+    return path.elementCount() == 0 || QPointF(path.elementAt(path.elementCount() - 1)) == start;
+}
+
 } // namespace
 
 Plan_Component::Plan_Component(ComponentID id) : m_ComponentID(CALL_TRACE_INIT(id))
@@ -232,19 +248,46 @@ bool Plan_Component::showsAsDot(const QRectF &bounds, double pixelsPerUnit)
 void Plan_Component::strokeOutline(QPainter *painter, const QPainterPath &path, const QPen &pen, bool dots)
 {
     CALL_TRACE_GUARD();
-    painter->setPen(pen);
     const QRectF bounds = path.boundingRect();
-    const double pixels = qMax(bounds.width(), bounds.height()) * pixelsPerUnit(painter);
-    // A wider pen around a path that small leaves a ring, not a disc: the path is drawn.
-    if (!dots || pen.widthF() > 1.0 || !(pixels < k_PlanComponentDotPixels)) {
+    const double pixelsPerUnit = Plan_Component::pixelsPerUnit(painter);
+    const double pixels = qMax(bounds.width(), bounds.height()) * pixelsPerUnit;
+    if (!dots || !(pixels < k_PlanComponentDotPixels)) {
+        painter->setPen(pen);
         painter->drawPath(path);
         return;
     }
-    // Under a pixel a hairline's stroke of the whole path inks about one pixel, the fainter the
-    // smaller the path: one dot in the pen, as faint.
     const double opacity = painter->opacity();
-    painter->setOpacity(opacity * qBound(k_PlanComponentFaintestDot, k_PlanComponentDotInkPerPixel * pixels, 1.0));
-    painter->drawPoint(bounds.center());
+    if (pen.widthF() <= 1.0) {
+        // Under a pixel a hairline's stroke of the whole path inks about one pixel, the fainter
+        // the smaller the path: one dot in the pen, as faint.
+        painter->setPen(pen);
+        painter->setOpacity(opacity * qBound(k_PlanComponentFaintestDot, k_PlanComponentDotInkPerPixel * pixels, 1.0));
+        painter->drawPoint(bounds.center());
+        painter->setOpacity(opacity);
+        return;
+    }
+    // A wide pen around a path under a pixel: an open line leaves a disc the pen's width across; a
+    // closed outline leaves only a ring that wide, as thick as the outline is across.
+    const double radius = pen.widthF() / 2.0 / pixelsPerUnit;
+    if (planComponentPathIsClosed(path)) {
+        static const QPen hairline = [] {
+            QPen ring;
+            ring.setCosmetic(true);
+            ring.setWidthF(1.0);
+            return ring;
+        }();
+        QPen ring = hairline;
+        ring.setColor(pen.color());
+        painter->setPen(ring);
+        painter->setBrush(Qt::NoBrush);
+        painter->setOpacity(opacity * pixels);
+        painter->drawEllipse(bounds.center(), radius, radius);
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(pen.color());
+        painter->drawEllipse(bounds.center(), radius, radius);
+        painter->setBrush(Qt::NoBrush);
+    }
     painter->setOpacity(opacity);
 }
 

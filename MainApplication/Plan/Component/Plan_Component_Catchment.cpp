@@ -117,6 +117,8 @@ void Plan_Component_Catchment::paint(QPainter *painter, const QStyleOptionGraphi
     const double r = bubbleRadius();
     const double pixels = pixelsPerUnit(painter);
     setUpFillPainter(painter);
+    // Under a pixel: the white bubble as a white dot under its outline, drawn whole (its
+    // antialiased ring around the white is what the bubble looks like there); no texts.
     if (showsAsDot(QRectF(-r, -r, 2.0 * r, 2.0 * r), pixels)) {
         painter->drawPoint(QPointF(0.0, 0.0));
         Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue, false);
