@@ -22,8 +22,6 @@
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
 
-#include <array>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -34,23 +32,6 @@ constexpr double k_PlanComponentDotPixels = 1.0;
 // least: what the antialiased stroke of such paths leaves, measured.
 constexpr double k_PlanComponentDotInkPerPixel = 3.0;
 constexpr double k_PlanComponentFaintestDot = 0.35;
-
-constexpr int k_PlanComponentRingCorners = 12;
-
-// The corners of a regular twelve-sided ring of radius 1 about the origin.
-const QPointF *planComponentUnitRing()
-{
-    CALL_TRACE_GUARD();
-    static const std::array<QPointF, k_PlanComponentRingCorners> corners = [] {
-        std::array<QPointF, k_PlanComponentRingCorners> unit;
-        for (int i = 0; i < k_PlanComponentRingCorners; ++i) {
-            const double angle = 2.0 * M_PI * i / k_PlanComponentRingCorners;
-            unit[i] = QPointF(std::cos(angle), std::sin(angle));
-        }
-        return unit;
-    }();
-    return corners.data();
-}
 
 // Whether every subpath of the path ends where it starts.
 bool planComponentPathIsClosed(const QPainterPath &path)
@@ -300,11 +281,7 @@ void Plan_Component::strokeOutline(QPainter *painter, const QPainterPath &path, 
         painter->setPen(ring);
         painter->setBrush(Qt::NoBrush);
         painter->setOpacity(opacity * pixels);
-        // A few pixels across a twelve-sided ring is the circle, without the curves' flattening.
-        QPointF corners[k_PlanComponentRingCorners];
-        for (int i = 0; i < k_PlanComponentRingCorners; ++i)
-            corners[i] = bounds.center() + radius * planComponentUnitRing()[i];
-        painter->drawPolygon(corners, k_PlanComponentRingCorners);
+        painter->drawEllipse(bounds.center(), radius, radius);
     } else {
         painter->setPen(Qt::NoPen);
         painter->setBrush(pen.color());
