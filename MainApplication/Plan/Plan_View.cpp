@@ -73,6 +73,10 @@ Plan_View::Plan_View()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setRenderHint(QPainter::Antialiasing);
+    // Every plan item sets the pen, brush and font it draws with (the scene sets its transform and
+    // opacity): saving and restoring the painter around each of tens of thousands of items at the
+    // plan's extents buys nothing.
+    setOptimizationFlag(QGraphicsView::DontSavePainterState);
 }
 
 void Plan_View::activate()

@@ -3,6 +3,7 @@
 // pictures, the link arrow's ends in its three ways of drawing, and the grips that move these
 // components or start and re-target their links.
 
+#include "Commands/CommandManager.h"
 #include "Data/Component/Data_Component_Image.h"
 #include "Data/Component/Data_Component_Link.h"
 #include "Data/Data_ImageManager.h"
@@ -162,6 +163,35 @@ private Q_SLOTS:
         QCOMPARE(renderScene(aroundIcon), plain);
         plan.select(device);
         QVERIFY(countPixels(renderScene(aroundIcon), isHighlight) > countPixels(plain, isHighlight) + 20);
+    }
+
+    // A bubble measures its texts on its first readable paint and keeps them: after an edit of the
+    // area it paints what a bubble made with the new area paints.
+    void catchmentTextsFollowAnEdit()
+    {
+        ComponentPlan plan;
+        Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = LandSurfaceAreaUnitCodes::Hectares;
+        auto *edited = plan.network->catchment("C1");
+        edited->setPosition(QPointF(0, 0));
+        edited->setArea(1.0);
+        edited->setRunoffCoef(0.5);
+        auto *made = plan.network->catchment("C2");
+        made->setPosition(QPointF(20, 0));
+        made->setArea(12.5);
+        made->setRunoffCoef(0.5);
+        plan.addToPlan({edited, made});
+
+        const QImage before = renderScene(QRectF(-4, -4, 8, 8));
+        CommandManager::Data::Catchment::area(edited->id(), 12.5);
+        QCOMPARE(plan.itemOf<Plan_Component_Catchment>(edited)->areaText(), QStringLiteral("12.500"));
+        const QImage after = renderScene(QRectF(-4, -4, 8, 8));
+        QVERIFY(after != before);
+        // 20 m apart: a whole number of pixels at 25 pixels a metre.
+        QCOMPARE(after, renderScene(QRectF(16, -4, 8, 8)));
+
+        // 4,000 m across 200 pixels the bubbles are a third of a pixel wide: still there, as dots.
+        const QImage far = renderScene(QRectF(-2000, -2000, 4000, 4000));
+        QVERIFY(countPixels(far, [](const QColor &c) { return c.alpha() > 0 && qGray(c.rgb()) < 160; }) > 0);
     }
 
     void gripsOfTheIconsAndOutlets()

@@ -15,6 +15,7 @@
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
 #include "Plan/PlanFixture.h"
+#include "Plan/PlanManager.h"
 #include "Plan/Plan_PathManager.h"
 #include "Plan/Plan_SnapManager.h"
 #include "PopUpMessageManager.h"
@@ -262,6 +263,46 @@ private Q_SLOTS:
         QTest::keyClick(plan.view, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!PlanManager::getPlanComponent(b));
         QVERIFY(PlanManager::getPlanComponent(a));
+    }
+
+    // Far out a manhole is a fraction of a pixel: it stays a dot where it stands, and a flagged one
+    // keeps the faint ring its highlight's stroke leaves, the highlight's width across, about it.
+    void nodesUnderAPixelStayVisible()
+    {
+        NetworkPlan plan;
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = plan.network->circularManhole(1.2, 0.0);
+        Data_Component_Node *plain = plan.network->node(QPointF(0, 0), manholes);
+        Data_Component_Node *flagged = plan.network->node(QPointF(300, 0), manholes);
+        plan.addToPlan({plain, flagged});
+        PlanManager::getPlanComponent(flagged->id())->displayHavingIssue();
+        // 2,000 m across 200 pixels: 10 m a pixel, the manholes a seventh of one.
+        QImage image(200, 200, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        PlanManager::scene()->render(&painter, QRectF(0, 0, 200, 200), QRectF(-1000, -1000, 2000, 2000));
+        painter.end();
+
+        int plainInk = 0;
+        int ringInk = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.alpha() == 0)
+                    continue;
+                const double fromPlain = QLineF(QPointF(x + 0.5, y + 0.5), QPointF(100, 100)).length();
+                const double fromFlagged = QLineF(QPointF(x + 0.5, y + 0.5), QPointF(130, 100)).length();
+                if (fromPlain < 1.5 && c.red() < 60)
+                    ++plainInk;
+                else if (fromFlagged > 1.0 && fromFlagged < 4.0 && c.red() > c.blue() + 100)
+                    ++ringInk;
+                else
+                    QVERIFY2(fromFlagged < 1.5 || (fromFlagged < 4.0 && c.red() > c.blue() + 100),
+                             qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+            }
+        QVERIFY(plainInk > 0);
+        // The 5-pixel pen's ring, 2.5 pixels out: about sixteen pixels around.
+        QVERIFY(ringInk > 10);
     }
 
     // Grips exist while their owner is selected, sit where the owner draws, and go with it.

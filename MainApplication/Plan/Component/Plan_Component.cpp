@@ -20,8 +20,36 @@
 #include <QGraphicsItem>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 
 #include <cstdlib>
+
+namespace {
+
+// A shape drawn smaller than this, in screen pixels, shows as a dot.
+constexpr double k_PlanComponentDotPixels = 1.0;
+// How much of a pixel a hairline around a dot-sized path inks, per pixel of its size, and at
+// least: what the antialiased stroke of such paths leaves, measured.
+constexpr double k_PlanComponentDotInkPerPixel = 3.0;
+constexpr double k_PlanComponentFaintestDot = 0.35;
+
+// Whether every subpath of the path ends where it starts.
+bool planComponentPathIsClosed(const QPainterPath &path)
+{
+    CALL_TRACE_GUARD();
+    QPointF start;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element element = path.elementAt(i);
+        if (!element.isMoveTo())
+            continue;
+        if (i > 0 && QPointF(path.elementAt(i - 1)) != start)
+            return false;
+        start = element;
+    }
+    return path.elementCount() == 0 || QPointF(path.elementAt(path.elementCount() - 1)) == start;
+}
+
+} // namespace
 
 Plan_Component::Plan_Component(ComponentID id) : m_ComponentID(CALL_TRACE_INIT(id))
 {
@@ -205,25 +233,85 @@ QGraphicsItem *Plan_Component::graphicsItem()
     return dynamic_cast<QGraphicsItem *>(this);
 }
 
-void Plan_Component::paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue)
+double Plan_Component::pixelsPerUnit(const QPainter *painter)
 {
     CALL_TRACE_GUARD();
+    return QStyleOptionGraphicsItem::levelOfDetailFromTransform(painter->worldTransform());
+}
+
+bool Plan_Component::showsAsDot(const QRectF &bounds, double pixelsPerUnit)
+{
+    CALL_TRACE_GUARD();
+    return qMax(bounds.width(), bounds.height()) * pixelsPerUnit < k_PlanComponentDotPixels;
+}
+
+void Plan_Component::strokeOutline(QPainter *painter, const QPainterPath &path, const QPen &pen, bool dots)
+{
+    CALL_TRACE_GUARD();
+    const QRectF bounds = path.boundingRect();
+    const double pixelsPerUnit = Plan_Component::pixelsPerUnit(painter);
+    const double pixels = qMax(bounds.width(), bounds.height()) * pixelsPerUnit;
+    if (!dots || !(pixels < k_PlanComponentDotPixels)) {
+        painter->setPen(pen);
+        painter->drawPath(path);
+        return;
+    }
+    const double opacity = painter->opacity();
+    if (pen.widthF() <= 1.0) {
+        // Under a pixel a hairline's stroke of the whole path inks about one pixel, the fainter
+        // the smaller the path: one dot in the pen, as faint.
+        painter->setPen(pen);
+        painter->setOpacity(opacity * qBound(k_PlanComponentFaintestDot, k_PlanComponentDotInkPerPixel * pixels, 1.0));
+        painter->drawPoint(bounds.center());
+        painter->setOpacity(opacity);
+        return;
+    }
+    // A wide pen around a path under a pixel: an open line leaves a disc the pen's width across; a
+    // closed outline leaves only a ring that wide, as thick as the outline is across.
+    const double radius = pen.widthF() / 2.0 / pixelsPerUnit;
+    if (planComponentPathIsClosed(path)) {
+        static const QPen hairline = [] {
+            QPen ring;
+            ring.setCosmetic(true);
+            ring.setWidthF(1.0);
+            return ring;
+        }();
+        QPen ring = hairline;
+        ring.setColor(pen.color());
+        painter->setPen(ring);
+        painter->setBrush(Qt::NoBrush);
+        painter->setOpacity(opacity * pixels);
+        painter->drawEllipse(bounds.center(), radius, radius);
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(pen.color());
+        painter->drawEllipse(bounds.center(), radius, radius);
+        painter->setBrush(Qt::NoBrush);
+    }
+    painter->setOpacity(opacity);
+}
+
+void Plan_Component::paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue, bool dots)
+{
+    CALL_TRACE_GUARD();
+    // Built once: a pen for every item on every paint is a cost at the plan's extents.
+    static const QPen unselectedPen = Plan_Pens::componentUnselectedPen();
+    static const QPen selectedPen = Plan_Pens::componentSelectedPen();
+    static const QPen highlightPen = Plan_Pens::componentHighlightPen();
+    static const QPen issueSelectedPen = Plan_Pens::componentHighlightIssueSelectedPen();
+    static const QPen issueUnselectedPen = Plan_Pens::componentHighlightIssueUnselectedPen();
     painter->setBrush(Qt::NoBrush);
     if (selected) {
         painter->setOpacity(0.5);
-        painter->setPen(hasIssue ? Plan_Pens::componentHighlightIssueSelectedPen() : Plan_Pens::componentHighlightPen());
-        painter->drawPath(path);
+        strokeOutline(painter, path, hasIssue ? issueSelectedPen : highlightPen, dots);
         painter->setOpacity(1.0);
-        painter->setPen(Plan_Pens::componentSelectedPen());
-        painter->drawPath(path);
+        strokeOutline(painter, path, selectedPen, dots);
         return;
     }
     if (hasIssue) {
         painter->setOpacity(0.5);
-        painter->setPen(Plan_Pens::componentHighlightIssueUnselectedPen());
-        painter->drawPath(path);
+        strokeOutline(painter, path, issueUnselectedPen, dots);
         painter->setOpacity(1.0);
     }
-    painter->setPen(Plan_Pens::componentUnselectedPen());
-    painter->drawPath(path);
+    strokeOutline(painter, path, unselectedPen, dots);
 }

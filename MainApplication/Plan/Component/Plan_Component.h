@@ -19,6 +19,8 @@ class Data_Scenario;
 class QGraphicsItem;
 class QPainter;
 class QPainterPath;
+class QPen;
+class QRectF;
 
 // The plan item of one data component. It keeps only the component's ID and reads the component
 // through DataGetter whenever it redraws. Each kind adds its Qt item class (a path or a pixmap
@@ -74,8 +76,16 @@ protected:
     // The current scenario of the active project, or null: where every item reads its component.
     static Data_Scenario *currentScenario();
     // The outline scheme of the path kinds: highlight under the line when selected, the issue
-    // colour when flagged. Reads the state; computes nothing.
-    static void paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue);
+    // colour when flagged. Reads the state; computes nothing. A path that the painter's zoom shrinks
+    // to less than a pixel is drawn as the dot its stroke would leave.
+    static void paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue,
+                             bool dots = true);
+    // The path in the pen, or for a hairline under a pixel the dot its stroke leaves.
+    static void strokeOutline(QPainter *painter, const QPainterPath &path, const QPen &pen, bool dots = true);
+    // Screen pixels per item unit under the painter's transform.
+    static double pixelsPerUnit(const QPainter *painter);
+    // Whether a shape of this size in item units shows as no more than a dot at that zoom.
+    static bool showsAsDot(const QRectF &bounds, double pixelsPerUnit);
 
     ComponentID m_ComponentID;
     // Set by the kinds that show issues, in their two issue operations.

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr double k_PlanCatchmentZValue = 8.0;
+// Text whose font is drawn smaller than this many pixels cannot be read: it is not drawn.
+constexpr double k_PlanCatchmentLeastReadablePixels = 2.0;
 
 } // namespace
 
@@ -104,6 +106,7 @@ void Plan_Component_Catchment::updateFromData()
                         'f', int(UnitsManager::unitPrecision(UnitRoles::LandArea)));
     m_RunoffCoefText = QString::number(catchment->runoffCoef_Raw(), 'f',
                                        int(UnitsManager::unitPrecision(UnitRoles::Coefficient2Decimals)));
+    m_TextLayout = TextLayout();
     update();
     updateGripPosition();
 }
@@ -112,27 +115,42 @@ void Plan_Component_Catchment::paint(QPainter *painter, const QStyleOptionGraphi
 {
     CALL_TRACE_GUARD();
     const double r = bubbleRadius();
+    const double pixels = pixelsPerUnit(painter);
     setUpFillPainter(painter);
+    // Under a pixel: the white bubble as a white dot under its outline, drawn whole (its
+    // antialiased ring around the white is what the bubble looks like there); no texts.
+    if (showsAsDot(QRectF(-r, -r, 2.0 * r, 2.0 * r), pixels)) {
+        painter->drawPoint(QPointF(0.0, 0.0));
+        Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue, false);
+        return;
+    }
     painter->drawEllipse(QRectF(-r, -r, 2.0 * r, 2.0 * r));
-
-    const QFont font = FontManager::planLableFont();
-    setUpTextPainter(painter, font);
-    QRectF areaRect;
-    QRectF runoffRect;
-    double s = 1.0;
-    double aw = 0.0;
-    double cw = 0.0;
-    double ascent = 0.0;
-    drawTextParameters(font, areaRect, runoffRect, s, aw, cw, ascent);
-    painter->save();
-    painter->scale(s, -s);
-    const double dy = (areaRect.height() - 0.8 * ascent) / 2.0;
-    painter->drawText(
-        QPointF((areaRect.width() - aw) / 2.0 + areaRect.x(), areaRect.y() + areaRect.height() - dy),
-        m_AreaText);
-    painter->drawText(
-        QPointF((runoffRect.width() - cw) / 2.0 + runoffRect.x(), runoffRect.y() + runoffRect.height() - dy),
-        m_RunoffCoefText);
-    painter->restore();
+    paintTexts(painter, pixels);
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
+}
+
+void Plan_Component_Catchment::paintTexts(QPainter *painter, double pixelsPerUnit)
+{
+    CALL_TRACE_GUARD();
+    const QFont font = FontManager::planLableFont();
+    // Measured on the first paint after the texts or the bubble changed, then kept.
+    if (m_TextLayout.radius != bubbleRadius()) {
+        m_TextLayout.radius = bubbleRadius();
+        drawTextParameters(font, m_TextLayout.areaRect, m_TextLayout.runoffRect, m_TextLayout.scale,
+                           m_TextLayout.areaWidth, m_TextLayout.runoffWidth, m_TextLayout.ascent);
+    }
+    const TextLayout &layout = m_TextLayout;
+    if (layout.scale * pixelsPerUnit < k_PlanCatchmentLeastReadablePixels)
+        return;
+    setUpTextPainter(painter, font);
+    painter->save();
+    painter->scale(layout.scale, -layout.scale);
+    const double dy = (layout.areaRect.height() - 0.8 * layout.ascent) / 2.0;
+    painter->drawText(QPointF((layout.areaRect.width() - layout.areaWidth) / 2.0 + layout.areaRect.x(),
+                              layout.areaRect.y() + layout.areaRect.height() - dy),
+                      m_AreaText);
+    painter->drawText(QPointF((layout.runoffRect.width() - layout.runoffWidth) / 2.0 + layout.runoffRect.x(),
+                              layout.runoffRect.y() + layout.runoffRect.height() - dy),
+                      m_RunoffCoefText);
+    painter->restore();
 }

@@ -36,6 +36,23 @@ protected:
     double outletGripDrop() const override;
 
 private:
+    // The texts, when readable at the painter's zoom.
+    void paintTexts(QPainter *painter, double pixelsPerUnit);
+
+    // drawTextParameters for the texts and bubble they were measured for; a radius below 0 is
+    // none yet.
+    struct TextLayout
+    {
+        double radius = -1.0;
+        QRectF areaRect;
+        QRectF runoffRect;
+        double scale = 1.0;
+        double areaWidth = 0.0;
+        double runoffWidth = 0.0;
+        double ascent = 0.0;
+    };
+
     QString m_AreaText;
     QString m_RunoffCoefText;
+    TextLayout m_TextLayout;
 };

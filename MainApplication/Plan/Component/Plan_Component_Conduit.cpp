@@ -266,8 +266,10 @@ void Plan_Component_Conduit::paint(QPainter *painter, const QStyleOptionGraphics
 {
     CALL_TRACE_GUARD();
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
-    // The wall lines enclose nothing: only the arrowhead fills.
-    painter->fillPath(m_Arrowhead, QBrush(Qt::black));
+    // The wall lines enclose nothing: only the arrowhead fills. Under a pixel its outline's stroke
+    // covers it already.
+    if (!showsAsDot(m_Arrowhead.boundingRect(), pixelsPerUnit(painter)))
+        painter->fillPath(m_Arrowhead, QBrush(Qt::black));
 }
 
 QBrush Plan_Component_Conduit::ghostBrush() const

@@ -237,20 +237,22 @@ void Plan_Component_Link::targetGripMoved(const QPointF &point, bool atGrip)
 void Plan_Component_Link::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
+    static const QPen highlightPen = Plan_Pens::componentHighlightPen();
+    static const QPen selectedPen = Plan_Pens::componentSelectedPen();
+    static const QPen linkPen = [] {
+        QPen pen = Plan_Pens::componentUnselectedPen();
+        pen.setColor(Qt::blue);
+        return pen;
+    }();
     painter->setBrush(Qt::NoBrush);
     if (isSelected()) {
         painter->setOpacity(0.5);
-        painter->setPen(Plan_Pens::componentHighlightPen());
-        painter->drawPath(path());
+        strokeOutline(painter, path(), highlightPen);
         painter->setOpacity(1.0);
-        painter->setPen(Plan_Pens::componentSelectedPen());
-        painter->drawPath(path());
+        strokeOutline(painter, path(), selectedPen);
         return;
     }
-    QPen pen = Plan_Pens::componentUnselectedPen();
-    pen.setColor(Qt::blue);
-    painter->setPen(pen);
-    painter->drawPath(path());
+    strokeOutline(painter, path(), linkPen);
 }
 
 void Plan_Component_Link::createGrips()
