@@ -252,6 +252,10 @@ void Plan_Scene::extendIndexRectangle(const QRectF &itemsRectangle, bool freshSt
     const double marginX = qMax(needed.width() / 2.0, k_PlanSceneLeastMargin);
     const double marginY = qMax(needed.height() / 2.0, k_PlanSceneLeastMargin);
     m_Scene->setSceneRect(needed.adjusted(-marginX, -marginY, marginX, marginY));
+    // A project's items all arrived at once: Qt files them in its index at the first query, which
+    // would otherwise be the first paint. Any query files them; the corner of the margin holds none.
+    if (freshStart)
+        m_Scene->items(QRectF(m_Scene->sceneRect().topLeft(), QSizeF(1.0, 1.0)));
 }
 
 QList<QGraphicsItem *> Plan_Scene::getItemsAtPosition(const QPointF &position)
