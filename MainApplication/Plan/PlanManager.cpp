@@ -80,7 +80,13 @@ QRectF planItemSceneRectangle(Plan_Component *item)
 {
     CALL_TRACE_GUARD();
     QGraphicsItem *graphics = item->graphicsItem();
-    return graphics ? graphics->sceneBoundingRect() : QRectF();
+    if (!graphics)
+        return QRectF();
+    // The paint reads the outline's bounds: measured here, where the outline changed, rather than
+    // on the first paint after it.
+    if (auto *outline = dynamic_cast<QGraphicsPathItem *>(graphics))
+        outline->path().boundingRect();
+    return graphics->sceneBoundingRect();
 }
 
 // The links whose target is the component, in the scenario's order, that have items.
