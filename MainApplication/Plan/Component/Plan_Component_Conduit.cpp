@@ -120,6 +120,12 @@ QPointF Plan_Component_Conduit::positionEndDS() const
     return m_PositionEndDS;
 }
 
+bool Plan_Component_Conduit::isEndDSDragged()
+{
+    CALL_TRACE_GUARD();
+    return Plan_GripManager::isActive(this, k_PlanConduitGripDS);
+}
+
 Maybe<Data_Component_Conduit *> Plan_Component_Conduit::conduitData() const
 {
     CALL_TRACE_GUARD();

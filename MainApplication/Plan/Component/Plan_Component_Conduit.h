@@ -22,6 +22,8 @@ public:
     // Where the drawn centre line meets the upstream and downstream ends; the end grips sit there.
     QPointF positionEndUS() const;
     QPointF positionEndDS() const;
+    // Whether the user is dragging the downstream end's grip.
+    bool isEndDSDragged();
     Maybe<Plan_Component_Node *> planNodeUS();
     Maybe<Plan_Component_Node *> planNodeDS();
 

@@ -30,8 +30,6 @@ namespace {
 constexpr double k_PlanNodeZValue = 7.0;
 constexpr int k_PlanNodeGripPosition = 0;
 constexpr int k_PlanNodeGripRotation = 1;
-// A conduit's downstream end grip.
-constexpr int k_PlanNodeConduitGripDS = 1;
 
 // The conduits' items in the given order; a conduit without an item gives a null entry.
 QList<Plan_Component *> planNodeConduitItems(const QList<Data_Component_Conduit *> &conduits)
@@ -214,7 +212,7 @@ Maybe<double> Plan_Component_Node::calculateRotationAngleIfAutoRotatable(bool fr
         const QList<Data_Component_Conduit *> conduits = node->listConduitsDS();
         if (conduits.first()->isLateralConduit()) {
             // A lateral ends where it meets its main conduit, wherever its lateral node stood.
-            if (!fromData && Plan_GripManager::isActive(conduitPlan, k_PlanNodeConduitGripDS)) {
+            if (!fromData && conduitPlan->isEndDSDragged()) {
                 otherEnd = conduitPlan->positionEndDS();
             } else {
                 const Plan_SnapManager::LateralConduitSnapPosition snap =
