@@ -11,8 +11,8 @@
 // ("area", "invert", "sizelock") runs only those; "--once" makes one edit of each, for callgrind
 // (valgrind --tool=callgrind --toggle-collect='*benchDesignEditRunDesign*'
 // --toggle-collect='*benchDesignEditEndSeries*', whose call of ResultsManager::updateResultsAfterEdit
-// are the results; '*benchDesignEditSettle*' for the idle part). The results are those the end of
-// the edit's series works out, timed from their start.
+// are the results). The results are those the end of the edit's series works out, timed from
+// their start.
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -60,11 +60,6 @@ Q_NEVER_INLINE void benchDesignEditEndSeries()
     CommandManager::endCommandSeries();
 }
 
-// What the idle program does after the edit: the parts the design changed are designed once more.
-Q_NEVER_INLINE void benchDesignEditSettle()
-{
-    AutomatedDesignCalculations::settleParts();
-}
 
 void benchDesignEditQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
@@ -108,8 +103,8 @@ int main(int argc, char *argv[])
     if (networksChosen)
         networks.removeIf([&only](const BenchDesignEditNetwork &n) { return !only.contains(QLatin1String(n.name)); });
 
-    std::printf("%-10s %8s %7s %7s %-9s %6s %10s %10s %10s %8s %13s %11s  %-16s  %s\n", "network", "conduits",
-                "outlets", "devices", "edit", "edits", "design ms", "results ms", "design+res", "idle ms",
+    std::printf("%-10s %8s %7s %7s %-9s %6s %10s %10s %10s %13s %11s  %-16s  %s\n", "network", "conduits",
+                "outlets", "devices", "edit", "edits", "design ms", "results ms", "design+res",
                 "parts d/k/f", "results w/k", "design checksum", "results digest");
     for (const BenchDesignEditNetwork &benchNetwork : networks) {
         const BenchProject::DesignNetwork made = BenchProject::createDesignNetwork(benchNetwork);
@@ -167,7 +162,6 @@ int main(int argc, char *argv[])
                 continue;
             double bestDesign = 0.0;
             double bestResults = 0.0;
-            double bestIdle = 0.0;
             ResultsDigest digest;
             QElapsedTimer timer;
             // The results start within the series' end, after its autosave.
@@ -187,13 +181,9 @@ int main(int argc, char *argv[])
                 const double results = double(resultsTimer.nsecsElapsed()) / 1e6;
                 SaveLoadManager::finishAutosave();
                 digest.addResults(scenario);
-                timer.start();
-                benchDesignEditSettle();
-                const double idle = double(timer.nsecsElapsed()) / 1e6;
                 if (i == 0 || design + results < bestDesign + bestResults) {
                     bestDesign = design;
                     bestResults = results;
-                    bestIdle = idle;
                 }
             }
             // Parts designed and kept over all the edits, and edits that took the full run.
@@ -209,10 +199,10 @@ int main(int argc, char *argv[])
                                              .arg(resultsAfter.partsWorkedOut - resultsBefore.partsWorkedOut)
                                              .arg(resultsAfter.partsKept - resultsBefore.partsKept);
             std::printf(
-                "%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f %8.2f %13s %11s  %016llx  %016llx\n",
+                "%-10s %8lld %7lld %7lld %-9s %6d %10.2f %10.2f %10.2f %13s %11s  %016llx  %016llx\n",
                 benchNetwork.name, static_cast<long long>(network.conduits),
                 static_cast<long long>(network.outlets), static_cast<long long>(devices.controlDevices),
-                qPrintable(edit.name), repeats, bestDesign, bestResults, bestDesign + bestResults, bestIdle,
+                qPrintable(edit.name), repeats, bestDesign, bestResults, bestDesign + bestResults,
                 qPrintable(parts), qPrintable(resultsParts),
                 static_cast<unsigned long long>(ResultsDigest::ofDesign(scenario)),
                 static_cast<unsigned long long>(digest.value()));

@@ -65,6 +65,18 @@ void benchWindowDrain()
     }
 }
 
+// A later edit's two halves under names of their own, for callgrind
+// (--collect-atstart=no --toggle-collect='*benchWindowLaterEdit*').
+Q_NEVER_INLINE void benchWindowLaterEditOperation(ComponentID catchment, double area)
+{
+    CommandManager::Data::Catchment::area(catchment, area);
+}
+
+Q_NEVER_INLINE void benchWindowLaterEditQueued()
+{
+    benchWindowDrain();
+}
+
 // Times every paint of the plan's viewport, wherever the event loop delivers it.
 class BenchWindowPaintTimer : public QObject
 {
@@ -250,9 +262,9 @@ int benchWindowRun(qint64 conduits, int rounds)
     for (int i = 0; i < std::max(rounds, 5) + 1; ++i) {
         Data_Component_Catchment *catchment = benchWindowEditedCatchment();
         timer.start();
-        CommandManager::Data::Catchment::area(catchment->id(), i % 2 == 0 ? area : area * 1.5);
+        benchWindowLaterEditOperation(catchment->id(), i % 2 == 0 ? area : area * 1.5);
         const double operation = timer.nsecsElapsed() / 1e6;
-        benchWindowDrain();
+        benchWindowLaterEditQueued();
         const double total = timer.nsecsElapsed() / 1e6;
         editOperation.add(operation);
         editQueued.add(total - operation);

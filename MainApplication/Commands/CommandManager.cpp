@@ -98,7 +98,6 @@ void CommandManager::endCommandSeries()
     SaveLoadManager::autosave();
     ResultsManager::updateResultsAfterEdit();
     GuiManager::refresh();
-    AutomatedDesignCalculations::settlePartsLater();
 }
 
 void CommandManager::pushCommand(Command *command)

@@ -77,15 +77,10 @@ public:
         // Of those, the ones where a part still moved in a pass after its last one (the full run
         // would give it more passes) or changed what the design never writes.
         qint64 partsNotStanding = 0;
-        // Parts found to stand while the program was idle.
+        // Parts found to stand while the program was idle after an open.
         qint64 partsSettled = 0;
     };
     static const PartsFigures &partsFigures();
-    // A part the last design changed is designed once more before it can be left as it stands:
-    // once the event loop is idle after an edit, rather than in the next edit's design. Nothing is
-    // written; the next design only knows more parts that stand.
-    static void settlePartsLater();
-    static void settleParts();
     // After a project opens, the idle step finds its parts and designs each once on the side, so
     // that the first edit finds those that stand (a project saved designed) as a later edit would.
     static void settlePartsAfterOpen();
@@ -622,14 +617,13 @@ private:
     static QList<Data_Component_Node *> s_PartsFoundLateralNodes;
     static QList<Data_Component_Conduit *> s_PartsFoundLateralConduits;
     // Designs the parts that need it; false when the full run must go instead (nothing written).
-    // settling: designs again only the parts whose last design changed them, to learn whether they
-    // now stand; it writes nothing and keeps the last design's pass counts. everyPart (with
-    // settling): every part, without records of a design before.
-    static bool designByParts(Data_Scenario *scenario, bool settling = false, bool everyPart = false);
-    static void settleParts(bool everyPart);
-    static bool s_SettlingScheduled;
+    // A part the last design changed waits for the next edit's design, which designs it again from
+    // where it stands: at the next edit in the same part that costs nothing more. settling: every
+    // part, without records of a design before, to learn which stand; it writes nothing and keeps
+    // the last design's pass counts.
+    static bool designByParts(Data_Scenario *scenario, bool settling = false);
+    static void settleParts();
     static bool s_SettlingAfterOpenScheduled;
-    static bool hasUnsettledParts();
     // While a part is designed: the loop makes one more pass after the last one and tells whether it
     // moved anything, since the full run gives the part the passes that other parts still need.
     static bool s_DesigningPart;

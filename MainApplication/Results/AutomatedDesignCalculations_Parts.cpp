@@ -40,7 +40,6 @@ QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_PartsFoundLateral
 QSet<const Data_Component *> AutomatedDesignCalculations::s_ReportedSinceDesign;
 bool AutomatedDesignCalculations::s_ListeningForReports = true;
 bool AutomatedDesignCalculations::s_DesigningPart = false;
-bool AutomatedDesignCalculations::s_SettlingScheduled = false;
 bool AutomatedDesignCalculations::s_SettlingAfterOpenScheduled = false;
 bool AutomatedDesignCalculations::s_PartStationary = true;
 int AutomatedDesignCalculations::s_PlannedPasses = 0;
@@ -270,7 +269,7 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
     return parts;
 }
 
-bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool settling, bool everyPart)
+bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool settling)
 {
     CALL_TRACE_GUARD();
     ComponentUpdateTracker::addListener(&componentReported);
@@ -331,9 +330,9 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
                               s_PartRecords.at(previous).runs.size() == runs;
             if (same)
                 records[p] = s_PartRecords.at(previous);
-            // Settling designs again only the parts whose last design changed them; the others
-            // wait for the next edit's design.
-            if (settling ? everyPart || (same && !records.at(p).settled) : !(same && records.at(p).settled))
+            // A part the last design changed is designed again here: the full run would design it
+            // from where it now stands, which may move it once more.
+            if (settling || !(same && records.at(p).settled))
                 toDesign.append(p);
         }
     }
@@ -502,14 +501,12 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
             s_PartsFigures.partsSettled += record.settled ? 1 : 0;
         }
         s_PartRecords = records;
-        if (everyPart) {
-            s_PartsScenario = scenario;
-            s_PartsHaveDevices = hasDevices;
-            s_PartsLayerRules = rules;
-            s_PartsLateralNodes = lateralNodes;
-            s_PartsLateralConduits = lateralConduits;
-            s_ReportedSinceDesign.clear();
-        }
+        s_PartsScenario = scenario;
+        s_PartsHaveDevices = hasDevices;
+        s_PartsLayerRules = rules;
+        s_PartsLateralNodes = lateralNodes;
+        s_PartsLateralConduits = lateralConduits;
+        s_ReportedSinceDesign.clear();
         return true;
     }
     if (!exact) {
@@ -636,33 +633,6 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
     return true;
 }
 
-bool AutomatedDesignCalculations::hasUnsettledParts()
-{
-    CALL_TRACE_GUARD();
-    for (const PartRecord &record : std::as_const(s_PartRecords))
-        if (!record.settled && !record.runs.isEmpty())
-            return true;
-    return false;
-}
-
-void AutomatedDesignCalculations::settlePartsLater()
-{
-    CALL_TRACE_GUARD();
-    if (s_SettlingScheduled || !QCoreApplication::instance() || !hasUnsettledParts())
-        return;
-    s_SettlingScheduled = true;
-    QTimer::singleShot(0, QCoreApplication::instance(), [] {
-        s_SettlingScheduled = false;
-        settleParts();
-    });
-}
-
-void AutomatedDesignCalculations::settleParts()
-{
-    CALL_TRACE_GUARD();
-    settleParts(false);
-}
-
 void AutomatedDesignCalculations::settlePartsAfterOpen()
 {
     CALL_TRACE_GUARD();
@@ -673,23 +643,21 @@ void AutomatedDesignCalculations::settlePartsAfterOpen()
         s_SettlingAfterOpenScheduled = false;
         // Only where the edits' designs go by parts; an edit since the open has found them.
         if (CommandManager::isAutomaticDesignUpdatingEnabled() && !s_PartsScenario)
-            settleParts(true);
+            settleParts();
     });
 }
 
-void AutomatedDesignCalculations::settleParts(bool everyPart)
+void AutomatedDesignCalculations::settleParts()
 {
     CALL_TRACE_GUARD();
     Data_Scenario *scenario = activeProjectScenario();
     if (!scenario || s_WritingBack || CommandManager::isCommandSeriesInProgress() ||
         CommandManager::isCommandSeriesEnding() || DesignVerification::isVerifying())
         return;
-    if (!everyPart && (s_PartsScenario != scenario || !hasUnsettledParts()))
-        return;
     // The pass counts stay those of the last design, which the design check reads.
     const QList<int> passCounts = s_PassCounts;
     s_ListeningForReports = false;
-    designByParts(scenario, true, everyPart);
+    designByParts(scenario, true);
     s_ListeningForReports = true;
     s_PassCounts = passCounts;
 }

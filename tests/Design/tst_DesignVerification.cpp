@@ -377,10 +377,6 @@ private Q_SLOTS:
                 continue;
             ++made;
             ++m_EditCounts[kind];
-            // As the idle program does after an edit, every other time, so that the next designs
-            // rely on parts settled then.
-            if (made % 2 == 0)
-                AutomatedDesignCalculations::settleParts();
         }
         ResultsManager::reset();
         AutomatedDesignCalculations::reset();
@@ -412,8 +408,7 @@ private Q_SLOTS:
         qInfo().noquote() << QStringLiteral(
                                  "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
                                  "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not "
-                                 "stand); %9 parts settled "
-                                 "while idle")
+                                 "stand)")
                                  .arg(edits)
                                  .arg(DesignVerification::designChecks() - designsBefore)
                                  .arg(DesignVerification::resultsChecks() - resultsBefore)
@@ -421,8 +416,7 @@ private Q_SLOTS:
                                  .arg(parts.partsDesigned - partsBefore.partsDesigned)
                                  .arg(parts.partsKept - partsBefore.partsKept)
                                  .arg(parts.fullRuns - partsBefore.fullRuns)
-                                 .arg(parts.partsNotStanding - partsBefore.partsNotStanding)
-                                 .arg(parts.partsSettled - partsBefore.partsSettled);
+                                 .arg(parts.partsNotStanding - partsBefore.partsNotStanding);
     }
 
     // The parts of a network of three trees, counted by the design after an edit, with two of the
