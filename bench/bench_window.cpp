@@ -1,7 +1,9 @@
 // The real main window (offscreen, 1600 x 1000) on a generated, designed network with its labels,
 // as an engineer meets it: opening the saved project, the first paint of the plan at its extents,
 // the first edit after opening, later edits (a catchment's area, each split into the operation
-// and the queued events that follow it until the queue is empty), a pan step of a tenth of the
+// and the queued events that follow it until the queue is empty; then by turns in two parts of the
+// network, where each edit's design also designs again the part the edit before changed), a pan
+// step of a tenth of the
 // view at a working zoom (200 m wide), a repaint at the extents and closing the project (no goal
 // of its own: it comes before opening another). Goals at 10,000 conduits on
 // one core: open 1 s, first paint 100 ms, first edit 150 ms, later edits, pan and repaint 100 ms
@@ -174,6 +176,17 @@ Data_Component_Catchment *benchWindowEditedCatchment()
     return catchments.at(catchments.size() / 2);
 }
 
+// A catchment whose edit the design takes to another part of the network than the given one's.
+Data_Component_Catchment *benchWindowCatchmentElsewhere(const Data_Component_Catchment *edited)
+{
+    const QList<Data_Component_Catchment *> catchments =
+        ProgramManager::activeProject()->currentScenario()->listCatchments();
+    for (qsizetype i = catchments.size() - 1; i >= 0; --i)
+        if (catchments.at(i)->designPart() >= 0 && catchments.at(i)->designPart() != edited->designPart())
+            return catchments.at(i);
+    return nullptr;
+}
+
 int benchWindowRun(qint64 conduits, int rounds)
 {
     QTemporaryDir folder;
@@ -273,6 +286,20 @@ int benchWindowRun(qint64 conduits, int rounds)
     qsizetype editItems = 0;
     const QByteArray editDigest = benchWindowDigest(&editItems);
 
+    // Later edits in two parts by turns: an edit's design also designs again the part that the edit
+    // before it changed. Each catchment goes back to its area every other turn.
+    BenchWindowFigure elsewhere;
+    if (Data_Component_Catchment *other = benchWindowCatchmentElsewhere(benchWindowEditedCatchment())) {
+        const ComponentID ids[2] = {benchWindowEditedCatchment()->id(), other->id()};
+        const double areas[2] = {benchWindowEditedCatchment()->area(), other->area()};
+        for (int i = 0; i < 4 * ((std::max(rounds, 5) + 4) / 4); ++i) {
+            timer.start();
+            CommandManager::Data::Catchment::area(ids[i % 2], (i / 2) % 2 == 0 ? areas[i % 2] * 1.5 : areas[i % 2]);
+            benchWindowDrain();
+            elsewhere.add(timer.nsecsElapsed() / 1e6);
+        }
+    }
+
     // Panning at a working zoom over the densest part of the network.
     QRectF extent;
     QHash<QPoint, int> density;
@@ -320,6 +347,9 @@ int benchWindowRun(qint64 conduits, int rounds)
     benchWindowPrint("later edit", edit);
     benchWindowPrint("  the operation", editOperation);
     benchWindowPrint("  the queued events", editQueued);
+    // A network of one part has no other.
+    if (!elsewhere.ms.isEmpty())
+        benchWindowPrint("later edit in another part than the last", elsewhere);
     benchWindowPrint("pan step at 200 m wide", pan);
     benchWindowPrint("repaint at the extents", repaint);
     timer.start();
