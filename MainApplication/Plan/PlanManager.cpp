@@ -324,6 +324,7 @@ void PlanManager::refresh()
     processNewlySelectedComponents();
     processNewlyUnselectedComponents();
     processComponentsFlaggedForIssues();
+    Plan_Scene::fitIndexDepth(planComponents().size(), freshStart);
     // Each item schedules the repaint of what it changed; nothing else is redrawn.
     Plan_Scene::extendIndexRectangle(touched, freshStart);
 }

@@ -49,6 +49,10 @@ public:
     // Widens the index rectangle to hold the rectangle, doubling it once (with a fresh start, fits
     // it to the rectangle alone). The rectangle of a scene without items is empty.
     static void extendIndexRectangle(const QRectF &itemsRectangle, bool freshStart);
+    // Divides the index into about as many cells as the plan has items (Qt fixes the division at
+    // the first index it builds, which for this scene holds one text item: 32 cells for any
+    // network). Called before extendIndexRectangle, so that a project's items are filed once.
+    static void fitIndexDepth(qsizetype itemCount, bool freshStart);
 
     // Hit tests, in scene units; lists topmost first.
     static QList<QGraphicsItem *> getItemsAtPosition(const QPointF &position);
@@ -72,5 +76,7 @@ private:
     static Plan_View *m_CurrentView;
     static QGraphicsTextItem *m_NoProjectText;
     static QPointF m_MousePosition;
+    // The item count the index's depth was last fitted to.
+    static qsizetype m_IndexDepthItemCount;
     static const int m_MouseCollisionRange = 3;
 };

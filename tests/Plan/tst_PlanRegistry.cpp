@@ -269,6 +269,42 @@ private Q_SLOTS:
         QCOMPARE(PlanManager::scene()->sceneRect(), before);
     }
 
+    // Qt fixes its index's depth at the first index it builds, here the empty plan's first paint:
+    // 32 cells however large the network. The plan divides the index about once per item instead.
+    void indexDividesFinerAsTheNetworkGrows()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        PlanManager::scene()->items(QRectF(0.0, 0.0, 1.0, 1.0));
+        const auto addGrid = [&](int first, int count) {
+            QList<Data_Component *> nodes;
+            for (int i = first; i < first + count; ++i)
+                nodes.append(net.node(QStringLiteral("N%1").arg(i), QPointF(i % 50 * 10.0, i / 50 * 10.0)));
+            plan.addToPlan(nodes);
+            return nodes;
+        };
+        const QList<Data_Component *> first = addGrid(0, 1000);
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 10);
+
+        // A few more do not rebuild the index; twice as many do.
+        addGrid(1000, 900);
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 10);
+        const QList<Data_Component *> more = addGrid(1900, 600);
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 12);
+        QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(130.2, 20.0)),
+                 QList<Plan_Component *>({plan.item(first.at(113))}));
+        QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(0.2, 490.0)),
+                 QList<Plan_Component *>({plan.item(more.at(550))}));
+
+        // The next project's few items get a small index again.
+        PlanManager::deleteAllPlanObjects();
+        auto *alone = net.node("Alone", QPointF(5.0, 5.0));
+        plan.addToPlan({alone});
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 5);
+        QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(5.2, 5.0)),
+                 QList<Plan_Component *>({plan.item(alone)}));
+    }
+
     void safeWithoutWindows()
     {
         // Engine tests refresh with no plan built: nothing happens and nothing fails.
