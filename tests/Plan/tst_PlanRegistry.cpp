@@ -45,11 +45,10 @@ private Q_SLOTS:
         QCOMPARE(passes, QStringList({"delete Gone", "update A", "update C", "selected C", "unselected B"}));
         QCOMPARE(PlanManager::planComponentCount(), 3);
         QVERIFY(!PlanManager::getPlanComponent(gone->id()));
-        // The issue pass visits every item, after the others.
+        // The issue pass comes after the others and tells only the items whose look changes.
         const QStringList issues = planLog().filter(QRegularExpression("issue "));
-        QCOMPARE(issues.size(), 3);
+        QCOMPARE(issues, QStringList({"issue C"}));
         QVERIFY(planLog().indexOf("unselected B") < planLog().indexOf(issues.first()));
-        QVERIFY(issues.contains("issue C"));
         QVERIFY(plan.item(c)->hasIssue());
         QVERIFY(!plan.item(a)->hasIssue());
     }
@@ -81,7 +80,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("projectOpen");
         QTest::addColumn<QString>("expected");
         QTest::newRow("highlighting on") << true << true << "issue N";
-        QTest::newRow("highlighting off") << false << true << "no issue N";
+        // An item starts without the look: nothing to tell.
+        QTest::newRow("highlighting off") << false << true << QString();
         // Outside state 2 the pass does not run at all.
         QTest::newRow("project closing") << true << false << QString();
     }
@@ -101,6 +101,62 @@ private Q_SLOTS:
         planLog().clear();
         plan.refreshPlan();
         QCOMPARE(planLog().filter("issue"), expected.isEmpty() ? QStringList() : QStringList({expected}));
+        QCOMPARE(plan.item(node)->hasIssue(), !expected.isEmpty());
+    }
+
+    // The pass costs the issues, not the plan: each refresh tells the items whose look changes,
+    // and an item made again for a component (undo of a deletion, a project opened again) shows
+    // its component's issues whatever the last item had.
+    void issueLookFollowsOnlyTheChanges()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        auto *a = net.node("A", QPointF(0, 0));
+        auto *b = net.node("B", QPointF(10, 0));
+        auto *c = net.node("C", QPointF(20, 0));
+        plan.addToPlan({a, b, c});
+        const auto told = [&plan]() {
+            planLog().clear();
+            plan.refreshPlan();
+            return planLog().filter(QRegularExpression("issue "));
+        };
+        IssueManager::addIssue(a, QStringLiteral("test issue"));
+        IssueManager::addIssue(b, QStringLiteral("test issue"));
+        QCOMPARE(told(), QStringList({"issue A", "issue B"}));
+        QCOMPARE(told(), QStringList());
+
+        IssueManager::reset();
+        IssueManager::addIssue(b, QStringLiteral("test issue"));
+        IssueManager::addIssue(c, QStringLiteral("test issue"));
+        QStringList changes = told();
+        changes.sort();
+        QCOMPARE(changes, QStringList({"issue C", "no issue A"}));
+        QVERIFY(!plan.item(a)->hasIssue());
+        QVERIFY(plan.item(b)->hasIssue());
+
+        // Taken away and put back in one refresh, and in two.
+        ComponentUpdateTracker::componentRemoved(b->id());
+        ComponentUpdateTracker::componentAdded(b->id());
+        QCOMPARE(told(), QStringList({"issue B"}));
+        QVERIFY(plan.item(b)->hasIssue());
+        ComponentUpdateTracker::componentRemoved(c->id());
+        plan.refreshPlan();
+        plan.addToPlan({c});
+        QVERIFY(plan.item(c)->hasIssue());
+
+        plan.layer->rules()->m_Option_HighlightIssues = false;
+        changes = told();
+        changes.sort();
+        QCOMPARE(changes, QStringList({"no issue B", "no issue C"}));
+        plan.layer->rules()->m_Option_HighlightIssues = true;
+        QCOMPARE(told().size(), 2);
+
+        // The next project's items, at the same addresses.
+        PlanManager::deleteAllPlanObjects();
+        plan.addToPlan({a, b, c});
+        QVERIFY(!plan.item(a)->hasIssue());
+        QVERIFY(plan.item(b)->hasIssue());
+        QVERIFY(plan.item(c)->hasIssue());
     }
 
     void linksFollowTheComponentTheyEndAt()
