@@ -430,6 +430,9 @@ void PlanManager::deleteAllPlanObjects()
     }
     for (qsizetype i = 0; i < views.size(); ++i)
         views.at(i)->setViewportUpdateMode(modes.at(i));
+    // The empty plan's index small again, once its items are out (earlier, Qt would take each out
+    // of a list of them all).
+    Plan_Scene::fitIndexDepth(0, true);
 }
 
 Plan_Component *PlanManager::getPlanComponent(ComponentID id)

@@ -51,7 +51,9 @@ public:
     static void extendIndexRectangle(const QRectF &itemsRectangle, bool freshStart);
     // Divides the index into about as many cells as the plan has items (Qt fixes the division at
     // the first index it builds, which for this scene holds one text item: 32 cells for any
-    // network). Called before extendIndexRectangle, so that a project's items are filed once.
+    // network). A refit files every item again: with a fresh start it refits at once, otherwise
+    // only once the count has doubled or fallen to a quarter. Called before extendIndexRectangle,
+    // so that a project's items are filed once, and when the plan's items are gone.
     static void fitIndexDepth(qsizetype itemCount, bool freshStart);
 
     // Hit tests, in scene units; lists topmost first.

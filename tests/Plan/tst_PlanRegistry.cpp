@@ -352,8 +352,9 @@ private Q_SLOTS:
         QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(0.2, 490.0)),
                  QList<Plan_Component *>({plan.item(more.at(550))}));
 
-        // The next project's few items get a small index again.
+        // The empty plan and the next project's few items get a small index again.
         PlanManager::deleteAllPlanObjects();
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 5);
         auto *alone = net.node("Alone", QPointF(5.0, 5.0));
         plan.addToPlan({alone});
         QCOMPARE(PlanManager::scene()->bspTreeDepth(), 5);
