@@ -390,14 +390,12 @@ void PlanManager::deleteAllPlanObjects()
     registered.clear();
     // The scene keeps its items in the order they came in and drops one in constant time only
     // when it is the first of that list. So every item leaves the scene in that order before any
-    // is deleted (the program's own items by when they came, Qt's few items first, each kind in
-    // its stacking order), and those that stay come back in the same order.
+    // is deleted, and those that stay come back in the same order, which keeps their stacking.
+    // (The scene's own list in stacking order would sort every item once more.)
     QList<std::pair<quint64, QGraphicsItem *>> arrivals;
-    for (QGraphicsItem *item : s_PlanScene->items(Qt::AscendingOrder)) {
-        if (item->parentItem())
-            continue;
-        const auto *object = dynamic_cast<const Plan_Object *>(item);
-        arrivals.append({object ? object->sceneArrival() : 0, item});
+    for (QGraphicsItem *item : s_PlanScene->items(Qt::SortOrder(-1))) {
+        if (!item->parentItem())
+            arrivals.append({Plan_Scene::sceneArrival(item), item});
     }
     std::stable_sort(arrivals.begin(), arrivals.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });

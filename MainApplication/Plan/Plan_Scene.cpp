@@ -111,6 +111,21 @@ void planSceneRouteEvent(Event *event, void (*toDefaultState)(Event *), void (*t
         toTool(event);
 }
 
+// Where a plain Qt item keeps when it came into the scene (a program's object keeps it itself).
+const int k_PlanSceneArrivalKey = 0x4d76;
+
+// Stamps the item with when it came into the scene.
+void planSceneStampArrival(QGraphicsItem *item)
+{
+    CALL_TRACE_GUARD();
+    static quint64 arrivals = 0;
+    ++arrivals;
+    if (auto *object = dynamic_cast<Plan_Object *>(item))
+        object->setSceneArrival(arrivals);
+    else
+        item->setData(k_PlanSceneArrivalKey, QVariant::fromValue<quint64>(arrivals));
+}
+
 // A label drawn too small to read at the view's zoom is not drawn: nothing picks it either.
 bool planLabelTooSmallToSee(const QGraphicsItem *item)
 {
@@ -126,6 +141,7 @@ Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
     m_Scene = this;
     setSceneRect(k_PlanSceneStartRectangle);
     m_NoProjectText = new QGraphicsTextItem(QStringLiteral("Open a project or create a new one."));
+    planSceneStampArrival(m_NoProjectText);
     QGraphicsScene::addItem(m_NoProjectText);
     m_NoProjectText->setTransform(QTransform::fromScale(1.0, -1.0));
     m_NoProjectText->hide();
@@ -228,10 +244,16 @@ void Plan_Scene::addItem(QGraphicsItem *item)
     CALL_TRACE_GUARD();
     if (!m_Scene || !item || item->scene() == m_Scene)
         return;
-    static quint64 arrivals = 0;
-    if (auto *object = dynamic_cast<Plan_Object *>(item))
-        object->setSceneArrival(++arrivals);
+    planSceneStampArrival(item);
     m_Scene->QGraphicsScene::addItem(item);
+}
+
+quint64 Plan_Scene::sceneArrival(const QGraphicsItem *item)
+{
+    CALL_TRACE_GUARD();
+    if (const auto *object = dynamic_cast<const Plan_Object *>(item))
+        return object->sceneArrival();
+    return item->data(k_PlanSceneArrivalKey).value<quint64>();
 }
 
 void Plan_Scene::removeItem(QGraphicsItem *item)

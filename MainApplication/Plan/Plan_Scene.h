@@ -45,6 +45,9 @@ public:
     // Every item enters and leaves the one scene through these; removeItem does not delete.
     static void addItem(QGraphicsItem *item);
     static void removeItem(QGraphicsItem *item);
+    // When the item last came in through addItem (0 for one that came another way): the scene
+    // keeps its top-level items in that order, and takes them out fastest in it.
+    static quint64 sceneArrival(const QGraphicsItem *item);
 
     // Widens the index rectangle to hold the rectangle, doubling it once (with a fresh start, fits
     // it to the rectangle alone). The rectangle of a scene without items is empty.

@@ -250,6 +250,40 @@ private Q_SLOTS:
             QVERIFY(!dynamic_cast<Plan_Object *>(item));
     }
 
+    // What stays keeps its stacking, project after project: items of one height stack in the
+    // order they came, whatever came between them and wherever Qt's index filed them (the last
+    // one here takes the place in the index of one that left).
+    void deleteAllPlanObjectsKeepsTheStackingOfWhatStays()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        const QRectF place(1000.0, 1000.0, 1.0, 1.0);
+        const auto stack = [&place]() {
+            return PlanManager::scene()->items(place, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+        };
+        auto *top = new QGraphicsRectItem(place);
+        top->setZValue(1.0);
+        Plan_Scene::addItem(top);
+        auto *gone = new QGraphicsRectItem(place);
+        Plan_Scene::addItem(gone);
+        auto *lower = new QGraphicsRectItem(place);
+        Plan_Scene::addItem(lower);
+        plan.addToPlan({net.node("A", QPointF(1000.5, 1000.5))});
+        QCOMPARE(stack().size(), 4);
+        Plan_Scene::removeItem(gone);
+        delete gone;
+        auto *upper = new QGraphicsRectItem(place);
+        Plan_Scene::addItem(upper);
+        plan.addToPlan({net.node("B", QPointF(1000.5, 1000.5))});
+        QCOMPARE(stack().size(), 5);
+
+        PlanManager::deleteAllPlanObjects();
+        QCOMPARE(stack(), QList<QGraphicsItem *>({lower, upper, top}));
+        plan.addToPlan({net.node("C", QPointF(1000.5, 1000.5))});
+        PlanManager::deleteAllPlanObjects();
+        QCOMPARE(stack(), QList<QGraphicsItem *>({lower, upper, top}));
+    }
+
     void profileHighlightIsReplacedAndCleared()
     {
         PlanFixture plan;
