@@ -428,8 +428,8 @@ void PlanManager::deleteAllPlanObjects()
     }
     for (qsizetype i = 0; i < views.size(); ++i)
         views.at(i)->setViewportUpdateMode(modes.at(i));
-    // The empty plan's index small again, once its items are out (earlier, Qt would take each out
-    // of a list of them all).
+    // The empty plan's index small again, only now that the items are out: an index refitted
+    // before would hold them all in one list, and take each out of it in turn.
     Plan_Scene::fitIndexDepth(0, true);
 }
 
