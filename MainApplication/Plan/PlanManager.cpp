@@ -57,6 +57,15 @@ QHash<quint64, Plan_Component *> &planComponents()
     return registry;
 }
 
+// The items last told that their component has an issue, by component. An item starts without
+// the look, so only what changed since is told: the pass costs the issues, not the plan.
+QSet<quint64> &planItemsShowingIssues()
+{
+    CALL_TRACE_GUARD();
+    static QSet<quint64> showing;
+    return showing;
+}
+
 std::array<PlanManager::PlanComponentFactory, 12> &planComponentFactories()
 {
     CALL_TRACE_GUARD();
@@ -128,6 +137,7 @@ void processRemovedComponents()
     const QList<ComponentID> removed = ComponentUpdateTracker::getRemovedComponents();
     for (const ComponentID &id : removed) {
         Plan_Component *item = planComponents().take(id.pointer());
+        planItemsShowingIssues().remove(id.pointer());
         delete item;
     }
 }
@@ -153,6 +163,8 @@ void processAddedComponents(QRectF &touched)
     for (const ComponentID &id : added) {
         if (!id.isValid() || planComponents().contains(id.pointer()))
             continue;
+        // A new item starts without the issue look, whatever the last one at this address had.
+        planItemsShowingIssues().remove(id.pointer());
         if (Plan_Component *item = createPlanComponent(id)) {
             planComponents().insert(id.pointer(), item);
             touched |= planItemSceneRectangle(item);
@@ -193,15 +205,20 @@ void processComponentsFlaggedForIssues()
     if (highlight) {
         const QList<Data_Component *> components = IssueManager::listComponentsWithIssues();
         withIssues.reserve(components.size());
-        for (Data_Component *component : components)
-            withIssues.insert(quint64(reinterpret_cast<quintptr>(component)));
+        for (Data_Component *component : components) {
+            const quint64 key = quint64(reinterpret_cast<quintptr>(component));
+            if (Plan_Component *item = planComponents().value(key, nullptr)) {
+                if (!planItemsShowingIssues().contains(key))
+                    item->displayHavingIssue();
+                withIssues.insert(key);
+            }
+        }
     }
-    for (auto it = planComponents().cbegin(); it != planComponents().cend(); ++it) {
-        if (withIssues.contains(it.key()))
-            it.value()->displayHavingIssue();
-        else
-            it.value()->displayNoIssue();
-    }
+    for (const quint64 key : std::as_const(planItemsShowingIssues()))
+        if (!withIssues.contains(key))
+            if (Plan_Component *item = planComponents().value(key, nullptr))
+                item->displayNoIssue();
+    planItemsShowingIssues().swap(withIssues);
 }
 
 void deleteProfileHighlights()
@@ -324,6 +341,7 @@ void PlanManager::refresh()
     processNewlySelectedComponents();
     processNewlyUnselectedComponents();
     processComponentsFlaggedForIssues();
+    Plan_Scene::fitIndexDepth(planComponents().size(), freshStart);
     // Each item schedules the repaint of what it changed; nothing else is redrawn.
     Plan_Scene::extendIndexRectangle(touched, freshStart);
 }
@@ -345,6 +363,7 @@ void PlanManager::deleteAllPlanObjects()
     // The registered items first: each takes its grips and its ghost with it.
     QHash<quint64, Plan_Component *> registered;
     registered.swap(planComponents());
+    planItemsShowingIssues().clear();
     if (!s_PlanScene) {
         qDeleteAll(registered);
         return;
@@ -371,14 +390,12 @@ void PlanManager::deleteAllPlanObjects()
     registered.clear();
     // The scene keeps its items in the order they came in and drops one in constant time only
     // when it is the first of that list. So every item leaves the scene in that order before any
-    // is deleted (the program's own items by when they came, Qt's few items first, each kind in
-    // its stacking order), and those that stay come back in the same order.
+    // is deleted, and those that stay come back in the same order, which keeps their stacking.
+    // (The scene's own list in stacking order would sort every item once more.)
     QList<std::pair<quint64, QGraphicsItem *>> arrivals;
-    for (QGraphicsItem *item : s_PlanScene->items(Qt::AscendingOrder)) {
-        if (item->parentItem())
-            continue;
-        const auto *object = dynamic_cast<const Plan_Object *>(item);
-        arrivals.append({object ? object->sceneArrival() : 0, item});
+    for (QGraphicsItem *item : s_PlanScene->items(Qt::SortOrder(-1))) {
+        if (!item->parentItem())
+            arrivals.append({Plan_Scene::sceneArrival(item), item});
     }
     std::stable_sort(arrivals.begin(), arrivals.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
@@ -411,6 +428,9 @@ void PlanManager::deleteAllPlanObjects()
     }
     for (qsizetype i = 0; i < views.size(); ++i)
         views.at(i)->setViewportUpdateMode(modes.at(i));
+    // The empty plan's index small again, only now that the items are out: an index refitted
+    // before would hold them all in one list, and take each out of it in turn.
+    Plan_Scene::fitIndexDepth(0, true);
 }
 
 Plan_Component *PlanManager::getPlanComponent(ComponentID id)

@@ -22,6 +22,7 @@ Plan_Scene *Plan_Scene::m_Scene = nullptr;
 Plan_View *Plan_Scene::m_CurrentView = nullptr;
 QGraphicsTextItem *Plan_Scene::m_NoProjectText = nullptr;
 QPointF Plan_Scene::m_MousePosition;
+qsizetype Plan_Scene::m_IndexDepthItemCount = 0;
 
 namespace {
 
@@ -29,6 +30,10 @@ namespace {
 const QRectF k_PlanSceneStartRectangle(-500.0, -500.0, 1000.0, 1000.0);
 // Least margin around the items, so that a lone node still gets an index cell of its own size.
 const double k_PlanSceneLeastMargin = 50.0;
+// The index's depth: 2^depth cells. Qt's least; the most keeps the index itself to tens of
+// megabytes.
+const int k_PlanSceneLeastIndexDepth = 5;
+const int k_PlanSceneMostIndexDepth = 20;
 
 // Edges may touch. (QRectF::contains refuses a rectangle without width or height, which is what a
 // horizontal or vertical conduit's path has.)
@@ -106,6 +111,21 @@ void planSceneRouteEvent(Event *event, void (*toDefaultState)(Event *), void (*t
         toTool(event);
 }
 
+// Where a plain Qt item keeps when it came into the scene (a program's object keeps it itself).
+const int k_PlanSceneArrivalKey = 0x4d76;
+
+// Stamps the item with when it came into the scene.
+void planSceneStampArrival(QGraphicsItem *item)
+{
+    CALL_TRACE_GUARD();
+    static quint64 arrivals = 0;
+    ++arrivals;
+    if (auto *object = dynamic_cast<Plan_Object *>(item))
+        object->setSceneArrival(arrivals);
+    else
+        item->setData(k_PlanSceneArrivalKey, QVariant::fromValue<quint64>(arrivals));
+}
+
 // A label drawn too small to read at the view's zoom is not drawn: nothing picks it either.
 bool planLabelTooSmallToSee(const QGraphicsItem *item)
 {
@@ -121,6 +141,7 @@ Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
     m_Scene = this;
     setSceneRect(k_PlanSceneStartRectangle);
     m_NoProjectText = new QGraphicsTextItem(QStringLiteral("Open a project or create a new one."));
+    planSceneStampArrival(m_NoProjectText);
     QGraphicsScene::addItem(m_NoProjectText);
     m_NoProjectText->setTransform(QTransform::fromScale(1.0, -1.0));
     m_NoProjectText->hide();
@@ -143,6 +164,7 @@ Plan_Scene::~Plan_Scene()
     m_NoProjectText = nullptr;
     m_Active = false;
     m_MousePosition = QPointF();
+    m_IndexDepthItemCount = 0;
 }
 
 void Plan_Scene::activate()
@@ -222,10 +244,16 @@ void Plan_Scene::addItem(QGraphicsItem *item)
     CALL_TRACE_GUARD();
     if (!m_Scene || !item || item->scene() == m_Scene)
         return;
-    static quint64 arrivals = 0;
-    if (auto *object = dynamic_cast<Plan_Object *>(item))
-        object->setSceneArrival(++arrivals);
+    planSceneStampArrival(item);
     m_Scene->QGraphicsScene::addItem(item);
+}
+
+quint64 Plan_Scene::sceneArrival(const QGraphicsItem *item)
+{
+    CALL_TRACE_GUARD();
+    if (const auto *object = dynamic_cast<const Plan_Object *>(item))
+        return object->sceneArrival();
+    return item->data(k_PlanSceneArrivalKey).value<quint64>();
 }
 
 void Plan_Scene::removeItem(QGraphicsItem *item)
@@ -256,6 +284,25 @@ void Plan_Scene::extendIndexRectangle(const QRectF &itemsRectangle, bool freshSt
     // would otherwise be the first paint. Any query files them; the corner of the margin holds none.
     if (freshStart)
         m_Scene->items(QRectF(m_Scene->sceneRect().topLeft(), QSizeF(1.0, 1.0)));
+}
+
+void Plan_Scene::fitIndexDepth(qsizetype itemCount, bool freshStart)
+{
+    CALL_TRACE_GUARD();
+    if (!m_Scene)
+        return;
+    // Each refit rebuilds the index, a pass over every item: it waits until the count has doubled
+    // or fallen to a quarter since the last one.
+    if (!freshStart && m_IndexDepthItemCount > 0 && itemCount <= 2 * m_IndexDepthItemCount &&
+        4 * itemCount >= m_IndexDepthItemCount)
+        return;
+    m_IndexDepthItemCount = qMax<qsizetype>(itemCount, 1);
+    // A level per doubling, as Qt chooses it for the first index it builds.
+    int wanted = k_PlanSceneLeastIndexDepth;
+    while (wanted < k_PlanSceneMostIndexDepth && (qsizetype(1) << wanted) < itemCount)
+        ++wanted;
+    if (m_Scene->bspTreeDepth() != wanted)
+        m_Scene->setBspTreeDepth(wanted);
 }
 
 QList<QGraphicsItem *> Plan_Scene::getItemsAtPosition(const QPointF &position)

@@ -45,10 +45,19 @@ public:
     // Every item enters and leaves the one scene through these; removeItem does not delete.
     static void addItem(QGraphicsItem *item);
     static void removeItem(QGraphicsItem *item);
+    // When the item last came in through addItem (0 for one that came another way): the scene
+    // keeps its top-level items in that order, and takes them out fastest in it.
+    static quint64 sceneArrival(const QGraphicsItem *item);
 
     // Widens the index rectangle to hold the rectangle, doubling it once (with a fresh start, fits
     // it to the rectangle alone). The rectangle of a scene without items is empty.
     static void extendIndexRectangle(const QRectF &itemsRectangle, bool freshStart);
+    // Divides the index into about as many cells as the plan has items (Qt fixes the division at
+    // the first index it builds, which for this scene holds one text item: 32 cells for any
+    // network). A refit files every item again: with a fresh start it refits at once, otherwise
+    // only once the count has doubled or fallen to a quarter. Called before extendIndexRectangle,
+    // so that a project's items are filed once, and when the plan's items are gone.
+    static void fitIndexDepth(qsizetype itemCount, bool freshStart);
 
     // Hit tests, in scene units; lists topmost first.
     static QList<QGraphicsItem *> getItemsAtPosition(const QPointF &position);
@@ -72,5 +81,7 @@ private:
     static Plan_View *m_CurrentView;
     static QGraphicsTextItem *m_NoProjectText;
     static QPointF m_MousePosition;
+    // The item count the index's depth was last fitted to.
+    static qsizetype m_IndexDepthItemCount;
     static const int m_MouseCollisionRange = 3;
 };

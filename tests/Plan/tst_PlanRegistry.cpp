@@ -45,11 +45,10 @@ private Q_SLOTS:
         QCOMPARE(passes, QStringList({"delete Gone", "update A", "update C", "selected C", "unselected B"}));
         QCOMPARE(PlanManager::planComponentCount(), 3);
         QVERIFY(!PlanManager::getPlanComponent(gone->id()));
-        // The issue pass visits every item, after the others.
+        // The issue pass comes after the others and tells only the items whose look changes.
         const QStringList issues = planLog().filter(QRegularExpression("issue "));
-        QCOMPARE(issues.size(), 3);
+        QCOMPARE(issues, QStringList({"issue C"}));
         QVERIFY(planLog().indexOf("unselected B") < planLog().indexOf(issues.first()));
-        QVERIFY(issues.contains("issue C"));
         QVERIFY(plan.item(c)->hasIssue());
         QVERIFY(!plan.item(a)->hasIssue());
     }
@@ -81,7 +80,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("projectOpen");
         QTest::addColumn<QString>("expected");
         QTest::newRow("highlighting on") << true << true << "issue N";
-        QTest::newRow("highlighting off") << false << true << "no issue N";
+        // An item starts without the look: nothing to tell.
+        QTest::newRow("highlighting off") << false << true << QString();
         // Outside state 2 the pass does not run at all.
         QTest::newRow("project closing") << true << false << QString();
     }
@@ -101,6 +101,62 @@ private Q_SLOTS:
         planLog().clear();
         plan.refreshPlan();
         QCOMPARE(planLog().filter("issue"), expected.isEmpty() ? QStringList() : QStringList({expected}));
+        QCOMPARE(plan.item(node)->hasIssue(), !expected.isEmpty());
+    }
+
+    // The pass costs the issues, not the plan: each refresh tells the items whose look changes,
+    // and an item made again for a component (undo of a deletion, a project opened again) shows
+    // its component's issues whatever the last item had.
+    void issueLookFollowsOnlyTheChanges()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        auto *a = net.node("A", QPointF(0, 0));
+        auto *b = net.node("B", QPointF(10, 0));
+        auto *c = net.node("C", QPointF(20, 0));
+        plan.addToPlan({a, b, c});
+        const auto told = [&plan]() {
+            planLog().clear();
+            plan.refreshPlan();
+            return planLog().filter(QRegularExpression("issue "));
+        };
+        IssueManager::addIssue(a, QStringLiteral("test issue"));
+        IssueManager::addIssue(b, QStringLiteral("test issue"));
+        QCOMPARE(told(), QStringList({"issue A", "issue B"}));
+        QCOMPARE(told(), QStringList());
+
+        IssueManager::reset();
+        IssueManager::addIssue(b, QStringLiteral("test issue"));
+        IssueManager::addIssue(c, QStringLiteral("test issue"));
+        QStringList changes = told();
+        changes.sort();
+        QCOMPARE(changes, QStringList({"issue C", "no issue A"}));
+        QVERIFY(!plan.item(a)->hasIssue());
+        QVERIFY(plan.item(b)->hasIssue());
+
+        // Taken away and put back in one refresh, and in two.
+        ComponentUpdateTracker::componentRemoved(b->id());
+        ComponentUpdateTracker::componentAdded(b->id());
+        QCOMPARE(told(), QStringList({"issue B"}));
+        QVERIFY(plan.item(b)->hasIssue());
+        ComponentUpdateTracker::componentRemoved(c->id());
+        plan.refreshPlan();
+        plan.addToPlan({c});
+        QVERIFY(plan.item(c)->hasIssue());
+
+        plan.layer->rules()->m_Option_HighlightIssues = false;
+        changes = told();
+        changes.sort();
+        QCOMPARE(changes, QStringList({"no issue B", "no issue C"}));
+        plan.layer->rules()->m_Option_HighlightIssues = true;
+        QCOMPARE(told().size(), 2);
+
+        // The next project's items, at the same addresses.
+        PlanManager::deleteAllPlanObjects();
+        plan.addToPlan({a, b, c});
+        QVERIFY(!plan.item(a)->hasIssue());
+        QVERIFY(plan.item(b)->hasIssue());
+        QVERIFY(plan.item(c)->hasIssue());
     }
 
     void linksFollowTheComponentTheyEndAt()
@@ -194,6 +250,40 @@ private Q_SLOTS:
             QVERIFY(!dynamic_cast<Plan_Object *>(item));
     }
 
+    // What stays keeps its stacking, project after project: items of one height stack in the
+    // order they came, whatever came between them and wherever Qt's index filed them (the last
+    // one here takes the place in the index of one that left).
+    void deleteAllPlanObjectsKeepsTheStackingOfWhatStays()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        const QRectF place(1000.0, 1000.0, 1.0, 1.0);
+        const auto stack = [&place]() {
+            return PlanManager::scene()->items(place, Qt::IntersectsItemBoundingRect, Qt::AscendingOrder);
+        };
+        auto *top = new QGraphicsRectItem(place);
+        top->setZValue(1.0);
+        Plan_Scene::addItem(top);
+        auto *gone = new QGraphicsRectItem(place);
+        Plan_Scene::addItem(gone);
+        auto *lower = new QGraphicsRectItem(place);
+        Plan_Scene::addItem(lower);
+        plan.addToPlan({net.node("A", QPointF(1000.5, 1000.5))});
+        QCOMPARE(stack().size(), 4);
+        Plan_Scene::removeItem(gone);
+        delete gone;
+        auto *upper = new QGraphicsRectItem(place);
+        Plan_Scene::addItem(upper);
+        plan.addToPlan({net.node("B", QPointF(1000.5, 1000.5))});
+        QCOMPARE(stack().size(), 5);
+
+        PlanManager::deleteAllPlanObjects();
+        QCOMPARE(stack(), QList<QGraphicsItem *>({lower, upper, top}));
+        plan.addToPlan({net.node("C", QPointF(1000.5, 1000.5))});
+        PlanManager::deleteAllPlanObjects();
+        QCOMPARE(stack(), QList<QGraphicsItem *>({lower, upper, top}));
+    }
+
     void profileHighlightIsReplacedAndCleared()
     {
         PlanFixture plan;
@@ -267,6 +357,43 @@ private Q_SLOTS:
         ComponentUpdateTracker::componentUpdated(alone->id());
         plan.refreshPlan();
         QCOMPARE(PlanManager::scene()->sceneRect(), before);
+    }
+
+    // Qt fixes its index's depth at the first index it builds, here the empty plan's first paint:
+    // 32 cells however large the network. The plan divides the index about once per item instead.
+    void indexDividesFinerAsTheNetworkGrows()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        PlanManager::scene()->items(QRectF(0.0, 0.0, 1.0, 1.0));
+        const auto addGrid = [&](int first, int count) {
+            QList<Data_Component *> nodes;
+            for (int i = first; i < first + count; ++i)
+                nodes.append(net.node(QStringLiteral("N%1").arg(i), QPointF(i % 50 * 10.0, i / 50 * 10.0)));
+            plan.addToPlan(nodes);
+            return nodes;
+        };
+        const QList<Data_Component *> first = addGrid(0, 1000);
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 10);
+
+        // A few more do not rebuild the index; twice as many do.
+        addGrid(1000, 900);
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 10);
+        const QList<Data_Component *> more = addGrid(1900, 600);
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 12);
+        QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(130.2, 20.0)),
+                 QList<Plan_Component *>({plan.item(first.at(113))}));
+        QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(0.2, 490.0)),
+                 QList<Plan_Component *>({plan.item(more.at(550))}));
+
+        // The empty plan and the next project's few items get a small index again.
+        PlanManager::deleteAllPlanObjects();
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 5);
+        auto *alone = net.node("Alone", QPointF(5.0, 5.0));
+        plan.addToPlan({alone});
+        QCOMPARE(PlanManager::scene()->bspTreeDepth(), 5);
+        QCOMPARE(Plan_Scene::getPlanComponentsAtPoint(QPointF(5.2, 5.0)),
+                 QList<Plan_Component *>({plan.item(alone)}));
     }
 
     void safeWithoutWindows()

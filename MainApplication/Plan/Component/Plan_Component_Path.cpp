@@ -16,7 +16,8 @@ Plan_Component_Path::Plan_Component_Path(ComponentID id, double zValue) : Plan_C
     setZValue(zValue);
 }
 
-// Every refresh sets every item's issue look: only a change repaints.
+// The plan tells an item its issue look when its component's issues change: only a change
+// repaints.
 void Plan_Component_Path::displayNoIssue()
 {
     CALL_TRACE_GUARD();
