@@ -10,7 +10,12 @@
 // alignment and leader), after opening and after the edits, so that speed work can show it
 // changed nothing.
 //
-//     bench_window [conduits ...] [--rounds N]      (default 1,000 and 10,000; 5 rounds)
+//     bench_window [conduits ...] [--rounds N] [--grab DIR]      (default 1,000 and 10,000; 5 rounds)
+//
+// --grab writes the plan as drawn after the open (at the extents, 200 m and 60 m wide around the
+// densest part) to DIR as PPM images, to compare pictures before and after a change. Instruction
+// counts: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*benchWindowSettleOpen*'
+// (the open's queued events, the first paint among them) or '*benchWindowRepaintAtExtents*'.
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -41,6 +46,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -151,6 +158,45 @@ QByteArray benchWindowDigest(qsizetype *itemCount)
         .left(16);
 }
 
+// The open's queued events until the queue is empty, the first paint among them.
+Q_NEVER_INLINE void benchWindowSettleOpen()
+{
+    benchWindowDrain();
+}
+
+Q_NEVER_INLINE void benchWindowRepaintAtExtents(Plan_View *view, int rounds, BenchWindowFigure &repaint)
+{
+    QElapsedTimer timer;
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        view->viewport()->update();
+        benchWindowDrain();
+        repaint.add(timer.nsecsElapsed() / 1e6);
+    }
+}
+
+// The plan's view drawn into an image file named after the size and the view.
+void benchWindowGrab(Plan_View *view, const QString &folder, qint64 conduits, const char *name)
+{
+    benchWindowDrain();
+    const QString file = QStringLiteral("%1/%2_%3.ppm").arg(folder).arg(conduits).arg(QLatin1String(name));
+    if (!view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888).save(file, "PPM"))
+        std::printf("could not write %s\n", qPrintable(file));
+}
+
+// The densest 200 m square of nodes' centre.
+QPointF benchWindowDensest()
+{
+    QHash<QPoint, int> density;
+    for (Data_Component_Node *node : ProgramManager::activeProject()->currentScenario()->listNodes())
+        ++density[QPoint(int(std::floor(node->position().x() / 200.0)), int(std::floor(node->position().y() / 200.0)))];
+    QPoint densest;
+    for (auto it = density.cbegin(); it != density.cend(); ++it)
+        if (it.value() > density.value(densest))
+            densest = it.key();
+    return QPointF((densest.x() + 0.5) * 200.0, (densest.y() + 0.5) * 200.0);
+}
+
 // The catchment edited: the one nearest the middle of the list, far enough up most networks.
 Data_Component_Catchment *benchWindowEditedCatchment()
 {
@@ -162,7 +208,7 @@ Data_Component_Catchment *benchWindowEditedCatchment()
     return catchments.at(catchments.size() / 2);
 }
 
-int benchWindowRun(qint64 conduits, int rounds)
+int benchWindowRun(qint64 conduits, int rounds, const QString &grab)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("network.mv"));
@@ -215,7 +261,7 @@ int benchWindowRun(qint64 conduits, int rounds)
         timer.start();
         ProgramManager::openProject(path, false);
         openCall.add(timer.nsecsElapsed() / 1e6);
-        benchWindowDrain();
+        benchWindowSettleOpen();
         open.add(timer.nsecsElapsed() / 1e6);
         if (ProgramManager::programState() != ProgramState::ProjectOpen) {
             std::printf("the saved network did not open\n");
@@ -228,6 +274,16 @@ int benchWindowRun(qint64 conduits, int rounds)
         if (round == 0) {
             openDigest = benchWindowDigest(&openItems);
             components = ProgramManager::activeProject()->currentScenario()->listComponents().size();
+            if (!grab.isEmpty()) {
+                benchWindowGrab(view, grab, conduits, "extents");
+                const QPointF centre = benchWindowDensest();
+                view->zoomToRect(centre.x() - 100.0, centre.x() + 100.0, centre.y() - 62.5, centre.y() + 62.5);
+                benchWindowGrab(view, grab, conduits, "200m");
+                view->zoomToRect(centre.x() - 30.0, centre.x() + 30.0, centre.y() - 18.75, centre.y() + 18.75);
+                benchWindowGrab(view, grab, conduits, "60m");
+                view->zoomToPlanExtents();
+                benchWindowDrain();
+            }
         }
         Data_Component_Catchment *catchment = benchWindowEditedCatchment();
         if (!catchment) {
@@ -288,12 +344,7 @@ int benchWindowRun(qint64 conduits, int rounds)
     view->zoomToPlanExtents();
     benchWindowDrain();
     BenchWindowFigure repaint;
-    for (int i = 0; i < std::max(rounds, 5); ++i) {
-        timer.start();
-        view->viewport()->update();
-        benchWindowDrain();
-        repaint.add(timer.nsecsElapsed() / 1e6);
-    }
+    benchWindowRepaintAtExtents(view, std::max(rounds, 5), repaint);
 
     std::printf("%lld conduits, %lld components, plan %.0f m x %.0f m, view %d x %d px\n",
                 static_cast<long long>(conduits), static_cast<long long>(components), extent.width(),
@@ -362,10 +413,13 @@ int main(int argc, char *argv[])
 
     QList<qint64> sizes;
     int rounds = 5;
+    QString grab;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "--rounds" && i + 1 < argc)
             rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (argument == "--grab" && i + 1 < argc)
+            grab = QFile::decodeName(argv[++i]);
         else if (argument.toLongLong() > 0)
             sizes.append(argument.toLongLong());
     }
@@ -381,7 +435,7 @@ int main(int argc, char *argv[])
     benchWindowDrain();
     int result = 0;
     for (const qint64 size : sizes)
-        result |= benchWindowRun(size, rounds);
+        result |= benchWindowRun(size, rounds, grab);
     std::printf("pop-up messages: %d\n", popUps);
     GuiManager::reset();
     ProgramManager::reset();
