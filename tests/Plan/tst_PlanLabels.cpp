@@ -702,6 +702,11 @@ private Q_SLOTS:
         QVERIFY(!hasContents(nodeItem) && !hasContents(conduitItem));
         QVERIFY(hasContents(nodeItem->leader()));
         QVERIFY(!render().isNull());
+        // A larger text scale (the plan display options) makes the text readable at this zoom.
+        nodeItem->setTextScale(32.0);
+        QVERIFY(nodeItem->isReadable() && hasContents(nodeItem));
+        nodeItem->setTextScale(0.5);
+        QVERIFY(!hasContents(nodeItem));
 
         plan.view->zoomToRect(-10.0, 30.0, -10.0, 30.0);
         QVERIFY(hasContents(nodeItem) && hasContents(conduitItem) && hasContents(nodeItem->leader()));
