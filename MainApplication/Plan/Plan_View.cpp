@@ -31,6 +31,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -78,6 +79,12 @@ Plan_View::Plan_View()
     // opacity): saving and restoring the painter around each of tens of thousands of items at the
     // plan's extents buys nothing.
     setOptimizationFlag(QGraphicsView::DontSavePainterState);
+}
+
+Plan_View::~Plan_View()
+{
+    CALL_TRACE_GUARD();
+    Plan_Component_Label::setViewPixelsPerUnit(std::numeric_limits<double>::infinity());
 }
 
 void Plan_View::activate()

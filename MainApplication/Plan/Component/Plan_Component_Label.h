@@ -34,10 +34,10 @@ public:
     // At least about two pixels high at the plan view's zoom: what is smaller is neither drawn nor
     // picked.
     bool isReadable() const;
-    // The plan view's zoom, in screen pixels per plan unit, told by the view whenever it changes. A
-    // label too small to read there has no contents for Qt, so the view's paint passes it by
-    // before any work of its own (at the plan's extents, tens of thousands of labels); the paint
-    // still judges by its painter's zoom whatever the view said.
+    // The plan view's zoom, in screen pixels per plan unit, told by the view whenever it changes
+    // (infinite without a view: everything readable). A label too small to read there has no
+    // contents for Qt, so the view's paint passes it by before any work of its own (at the plan's
+    // extents, tens of thousands of labels); the paint still judges by its painter's zoom.
     static void setViewPixelsPerUnit(double pixelsPerUnit);
     void setColour(const QColor &colour);
     QColor colour() const;
