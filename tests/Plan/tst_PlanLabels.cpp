@@ -694,6 +694,10 @@ private Q_SLOTS:
         };
         QVERIFY(hasContents(nodeItem) && hasContents(conduitItem) && hasContents(nodeItem->leader()));
         QVERIFY(!hasContents(conduitItem->leader()));
+        // A label selected once and let go still follows the zoom.
+        plan.select(nodeLabel);
+        SelectionManager::clearSelection();
+        plan.refreshPlan();
         const QImage near = render();
 
         // A text half a unit high (the text scale) under two pixels: fewer than 4 pixels per unit.

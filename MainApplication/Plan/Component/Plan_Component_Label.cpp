@@ -108,7 +108,6 @@ void Plan_Component_Label::createGrips()
 void Plan_Component_Label::deleteGrips()
 {
     CALL_TRACE_GUARD();
-    planLabelItems().remove(this);
     Plan_GripManager::deleteGrip(this, k_PlanLabelGrip);
 }
 
