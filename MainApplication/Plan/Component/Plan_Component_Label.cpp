@@ -46,12 +46,13 @@ Plan_Component_Label::Plan_Component_Label(ComponentID id)
     CALL_TRACE_GUARD();
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setZValue(4.0);
+    // Scaled, and with or without contents at the view's zoom, before the scene files it.
+    planLabelItems().insert(this);
+    setTextScale(Data_ProjectOptions::plan_LabelTextScale());
     Plan_Scene::addItem(this);
     m_Leader->setZValue(3.0);
     m_Leader->setColour(Qt::black);
     Plan_Scene::addItem(m_Leader);
-    planLabelItems().insert(this);
-    setTextScale(Data_ProjectOptions::plan_LabelTextScale());
 }
 
 Plan_Component_Label::~Plan_Component_Label()
