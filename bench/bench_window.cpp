@@ -3,16 +3,21 @@
 // the first edit after opening, later edits (a catchment's area, each split into the operation
 // and the queued events that follow it until the queue is empty; then by turns in two parts of the
 // network, where each edit's design also designs again the part the edit before changed), a pan
-// step of a tenth of the
-// view at a working zoom (200 m wide), a repaint at the extents and closing the project (no goal
-// of its own: it comes before opening another). Goals at 10,000 conduits on
+// step of a tenth of the view at a working zoom (200 m wide), a repaint at the extents and closing
+// the project (no goal of its own: it comes before opening another). Goals at 10,000 conduits on
 // one core: open 1 s, first paint 100 ms, first edit 150 ms, later edits, pan and repaint 100 ms
 // each. Each figure is given as the fastest and the median of its rounds (the machine is shared).
 // The digests sum up what the plan shows (every item's kind, place, box and, for labels, text,
 // alignment and leader), after opening and after the edits, so that speed work can show it
 // changed nothing.
 //
-//     bench_window [conduits ...] [--rounds N]      (default 1,000 and 10,000; 5 rounds)
+//     bench_window [conduits ...] [--rounds N] [--grab DIR]      (default 1,000 and 10,000; 5 rounds)
+//
+// --grab writes the plan as drawn after the open (at the extents, 200 m and 60 m wide around the
+// densest part) to DIR as PPM images, to compare pictures before and after a change. Instruction
+// counts: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*benchWindowSettleOpen*'
+// (the open's queued events, the first paint among them), '*benchWindowLaterEdit*' (the later
+// edits in one part) or '*benchWindowRepaintAtExtents*'.
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -43,6 +48,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,8 +74,7 @@ void benchWindowDrain()
     }
 }
 
-// A later edit's two halves under names of their own, for callgrind
-// (--collect-atstart=no --toggle-collect='*benchWindowLaterEdit*').
+// A later edit's two halves under names of their own, for callgrind.
 Q_NEVER_INLINE void benchWindowLaterEditOperation(ComponentID catchment, double area)
 {
     CommandManager::Data::Catchment::area(catchment, area);
@@ -165,6 +171,45 @@ QByteArray benchWindowDigest(qsizetype *itemCount)
         .left(16);
 }
 
+// The open's queued events until the queue is empty, the first paint among them.
+Q_NEVER_INLINE void benchWindowSettleOpen()
+{
+    benchWindowDrain();
+}
+
+Q_NEVER_INLINE void benchWindowRepaintAtExtents(Plan_View *view, int rounds, BenchWindowFigure &repaint)
+{
+    QElapsedTimer timer;
+    for (int i = 0; i < rounds; ++i) {
+        timer.start();
+        view->viewport()->update();
+        benchWindowDrain();
+        repaint.add(timer.nsecsElapsed() / 1e6);
+    }
+}
+
+// The plan's view drawn into an image file named after the size and the view.
+void benchWindowGrab(Plan_View *view, const QString &folder, qint64 conduits, const char *name)
+{
+    benchWindowDrain();
+    const QString file = QStringLiteral("%1/%2_%3.ppm").arg(folder).arg(conduits).arg(QLatin1String(name));
+    if (!view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888).save(file, "PPM"))
+        std::printf("could not write %s\n", qPrintable(file));
+}
+
+// The densest 200 m square of nodes' centre.
+QPointF benchWindowDensest()
+{
+    QHash<QPoint, int> density;
+    for (Data_Component_Node *node : ProgramManager::activeProject()->currentScenario()->listNodes())
+        ++density[QPoint(int(std::floor(node->position().x() / 200.0)), int(std::floor(node->position().y() / 200.0)))];
+    QPoint densest;
+    for (auto it = density.cbegin(); it != density.cend(); ++it)
+        if (it.value() > density.value(densest))
+            densest = it.key();
+    return QPointF((densest.x() + 0.5) * 200.0, (densest.y() + 0.5) * 200.0);
+}
+
 // The catchment edited: the one nearest the middle of the list, far enough up most networks.
 Data_Component_Catchment *benchWindowEditedCatchment()
 {
@@ -187,7 +232,7 @@ Data_Component_Catchment *benchWindowCatchmentElsewhere(const Data_Component_Cat
     return nullptr;
 }
 
-int benchWindowRun(qint64 conduits, int rounds)
+int benchWindowRun(qint64 conduits, int rounds, const QString &grab)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("network.mv"));
@@ -240,7 +285,7 @@ int benchWindowRun(qint64 conduits, int rounds)
         timer.start();
         ProgramManager::openProject(path, false);
         openCall.add(timer.nsecsElapsed() / 1e6);
-        benchWindowDrain();
+        benchWindowSettleOpen();
         open.add(timer.nsecsElapsed() / 1e6);
         if (ProgramManager::programState() != ProgramState::ProjectOpen) {
             std::printf("the saved network did not open\n");
@@ -253,6 +298,16 @@ int benchWindowRun(qint64 conduits, int rounds)
         if (round == 0) {
             openDigest = benchWindowDigest(&openItems);
             components = ProgramManager::activeProject()->currentScenario()->listComponents().size();
+            if (!grab.isEmpty()) {
+                benchWindowGrab(view, grab, conduits, "extents");
+                const QPointF centre = benchWindowDensest();
+                view->zoomToRect(centre.x() - 100.0, centre.x() + 100.0, centre.y() - 62.5, centre.y() + 62.5);
+                benchWindowGrab(view, grab, conduits, "200m");
+                view->zoomToRect(centre.x() - 30.0, centre.x() + 30.0, centre.y() - 18.75, centre.y() + 18.75);
+                benchWindowGrab(view, grab, conduits, "60m");
+                view->zoomToPlanExtents();
+                benchWindowDrain();
+            }
         }
         Data_Component_Catchment *catchment = benchWindowEditedCatchment();
         if (!catchment) {
@@ -327,12 +382,7 @@ int benchWindowRun(qint64 conduits, int rounds)
     view->zoomToPlanExtents();
     benchWindowDrain();
     BenchWindowFigure repaint;
-    for (int i = 0; i < std::max(rounds, 5); ++i) {
-        timer.start();
-        view->viewport()->update();
-        benchWindowDrain();
-        repaint.add(timer.nsecsElapsed() / 1e6);
-    }
+    benchWindowRepaintAtExtents(view, std::max(rounds, 5), repaint);
 
     std::printf("%lld conduits, %lld components, plan %.0f m x %.0f m, view %d x %d px\n",
                 static_cast<long long>(conduits), static_cast<long long>(components), extent.width(),
@@ -404,10 +454,13 @@ int main(int argc, char *argv[])
 
     QList<qint64> sizes;
     int rounds = 5;
+    QString grab;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "--rounds" && i + 1 < argc)
             rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        else if (argument == "--grab" && i + 1 < argc)
+            grab = QFile::decodeName(argv[++i]);
         else if (argument.toLongLong() > 0)
             sizes.append(argument.toLongLong());
     }
@@ -423,7 +476,7 @@ int main(int argc, char *argv[])
     benchWindowDrain();
     int result = 0;
     for (const qint64 size : sizes)
-        result |= benchWindowRun(size, rounds);
+        result |= benchWindowRun(size, rounds, grab);
     std::printf("pop-up messages: %d\n", popUps);
     GuiManager::reset();
     ProgramManager::reset();

@@ -14,6 +14,7 @@
 #include "Data/Data_Scenario.h"
 #include "Plan/Component/Plan_Component_Icon.h"
 #include "Plan/Component/Plan_Component_Image.h"
+#include "Plan/Component/Plan_Component_Label.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
 #include "Data/Component/Data_Component_Image.h"
@@ -30,6 +31,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -79,6 +81,12 @@ Plan_View::Plan_View()
     setOptimizationFlag(QGraphicsView::DontSavePainterState);
 }
 
+Plan_View::~Plan_View()
+{
+    CALL_TRACE_GUARD();
+    Plan_Component_Label::setViewPixelsPerUnit(std::numeric_limits<double>::infinity());
+}
+
 void Plan_View::activate()
 {
     CALL_TRACE_GUARD();
@@ -119,6 +127,8 @@ double Plan_View::viewportScale() const
 void Plan_View::recalculateViewportScale()
 {
     CALL_TRACE_GUARD();
+    // Every zoom of the view ends here: the labels learn whether they can be read.
+    Plan_Component_Label::setViewPixelsPerUnit(std::abs(transform().m11()));
     const int w = viewport()->width();
     const int h = viewport()->height();
     if (w <= 1 || h <= 1) {

@@ -28,6 +28,8 @@ public:
     static constexpr double k_ExtentsMargin = 2.0;
 
     Plan_View();
+    // The labels no longer follow this view's zoom.
+    ~Plan_View() override;
 
     void activate();
     void deactivate();

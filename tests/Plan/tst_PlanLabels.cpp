@@ -1,6 +1,7 @@
 // Node and conduit labels on a real plan: their text and layout, their eight automatic places and
 // their leaders, their grips (one undo step, Escape restoring the stored place), their grey while
-// their node or conduit is dragged, and the plan's box and point queries.
+// their node or conduit is dragged, the plan's box and point queries, and the labels the view's
+// paint passes by while they are too small to read.
 
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -666,6 +667,64 @@ private Q_SLOTS:
         QVERIFY(nodeItem->text().contains(QStringLiteral("TOP ")));
         QVERIFY(!nodeItem->leaderPath().isEmpty());
         QVERIFY(LabelPlan::paintsSomething(nodeItem));
+    }
+
+    // Zoomed out until the text cannot be read, the labels and the leaders without a route have no
+    // contents, so that the view's paint passes them by; a leader with a route is still drawn.
+    // Zoomed back in, the plan shows exactly what it showed before.
+    void unreadableLabelsArePassedBy()
+    {
+        LabelPlan plan;
+        const auto [a, b, conduit, nodeLabel, conduitLabel] = plan.labelledPipe(QPointF(20, 0));
+        nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
+        nodeLabel->setRelativePosition(QPointF(-6, 8));
+        plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
+        Plan_Component_NodeLabel *nodeItem = plan.nodeLabelItem(nodeLabel);
+        Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
+        QVERIFY(!nodeItem->leaderPath().isEmpty());
+        QVERIFY(conduitItem->leaderPath().isEmpty());
+        const auto hasContents = [](QGraphicsItem *item) {
+            return !(item->flags() & QGraphicsItem::ItemHasNoContents);
+        };
+        const auto render = [&plan] {
+            QImage image(plan.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            plan.viewport()->render(&image);
+            return image;
+        };
+        QVERIFY(hasContents(nodeItem) && hasContents(conduitItem) && hasContents(nodeItem->leader()));
+        QVERIFY(!hasContents(conduitItem->leader()));
+        // A label selected once and let go still follows the zoom.
+        plan.select(nodeLabel);
+        SelectionManager::clearSelection();
+        plan.refreshPlan();
+        const QImage near = render();
+
+        // A text half a unit high (the text scale) under two pixels: fewer than 4 pixels per unit.
+        plan.view->zoomToRect(-400.0, 400.0, -400.0, 400.0);
+        QVERIFY(!nodeItem->isReadable());
+        QVERIFY(!hasContents(nodeItem) && !hasContents(conduitItem));
+        QVERIFY(hasContents(nodeItem->leader()));
+        QVERIFY(!render().isNull());
+        // A larger text scale (the plan display options) makes the text readable at this zoom.
+        nodeItem->setTextScale(32.0);
+        QVERIFY(nodeItem->isReadable() && hasContents(nodeItem));
+        nodeItem->setTextScale(0.5);
+        QVERIFY(!hasContents(nodeItem));
+
+        plan.view->zoomToRect(-10.0, 30.0, -10.0, 30.0);
+        QVERIFY(hasContents(nodeItem) && hasContents(conduitItem) && hasContents(nodeItem->leader()));
+        QCOMPARE(render(), near);
+
+        // Back where the program places it, the node label's leader has no route and no contents.
+        nodeLabel->setPositionType(NodeLabelPositionTypes::Automatic);
+        nodeItem->updateFromData();
+        QVERIFY(nodeItem->leaderPath().isEmpty());
+        QVERIFY(!hasContents(nodeItem->leader()));
+        nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
+        nodeItem->updateFromData();
+        QVERIFY(hasContents(nodeItem->leader()));
+        QCOMPARE(render(), near);
     }
 
     // The plan's queries find labels by their drawn text box, scaled and turned as it is.

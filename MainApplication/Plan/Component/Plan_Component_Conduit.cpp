@@ -274,8 +274,9 @@ void Plan_Component_Conduit::paint(QPainter *painter, const QStyleOptionGraphics
     Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
     // The wall lines enclose nothing: only the arrowhead fills. Under a pixel its outline's stroke
     // covers it already.
+    static const QBrush arrowheadFill(Qt::black);
     if (!showsAsDot(m_Arrowhead.boundingRect(), pixelsPerUnit(painter)))
-        painter->fillPath(m_Arrowhead, QBrush(Qt::black));
+        painter->fillPath(m_Arrowhead, arrowheadFill);
 }
 
 QBrush Plan_Component_Conduit::ghostBrush() const

@@ -160,7 +160,7 @@ void Plan_Component_ConduitLabel::updateLeader()
     if (isGhosted())
         return;
     setDrawnAlignment(Qt::AlignHCenter);
-    m_Leader->setPath(QPainterPath());
+    m_Leader->clearRoute();
     Maybe<Data_Component_ConduitLabel *> found =
         DataGetter::Component::conduitLabel(m_ComponentID, currentScenario());
     if (!found.hasValue() || !found.value()->conduit() || !isPlacedManually(found.value()))

@@ -11,9 +11,11 @@
 #include "ProgramManager.h"
 
 #include <QPainter>
+#include <QSet>
 #include <QStyleOptionGraphicsItem>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -21,6 +23,20 @@ constexpr int k_PlanLabelGrip = 0;
 // The plan label font is one item unit high (pixel size 1): text drawn smaller than this many
 // pixels cannot be read.
 constexpr double k_PlanLabelLeastReadablePixels = 2.0;
+// A label goes without contents only when clearly under that size, so that the rounding of the
+// painter's transform never hides one that the paint would draw.
+constexpr double k_PlanLabelNoContentsPixels = k_PlanLabelLeastReadablePixels * (1.0 - 1e-9);
+
+// Every label item, for the zoom to reach; and the view's zoom, everything readable before a view
+// tells it.
+QSet<Plan_Component_Label *> &planLabelItems()
+{
+    CALL_TRACE_GUARD();
+    static QSet<Plan_Component_Label *> items;
+    return items;
+}
+
+double s_PlanLabelViewPixelsPerUnit = std::numeric_limits<double>::infinity();
 
 } // namespace
 
@@ -30,16 +46,19 @@ Plan_Component_Label::Plan_Component_Label(ComponentID id)
     CALL_TRACE_GUARD();
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setZValue(4.0);
+    // Scaled, and with or without contents at the view's zoom, before the scene files it.
+    planLabelItems().insert(this);
+    setTextScale(Data_ProjectOptions::plan_LabelTextScale());
     Plan_Scene::addItem(this);
     m_Leader->setZValue(3.0);
     m_Leader->setColour(Qt::black);
     Plan_Scene::addItem(m_Leader);
-    setTextScale(Data_ProjectOptions::plan_LabelTextScale());
 }
 
 Plan_Component_Label::~Plan_Component_Label()
 {
     CALL_TRACE_GUARD();
+    planLabelItems().remove(this);
     Plan_GripManager::deleteGrip(this, k_PlanLabelGrip);
     // While a project closes the scene clears its own items, the leader among them.
     if (ProgramManager::programState() == ProgramState::ProjectOpen) {
@@ -97,6 +116,24 @@ void Plan_Component_Label::setTextScale(double scale)
 {
     CALL_TRACE_GUARD();
     setTransform(QTransform::fromScale(scale, -scale));
+    updateContentsFlag();
+}
+
+void Plan_Component_Label::setViewPixelsPerUnit(double pixelsPerUnit)
+{
+    CALL_TRACE_GUARD();
+    if (pixelsPerUnit == s_PlanLabelViewPixelsPerUnit)
+        return;
+    s_PlanLabelViewPixelsPerUnit = pixelsPerUnit;
+    for (Plan_Component_Label *label : std::as_const(planLabelItems()))
+        label->updateContentsFlag();
+}
+
+void Plan_Component_Label::updateContentsFlag()
+{
+    CALL_TRACE_GUARD();
+    setFlag(QGraphicsItem::ItemHasNoContents,
+            std::abs(transform().m22()) * s_PlanLabelViewPixelsPerUnit < k_PlanLabelNoContentsPixels);
 }
 
 bool Plan_Component_Label::isReadable() const
@@ -171,7 +208,7 @@ void Plan_Component_Label::clearTextBox()
     CALL_TRACE_GUARD();
     m_TextRect = QRectF();
     setPath(QPainterPath());
-    m_Leader->setPath(QPainterPath());
+    m_Leader->clearRoute();
 }
 
 void Plan_Component_Label::setPathToTextBox()

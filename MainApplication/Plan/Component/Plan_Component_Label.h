@@ -34,6 +34,11 @@ public:
     // At least about two pixels high at the plan view's zoom: what is smaller is neither drawn nor
     // picked.
     bool isReadable() const;
+    // The plan view's zoom, in screen pixels per plan unit, told by the view whenever it changes
+    // (infinite without a view: everything readable). A label too small to read there has no
+    // contents for Qt, so the view's paint passes it by before any work of its own (at the plan's
+    // extents, tens of thousands of labels); the paint still judges by its painter's zoom.
+    static void setViewPixelsPerUnit(double pixelsPerUnit);
     void setColour(const QColor &colour);
     QColor colour() const;
     QRectF textRect() const;
@@ -57,6 +62,11 @@ protected:
     // Whether a paint with the painter's transform would show the text at a readable size.
     static bool isReadableWith(const QPainter *painter);
 
+private:
+    // Contents or none, by the text's height on the screen at the view's zoom.
+    void updateContentsFlag();
+
+protected:
     QColor m_Colour;
     QRectF m_TextRect;
     Plan_Leader *m_Leader;

@@ -231,7 +231,7 @@ void Plan_Component_NodeLabel::updateLeader()
     Data_Component_Node *node = label->node();
     if (label->positionType() != NodeLabelPositionTypes::Manual && !isGripHeld()) {
         setDrawnAlignment(m_TextAlignment_AutomaticPosition);
-        m_Leader->setPath(QPainterPath());
+        m_Leader->clearRoute();
         return;
     }
     // A ghost keeps its leader, and the side the text is aligned to with it.
@@ -261,7 +261,7 @@ void Plan_Component_NodeLabel::updateLeader()
     setDrawnAlignment(stub.alignment);
     if (nearest < 2.0) {
         m_Leader->setPos(origin);
-        m_Leader->setPath(QPainterPath());
+        m_Leader->clearRoute();
         return;
     }
     const QPointF elbow = stub.elbow + origin;

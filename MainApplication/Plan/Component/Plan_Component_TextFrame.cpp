@@ -65,10 +65,15 @@ void Plan_Component_TextFrame::deleteGrips()
 void Plan_Component_TextFrame::setUpFillPainter(QPainter *painter)
 {
     CALL_TRACE_GUARD();
-    QPen white(Qt::white);
-    white.setCosmetic(true);
+    // Built once: a pen and a brush for every bubble on every paint are a cost at the plan's extents.
+    static const QPen white = [] {
+        QPen pen(Qt::white);
+        pen.setCosmetic(true);
+        return pen;
+    }();
+    static const QBrush fill(Qt::white, Qt::SolidPattern);
     painter->setPen(white);
-    painter->setBrush(QBrush(Qt::white, Qt::SolidPattern));
+    painter->setBrush(fill);
 }
 
 void Plan_Component_TextFrame::setUpTextPainter(QPainter *painter, const QFont &font) const

@@ -8,7 +8,7 @@ class QColor;
 
 // The leader line from a manually placed label to its node or conduit. Its label computes the path
 // (relative to the label's position) and places it; the leader only draws, and only while plan
-// labels are shown.
+// labels are shown. Without a route it has nothing to draw and the view's paint passes it by.
 class Plan_Leader : public Plan_Object, public QGraphicsPathItem
 {
 public:
@@ -50,4 +50,6 @@ public:
     // of the way from the elbow, all given in the plan.
     void setRoute(const QPointF &origin, const QPointF &start, const QPointF &elbow,
                   const QPainterPath &fromElbow);
+    // No route: the label sits where the program placed it.
+    void clearRoute();
 };
