@@ -622,6 +622,10 @@ private:
     // part, without records of a design before, to learn which stand; it writes nothing and keeps
     // the last design's pass counts.
     static bool designByParts(Data_Scenario *scenario, bool settling = false);
+    // What the next design reads of this one: its parts' records and what they were found under.
+    static void keepParts(const QList<PartRecord> &records, const Data_Scenario *scenario, bool hasDevices,
+                          const Data_LayerRules *rules, const QList<Data_Component_Node *> &lateralNodes,
+                          const QList<Data_Component_Conduit *> &lateralConduits);
     static void settleParts();
     static bool s_SettlingAfterOpenScheduled;
     // While a part is designed: the loop makes one more pass after the last one and tells whether it

@@ -500,13 +500,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
             record.settled = record.runs.size() == runs && after.at(slot) == before.at(slot);
             s_PartsFigures.partsSettled += record.settled ? 1 : 0;
         }
-        s_PartRecords = records;
-        s_PartsScenario = scenario;
-        s_PartsHaveDevices = hasDevices;
-        s_PartsLayerRules = rules;
-        s_PartsLateralNodes = lateralNodes;
-        s_PartsLateralConduits = lateralConduits;
-        s_ReportedSinceDesign.clear();
+        keepParts(records, scenario, hasDevices, rules, lateralNodes, lateralConduits);
         return true;
     }
     if (!exact) {
@@ -616,13 +610,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
     ++s_PartsFigures.designsByParts;
     s_PartsFigures.partsDesigned += qsizetype(views.size());
     s_PartsFigures.partsKept += parts.size() - qsizetype(views.size());
-    s_PartRecords = records;
-    s_PartsScenario = scenario;
-    s_PartsHaveDevices = hasDevices;
-    s_PartsLayerRules = rules;
-    s_PartsLateralNodes = lateralNodes;
-    s_PartsLateralConduits = lateralConduits;
-    s_ReportedSinceDesign.clear();
+    keepParts(records, scenario, hasDevices, rules, lateralNodes, lateralConduits);
     for (int r = 0; r < runs; ++r)
         if (limitReached.at(r))
             PopUpMessageManager::popup(QStringLiteral("Automated Design Warning"),
@@ -631,6 +619,21 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
                                            QStringLiteral(") exceeded."),
                                        PopUpMessageManager::Warning, __FILE__, __LINE__);
     return true;
+}
+
+void AutomatedDesignCalculations::keepParts(const QList<PartRecord> &records, const Data_Scenario *scenario,
+                                            bool hasDevices, const Data_LayerRules *rules,
+                                            const QList<Data_Component_Node *> &lateralNodes,
+                                            const QList<Data_Component_Conduit *> &lateralConduits)
+{
+    CALL_TRACE_GUARD();
+    s_PartRecords = records;
+    s_PartsScenario = scenario;
+    s_PartsHaveDevices = hasDevices;
+    s_PartsLayerRules = rules;
+    s_PartsLateralNodes = lateralNodes;
+    s_PartsLateralConduits = lateralConduits;
+    s_ReportedSinceDesign.clear();
 }
 
 void AutomatedDesignCalculations::settlePartsAfterOpen()
