@@ -669,9 +669,10 @@ private Q_SLOTS:
         QVERIFY(LabelPlan::paintsSomething(nodeItem));
     }
 
-    // Zoomed out until the text cannot be read, the labels and the leaders without a route have no
-    // contents, so that the view's paint passes them by; a leader with a route is still drawn.
-    // Zoomed back in, the plan shows exactly what it showed before.
+    // Zoomed out until the text cannot be read, the labels and the leaders without a route are
+    // hidden, so that the view's paint passes them by; a leader with a route is still drawn, and a
+    // selected label stays shown and selected. Zoomed back in, the plan shows exactly what it showed
+    // before.
     void unreadableLabelsArePassedBy()
     {
         LabelPlan plan;
@@ -683,9 +684,7 @@ private Q_SLOTS:
         Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
         QVERIFY(!nodeItem->leaderPath().isEmpty());
         QVERIFY(conduitItem->leaderPath().isEmpty());
-        const auto hasContents = [](QGraphicsItem *item) {
-            return !(item->flags() & QGraphicsItem::ItemHasNoContents);
-        };
+        const auto hasContents = [](QGraphicsItem *item) { return item->isVisible(); };
         const auto render = [&plan] {
             QImage image(plan.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(Qt::white);
@@ -711,6 +710,14 @@ private Q_SLOTS:
         QVERIFY(nodeItem->isReadable() && hasContents(nodeItem));
         nodeItem->setTextScale(0.5);
         QVERIFY(!hasContents(nodeItem));
+        // Selected while too small to read, it is shown and selected, and let go, hidden again.
+        plan.select(nodeLabel);
+        QVERIFY(hasContents(nodeItem) && nodeItem->isSelected());
+        plan.view->zoomToRect(-500.0, 500.0, -500.0, 500.0);
+        QVERIFY(hasContents(nodeItem) && nodeItem->isSelected());
+        SelectionManager::clearSelection();
+        plan.refreshPlan();
+        QVERIFY(!hasContents(nodeItem) && !nodeItem->isSelected());
 
         plan.view->zoomToRect(-10.0, 30.0, -10.0, 30.0);
         QVERIFY(hasContents(nodeItem) && hasContents(conduitItem) && hasContents(nodeItem->leader()));

@@ -23,9 +23,9 @@ constexpr int k_PlanLabelGrip = 0;
 // The plan label font is one item unit high (pixel size 1): text drawn smaller than this many
 // pixels cannot be read.
 constexpr double k_PlanLabelLeastReadablePixels = 2.0;
-// A label goes without contents only when clearly under that size, so that the rounding of the
-// painter's transform never hides one that the paint would draw.
-constexpr double k_PlanLabelNoContentsPixels = k_PlanLabelLeastReadablePixels * (1.0 - 1e-9);
+// A label is hidden only when clearly under that size, so that the rounding of the painter's
+// transform never hides one that the paint would draw.
+constexpr double k_PlanLabelHiddenPixels = k_PlanLabelLeastReadablePixels * (1.0 - 1e-9);
 
 // Every label item, for the zoom to reach; and the view's zoom, everything readable before a view
 // tells it.
@@ -46,7 +46,7 @@ Plan_Component_Label::Plan_Component_Label(ComponentID id)
     CALL_TRACE_GUARD();
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setZValue(4.0);
-    // Scaled, and with or without contents at the view's zoom, before the scene files it.
+    // Scaled, and shown or hidden at the view's zoom, before the scene files it.
     planLabelItems().insert(this);
     setTextScale(Data_ProjectOptions::plan_LabelTextScale());
     Plan_Scene::addItem(this);
@@ -76,14 +76,19 @@ QRectF Plan_Component_Label::boundingRect() const
 void Plan_Component_Label::displayUnselected()
 {
     CALL_TRACE_GUARD();
+    m_ShownSelected = false;
     setSelected(false);
     deleteGrips();
+    updateShown();
     update();
 }
 
 void Plan_Component_Label::displaySelected()
 {
     CALL_TRACE_GUARD();
+    // Qt selects only what it shows.
+    m_ShownSelected = true;
+    setVisible(true);
     setSelected(true);
     createGrips();
     update();
@@ -116,7 +121,7 @@ void Plan_Component_Label::setTextScale(double scale)
 {
     CALL_TRACE_GUARD();
     setTransform(QTransform::fromScale(scale, -scale));
-    updateContentsFlag();
+    updateShown();
 }
 
 void Plan_Component_Label::setViewPixelsPerUnit(double pixelsPerUnit)
@@ -126,14 +131,16 @@ void Plan_Component_Label::setViewPixelsPerUnit(double pixelsPerUnit)
         return;
     s_PlanLabelViewPixelsPerUnit = pixelsPerUnit;
     for (Plan_Component_Label *label : std::as_const(planLabelItems()))
-        label->updateContentsFlag();
+        label->updateShown();
 }
 
-void Plan_Component_Label::updateContentsFlag()
+void Plan_Component_Label::updateShown()
 {
     CALL_TRACE_GUARD();
-    setFlag(QGraphicsItem::ItemHasNoContents,
-            std::abs(transform().m22()) * s_PlanLabelViewPixelsPerUnit < k_PlanLabelNoContentsPixels);
+    // Hidden rather than merely empty: Qt's index leaves hidden items out of a paint's query and
+    // sort, and hit tests never picked unreadable text. A selected label stays shown.
+    setVisible(m_ShownSelected ||
+               !(std::abs(transform().m22()) * s_PlanLabelViewPixelsPerUnit < k_PlanLabelHiddenPixels));
 }
 
 bool Plan_Component_Label::isReadable() const

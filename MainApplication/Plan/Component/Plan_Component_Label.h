@@ -35,9 +35,10 @@ public:
     // picked.
     bool isReadable() const;
     // The plan view's zoom, in screen pixels per plan unit, told by the view whenever it changes
-    // (infinite without a view: everything readable). A label too small to read there has no
-    // contents for Qt, so the view's paint passes it by before any work of its own (at the plan's
-    // extents, tens of thousands of labels); the paint still judges by its painter's zoom.
+    // (infinite without a view: everything readable). A label too small to read there is hidden
+    // unless selected, so Qt's index leaves it out of every paint before any work of its own (at
+    // the plan's extents, tens of thousands of labels); the paint still judges by its painter's
+    // zoom.
     static void setViewPixelsPerUnit(double pixelsPerUnit);
     void setColour(const QColor &colour);
     QColor colour() const;
@@ -63,8 +64,9 @@ protected:
     static bool isReadableWith(const QPainter *painter);
 
 private:
-    // Contents or none, by the text's height on the screen at the view's zoom.
-    void updateContentsFlag();
+    // Shown or hidden, by the text's height on the screen at the view's zoom.
+    void updateShown();
+    bool m_ShownSelected = false;
 
 protected:
     QColor m_Colour;

@@ -12,7 +12,7 @@ Plan_Leader::Plan_Leader() : Plan_Object(), QGraphicsPathItem()
 {
     CALL_TRACE_GUARD();
     // Most labels have no leader: tens of thousands of items Qt need not visit on every paint.
-    setFlag(QGraphicsItem::ItemHasNoContents, true);
+    setVisible(false);
 }
 
 Plan_Leader::~Plan_Leader()
@@ -100,12 +100,12 @@ void Plan_Leader::setRoute(const QPointF &origin, const QPointF &start, const QP
     route.translate(-origin);
     setPos(origin);
     setPath(route);
-    setFlag(QGraphicsItem::ItemHasNoContents, route.isEmpty());
+    setVisible(!route.isEmpty());
 }
 
 void Plan_Leader::clearRoute()
 {
     CALL_TRACE_GUARD();
     setPath(QPainterPath());
-    setFlag(QGraphicsItem::ItemHasNoContents, true);
+    setVisible(false);
 }

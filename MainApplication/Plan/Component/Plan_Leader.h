@@ -50,6 +50,6 @@ public:
     // of the way from the elbow, all given in the plan.
     void setRoute(const QPointF &origin, const QPointF &start, const QPointF &elbow,
                   const QPainterPath &fromElbow);
-    // No route: the label sits where the program placed it.
+    // No route: the label sits where the program placed it. A leader without a route is hidden.
     void clearRoute();
 };
