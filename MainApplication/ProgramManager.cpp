@@ -30,6 +30,7 @@
 #include "SelectionManager.h"
 #include "UnitsManager.h"
 
+#include <QDialog>
 #include <QDir>
 
 namespace {
@@ -249,12 +250,22 @@ bool ProgramManager::isSafeToCloseProject()
 void ProgramManager::createNewProject()
 {
     CALL_TRACE_GUARD();
-    if (!UnitsManager::checkIfDefaultUnitsAreValid())
-        GuiManager::openForm_Units(true);
+    // The units chosen hold for the new project even when the configuration could not keep them
+    // as the defaults that the new project's options are read from.
+    const bool unitsChosen =
+        !UnitsManager::checkIfDefaultUnitsAreValid() && GuiManager::openForm_Units(true) == QDialog::Accepted;
+    const UnitSystem system = Data_ProjectOptions::projectUnits_System();
+    const FlowUnits flow = Data_ProjectOptions::projectUnits_Flow();
+    const LandSurfaceAreaUnits landArea = Data_ProjectOptions::projectUnits_LandSurfaceArea();
     // Closed while the state still says a project is open: once building, nothing would close it.
     closeProject();
     setProgramState(ProgramState::CreatingNewProject);
     Data_Project *project = createEmptyProject();
+    if (unitsChosen) {
+        Data_ProjectOptions::s_ProjectUnits_System = system;
+        Data_ProjectOptions::s_ProjectUnits_Flow = flow;
+        Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = landArea;
+    }
 
     // Made current directly: switching scenarios would autosave and refresh a half-built project.
     auto *scenario = new Data_Scenario();

@@ -242,10 +242,10 @@ void GuiManager::openForm_CatalogsManager()
     DialogSeam::runModal(new Form_CatalogsManager(nullptr));
 }
 
-void GuiManager::openForm_Units(bool setAsDefaultLocked)
+int GuiManager::openForm_Units(bool setAsDefaultLocked)
 {
     CALL_TRACE_GUARD();
-    DialogSeam::runModal(new Form_Units(setAsDefaultLocked));
+    return DialogSeam::runModal(new Form_Units(setAsDefaultLocked));
 }
 
 void GuiManager::openForm_PlanDisplayOptions()

@@ -47,7 +47,8 @@ void openForm_ScenarioManager();
 void openForm_LayerManager();
 void openForm_CatalogsManager();
 // From the new-project flow (setAsDefaultLocked true) the choice also becomes the default units.
-void openForm_Units(bool setAsDefaultLocked);
+// Returns the dialog's result code.
+int openForm_Units(bool setAsDefaultLocked);
 void openForm_PlanDisplayOptions();
 void openForm_LicenseNotices();
 void openForm_TermsAndConditions();

@@ -9,6 +9,7 @@
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerManager.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "Data/Storm/Data_StormManager.h"
@@ -18,6 +19,7 @@
 #include "GUI/Panels/Component/ComponentsPanel.h"
 #include "GUI/Panels/Properties/PropertiesPanel.h"
 #include "Plan/PlanManager.h"
+#include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/ResultsManager.h"
 #include "SaveLoad/SaveLoadManager.h"
@@ -26,7 +28,10 @@
 #include "Support/PopUpRecorder.h"
 #include "Support/TestRegistry.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -252,6 +257,49 @@ private Q_SLOTS:
             QCOMPARE(type.defaultDownstreamPipeCatalog(), catalogs->m_ListCatalogs_Conduit_Pipe.at(0));
             QCOMPARE(elements(type.linework()), expectedTypes.at(i).linework);
         }
+    }
+
+    // A configuration that cannot be written keeps no defaults: the new project still takes the
+    // units the user chose, and the user hears that they were not kept as the defaults.
+    void unitsChosenWithoutAWritableConfiguration()
+    {
+        // A folder where the file should be: it can be neither read nor written.
+        QVERIFY(QDir().mkpath(m_Sandbox->configPath()));
+        PopUpRecorder recorder;
+        DialogScript dialogs;
+        dialogs.forms = {[](QDialog *form) {
+            const QCheckBox *asDefault =
+                form->findChild<QCheckBox *>(QStringLiteral("checkBox_SetAsDefault"));
+            QVERIFY(asDefault->isChecked());
+            QVERIFY(!asDefault->isEnabled());
+            // US Customary, then its second flow unit (gpm); its first land area (acre) stays.
+            for (const char *name : {"comboBox_UnitSystem", "comboBox_Flow"}) {
+                QComboBox *box = form->findChild<QComboBox *>(QLatin1String(name));
+                box->setFocus();
+                QTest::keyClick(box, Qt::Key_Down);
+            }
+            QTest::mouseClick(form->findChild<QPushButton *>(QStringLiteral("pushButton_Ok")),
+                              Qt::LeftButton);
+        }};
+        QTest::ignoreMessage(QtDebugMsg, "TODO: add remaining imperial catalogs");
+
+        ProgramManager::createNewProject();
+        QCOMPARE(dialogs.formsRun, QStringList({"Form_Units"}));
+        QVERIFY(ProgramManager::activeProject());
+        QCOMPARE(Data_ProjectOptions::projectUnits_System(), UnitSystems::Imperial);
+        QCOMPARE(Data_ProjectOptions::projectUnits_Flow(), FlowUnitCodes::GallonsPerMinute);
+        QCOMPARE(Data_ProjectOptions::projectUnits_LandSurfaceArea(), LandSurfaceAreaUnitCodes::Acres);
+        QCOMPARE(recorder.messages.size(), 1);
+        QCOMPARE(recorder.messages.first().title, QStringLiteral("Unit Selection"));
+        QCOMPARE(recorder.messages.first().level, int(PopUpMessageManager::Warning));
+        QVERIFY2(recorder.messages.first().text.contains(QDir::toNativeSeparators(m_Sandbox->configPath())),
+                 qPrintable(recorder.messages.first().text));
+        // The imperial catalogs came with the units.
+        const std::unique_ptr<Data_Catalog_Conduit_Pipe> imperial(
+            DefaultCatalogs::Imperial::getDefaultCatalog_StormSewer());
+        QCOMPARE(
+            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Conduit_Pipe.first()->name(),
+            imperial->name());
     }
 
     void panelsFollowTheProject()

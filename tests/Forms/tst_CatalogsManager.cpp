@@ -23,6 +23,7 @@
 #include "SaveLoad/CatalogDump.h"
 #include "Support/TestRegistry.h"
 
+#include <QAbstractItemView>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QFile>
@@ -84,6 +85,19 @@ void selectCatalog(QDialog *form, const QString &name)
 QComboBox *rowBox(QDialog *form, int row, int column)
 {
     return qobject_cast<QComboBox *>(typeTable(form)->cellWidget(row, column));
+}
+
+// Opens the box's list and clicks the entry, as a user does; the entry shown can be chosen again.
+void pickInPopup(QComboBox *box, int index)
+{
+    box->showPopup();
+    QAbstractItemView *view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex entry = view->model()->index(index, 0);
+    view->scrollTo(entry);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(box->currentIndex(), index);
 }
 
 } // namespace
@@ -531,6 +545,59 @@ private slots:
         QCOMPARE(lockedFromMH->catalog(), static_cast<Data_Catalog *>(storm));
         QCOMPARE(fromCB->catalog(), static_cast<Data_Catalog *>(storm));
         QCOMPARE(fromCB->catalogIndex(), 2);
+    }
+
+    // Choosing a node type's default catalog again changes nothing for the components already on
+    // it: their sizes stay and the close commits nothing. Another catalog and then the first again
+    // leaves them on the first one's smallest size, and the close commits (the design, cleared
+    // histories, autosave) although the catalogs are as they were. The design is off, so the sizes
+    // are the dialog's alone.
+    void reChoosingADefaultCatalog_data()
+    {
+        QTest::addColumn<bool>("viaOther");
+        QTest::addColumn<QList<qint64>>("sizes");
+        QTest::newRow("the entry shown") << false << QList<qint64>({2, 3, 9});
+        QTest::newRow("another, then the first") << true << QList<qint64>({0, 0, 0});
+    }
+
+    void reChoosingADefaultCatalog()
+    {
+        QFETCH(bool, viaOther);
+        QFETCH(QList<qint64>, sizes);
+        newProjectWithTestCatalogs();
+        ProgramManager::activeProject()->currentLayer()->rules()->m_Option_AutomateDesign = false;
+        for (int i = 1; i <= 9; ++i) {
+            const QString size = QString::number(300 + 75 * i);
+            storm->addRecord(0, size, size + QStringLiteral("mm"), 0.3 + 0.075 * i, 0.0, 0.04, false, 120.0,
+                             0.005, 0.1, 1.2);
+        }
+        for (int i = 1; i <= 3; ++i)
+            mhA->addRecord(0, QString::number(1200 + 300 * i), 1.2 + 0.3 * i, 1.2 + 0.3 * i, 0.1, 0.9, 0.9,
+                           0.15);
+        Data_Component_Node *upstream = addNode(firstScenario(), QStringLiteral("MH.1"), 0, mhA);
+        upstream->setCatalogIndex(2);
+        Data_Component_Node *downstream = addNode(firstScenario(), QStringLiteral("MH.2"), 0, mhA);
+        downstream->setCatalogIndex(3);
+        NetworkFixture net(firstScenario());
+        Data_Component_Conduit *pipe = net.conduit(upstream, downstream, storm, 9);
+
+        CommitRecorder recorder;
+        runManager([&](QDialog *form) {
+            if (viaOther) {
+                pickInPopup(rowBox(form, 0, 2), 3);
+                pickInPopup(rowBox(form, 0, 3), 0);
+            }
+            pickInPopup(rowBox(form, 0, 2), 0);
+            pickInPopup(rowBox(form, 0, 3), 1);
+            click(managerButton(form, "pushButton_Close"));
+        });
+        QCOMPARE(upstream->catalog(), static_cast<Data_Catalog *>(mhA));
+        QCOMPARE(downstream->catalog(), static_cast<Data_Catalog *>(mhA));
+        QCOMPARE(pipe->catalog(), static_cast<Data_Catalog *>(storm));
+        QCOMPARE(QList<qint64>({upstream->catalogIndex(), downstream->catalogIndex(), pipe->catalogIndex()}),
+                 sizes);
+        QCOMPARE(recorder.steps.filter(QStringLiteral("design")).size(), viaOther ? 1 : 0);
+        QCOMPARE(SaveLoadManager::wasLastSaveAnAutosave(), viaOther);
     }
 
     // The copy is the catalog file's bytes read back: named " (Copy)", right after its original in

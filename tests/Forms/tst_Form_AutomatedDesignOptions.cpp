@@ -130,7 +130,9 @@ private Q_SLOTS:
             QVERIFY(recorder.steps.isEmpty());
             return;
         }
-        QVERIFY(recorder.steps.contains(QStringLiteral("design undo:0 autosaved:0")));
+        // The design before the histories are cleared: no undo step crosses the commit.
+        QVERIFY(recorder.steps.contains(QStringLiteral("design undo:1 autosaved:0")));
+        QVERIFY(!CommandManager::canUndo());
         QVERIFY(recorder.steps.last().startsWith(QStringLiteral("refresh")));
         QVERIFY(recorder.steps.last().endsWith(QStringLiteral("autosaved:1")));
         checkSavedAndReopened(fixture);

@@ -2,10 +2,14 @@
 // only when every cell and field passes the checks that the project file's reader also applies,
 // and then runs the design with automatic updating off before clearing the histories, autosaving
 // and refreshing. A and B are stored for t in minutes whatever unit a row shows.
+#include "Data/Data_Layer.h"
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Storm/Data_StormManager.h"
 #include "Data/Storm/Data_Storm_IDFRecord.h"
 #include "Forms/FormsFixture.h"
+#include "GUI/ResultsTablesFixture.h"
+#include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/Result_StorageGroup.h"
 #include "Support/TestRegistry.h"
 
 #include <QCheckBox>
@@ -145,6 +149,40 @@ private Q_SLOTS:
         QCOMPARE(recorder.steps.last(), QStringLiteral("refresh undo:0 autosaved:1"));
         QVERIFY(CommandManager::isAutomaticDesignUpdatingEnabled());
         checkSavedAndReopened(fixture);
+    }
+
+    // OK brings the results up to the rainfall and autosaves whether or not the design runs:
+    // doubling A doubles each catchment's rational flow, 0.002778 x 1.0 x 200 / sqrt(10) =
+    // 0.175696 m3/s for 1 ha at C 1.0 and Tc 10 min, to 0.351392.
+    void resultsFollowTheRainfall_data()
+    {
+        QTest::addColumn<bool>("automated");
+        QTest::newRow("design on") << true;
+        QTest::newRow("design off") << false;
+    }
+
+    void resultsFollowTheRainfall()
+    {
+        QFETCH(bool, automated);
+        ResultsTablesFixture fixture;
+        fixture.project->currentLayer()->rules()->m_Option_AutomateDesign = automated;
+        const auto inflow = [&fixture] {
+            const Result_ScenarioRationalStorageAndPeakFlows *result =
+                ResultsManager::getResult_RationalStorageAndPeakFlows(fixture.scenario);
+            return result ? result->listStorageGroups().first()->listResults_UnmitigatedInflow().first()
+                          : -1.0;
+        };
+        QVERIFY(qAbs(inflow() - 0.175696) < 1e-6);
+        QVERIFY(!SaveLoadManager::wasLastSaveAnAutosave());
+        fixture.dialogs.forms = {[](QDialog *form) {
+            QCOMPARE(idfTable(form)->item(0, 1)->text(), QStringLiteral("200"));
+            editCell(form, 0, 1, QStringLiteral("400"));
+            clickButton(form, "pushButton_Ok");
+        }};
+        QVERIFY(fixture.clickMenuEntry(QStringLiteral("Project"), QStringLiteral("IDF Data")));
+        QCOMPARE(fixture.dialogs.formsRun, QStringList({"Form_IDF_Editor"}));
+        QVERIFY(qAbs(inflow() - 0.351392) < 1e-6);
+        QVERIFY(SaveLoadManager::wasLastSaveAnAutosave());
     }
 
     // Each cell's live check and what it leaves in the cell.

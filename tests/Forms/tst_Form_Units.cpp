@@ -1,5 +1,5 @@
-// The units dialog sets how every value is shown: the project's units on OK (then the histories
-// are cleared and the design re-run before the autosave and the refresh), the defaults of new
+// The units dialog sets how every value is shown: the project's units on OK (then the design is
+// re-run and the histories cleared before the autosave and the refresh), the defaults of new
 // projects when asked or when the configured ones were unusable, and nothing on Cancel.
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
@@ -115,9 +115,10 @@ private Q_SLOTS:
             QCOMPARE(Data_ProjectOptions::projectUnits_Flow(), FlowUnits(flowCode));
             QCOMPARE(Data_ProjectOptions::projectUnits_LandSurfaceArea(), LandSurfaceAreaUnits(landAreaCode));
             QCOMPARE(fixture.sandbox.readConfig(), configBefore);
-            // Histories cleared before the design (whose own step stays), the refresh last, after the
-            // autosave.
-            QVERIFY(recorder.steps.contains(QStringLiteral("design undo:0 autosaved:0")));
+            // The design before the histories are cleared, so that no undo step, the design's own
+            // included, crosses the switch; the refresh last, after the autosave.
+            QVERIFY(recorder.steps.contains(QStringLiteral("design undo:1 autosaved:0")));
+            QVERIFY(!CommandManager::canUndo());
             QVERIFY(recorder.steps.last().startsWith(QStringLiteral("refresh")));
             QVERIFY(recorder.steps.last().endsWith(QStringLiteral("autosaved:1")));
         }

@@ -197,9 +197,10 @@ private slots:
         QCOMPARE(manual->runoffCoef_Raw(), 0.55);
         QCOMPARE(manual->area(), 0.75);
 
-        // The histories cleared before the design, then the autosave and the refresh: nothing from
-        // before the commit can be undone in any scenario.
-        const qsizetype design = recorder.steps.indexOf(QStringLiteral("design undo:0 autosaved:0"));
+        // The design, then the histories cleared, the autosave and the refresh: nothing from before
+        // the commit, the design's own step included, can be undone in any scenario.
+        const qsizetype design =
+            recorder.steps.indexOf(QRegularExpression(QStringLiteral("^design undo:\\d autosaved:0$")));
         QVERIFY(design >= 0);
         QVERIFY(recorder.steps.last().endsWith(QLatin1String("autosaved:1")));
         for (qsizetype i = 0; i < design; ++i)

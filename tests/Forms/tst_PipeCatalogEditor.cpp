@@ -10,6 +10,8 @@
 #include "GUI/GuiManager.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_Scene.h"
+#include "Results/Result_Rational_Conduit.h"
+#include "Results/ResultsManager.h"
 #include "SaveLoad/CatalogDump.h"
 #include "Support/TestRegistry.h"
 
@@ -371,6 +373,35 @@ private slots:
         for (const QString &message : catalogReads)
             QVERIFY2(message.contains(QLatin1String("record index 3 is outside the 3 records")),
                      qPrintable(message));
+    }
+
+    // With the design off, OK still brings the results up to the catalog and autosaves: doubling
+    // the concrete's roughness halves a concrete pipe's full flow (Manning, Q = A R^(2/3) S^(1/2) / n).
+    void okUpdatesTheResultsWithoutTheDesign()
+    {
+        Data_Catalog_Conduit_Pipe *catalog = pipes();
+        Data_Component_Node *up = f->net->node(QPointF(0, 0));
+        Data_Component_Node *down = f->net->node(QPointF(50, 0));
+        Data_Component_Conduit *conduit = f->net->conduit(up, down, catalog, 0);
+        conduit->setInvertUS(100.5);
+        conduit->setInvertDS(100.0);
+        f->layer->rules()->m_Option_AutomateDesign = false;
+        ResultsManager::updateResults();
+        const auto fullFlow = [conduit] {
+            const Result_Rational_Conduit *result = ResultsManager::getResult_Rational_Conduit(conduit);
+            return result ? result->m_FlowFull : -1.0;
+        };
+        const double before = fullFlow();
+        QVERIFY(before > 0.0);
+        QVERIFY(!SaveLoadManager::wasLastSaveAnAutosave());
+
+        const CatalogEdit rougher = [](QDialog *form) {
+            typeIntoCell(materialsOf(form), 0, 2, QStringLiteral("0.026"));
+        };
+        QCOMPARE(editAndOk(catalog, rougher), int(QDialog::Accepted));
+        QCOMPARE(catalog->m_ListMaterials.first().m_Roughness, 0.026);
+        QVERIFY(qAbs(fullFlow() - before / 2.0) < before * 1e-9);
+        QVERIFY(SaveLoadManager::wasLastSaveAnAutosave());
     }
 
     // Moving a rectangular size keeps its height and old index; moves past the ends change nothing.

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QUndoStack>
 
@@ -117,8 +118,10 @@ private Q_SLOTS:
                 clickButton(editor, accept ? "pushButton_Ok" : "pushButton_Cancel");
             }});
         QCOMPARE(second->name(), accept ? QStringLiteral("Renamed") : QStringLiteral("Second"));
-        // The design ran on cleared histories; the autosave and the refresh came after it.
-        QVERIFY(recorder.steps.contains(QStringLiteral("design undo:0 autosaved:0")));
+        // The design ran before the histories were cleared; the autosave and the refresh came after.
+        const QRegularExpression design(QStringLiteral("^design undo:\\d autosaved:0$"));
+        QCOMPARE(recorder.steps.filter(design).size(), 1);
+        QVERIFY(!CommandManager::canUndo());
         QCOMPARE(recorder.steps.filter(QStringLiteral("design")).size(), 1);
         QVERIFY(recorder.steps.last().startsWith(QStringLiteral("refresh")));
         QVERIFY(recorder.steps.last().endsWith(QStringLiteral("autosaved:1")));

@@ -6,6 +6,8 @@
 #include "Plan/PlanManager.h"
 #include "PopUpMessageManager.h"
 #include "Results/AutomatedDesignCalculations.h"
+#include "Results/ResultsManager.h"
+#include "Results/ResultsManagerParts.h"
 #include "SaveLoad/NumberDomains.h"
 #include "SaveLoad/SaveLoadManager.h"
 
@@ -95,8 +97,13 @@ void FormFields::reportInputError(const QString &message, int row)
 void FormFields::redesignProject()
 {
     CALL_TRACE_GUARD();
-    CommandManager::clearCommands();
+    // The results kept from the last update know nothing of the change: the design's own step
+    // must not take any of them as standing.
+    ResultsManagerParts::forget();
     AutomatedDesignCalculations::updateDesign();
+    CommandManager::clearCommands();
+    // The design's step updates the results only when the design runs.
+    ResultsManager::updateResults();
     SaveLoadManager::autosave();
     GuiManager::refresh();
     PlanManager::refreshAllComponents();

@@ -39,8 +39,9 @@ void onCheckStateChanged(QCheckBox *checkBox, QObject *context, const std::funct
 // The "Input Error" warning of a failed check, naming the row (counted from 1) where row >= 0.
 void reportInputError(const QString &message, int row);
 
-// After a form changed project data outside the undo history: no undo step may bring back what
-// it replaced, so the histories go; then the design runs, the project is autosaved and the windows
+// After a form changed project data outside the undo history: the design runs, then the histories
+// go, so that no undo step brings back what the change replaced nor crosses it; then the results
+// are worked out again (whether or not the design ran), the project is autosaved and the windows
 // and the plan are redrawn.
 void redesignProject();
 

@@ -1,7 +1,6 @@
 #include "Form_CatalogsManager.h"
 
 #include "CallTraceGuard.h"
-#include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Catalog/Data_CustomNodeType.h"
@@ -19,10 +18,8 @@
 #include "GUI/Forms/FormFields.h"
 #include "GUI/GuiManager.h"
 #include "GUI/Panels/Component/ComponentsPanel.h"
-#include "Plan/PlanManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
-#include "Results/AutomatedDesignCalculations.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SaveLoad/SaveLoadState.h"
 #include "ui_Form_CatalogsManager.h"
@@ -30,6 +27,7 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDataStream>
 #include <QDir>
 #include <QListWidgetItem>
 #include <QPushButton>
@@ -90,6 +88,23 @@ void catalogsManagerRefuse(const QString &text)
                                __LINE__);
 }
 
+// The catalogs and what the dialog changes in the components: each node's type, name and catalog
+// with its size, each conduit's catalog with its size.
+QByteArray catalogsManagerState(Data_CatalogManager *manager)
+{
+    CALL_TRACE_GUARD();
+    QByteArray state = SaveLoadManager::catalogsState(manager);
+    QDataStream out(&state, QIODevice::Append);
+    for (const Data_Scenario *scenario : catalogsManagerScenarios()) {
+        for (const Data_Component_Node *node : scenario->listNodes())
+            out << quintptr(node) << node->customNodeTypeIndex() << node->name() << quintptr(node->catalog())
+                << node->catalogIndex();
+        for (const Data_Component_Conduit *conduit : scenario->listConduits())
+            out << quintptr(conduit) << quintptr(conduit->catalog()) << conduit->catalogIndex();
+    }
+    return state;
+}
+
 QListWidgetItem *catalogsManagerHeader(const QString &text, bool shaded)
 {
     CALL_TRACE_GUARD();
@@ -120,7 +135,7 @@ Form_CatalogsManager::Form_CatalogsManager(QWidget *parent)
     FormFields::setUpDialog(this, QStringLiteral("Catalog Manager"), true);
     ui->pushButton_Close->setFocus();
     if (Data_CatalogManager *manager = catalogsManagerData())
-        m_StateWhenOpened = SaveLoadManager::catalogsState(manager);
+        m_StateWhenOpened = catalogsManagerState(manager);
     refresh();
 }
 
@@ -381,12 +396,8 @@ void Form_CatalogsManager::on_pushButton_Catalog_Delete_clicked()
                 Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog));
         removed.reset(catalog);
     }
-    CommandManager::clearCommands();
+    FormFields::redesignProject();
     removed.reset();
-    AutomatedDesignCalculations::updateDesign();
-    SaveLoadManager::autosave();
-    GuiManager::refresh();
-    PlanManager::refreshAllComponents();
     refresh();
 }
 
@@ -624,7 +635,8 @@ void Form_CatalogsManager::comboBox_DefaultNodeCatalog_Activated(int index)
     manager->m_ListCustomNodeTypes[row].m_DefaultNodeCatalog = catalog;
     for (Data_Scenario *scenario : catalogsManagerScenarios())
         for (Data_Component_Node *node : scenario->listNodes())
-            if (!node->isLateral() && !node->flag_CatalogLocked() && node->customNodeTypeIndex() == row) {
+            if (!node->isLateral() && !node->flag_CatalogLocked() && node->customNodeTypeIndex() == row &&
+                node->catalog() != catalog) {
                 node->setCatalog(catalog);
                 node->setCatalogIndex(0);
             }
@@ -642,7 +654,7 @@ void Form_CatalogsManager::comboBox_DefaultDSPipeCatalog_Activated(int index)
     manager->m_ListCustomNodeTypes[row].m_DefaultDownstreamPipeCatalog = catalog;
     for (Data_Scenario *scenario : catalogsManagerScenarios())
         for (Data_Component_Conduit *conduit : scenario->listConduits())
-            if (!conduit->flag_CatalogLocked() && conduit->nodeUS() &&
+            if (!conduit->flag_CatalogLocked() && conduit->catalog() != catalog && conduit->nodeUS() &&
                 conduit->nodeUS()->customNodeTypeIndex() == row) {
                 conduit->setCatalog(catalog);
                 conduit->setCatalogIndex(0);
@@ -682,7 +694,6 @@ void Form_CatalogsManager::done(int result)
     QDialog::done(result);
 }
 
-// The design runs before the histories are cleared: nothing from before the dialog stays undoable.
 void Form_CatalogsManager::commitOnClosing()
 {
     CALL_TRACE_GUARD();
@@ -691,13 +702,9 @@ void Form_CatalogsManager::commitOnClosing()
     m_Committed = true;
     // Nothing changed: the undo histories, the design and the autosave stay as they are.
     Data_CatalogManager *manager = catalogsManagerData();
-    if (!manager || SaveLoadManager::catalogsState(manager) == m_StateWhenOpened)
+    if (!manager || catalogsManagerState(manager) == m_StateWhenOpened)
         return;
-    AutomatedDesignCalculations::updateDesign();
-    CommandManager::clearCommands();
-    SaveLoadManager::autosave();
-    GuiManager::refresh();
-    PlanManager::refreshAllComponents();
+    FormFields::redesignProject();
     if (ComponentsPanel *panel = GuiManager::componentsPanel())
         panel->refreshCustomNodeTypeButtons();
 }

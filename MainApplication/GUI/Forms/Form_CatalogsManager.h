@@ -71,6 +71,7 @@ private:
     // One entry per row of the catalog list; null for its headers and the separator.
     QList<Data_Catalog *> m_ListCatalogs;
     bool m_Committed = false;
-    // The catalogs as the dialog found them: closing commits only when they differ.
+    // The catalogs and the components as the dialog found them: closing commits only when they
+    // differ.
     QByteArray m_StateWhenOpened;
 };

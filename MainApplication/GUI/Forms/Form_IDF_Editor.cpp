@@ -9,11 +9,8 @@
 #include "GUI/DialogSeam.h"
 #include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/FormTables.h"
-#include "GUI/GuiManager.h"
-#include "Plan/PlanManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
-#include "Results/AutomatedDesignCalculations.h"
 #include "RunoffCoefficientAdjustmentEquationParser.h"
 #include "SaveLoad/FieldDomains.h"
 #include "SaveLoad/ReadWrite_StormManager.h"
@@ -757,12 +754,8 @@ void Form_IDF_Editor::on_pushButton_Ok_clicked()
     if (!apply())
         return;
     CommandManager::disableAutomaticDesignUpdating();
-    AutomatedDesignCalculations::updateDesign();
+    FormFields::redesignProject();
     CommandManager::enableAutomaticDesignUpdating();
-    CommandManager::clearCommands();
-    SaveLoadManager::autosave();
-    GuiManager::refresh();
-    PlanManager::refreshAllComponents();
     accept();
 }
 

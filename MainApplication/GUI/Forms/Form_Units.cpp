@@ -6,11 +6,14 @@
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Storm/Data_StormManager.h"
 #include "Data/Storm/Data_Storm_IDFRecord.h"
+#include "FileLocationManager.h"
 #include "GUI/Forms/FormFields.h"
+#include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "ui_Form_Units.h"
 
 #include <QDebug>
+#include <QDir>
 
 // The land-area list puts the larger unit first in both systems, so its index is not the code:
 // every reading and writing of the two unit lists goes through these tables.
@@ -66,12 +69,12 @@ Form_Units::Form_Units(bool setAsDefaultLocked, QWidget *parent)
         Maybe<FlowUnits> flow = ConfigManager::getParam_DefaultFlowUnits();
         Maybe<LandSurfaceAreaUnits> landArea = ConfigManager::getParam_DefaultLandSurfaceAreaUnits();
         // The check above completes the defaults; should the file still not give them (it cannot be
-        // written), the lists stay on the metric system's units and the choice is not forced.
-        if (!system.hasValue() || !flow.hasValue() || !landArea.hasValue()) {
+        // written), the lists stay on the metric system's units, and OK reports that the choice
+        // could not be kept as the defaults.
+        if (system.hasValue() && flow.hasValue() && landArea.hasValue())
+            selectUnits(system.value(), flow.value(), landArea.value());
+        else
             refreshWithNewUnitSystem(UnitSystems::Metric);
-            return;
-        }
-        selectUnits(system.value(), flow.value(), landArea.value());
     }
 
     if (setAsDefaultLocked || !defaultsValid) {
@@ -139,17 +142,27 @@ void Form_Units::on_pushButton_Ok_clicked()
     const UnitSystem system =
         ui->comboBox_UnitSystem->currentIndex() == 1 ? UnitSystems::Imperial : UnitSystems::Metric;
     if (ui->checkBox_SetAsDefault->isChecked()) {
-        ConfigManager::setParam_DefaultUnitSystem(system);
-        ConfigManager::setParam_DefaultFlowUnits(selectedFlowUnits());
-        ConfigManager::setParam_DefaultLandSurfaceAreaUnits(selectedLandAreaUnits());
+        bool kept = ConfigManager::setParam_DefaultUnitSystem(system);
+        kept = ConfigManager::setParam_DefaultFlowUnits(selectedFlowUnits()) && kept;
+        kept = ConfigManager::setParam_DefaultLandSurfaceAreaUnits(selectedLandAreaUnits()) && kept;
+        if (!kept)
+            PopUpMessageManager::popup(
+                QStringLiteral("Unit Selection"),
+                QStringLiteral("The units could not be kept as the defaults for new projects: the "
+                               "configuration file could not be written.\n\n") +
+                    QDir::toNativeSeparators(FileLocationManager::configFilepath()),
+                PopUpMessageManager::Warning, __FILE__, __LINE__);
     }
-    if (ProgramManager::programState() == ProgramState::ProjectOpen) {
+    const bool projectOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
+    if (projectOpen)
         formUnitsConvertRainfall(Data_ProjectOptions::projectUnits_System(), system);
-        Data_ProjectOptions::s_ProjectUnits_System = system;
-        Data_ProjectOptions::s_ProjectUnits_Flow = selectedFlowUnits();
-        Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = selectedLandAreaUnits();
+    // Without a project these are the units of the one about to be made, which takes them even
+    // when the configuration could not keep them.
+    Data_ProjectOptions::s_ProjectUnits_System = system;
+    Data_ProjectOptions::s_ProjectUnits_Flow = selectedFlowUnits();
+    Data_ProjectOptions::s_ProjectUnits_LandSurfaceArea = selectedLandAreaUnits();
+    if (projectOpen)
         FormFields::redesignProject();
-    }
     accept();
 }
 

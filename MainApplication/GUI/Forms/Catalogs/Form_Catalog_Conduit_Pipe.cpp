@@ -548,9 +548,7 @@ void Form_Catalog_Conduit_Pipe::on_pushButton_Ok_clicked()
         return;
     applyChanges();
     keepLockedSizes();
-    CommandManager::clearCommands();
-    AutomatedDesignCalculations::updateDesign();
-    PlanManager::refreshAllComponents();
+    FormFields::redesignProject();
     accept();
 }
 

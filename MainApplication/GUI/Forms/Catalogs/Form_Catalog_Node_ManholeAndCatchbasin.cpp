@@ -1,7 +1,6 @@
 #include "Form_Catalog_Node_ManholeAndCatchbasin.h"
 
 #include "CallTraceGuard.h"
-#include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Project.h"
@@ -11,9 +10,7 @@
 #include "GUI/Forms/Catalogs/Form_LineworkEditor.h"
 #include "GUI/Forms/FormFields.h"
 #include "GUI/Forms/FormTables.h"
-#include "Plan/PlanManager.h"
 #include "ProgramManager.h"
-#include "Results/AutomatedDesignCalculations.h"
 #include "UnitsManager.h"
 #include "ui_Form_Catalog_Node_ManholeAndCatchbasin.h"
 
@@ -832,9 +829,7 @@ void Form_Catalog_Node_ManholeAndCatchbasin::on_pushButton_Ok_clicked()
         return;
     applyChanges();
     keepLockedSizes();
-    CommandManager::clearCommands();
-    AutomatedDesignCalculations::updateDesign();
-    PlanManager::refreshAllComponents();
+    FormFields::redesignProject();
     accept();
 }
 
