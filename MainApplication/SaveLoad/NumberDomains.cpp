@@ -5,6 +5,7 @@
 #include "UnitsManager.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
@@ -54,8 +55,14 @@ constexpr NumberFieldRow k_NumberFieldTable[] = {
     {"PropertiesPanel_Catchment", "lineEdit_RunoffCoef", "Runoff Coef.", NumberDomain::Fraction},
     {"PropertiesPanel_Catchment", "lineEdit_TimeOfConc", "Time of Conc.", NumberDomain::Positive},
     {"PropertiesPanel_Conduit", "lineEdit_Length", "Length", NumberDomain::Positive},
+    {"PropertiesPanel_Conduit", "lineEdit_BottomUS", "Bottom (US)", NumberDomain::Finite},
+    {"PropertiesPanel_Conduit", "lineEdit_BottomDS", "Bottom (DS)", NumberDomain::Finite},
     {"PropertiesPanel_Conduit", "lineEdit_InvertUS", "Invert (US)", NumberDomain::Finite},
     {"PropertiesPanel_Conduit", "lineEdit_InvertDS", "Invert (DS)", NumberDomain::Finite},
+    {"PropertiesPanel_Conduit", "lineEdit_ObvertUS", "Obvert (US)", NumberDomain::Finite},
+    {"PropertiesPanel_Conduit", "lineEdit_ObvertDS", "Obvert (DS)", NumberDomain::Finite},
+    {"PropertiesPanel_Conduit", "lineEdit_TopUS", "Top (US)", NumberDomain::Finite},
+    {"PropertiesPanel_Conduit", "lineEdit_TopDS", "Top (DS)", NumberDomain::Finite},
     {"PropertiesPanel_Conduit", "lineEdit_MinCoverUS", "Min. Cover (US)", NumberDomain::NonNegative},
     {"PropertiesPanel_Conduit", "lineEdit_MinCoverDS", "Min. Cover (DS)", NumberDomain::NonNegative},
     // A pipe runs downhill: a slope of 0 or less has no capacity to design with.
@@ -210,8 +217,18 @@ SaveLoadManager::NumberDomains::Refusal SaveLoadManager::NumberDomains::read(con
     QLocale locale = QLocale::c();
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    double number = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(number))
+    const QString trimmed = text.trimmed();
+    double number = locale.toDouble(trimmed, &ok);
+    if (!ok) {
+        // A number in the reader's notation that it still refuses lies beyond a double's range:
+        // it gives an infinity when too large, 0 when too near to 0.
+        static const QRegularExpression s_Notation(
+            QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+        if (!s_Notation.match(trimmed).hasMatch())
+            return Refusal::NotANumber;
+        return std::isinf(number) ? Refusal::Overflows : Refusal::Underflows;
+    }
+    if (!std::isfinite(number))
         return Refusal::NotANumber;
     if (decimals >= 0)
         number = Round::floatNearest(number, decimals);
@@ -228,20 +245,26 @@ SaveLoadManager::NumberDomains::Refusal SaveLoadManager::NumberDomains::read(con
 QString SaveLoadManager::NumberDomains::refusalText(Refusal refusal, Domain domain, const QString &label, const QString &text)
 {
     CALL_TRACE_GUARD();
+    if (refusal == Refusal::None)
+        return QString();
+    return label + QStringLiteral(" kept its value: ") + refusalReason(refusal, domain, text) + QLatin1Char('.');
+}
+
+QString SaveLoadManager::NumberDomains::refusalReason(Refusal refusal, Domain domain, const QString &text)
+{
+    CALL_TRACE_GUARD();
     const QString typed = QLatin1Char('"') + text.trimmed() + QLatin1Char('"');
-    QString why;
     switch (refusal) {
     case Refusal::None:
         return QString();
     case Refusal::NotANumber:
-        why = typed + QStringLiteral(" is not a number");
-        break;
+        return typed + QStringLiteral(" is not a number");
     case Refusal::Overflows:
-        why = typed + QStringLiteral(" is too large");
-        break;
+        return typed + QStringLiteral(" is too large");
+    case Refusal::Underflows:
+        return typed + QStringLiteral(" is too small");
     case Refusal::OutsideDomain:
-        why = typed + QStringLiteral(" is refused: the value ") + QLatin1String(row(domain).mustBe);
-        break;
+        return typed + QStringLiteral(" is refused: the value ") + QLatin1String(row(domain).mustBe);
     }
-    return label + QStringLiteral(" kept its value: ") + why + QLatin1Char('.');
+    return QString();
 }

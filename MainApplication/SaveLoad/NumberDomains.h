@@ -56,8 +56,11 @@ public:
     {
         None,
         NotANumber,
-        // Finite as typed, but not once rounded to the shown decimals and converted.
+        // Written as a number, but beyond the largest double as typed, or once rounded to the shown
+        // decimals and converted.
         Overflows,
+        // Written as a number other than 0, but nearer to 0 than a double holds.
+        Underflows,
         OutsideDomain
     };
 
@@ -82,8 +85,10 @@ public:
     // step.
     static Refusal read(const QString &text, Domain domain, double *value, int decimals = -1,
                         int unitRole = -1);
-    // "Area: "abc" is not a number." and the like, for the status bar.
+    // "Area kept its value: "abc" is not a number." and the like, for the status bar.
     static QString refusalText(Refusal refusal, Domain domain, const QString &label, const QString &text);
+    // Its reason alone: ""abc" is not a number"; empty for no refusal.
+    static QString refusalReason(Refusal refusal, Domain domain, const QString &text);
 };
 
 } // namespace SaveLoadManager

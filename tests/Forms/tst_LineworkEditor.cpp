@@ -206,8 +206,9 @@ private slots:
         QCOMPARE(pathText(linework), typedBack);
     }
 
-    // Insert and Delete keep exactly 100 rows: an insert pushes the rows below down and loses the
-    // last one, a delete pulls them up; without a current row neither does anything.
+    // Insert and Delete keep exactly 100 rows: an insert pushes the rows below down into an empty
+    // last row, and is refused with a message while the last row holds a point; a delete pulls
+    // them up; without a current row neither does anything.
     void insertAndDeleteRows()
     {
         QPainterPath linework;
@@ -226,6 +227,20 @@ private slots:
 
             clickCell(t, 1, 2);
             click(button(form, "pushButton_InsertRow"));
+            QCOMPARE(t->rowCount(), 100);
+            QCOMPARE(cellText(t, 1, 1), QStringLiteral("1.00"));
+            QCOMPARE(cellText(t, 99, 1), QStringLiteral("99.00"));
+            QCOMPARE(popUps.messages.size(), 1);
+            QCOMPARE(popUps.messages.first().title, QStringLiteral("Input error"));
+            QCOMPARE(popUps.messages.first().text,
+                     QStringLiteral("The last row holds a point: delete a row before inserting one."));
+            QCOMPARE(popUps.messages.first().level, 2);
+
+            clickCell(t, 99, 2);
+            click(button(form, "pushButton_DeleteRow"));
+            clickCell(t, 1, 2);
+            click(button(form, "pushButton_InsertRow"));
+            QCOMPARE(popUps.messages.size(), 1);
             QCOMPARE(t->rowCount(), 100);
             QCOMPARE(cellText(t, 1, 1), QString());
             QCOMPARE(cellText(t, 2, 1), QStringLiteral("1.00"));

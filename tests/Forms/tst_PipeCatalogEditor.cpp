@@ -208,6 +208,24 @@ private slots:
             << typeInto(sizes, 2, 3, QStringLiteral("450")) << "Diameter not increasing (row 3)";
         QTest::newRow("14 smaller than the first")
             << typeInto(sizes, 1, 3, QStringLiteral("299.9")) << "Diameter not increasing (row 2)";
+        // OK checks what it stores: a typed value rounded to the shown decimals first (0.1 mm,
+        // 0.01 m, 0.01 %), then converted.
+        QTest::newRow("13 a diameter stored as 0")
+            << typeInto(sizes, 0, 3, QStringLiteral("0.04")) << "Invalid diameter (row 1)";
+        QTest::newRow("14 diameters both stored as 300.0") << CatalogEdit([](QDialog *form) {
+            typeIntoCell(sizesOf(form), 0, 3, QStringLiteral("300.01"));
+            typeIntoCell(sizesOf(form), 1, 3, QStringLiteral("300.04"));
+        }) << "Diameter not increasing (row 2)";
+        QTest::newRow("14 a diameter stored as the unchanged one above")
+            << typeInto(sizes, 1, 3, QStringLiteral("300.04")) << "Diameter not increasing (row 2)";
+        QTest::newRow("18 a max length stored as 0")
+            << typeInto(sizes, 1, 7, QStringLiteral("0.004")) << "Invalid max length (row 2)";
+        QTest::newRow("19 a min cover stored as 0")
+            << typeInto(sizes, 2, 10, QStringLiteral("0.004")) << "Invalid min. cover (row 3)";
+        QTest::newRow("min slope 0.0951 stored as 0.10")
+            << typeInto(sizes, 1, 8, QStringLiteral("0.0951")) << QString();
+        QTest::newRow("roughness 1.0004 stored as 1.000")
+            << typeInto(materials, 0, 2, QStringLiteral("1.0004")) << QString();
         QTest::newRow("15 width of 0")
             << rectangularWith(1, 3, QStringLiteral("0")) << "Invalid width (row 2)";
         QTest::newRow("16 height of 0")

@@ -172,8 +172,9 @@ private Q_SLOTS:
         QVERIFY(fixture.popUps.messages.isEmpty());
     }
 
-    // Insert Row pushes the rows from the current one down (a full table drops its last row);
-    // Delete Row pulls them up and adds an empty row at the bottom.
+    // Insert Row pushes the rows from the current one down, and a full table refuses it with a
+    // message rather than drop its last point; Delete Row pulls them up and adds an empty row at
+    // the bottom.
     void insertAndDeleteRows()
     {
         GuiFixture fixture;
@@ -207,15 +208,19 @@ private Q_SLOTS:
         curve->m_ListRatingCurveRecords.clear();
         for (const auto &point : std::as_const(full))
             curve->m_ListRatingCurveRecords.append({point.first, point.second});
+        fixture.popUps.messages.clear();
         runEditor(fixture, curve, [](QDialog *form) {
             QTableWidget *table = curveTable(form);
             clickCell(table, 99, 0);
             clickButton(form, "pushButton_InsertRow");
             QCOMPARE(table->rowCount(), 100);
-            QCOMPARE(shownRows(table, 100).last(), QStringList({"", ""}));
+            QCOMPARE(shownRows(table, 100).last(), QStringList({"99.00", "49.500"}));
             clickButton(form, "pushButton_Ok");
         });
-        full.removeLast();
+        QCOMPARE(fixture.popUps.messages.size(), 1);
+        QCOMPARE(fixture.popUps.messages.first().title, QStringLiteral("Input error"));
+        QCOMPARE(fixture.popUps.messages.first().text,
+                 QStringLiteral("The last row holds a point: delete a row before inserting one."));
         QCOMPARE(curvePoints(curve), full);
     }
 

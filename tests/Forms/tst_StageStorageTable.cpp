@@ -269,6 +269,53 @@ private Q_SLOTS:
         QCOMPARE(storageArea->listElevations_Relative(), elevations);
     }
 
+    // A table of 100 points has no empty row to push down: Insert Row says so and moves nothing, and
+    // Ok keeps every point. Once a row is deleted, Insert Row works again.
+    void insertIntoAFullTableKeepsEveryPoint()
+    {
+        GuiFixture fixture;
+        QList<double> elevations;
+        QList<double> areas;
+        for (int i = 0; i < 100; ++i) {
+            elevations.append(0.5 * i);
+            areas.append(20.0 * i);
+        }
+        Data_Component_StorageArea *storageArea = storageAreaWithTable(fixture, elevations, areas);
+        QVERIFY(storageArea);
+        fixture.popUps.messages.clear();
+        openEditor(fixture, storageArea, [&fixture](QDialog *form) {
+            QTableWidget *table = stageTable(form);
+            clickCell(table, 5, 1);
+            clickButton(form, "pushButton_InsertRow");
+            QCOMPARE(table->rowCount(), 100);
+            QCOMPARE(shownRows(table, 100).at(5), QStringList({"102.50", "2.50", "100.00"}));
+            QCOMPARE(shownRows(table, 100).last(), QStringList({"149.50", "49.50", "1980.00"}));
+            QCOMPARE(fixture.popUps.messages.size(), 1);
+            QCOMPARE(fixture.popUps.messages.first().title, QStringLiteral("Input error"));
+            QCOMPARE(fixture.popUps.messages.first().text,
+                     QStringLiteral("The last row holds a point: delete a row before inserting one."));
+            QCOMPARE(fixture.popUps.messages.first().level, 2);
+            clickButton(form, "pushButton_Ok");
+        });
+        QVERIFY(!CommandManager::canUndo());
+        QCOMPARE(storageArea->listElevations_Relative(), elevations);
+        QCOMPARE(storageArea->listAreas(), areas);
+
+        fixture.dialogs.formsRun.clear();
+        openEditor(fixture, storageArea, [](QDialog *form) {
+            QTableWidget *table = stageTable(form);
+            clickCell(table, 99, 1);
+            clickButton(form, "pushButton_DeleteRow");
+            clickCell(table, 5, 1);
+            clickButton(form, "pushButton_InsertRow");
+            QCOMPARE(shownRows(table, 7).mid(4),
+                     QList<QStringList>({{"102.00", "2.00", "80.00"}, {"", "", ""}, {"102.50", "2.50", "100.00"}}));
+            QCOMPARE(shownRows(table, 100).last(), QStringList({"149.00", "49.00", "1960.00"}));
+            clickButton(form, "pushButton_Cancel");
+        });
+        QCOMPARE(fixture.popUps.messages.size(), 1);
+    }
+
     // An ID that names no storage area of the current scenario opens nothing.
     void unknownStorageAreaOpensNothing()
     {

@@ -137,6 +137,22 @@ private Q_SLOTS:
         QTest::newRow("an area of 1e308")
             << catchment << "lineEdit_Area" << "1e308"
             << "Area kept its value: \"1e308\" is refused: the value must be 0 or more (at most 1e12).";
+        // Numbers beyond a double's range are numbers still: too large, or too near to 0.
+        const QString digits401 = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+        QTest::newRow("1e309") << catchment << "lineEdit_Area" << "1e309"
+                               << "Area kept its value: \"1e309\" is too large.";
+        QTest::newRow("-1e309") << catchment << "lineEdit_Area" << "-1e309"
+                                << "Area kept its value: \"-1e309\" is too large.";
+        QTest::newRow("401 digits") << catchment << "lineEdit_Area" << digits401
+                                    << "Area kept its value: \"" + digits401 + "\" is too large.";
+        QTest::newRow("1e-400") << catchment << "lineEdit_Area" << "1e-400"
+                                << "Area kept its value: \"1e-400\" is too small.";
+        QTest::newRow("0.(400 zeros)1") << node << "lineEdit_PositionX"
+                                        << "0." + QString(400, QLatin1Char('0')) + "1"
+                                        << "Position (X) kept its value: \"0." + QString(400, QLatin1Char('0')) +
+                                               "1\" is too small.";
+        QTest::newRow("1e309x") << catchment << "lineEdit_Area" << "1e309x"
+                                << "Area kept its value: \"1e309x\" is not a number.";
         QTest::newRow("a slope uphill")
             << int(ComponentType::Conduit) << "lineEdit_Slope" << "-1"
             << "Slope kept its value: \"-1\" is refused: the value must be more than 0 (at most 1e12).";
@@ -172,6 +188,34 @@ private Q_SLOTS:
         QCOMPARE(int(f->popUps.messages.size()), boxes);
         // The field shows the stored value again.
         QVERIFY(!PropertiesPanelFixture::child(quint16(type), field.toLatin1().constData())->text().contains(typed));
+    }
+
+    // Each elevation field of a conduit is named by its label as the panel shows it (some keep the
+    // refused text until the next refresh).
+    void conduitElevationsNamedByTheirLabels_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("label");
+        for (const char *kind : {"Bottom", "Invert", "Obvert", "Top"})
+            for (const char *end : {"US", "DS"})
+                QTest::newRow(qPrintable(QStringLiteral("lineEdit_%1%2").arg(kind, end)))
+                    << QStringLiteral("lineEdit_%1%2").arg(kind, end) << QStringLiteral("%1 (%2)").arg(kind, end);
+    }
+
+    void conduitElevationsNamedByTheirLabels()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, label);
+        SelectionManager::selectComponent_Single_Reset(f->conduit->id());
+        GuiManager::refresh();
+        const int steps = f->undoSteps();
+        PropertiesPanelFixture::type(
+            PropertiesPanelFixture::child(quint16(ComponentType::Conduit), field.toLatin1().constData()),
+            QStringLiteral("abc"));
+        QCOMPARE(f->window->statusBar()->currentMessage(), label + " kept its value: \"abc\" is not a number.");
+        QCOMPARE(f->undoSteps(), steps);
+        QCOMPARE(f->conduit->lockedElevationTypeUS(), LockedElevationTypes::None);
+        QCOMPARE(f->conduit->lockedElevationTypeDS(), LockedElevationTypes::None);
     }
 };
 

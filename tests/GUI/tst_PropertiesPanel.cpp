@@ -13,6 +13,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStatusBar>
 
 #include <cstdlib>
 #include <utility>
@@ -301,6 +302,41 @@ private Q_SLOTS:
         QVERIFY(!slope->isReadOnly());
         QVERIFY(!lock->isChecked());
         QCOMPARE(f.undoSteps(), steps + 3);
+    }
+
+    // A pipe that does not run downhill has no slope to lock at: the lock button says so in the
+    // status bar and changes nothing.
+    void slopeLockRefusedOnALevelOrUphillPipe_data()
+    {
+        QTest::addColumn<double>("invertDS");
+        QTest::addColumn<QString>("said");
+        const QString must = QStringLiteral(" is refused: the value must be more than 0 (at most 1e12).");
+        // Length 50 m from an upstream invert of 100.00 m.
+        QTest::newRow("level") << 100.0 << "Slope not locked: \"0.00\"" + must;
+        QTest::newRow("uphill") << 100.25 << "Slope not locked: \"-0.50\"" + must;
+        // 0.001 m in 50 m is 0.002 %, shown as 0.00 %.
+        QTest::newRow("shown as 0") << 99.999 << "Slope not locked: \"0.00\"" + must;
+    }
+
+    void slopeLockRefusedOnALevelOrUphillPipe()
+    {
+        QFETCH(double, invertDS);
+        QFETCH(QString, said);
+        F f;
+        Data_ProjectOptions::s_ProjectUnits_Slope_Conduit = SlopeUnitCodes::Percent;
+        f.conduit->setInvertDS(invertDS);
+        SelectionManager::selectComponent_Single_Reset(f.conduit->id());
+        auto *lock = F::child<QPushButton>(ComponentType::Conduit, "lockButton_Slope");
+        auto *slope = F::child(ComponentType::Conduit, "lineEdit_Slope");
+        const QString shown = slope->text();
+        const int steps = f.undoSteps();
+        QTest::mouseClick(lock, Qt::LeftButton);
+        QCOMPARE(f.window->statusBar()->currentMessage(), said);
+        QVERIFY(!f.conduit->flag_SlopeLocked());
+        QCOMPARE(f.undoSteps(), steps);
+        QVERIFY(!lock->isChecked());
+        QVERIFY(!slope->isReadOnly());
+        QCOMPARE(slope->text(), shown);
     }
 
     void slopeInRiseOverRunLeftAsShownLocksNothing()

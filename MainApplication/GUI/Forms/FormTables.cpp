@@ -248,12 +248,19 @@ void FormTables::moveCurrentRow(QTableWidget *table, int step, const std::functi
     table->setCurrentCell(target, column);
 }
 
-bool FormTables::insertKeepingRowCount(QTableWidget *table, const std::function<void(int row)> &tidy)
+bool FormTables::insertKeepingRowCount(QTableWidget *table, const std::function<void(int row)> &tidy,
+                                       const std::function<void(const QString &message)> &refuse)
 {
     CALL_TRACE_GUARD();
     const int row = table->currentRow();
     if (row < 0)
         return false;
+    const int last = table->rowCount() - 1;
+    for (int column = 0; column < table->columnCount(); ++column)
+        if (!cellText(table, last, column).trimmed().isEmpty()) {
+            refuse(QStringLiteral("The last row holds a point: delete a row before inserting one."));
+            return false;
+        }
     table->insertRow(row);
     tidy(row);
     table->removeRow(table->rowCount() - 1);

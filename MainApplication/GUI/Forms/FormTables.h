@@ -97,8 +97,10 @@ void moveCurrentRow(QTableWidget *table, int step, const std::function<void(int 
                     const std::function<void(int from, int to)> &moveData,
                     const std::function<void(int row)> &removeRow);
 // For the fixed-length tables: a row inserted at the current one, tidy run on it, and the last
-// row dropped; false without a current row.
-bool insertKeepingRowCount(QTableWidget *table, const std::function<void(int row)> &tidy);
+// row, an empty one, dropped. False without a current row, and when the last row holds something:
+// nothing moves then and refuse gets the message that says why.
+bool insertKeepingRowCount(QTableWidget *table, const std::function<void(int row)> &tidy,
+                           const std::function<void(const QString &message)> &refuse);
 // For the fixed-length tables: the current row removed, an empty one appended to rowCount rows
 // and tidy (when given) run on it, then the same cell current again; false without a current row.
 bool removeKeepingRowCount(QTableWidget *table, int rowCount, const std::function<void(int row)> &tidy);

@@ -101,7 +101,9 @@ void Form_RatingCurveEditor::on_comboBox_ElevationsRelativeTo_activated(int inde
 void Form_RatingCurveEditor::on_pushButton_InsertRow_clicked()
 {
     CALL_TRACE_GUARD();
-    FormTables::insertKeepingRowCount(ui->tableWidget_RatingCurve, [this](int) { formatColumns(); });
+    FormTables::insertKeepingRowCount(
+        ui->tableWidget_RatingCurve, [this](int) { formatColumns(); },
+        [this](const QString &message) { reportInputError(message); });
 }
 
 void Form_RatingCurveEditor::on_pushButton_DeleteRow_clicked()

@@ -132,7 +132,9 @@ void Form_StageStorageTable::formatColumns()
 void Form_StageStorageTable::on_pushButton_InsertRow_clicked()
 {
     CALL_TRACE_GUARD();
-    FormTables::insertKeepingRowCount(ui->tableWidget_StageStorage, [this](int) { formatColumns(); });
+    FormTables::insertKeepingRowCount(
+        ui->tableWidget_StageStorage, [this](int) { formatColumns(); },
+        [this](const QString &message) { reportInputError(message); });
 }
 
 void Form_StageStorageTable::on_pushButton_DeleteRow_clicked()

@@ -34,14 +34,6 @@ QString pipeCatalogShown(double internal, UnitRole role, int decimals)
 
 constexpr const char *k_PipeCatalogWindow = "Form_Catalog_Conduit_Pipe";
 
-// A records cell as typed (user units, not rounded) through the one reader, for the checks.
-bool pipeCatalogTyped(const QTableWidget *records, int row, int column, const char *field, double *value)
-{
-    CALL_TRACE_GUARD();
-    return FormFields::readFieldNumber(FormTables::cellText(records, row, column), k_PipeCatalogWindow, field,
-                                       value);
-}
-
 // The table field of a records column, as the domain table names it.
 const char *pipeCatalogField(int column)
 {
@@ -64,21 +56,54 @@ const char *pipeCatalogField(int column)
     }
 }
 
-// A validated cell as it is stored: its stored value while unchanged, else the typed value rounded
-// as it is shown, converted by the role (none when role < 0) and scaled (a slope typed in percent
-// is stored as a fraction); 0 when it reads not.
-double pipeCatalogStored(const QTableWidget *table, int row, int column, const char *field, int role,
-                         int decimals, double scale)
+// A cell as it is stored: its stored value while unchanged, else the typed value rounded as it is
+// shown, converted by the role (none when role < 0) and scaled (a slope typed in percent is stored
+// as a fraction). False when the text is refused.
+bool pipeCatalogStored(const QTableWidget *table, int row, int column, const char *field, int role,
+                       int decimals, double scale, double *value)
 {
     CALL_TRACE_GUARD();
-    double value = 0.0;
-    if (FormTables::storedValue(table, row, column, &value))
-        return value;
+    if (FormTables::storedValue(table, row, column, value))
+        return true;
+    double typed = 0.0;
     if (!FormFields::readStoredNumber(FormTables::cellText(table, row, column), k_PipeCatalogWindow, field,
-                                      decimals, role, &value))
-        return 0.0;
-    return value * scale;
+                                      decimals, role, &typed))
+        return false;
+    *value = typed * scale;
+    return true;
 }
+
+// A records cell as it is stored, by its column's role and decimals; the checks read what OK
+// writes, so a typed 0.04 mm diameter that is stored as 0 is refused.
+bool pipeCatalogRecordStored(const QTableWidget *records, int row, int column, double *value)
+{
+    CALL_TRACE_GUARD();
+    switch (column) {
+    case Form_Catalog_Conduit_Pipe::RecordColumn_MinSlope:
+    case Form_Catalog_Conduit_Pipe::RecordColumn_MaxSlope:
+        return pipeCatalogStored(records, row, column, pipeCatalogField(column), -1,
+                                 int(UnitsManager::unitPrecision(UnitRoles::Slope)), 0.01, value);
+    case Form_Catalog_Conduit_Pipe::RecordColumn_MaxLength:
+        return pipeCatalogStored(records, row, column, pipeCatalogField(column), UnitRoles::Length,
+                                 int(UnitsManager::unitPrecision(UnitRoles::Length)), 1.0, value);
+    case Form_Catalog_Conduit_Pipe::RecordColumn_MinCover:
+        return pipeCatalogStored(records, row, column, pipeCatalogField(column), UnitRoles::Elevation,
+                                 int(UnitsManager::unitPrecision(UnitRoles::Elevation)), 1.0, value);
+    default:
+        return pipeCatalogStored(records, row, column, pipeCatalogField(column), UnitRoles::CatalogDimension,
+                                 int(UnitsManager::unitPrecision(UnitRoles::CatalogDimension)), 1.0, value);
+    }
+}
+
+bool pipeCatalogRoughness(const QTableWidget *materials, int row, double *value)
+{
+    CALL_TRACE_GUARD();
+    return pipeCatalogStored(materials, row, 2, "tableWidget_Materials:Roughness", -1,
+                             int(UnitsManager::unitPrecision(UnitRoles::Coefficient3Decimals)), 1.0, value);
+}
+
+// The least minimum slope of a size, 0.1 %, as the catalog stores slopes.
+constexpr double k_PipeCatalogLeastSlope = 0.001;
 
 } // namespace
 
@@ -406,8 +431,7 @@ bool Form_Catalog_Conduit_Pipe::validate()
         const QString fullName = FormTables::cellText(materials, row, 0);
         int code = 0;
         double roughness = 0.0;
-        const bool ok = FormFields::readFieldNumber(FormTables::cellText(materials, row, 2), k_PipeCatalogWindow,
-                                                    "tableWidget_Materials:Roughness", &roughness);
+        const bool ok = pipeCatalogRoughness(materials, row, &roughness);
         if (fullName.isEmpty())
             code = 4;
         else if (fullNames.contains(fullName))
@@ -432,10 +456,12 @@ bool Form_Catalog_Conduit_Pipe::validate()
     QStringList planViewSizes;
     QStringList designSheetSizes;
     double previousDiameter = 0.0;
+    // The values as they will be stored, in internal units and slopes as fractions: the conversion
+    // keeps every order and sign.
     for (int row = 0; row < records->rowCount(); ++row) {
         const auto number = [records, row](int column, bool *ok) {
             double value = 0.0;
-            *ok = pipeCatalogTyped(records, row, column, pipeCatalogField(column), &value);
+            *ok = pipeCatalogRecordStored(records, row, column, &value);
             return value;
         };
         const QString planView = FormTables::cellText(records, row, RecordColumn_NominalSizePlanView);
@@ -462,7 +488,7 @@ bool Form_Catalog_Conduit_Pipe::validate()
             {!wallOk || wall < 0.0, 17},
             {!lengthOk || length <= 0.0, 18},
             {!minSlopeOk, 20},
-            {minSlope < 0.1, 21},
+            {minSlope < k_PipeCatalogLeastSlope, 21},
             {!maxSlopeOk, 22},
             {maxSlope < minSlope, 23},
             {!coverOk || cover <= 0.0, 19},
@@ -486,44 +512,41 @@ void Form_Catalog_Conduit_Pipe::applyChanges()
     m_Catalog->m_Geometry = CatalogGeometry(ui->comboBox_Geometry->currentIndex());
 
     const QTableWidget *materials = ui->tableWidget_Materials;
-    const int roughnessDecimals = int(UnitsManager::unitPrecision(UnitRoles::Coefficient3Decimals));
     m_Catalog->m_ListMaterials.clear();
     for (int row = 0; row < materials->rowCount(); ++row) {
         Data_Catalog_Conduit_Pipe_Material material;
         material.m_MaterialNameFull = FormTables::cellText(materials, row, 0);
         material.m_MaterialNameShort = FormTables::cellText(materials, row, 1);
-        material.m_Roughness = pipeCatalogStored(materials, row, 2, "tableWidget_Materials:Roughness", -1,
-                                                 roughnessDecimals, 1.0);
+        pipeCatalogRoughness(materials, row, &material.m_Roughness);
         m_Catalog->m_ListMaterials.append(material);
     }
 
     const QTableWidget *records = ui->tableWidget_Records;
-    const int slopeDecimals = int(UnitsManager::unitPrecision(UnitRoles::Slope));
     m_Catalog->m_Records.clear();
     for (int row = 0; row < records->rowCount(); ++row) {
         const auto text = [records, row](int column) { return FormTables::cellText(records, row, column); };
-        // A slope is typed in percent, rounded to the slope's decimals, and stored as a fraction.
-        const auto stored = [records, row, slopeDecimals](int column, int role) {
-            if (role == UnitRoles::Slope)
-                return pipeCatalogStored(records, row, column, pipeCatalogField(column), -1, slopeDecimals, 0.01);
-            return pipeCatalogStored(records, row, column, pipeCatalogField(column), role,
-                                     int(UnitsManager::unitPrecision(UnitRole(role))), 1.0);
+        // Validated: every shown column reads; the hidden height of a circular size gives 0 when it
+        // reads not.
+        const auto stored = [records, row](int column) {
+            double value = 0.0;
+            pipeCatalogRecordStored(records, row, column, &value);
+            return value;
         };
         Data_Catalog_Conduit_Pipe_Record record;
         const QComboBox *box = FormTables::comboBoxAt(records, row, RecordColumn_Material);
         record.m_MaterialIndex = box ? box->currentIndex() : 0;
         record.m_NominalSize_PlanView = text(RecordColumn_NominalSizePlanView);
         record.m_NominalSize_DesignSheet = text(RecordColumn_NominalSizeDesignSheet);
-        record.m_Dimension1 = stored(RecordColumn_Dimension1, UnitRoles::CatalogDimension);
-        record.m_Dimension2 = stored(RecordColumn_Dimension2, UnitRoles::CatalogDimension);
-        record.m_WallThickness = stored(RecordColumn_WallThickness, UnitRoles::CatalogDimension);
+        record.m_Dimension1 = stored(RecordColumn_Dimension1);
+        record.m_Dimension2 = stored(RecordColumn_Dimension2);
+        record.m_WallThickness = stored(RecordColumn_WallThickness);
         const auto *schematic =
             qobject_cast<const QCheckBox *>(records->cellWidget(row, RecordColumn_DrawSchematically));
         record.m_DrawSchematically = schematic && schematic->isChecked();
-        record.m_LengthMax = stored(RecordColumn_MaxLength, UnitRoles::Length);
-        record.m_SlopeMin = stored(RecordColumn_MinSlope, UnitRoles::Slope);
-        record.m_SlopeMax = stored(RecordColumn_MaxSlope, UnitRoles::Slope);
-        record.m_CoverMin = stored(RecordColumn_MinCover, UnitRoles::Elevation);
+        record.m_LengthMax = stored(RecordColumn_MaxLength);
+        record.m_SlopeMin = stored(RecordColumn_MinSlope);
+        record.m_SlopeMax = stored(RecordColumn_MaxSlope);
+        record.m_CoverMin = stored(RecordColumn_MinCover);
         m_Catalog->m_Records.append(record);
     }
 }

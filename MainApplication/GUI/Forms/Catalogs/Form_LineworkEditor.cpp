@@ -134,7 +134,8 @@ void Form_LineworkEditor::on_pushButton_InsertRow_clicked()
     const auto newPoint = [this](int row) {
         setPointTypeBox(row, row == 0 ? LineworkPoint_StartNewPolyline : LineworkPoint_AddPoint);
     };
-    if (FormTables::insertKeepingRowCount(ui->tableWidget, newPoint))
+    if (FormTables::insertKeepingRowCount(ui->tableWidget, newPoint,
+                                          [this](const QString &message) { reportInputError(message); }))
         formatTable();
 }
 

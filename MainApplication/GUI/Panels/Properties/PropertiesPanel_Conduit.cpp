@@ -7,6 +7,7 @@
 #include "Data/Data_Layer.h"
 #include "Data/Data_Project.h"
 #include "DataGetter.h"
+#include "GUI/GuiManager.h"
 #include "ProgramManager.h"
 #include "PropertiesPanel.h"
 #include "QLineEditWithUnits.h"
@@ -512,6 +513,13 @@ void PropertiesPanel_Conduit::lineEdit_Slope_EditingFinished()
                            typedUser.value() == m_LineEdit_Slope->displayedUserValue(conduit->slope());
     if (slope.hasValue() && (m_FlagForceSlopeLock || !shownAsIs))
         CommandManager::Data::Conduit::flagSlopeLocked(firstID(), slope.value(), m_FlagForceSlopeLock);
+    // The lock button gives no other sign that the slope shown cannot be a target.
+    if (m_FlagForceSlopeLock && !slope.hasValue())
+        GuiManager::showStatusMessage(QStringLiteral("Slope not locked: ") +
+                                      SaveLoadManager::NumberDomains::refusalReason(
+                                          m_LineEdit_Slope->refusalIgnoringUnits(), m_LineEdit_Slope->domain(),
+                                          m_LineEdit_Slope->textIgnoringUnits()) +
+                                      QLatin1Char('.'));
     refresh();
 }
 

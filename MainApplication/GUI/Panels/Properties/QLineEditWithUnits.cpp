@@ -104,19 +104,31 @@ void QLineEditWithUnits::reportRefusal()
     using SaveLoadManager::NumberDomains;
     if (!isModified() || isReadOnly())
         return;
-    QString typed = text();
-    const QString ending = suffix();
-    if (!ending.isEmpty() && typed.endsWith(ending))
-        typed.chop(ending.size());
-    double number = 0.0;
-    const NumberDomains::Domain fieldDomain = domain();
-    const NumberDomains::Refusal refusal = NumberDomains::read(
-        typed, fieldDomain, &number, int(UnitsManager::unitPrecision(m_UnitRole)), m_UnitRole);
+    const NumberDomains::Refusal refusal = refusalIgnoringUnits();
     if (refusal == NumberDomains::Refusal::None)
         return;
     const NumberDomains::FieldRow *row = fieldRow();
     const QString label = row ? QLatin1String(row->label) : objectName();
-    GuiManager::showStatusMessage(NumberDomains::refusalText(refusal, fieldDomain, label, typed));
+    GuiManager::showStatusMessage(NumberDomains::refusalText(refusal, domain(), label, textIgnoringUnits()));
+}
+
+QString QLineEditWithUnits::textIgnoringUnits() const
+{
+    CALL_TRACE_GUARD();
+    QString shown = text();
+    const QString ending = suffix();
+    if (!ending.isEmpty() && shown.endsWith(ending))
+        shown.chop(ending.size());
+    return shown;
+}
+
+SaveLoadManager::NumberDomains::Refusal QLineEditWithUnits::refusalIgnoringUnits() const
+{
+    CALL_TRACE_GUARD();
+    using SaveLoadManager::NumberDomains;
+    double number = 0.0;
+    return NumberDomains::read(textIgnoringUnits(), domain(), &number, int(UnitsManager::unitPrecision(m_UnitRole)),
+                               m_UnitRole);
 }
 
 Maybe<double> QLineEditWithUnits::userValue() const
@@ -134,11 +146,7 @@ Maybe<double> QLineEditWithUnits::value() const
 Maybe<double> QLineEditWithUnits::valueIgnoringUnits() const
 {
     CALL_TRACE_GUARD();
-    QString shown = text();
-    const QString ending = suffix();
-    if (!ending.isEmpty() && shown.endsWith(ending))
-        shown.chop(ending.size());
-    return parseInternalValue(shown);
+    return parseInternalValue(textIgnoringUnits());
 }
 
 bool QLineEditWithUnits::showsAsIs(double storedInternalValue) const

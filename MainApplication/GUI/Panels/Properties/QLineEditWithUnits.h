@@ -38,6 +38,10 @@ public:
     Maybe<double> userValue() const;
     // The number shown with its unit text or marker left out.
     Maybe<double> valueIgnoringUnits() const;
+    // The text with its unit text or marker left out, and why the reader refuses it as a value of
+    // the field (None when it takes it).
+    QString textIgnoringUnits() const;
+    SaveLoadManager::NumberDomains::Refusal refusalIgnoringUnits() const;
     void setValue(double internalValue);
     // The user-unit number that setValue shows for the internal value.
     double displayedUserValue(double internalValue) const;
