@@ -153,10 +153,21 @@ Data_AutoCadImageExportObject::listImageTiles(const QString &imagesFolder, int &
                                    PopUpMessageManager::Critical, __FILE__, __LINE__);
         return {};
     }
+    const qint64 count = qint64(columns) * rows;
+    if (count > k_MaxTileCount) {
+        PopUpMessageManager::popup(
+            QStringLiteral("Mornvale"),
+            QStringLiteral("The area would need %1 image tiles; at most %2 can be plotted. "
+                           "Lower the resolution or plot a smaller area.")
+                .arg(count)
+                .arg(k_MaxTileCount),
+            PopUpMessageManager::Critical, __FILE__, __LINE__);
+        return {};
+    }
 
     const QString prefix = k_AutoCadTilePrefix + m_ImageID + k_AutoCadTileInfix;
     QList<ImageTile> tiles;
-    tiles.reserve(qsizetype(columns) * rows);
+    tiles.reserve(count);
     int number = 1;
     for (int row = 1; row <= rows; ++row) {
         const double top = m_TopLeftCoordinateY - (row - 1) * tileHeight;
@@ -334,10 +345,13 @@ void Data_AutoCadImageExportObject::exportImagesFromAutoCad()
         return;
     }
 
-    // Checked before anything is removed: a path the script cannot carry changes nothing.
+    // Checked before anything is removed: no tiles to plot (the list said why) or a path the
+    // script cannot carry changes nothing.
     int tileWidthPixels = 0;
     int tileHeightPixels = 0;
     const QList<ImageTile> tiles = listImageTiles(folder, tileWidthPixels, tileHeightPixels);
+    if (tiles.isEmpty())
+        return;
     if (!isPlotScriptable(m_AutoCadDrawingFilepath, tiles)) {
         PopUpMessageManager::popup(QStringLiteral("Mornvale"),
                                    QStringLiteral("A path that holds a line break (or, for the images, a "

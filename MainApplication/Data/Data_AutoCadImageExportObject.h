@@ -46,6 +46,11 @@ public:
 
     static constexpr int k_TileWidthPixels = 1600;
     static constexpr int k_TileHeightPixels = 1200;
+    // Every tile becomes a picture of the plan, about 7.7 MB once loaded, and takes the console
+    // seconds: 2000 tiles (62,000 pixels square, some 3 km at 20 pixels a metre) already hold about
+    // 15 GB and hours of plotting. An area past it wants a coarser resolution, and the tile list and
+    // script of a larger one would only exhaust memory.
+    static constexpr int k_MaxTileCount = 2000;
 
     // The drawing's file name: the text behind the last "/", or the whole path without one.
     QString autoCadDrawingFilename() const;
@@ -53,7 +58,8 @@ public:
     void imageTileDimensions(int &columns, int &rows, int &tileWidthPixels, int &tileHeightPixels,
                              double &tileWidthUnits, double &tileHeightUnits) const;
     // The tiles in plot order (rows from the top, columns from the left), or an empty list after
-    // the message "Invalid width or height.".
+    // the message "Invalid width or height." or, past k_MaxTileCount tiles, a message that names
+    // the limit.
     QList<ImageTile> listImageTiles(const QString &imagesFolder, int &tileWidthPixels,
                                                 int &tileHeightPixels) const;
     // The 12-digit identifier a file name of three "_"-separated parts carries in its middle.
@@ -88,7 +94,8 @@ public:
 
     // Plots the drawing's rectangle to PNG tiles with the drawing console and makes every tile it
     // wrote an image of the project; the old images and tiles go first. A cancelled or stopped
-    // plot leaves no image and no tile file of this object.
+    // plot leaves no image and no tile file of this object. A refusal before the run (no console,
+    // no drawing, no tiles to plot or too many, a path the script cannot carry) changes nothing.
     void exportImagesFromAutoCad();
 
     // Deletes this object's tile files from the project's images folder; a file that cannot be

@@ -1,6 +1,7 @@
 // The plot of an AutoCAD drawing to image tiles through the stand-in console: the script it gets
 // on its standard input, the tiles becoming placed and scaled images, re-plots, cancelling, missing
-// tiles, a silent or unstartable console stopped at the idle limit, and the refusals before it runs.
+// tiles, a silent or unstartable console stopped at the idle limit, and the refusals before it runs
+// (among them an area of no tiles or too many).
 #include "CadExport/CadPlanFixture.h"
 #include "Data/Component/Data_Component_Image.h"
 #include "Data/Data_AutoCadImageExportObject.h"
@@ -244,6 +245,9 @@ private Q_SLOTS:
         QTest::newRow("no drawing") << 1 << "The following AutoCAD file could not be found:\n\n";
         QTest::newRow("line break in the drawing path") << 2 << "A path that holds a line break";
         QTest::newRow("quote in the images folder") << 3 << "A path that holds a line break";
+        QTest::newRow("no width") << 4 << "Invalid width or height.";
+        // 500 by 150 ft at 240 pixels per foot: 120,000 by 36,000 pixels, 75 by 30 tiles.
+        QTest::newRow("too many tiles") << 5 << "The area would need 2250 image tiles; at most 2000";
     }
 
     void refusalsKeepTheOldImages()
@@ -266,6 +270,10 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(quoted));
             ProgramManager::setFileNameAndPathFromFilePath(quoted + QStringLiteral("/site.mv"));
         }
+        if (situation == 4)
+            f.record->m_MinWidth = 0.0;
+        if (situation == 5)
+            f.record->m_Resolution = 240.0;
         const QString imagesFolder = Data_AutoCadImageExportObject::imagesFolder();
         QVERIFY(QDir().mkpath(imagesFolder));
         const QString oldTile = imagesFolder + QStringLiteral("/MornvaleImage_") + k_PlotID + QStringLiteral("_Tile1.png");

@@ -159,6 +159,50 @@ private Q_SLOTS:
         }
     }
 
+    // At most 2000 tiles: exactly 2000 are listed, one more is refused with a message naming both
+    // counts, and an area of a billion pixels square (625,000 columns by 833,334 rows) is refused
+    // without a list that would exhaust memory.
+    void tileCountLimit_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<qsizetype>("tiles");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("50 by 40 tiles") << 80000.0 << 48000.0 << qsizetype(2000) << QString();
+        QTest::newRow("2001 by 1 tiles")
+            << 3201600.0 << 1200.0 << qsizetype(0)
+            << "The area would need 2001 image tiles; at most 2000 can be plotted. Lower the resolution or "
+               "plot a smaller area.";
+        QTest::newRow("a billion pixels square")
+            << 1e9 << 1e9 << qsizetype(0)
+            << "The area would need 520833750000 image tiles; at most 2000 can be plotted. Lower the "
+               "resolution or plot a smaller area.";
+    }
+
+    void tileCountLimit()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(qsizetype, tiles);
+        QFETCH(QString, message);
+        Data_AutoCadImageExportObject record;
+        record.m_ImageID = QStringLiteral("123456789012");
+        record.m_MinWidth = width;
+        record.m_MinHeight = height;
+        record.m_Resolution = 1.0;
+        PopUpRecorder popUps;
+        int widthPixels = 0, heightPixels = 0;
+        QCOMPARE(record.listImageTiles(m_Images, widthPixels, heightPixels).size(), tiles);
+        if (message.isEmpty()) {
+            QVERIFY(popUps.messages.isEmpty());
+        } else {
+            QCOMPARE(popUps.messages.size(), 1);
+            QCOMPARE(popUps.messages.first().title, QStringLiteral("Mornvale"));
+            QCOMPARE(popUps.messages.first().text, message);
+            QCOMPARE(popUps.messages.first().level, int(PopUpMessageManager::Critical));
+        }
+    }
+
     void identifierInAFileName_data()
     {
         QTest::addColumn<QString>("name");

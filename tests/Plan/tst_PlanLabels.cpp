@@ -669,10 +669,10 @@ private Q_SLOTS:
         QVERIFY(LabelPlan::paintsSomething(nodeItem));
     }
 
-    // Zoomed out until the text cannot be read, the labels and the leaders without a route are
-    // hidden, so that the view's paint passes them by; a leader with a route is still drawn, and a
-    // selected label stays shown and selected. Zoomed back in, the plan shows exactly what it showed
-    // before.
+    // Zoomed out until the text cannot be read, the labels and their leaders are hidden, so that the
+    // view's paint passes them by, and a leader keeps its route (the DXF draws it); a selected label
+    // stays shown and selected, its leader with it. Zoomed back in, the plan shows exactly what it
+    // showed before.
     void unreadableLabelsArePassedBy()
     {
         LabelPlan plan;
@@ -698,26 +698,31 @@ private Q_SLOTS:
         SelectionManager::clearSelection();
         plan.refreshPlan();
         const QImage near = render();
+        const QPainterPath leaderNear = nodeItem->leaderPath();
 
         // A text half a unit high (the text scale) under two pixels: fewer than 4 pixels per unit.
         plan.view->zoomToRect(-400.0, 400.0, -400.0, 400.0);
         QVERIFY(!nodeItem->isReadable());
         QVERIFY(!hasContents(nodeItem) && !hasContents(conduitItem));
-        QVERIFY(hasContents(nodeItem->leader()));
+        QVERIFY(!hasContents(nodeItem->leader()));
+        QCOMPARE(nodeItem->leaderPath(), leaderNear);
+        QVERIFY(!PlanManager::scene()
+                     ->items(nodeItem->leader()->sceneBoundingRect())
+                     .contains(nodeItem->leader()));
         QVERIFY(!render().isNull());
         // A larger text scale (the plan display options) makes the text readable at this zoom.
         nodeItem->setTextScale(32.0);
-        QVERIFY(nodeItem->isReadable() && hasContents(nodeItem));
+        QVERIFY(nodeItem->isReadable() && hasContents(nodeItem) && hasContents(nodeItem->leader()));
         nodeItem->setTextScale(0.5);
-        QVERIFY(!hasContents(nodeItem));
+        QVERIFY(!hasContents(nodeItem) && !hasContents(nodeItem->leader()));
         // Selected while too small to read, it is shown and selected, and let go, hidden again.
         plan.select(nodeLabel);
-        QVERIFY(hasContents(nodeItem) && nodeItem->isSelected());
+        QVERIFY(hasContents(nodeItem) && nodeItem->isSelected() && hasContents(nodeItem->leader()));
         plan.view->zoomToRect(-500.0, 500.0, -500.0, 500.0);
-        QVERIFY(hasContents(nodeItem) && nodeItem->isSelected());
+        QVERIFY(hasContents(nodeItem) && nodeItem->isSelected() && hasContents(nodeItem->leader()));
         SelectionManager::clearSelection();
         plan.refreshPlan();
-        QVERIFY(!hasContents(nodeItem) && !nodeItem->isSelected());
+        QVERIFY(!hasContents(nodeItem) && !nodeItem->isSelected() && !hasContents(nodeItem->leader()));
 
         plan.view->zoomToRect(-10.0, 30.0, -10.0, 30.0);
         QVERIFY(hasContents(nodeItem) && hasContents(conduitItem) && hasContents(nodeItem->leader()));
@@ -731,6 +736,18 @@ private Q_SLOTS:
         nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
         nodeItem->updateFromData();
         QVERIFY(hasContents(nodeItem->leader()));
+        QCOMPARE(render(), near);
+
+        // A route given while its label is hidden stays hidden until the label shows.
+        nodeLabel->setPositionType(NodeLabelPositionTypes::Automatic);
+        nodeItem->updateFromData();
+        plan.view->zoomToRect(-400.0, 400.0, -400.0, 400.0);
+        nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
+        nodeItem->updateFromData();
+        QCOMPARE(nodeItem->leaderPath(), leaderNear);
+        QVERIFY(!hasContents(nodeItem) && !hasContents(nodeItem->leader()));
+        plan.view->zoomToRect(-10.0, 30.0, -10.0, 30.0);
+        QVERIFY(hasContents(nodeItem) && hasContents(nodeItem->leader()));
         QCOMPARE(render(), near);
     }
 

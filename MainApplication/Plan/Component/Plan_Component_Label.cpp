@@ -88,7 +88,7 @@ void Plan_Component_Label::displaySelected()
     CALL_TRACE_GUARD();
     // Qt selects only what it shows.
     m_ShownSelected = true;
-    setVisible(true);
+    updateShown();
     setSelected(true);
     createGrips();
     update();
@@ -138,9 +138,13 @@ void Plan_Component_Label::updateShown()
 {
     CALL_TRACE_GUARD();
     // Hidden rather than merely empty: Qt's index leaves hidden items out of a paint's query and
-    // sort, and hit tests never picked unreadable text. A selected label stays shown.
-    setVisible(m_ShownSelected ||
-               !(std::abs(transform().m22()) * s_PlanLabelViewPixelsPerUnit < k_PlanLabelHiddenPixels));
+    // sort, and hit tests never picked unreadable text. A selected label stays shown. Its leader
+    // goes and comes with it.
+    const bool tooSmall =
+        std::abs(transform().m22()) * s_PlanLabelViewPixelsPerUnit < k_PlanLabelHiddenPixels;
+    const bool shown = m_ShownSelected || !tooSmall;
+    setVisible(shown);
+    m_Leader->setLabelShown(shown);
 }
 
 bool Plan_Component_Label::isReadable() const

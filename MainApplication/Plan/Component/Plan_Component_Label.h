@@ -36,9 +36,9 @@ public:
     bool isReadable() const;
     // The plan view's zoom, in screen pixels per plan unit, told by the view whenever it changes
     // (infinite without a view: everything readable). A label too small to read there is hidden
-    // unless selected, so Qt's index leaves it out of every paint before any work of its own (at
-    // the plan's extents, tens of thousands of labels); the paint still judges by its painter's
-    // zoom.
+    // unless selected, its leader with it, so Qt's index leaves them out of every paint before any
+    // work of their own (at the plan's extents, tens of thousands of labels); the paint still
+    // judges by its painter's zoom.
     static void setViewPixelsPerUnit(double pixelsPerUnit);
     void setColour(const QColor &colour);
     QColor colour() const;
@@ -64,7 +64,7 @@ protected:
     static bool isReadableWith(const QPainter *painter);
 
 private:
-    // Shown or hidden, by the text's height on the screen at the view's zoom.
+    // Shown or hidden, with the leader, by the text's height on the screen at the view's zoom.
     void updateShown();
     bool m_ShownSelected = false;
 

@@ -100,7 +100,7 @@ void Plan_Leader::setRoute(const QPointF &origin, const QPointF &start, const QP
     route.translate(-origin);
     setPos(origin);
     setPath(route);
-    setVisible(!route.isEmpty());
+    setVisible(m_LabelShown && !route.isEmpty());
 }
 
 void Plan_Leader::clearRoute()
@@ -108,4 +108,11 @@ void Plan_Leader::clearRoute()
     CALL_TRACE_GUARD();
     setPath(QPainterPath());
     setVisible(false);
+}
+
+void Plan_Leader::setLabelShown(bool shown)
+{
+    CALL_TRACE_GUARD();
+    m_LabelShown = shown;
+    setVisible(m_LabelShown && !path().isEmpty());
 }

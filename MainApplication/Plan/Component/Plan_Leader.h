@@ -8,7 +8,8 @@ class QColor;
 
 // The leader line from a manually placed label to its node or conduit. Its label computes the path
 // (relative to the label's position) and places it; the leader only draws, and only while plan
-// labels are shown. Without a route it has nothing to draw and the view's paint passes it by.
+// labels are shown. It is hidden, so that the view's paint passes it by, without a route and while
+// its label is hidden; its path stays either way, for the DXF export.
 class Plan_Leader : public Plan_Object, public QGraphicsPathItem
 {
 public:
@@ -52,4 +53,10 @@ public:
                   const QPainterPath &fromElbow);
     // No route: the label sits where the program placed it. A leader without a route is hidden.
     void clearRoute();
+    // Told by its label whenever the label is shown or hidden: a leader to a hidden label would be
+    // a line to nothing.
+    void setLabelShown(bool shown);
+
+private:
+    bool m_LabelShown = true;
 };
