@@ -14,7 +14,7 @@ import sys
 import openpyxl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from recalculation import close, compare_recalculated, make_control, run_libreoffice  # noqa: E402
+from recalculation import close, compare_recalculated, formula_limits, make_control, run_libreoffice  # noqa: E402
 
 manifest = json.load(open(sys.argv[1], encoding="utf-8"))
 work = sys.argv[2]
@@ -351,6 +351,8 @@ if not deviceless:
     fail("no storage group without outflow devices was written")
 if not any(any(k["area"] == 0 for k in s["catchments"]) for entry in manifest for s in entry["scenarios"]):
     fail("no zero-area catchment was written")
+if not any(entry["variant"] == "wide" for entry in manifest):
+    fail("no project with hundreds of catchments in a group and hundreds of groups was written")
 if not any(len(entry["events"]) > 26 for entry in manifest):
     fail("no project with more than 26 storm events was written")
 
@@ -378,13 +380,49 @@ def recalculated(path):
     return os.path.join(out, os.path.basename(path))
 
 
+def within_limits(variant):
+    def check(sheet, cell):
+        for problem in formula_limits(cell.value):
+            fail("%s: %s!%s has %s" % (variant, sheet, cell.coordinate, problem))
+    return check
+
+
+def check_wide(entry, wb, fresh, structure):
+    """One group of 300 catchments and 300 groups in one scenario, against figures worked out here
+    from the project's own inputs."""
+    sheets, roles = structure
+    wide, many = entry["scenarios"]
+    required = sheets[roles.index(("required", 0, 0, 0))]
+    if wb[required]["A14"].value != "Time of Concentration (min)":
+        fail("wide: no time of concentration on %s" % required)
+    tc = max(k["tc"] for k in wide["catchments"])
+    if fresh[required]["C14"].value != tc:
+        fail("wide: time of concentration %r, highest %r" % (fresh[required]["C14"].value, tc))
+    details = fresh["2"]
+    title = find_row(details, "A", many["name"] + " (Mitigated)")
+    row = find_row(details, "A", "Controlled Discharge", title or 1)
+    if title is None or row != title + 1:
+        fail("wide: no controlled discharge line")
+        return
+    area = sum(k["area"] for k in many["catchments"])
+    product = sum(k["area"] * k["c"] for k in many["catchments"])
+    flow = sum(entry["setDischarges"])
+    for column, value in (("B", area), ("C", product / area), ("D", flow)):
+        if not close(details["%s%d" % (column, row)].value, value, 1e-9):
+            fail("wide: controlled discharge %s %r, expected %r" % (column, details["%s%d" % (column, row)].value,
+                                                                   value))
+
+
 for entry, structure in zip(manifest, structures):
     if not os.path.exists(recalculated(entry["file"])):
         fail("%s: not recalculated" % entry["variant"])
         continue
-    fresh = compare_recalculated(entry["variant"], entry["file"], recalculated(entry["file"]), fail)
+    fresh = compare_recalculated(entry["variant"], entry["file"], recalculated(entry["file"]), fail,
+                                 within_limits(entry["variant"]))
     if structure:
         check_values(entry, openpyxl.load_workbook(entry["file"]), fresh, structure)
+    if structure and entry["variant"] == "wide":
+        check_wide(entry, openpyxl.load_workbook(entry["file"]), fresh, structure)
 
 # A group without outflow devices: nothing controlled, no depth, and no error or circular reference
 # (checked with every cell above).
