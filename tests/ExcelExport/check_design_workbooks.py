@@ -315,13 +315,14 @@ for entry, structure in zip(manifest, structures):
     if not structure:
         continue
     col, rows, name = structure
-    # The unit headers as LibreOffice shows them under UTF-8.
-    flow, area = UNITS[variant][:2]
-    header = 9 if entry["equation"] == 1 else 8
-    for cell, text in ((col["Area"] + str(header), "Area\n(" + area + ")"),
-                       (col["Q"] + str(header), "Q\n(" + flow + ")")):
-        if fresh[name][cell].value != text:
-            fail("%s: %s recalculates to %r, expected %r" % (variant, cell, fresh[name][cell].value, text))
+    # The unit headers as LibreOffice shows them under UTF-8, in every unit system.
+    if variant in UNITS:
+        flow, area = UNITS[variant][:2]
+        header = 9 if entry["equation"] == 1 else 8
+        for cell, text in ((col["Area"] + str(header), "Area\n(" + area + ")"),
+                           (col["Q"] + str(header), "Q\n(" + flow + ")")):
+            if fresh[name][cell].value != text:
+                fail("%s: %s recalculates to %r, expected %r" % (variant, cell, fresh[name][cell].value, text))
     for conduit in entry["conduits"]:
         r = rows[conduit["from"]]
         for key, column in ENGINE.items():

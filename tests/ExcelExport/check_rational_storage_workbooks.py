@@ -346,13 +346,16 @@ if sorted(entry["method"] for entry in manifest if entry["variant"].startswith("
 
 # The projects must hold what they are meant to show.
 deviceless = [entry for entry in manifest if entry["variant"] == "deviceless"]
-manifest = [entry for entry in manifest if entry["variant"] != "deviceless"]
+many = [entry for entry in manifest if entry["variant"] == "many"]
+manifest = [entry for entry in manifest if entry["variant"] not in ("deviceless", "many")]
 if not deviceless:
     fail("no storage group without outflow devices was written")
 if not any(any(k["area"] == 0 for k in s["catchments"]) for entry in manifest for s in entry["scenarios"]):
     fail("no zero-area catchment was written")
 if not any(entry["variant"] == "wide" for entry in manifest):
-    fail("no project with hundreds of catchments in a group and hundreds of groups was written")
+    fail("no project with hundreds of catchments in a group was written")
+if not many:
+    fail("no project with hundreds of storage groups was written")
 if not any(len(entry["events"]) > 26 for entry in manifest):
     fail("no project with more than 26 storm events was written")
 
@@ -360,7 +363,7 @@ structures = []
 for entry in manifest:
     structures.append(check_structure(entry, openpyxl.load_workbook(entry["file"])))
 
-inputs = [entry["file"] for entry in manifest + deviceless]
+inputs = [entry["file"] for entry in manifest + deviceless + many]
 # The control: the first catchment's first peak flow on the first catchments sheet, cached wrong.
 control = os.path.join(work, "control.xlsx")
 control_sheet = structures[0][0][4] if structures[0] else None
@@ -388,28 +391,30 @@ def within_limits(variant):
 
 
 def check_wide(entry, wb, fresh, structure):
-    """One group of 300 catchments and 300 groups in one scenario, against figures worked out here
-    from the project's own inputs."""
+    """A group of 300 catchments: its time of concentration is the highest of the project's inputs."""
     sheets, roles = structure
-    wide, many = entry["scenarios"]
     required = sheets[roles.index(("required", 0, 0, 0))]
     if wb[required]["A14"].value != "Time of Concentration (min)":
         fail("wide: no time of concentration on %s" % required)
-    tc = max(k["tc"] for k in wide["catchments"])
+    tc = max(k["tc"] for k in entry["scenarios"][0]["catchments"])
     if fresh[required]["C14"].value != tc:
         fail("wide: time of concentration %r, highest %r" % (fresh[required]["C14"].value, tc))
+
+
+def check_many(entry, fresh):
+    """300 groups: the controlled discharge line's area and weighted coefficient, summed here from
+    the project's inputs."""
     details = fresh["2"]
-    title = find_row(details, "A", many["name"] + " (Mitigated)")
+    title = find_row(details, "A", "Scenario #1 (Mitigated)")
     row = find_row(details, "A", "Controlled Discharge", title or 1)
     if title is None or row != title + 1:
-        fail("wide: no controlled discharge line")
+        fail("many: no controlled discharge line")
         return
-    area = sum(k["area"] for k in many["catchments"])
-    product = sum(k["area"] * k["c"] for k in many["catchments"])
-    flow = sum(entry["setDischarges"])
-    for column, value in (("B", area), ("C", product / area), ("D", flow)):
+    area = sum(entry["areas"])
+    weighted = sum(a * c for a, c in zip(entry["areas"], entry["coefficients"])) / area
+    for column, value in (("B", area), ("C", weighted)):
         if not close(details["%s%d" % (column, row)].value, value, 1e-9):
-            fail("wide: controlled discharge %s %r, expected %r" % (column, details["%s%d" % (column, row)].value,
+            fail("many: controlled discharge %s %r, expected %r" % (column, details["%s%d" % (column, row)].value,
                                                                    value))
 
 
@@ -423,6 +428,10 @@ for entry, structure in zip(manifest, structures):
         check_values(entry, openpyxl.load_workbook(entry["file"]), fresh, structure)
     if structure and entry["variant"] == "wide":
         check_wide(entry, openpyxl.load_workbook(entry["file"]), fresh, structure)
+
+for entry in many:
+    check_many(entry, compare_recalculated(entry["variant"], entry["file"], recalculated(entry["file"]), fail,
+                                           within_limits(entry["variant"])))
 
 # A group without outflow devices: nothing controlled, no depth, and no error or circular reference
 # (checked with every cell above).

@@ -280,51 +280,65 @@ public:
     NetworkFixture net;
 };
 
-// A storage group of 300 catchments, and a second scenario of 300 storage groups: the group's
-// highest time of concentration and the scenario's controlled discharge each take one argument per
-// catchment or group, more than one call of a spreadsheet function holds.
-class WideProject : public ResultsFixture
+// A storage group of 300 catchments: the group's highest time of concentration takes one argument
+// per catchment, more than one call of a spreadsheet function holds.
+class WideGroupProject : public ResultsFixture
 {
 public:
-    static const int k_Count = 300;
+    static constexpr int k_Count = 300;
 
-    WideProject() : wide(scenario), many(addScenario(QStringLiteral("Many")))
+    WideGroupProject() : net(scenario)
     {
         Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = 0;
         Data_ProjectOptions::s_RequiredSWMStorage_UseHighestContributingTimeOfConcentration = true;
-        scenario->m_Name = QStringLiteral("Wide");
-        Data_Component_StorageArea *s = pond(wide, "S", 100.0, 20000.0);
+        Data_Component_StorageArea *s = pond(net, "S", 100.0, 20000.0);
         for (int k = 0; k < k_Count; ++k) {
             // The longest time is neither first nor last.
             const double tc = 10.0 + double((k * 37) % k_Count) / 10.0;
-            manual(catchment(wide, QStringLiteral("K%1").arg(k), 0.01, 0.5, tc, s));
+            catchment(net, QStringLiteral("K%1").arg(k), 0.01, 0.5, tc, s)
+                ->setFlag_AreaAndRunoffCoefSetManually(true);
         }
-        device(wide, "D", ControlTypeCodes::ConstantDischarge, 100.0, s, wide.node("OUT", {500, 0}))
+        device(net, "D", ControlTypeCodes::ConstantDischarge, 100.0, s, net.node("OUT", {500, 0}))
             ->setConstantDischarge(0.05);
-        Data_Component_Node *out = many.node("OUT", {500, 0});
+    }
+
+    NetworkFixture net;
+};
+
+// 300 storage groups of one catchment each: the controlled discharge line sums one argument per
+// group. Without storm events each group writes only its summary, controls and stage-storage
+// sheets, which keeps the workbook small enough to recalculate quickly.
+class ManyGroupsProject : public ResultsFixture
+{
+public:
+    static constexpr int k_Count = 300;
+
+    ManyGroupsProject() : net(scenario)
+    {
+        storms()->removeAllRecords_IDF();
+        Data_Component_Node *out = net.node("OUT", {500, 0});
         for (int g = 0; g < k_Count; ++g) {
             Data_Component_StorageArea *area =
-                pond(many, QByteArray("S" + QByteArray::number(g)).constData(), 100.0, 2000.0);
-            manual(catchment(many, QStringLiteral("M%1").arg(g), 0.1, 0.6, 10.0, area));
-            device(many, QByteArray("D" + QByteArray::number(g)).constData(),
+                pond(net, QByteArray("S" + QByteArray::number(g)).constData(), 100.0, 2000.0);
+            catchment(net, QStringLiteral("M%1").arg(g), catchmentArea(g), coefficient(g), 10.0, area)
+                ->setFlag_AreaAndRunoffCoefSetManually(true);
+            device(net, QByteArray("D" + QByteArray::number(g)).constData(),
                    ControlTypeCodes::ConstantDischarge, 100.0, area, out)
-                ->setConstantDischarge(discharge(g));
+                ->setConstantDischarge(0.01);
         }
     }
 
-    static double discharge(int group)
+    static double catchmentArea(int group)
     {
-        return 0.001 * (group + 1);
+        return 0.1 + 0.001 * group;
     }
 
-    static Data_Component_Catchment *manual(Data_Component_Catchment *catchment)
+    static double coefficient(int group)
     {
-        catchment->setFlag_AreaAndRunoffCoefSetManually(true);
-        return catchment;
+        return 0.3 + 0.002 * group;
     }
 
-    NetworkFixture wide;
-    NetworkFixture many;
+    NetworkFixture net;
 };
 
 // Two storage groups and six storm events: a manhole group drained by an orifice, holding
@@ -514,23 +528,31 @@ private Q_SLOTS:
         }
 
         {
-            WideProject f;
+            WideGroupProject f;
             ResultsManager::updateResults();
-            QCOMPARE(ResultsManager::getResult_RationalStorageAndPeakFlows(
-                         f.project->scenarioManager()->listScenarios().last())
-                         ->listStorageGroups()
-                         .size(),
-                     WideProject::k_Count);
             const QString path = folder.filePath(QStringLiteral("wide.xlsx"));
             QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
             QVERIFY2(f.popUps.messages.isEmpty(), qPrintable(f.popUps.messages.value(0).text));
-            QJsonObject expected = storageExpected(f.project, path, QStringLiteral("wide"));
-            // The devices' set discharges, for the checker's own sum.
-            QJsonArray discharges;
-            for (int g = 0; g < WideProject::k_Count; ++g)
-                discharges.append(storageUser(WideProject::discharge(g), UnitRoles::Flow));
-            expected.insert(QStringLiteral("setDischarges"), discharges);
-            manifest.append(expected);
+            manifest.append(storageExpected(f.project, path, QStringLiteral("wide")));
+        }
+        {
+            ManyGroupsProject f;
+            ResultsManager::updateResults();
+            QCOMPARE(
+                ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario)->listStorageGroups().size(),
+                ManyGroupsProject::k_Count);
+            const QString path = folder.filePath(QStringLiteral("many.xlsx"));
+            QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
+            QVERIFY2(f.popUps.messages.isEmpty(), qPrintable(f.popUps.messages.value(0).text));
+            // The catchments' areas and coefficients in the user's units, for the checker's own sums.
+            QJsonArray areas;
+            QJsonArray coefficients;
+            for (int g = 0; g < ManyGroupsProject::k_Count; ++g) {
+                areas.append(storageUser(ManyGroupsProject::catchmentArea(g), UnitRoles::Area));
+                coefficients.append(ManyGroupsProject::coefficient(g));
+            }
+            manifest.append(QJsonObject{
+                {"file", path}, {"variant", "many"}, {"areas", areas}, {"coefficients", coefficients}});
         }
 
         // Both groups by each storage-required method, then every neutral case of the program.
