@@ -86,6 +86,12 @@ def adjusted(c, modifier):
     return min(max(eval(expression), 0.0), 1.0)
 
 
+def near(a, b, tolerance):
+    """Within tolerance relatively or absolutely; an error value (a text) is never near a number."""
+    return close(a, b, tolerance) or (isinstance(a, (int, float)) and isinstance(b, (int, float)) and
+                                      abs(a - b) <= tolerance)
+
+
 def find_row(ws, column, value, first=1):
     for r in range(first, ws.max_row + 1):
         if ws["%s%d" % (column, r)].value == value:
@@ -165,7 +171,7 @@ def check_values(entry, wb, fresh, structure):
                 continue
             for e, value in enumerate(expected):
                 sheet = summary.cell(row, 4 + e).value
-                if not close(sheet, value, 1e-6) and abs(sheet - value) > 1e-6:
+                if not near(sheet, value, 1e-6):
                     fail("%s: peak flow summary %s%s event %d: sheet %r, engine %r" % (
                         variant, scenario["name"], suffix, e, sheet, value))
     for name, role in zip(sheets, roles):
@@ -219,7 +225,7 @@ def check_values(entry, wb, fresh, structure):
                 for e in range(len(events)):
                     r = first + e
                     if not close(ws["C%d" % r].value, group["hwl"][e], 1e-9) and \
-                            abs(ws["C%d" % r].value - group["hwl"][e]) > 0.005:
+                            not near(ws["C%d" % r].value, group["hwl"][e], 0.005):
                         fail("%s: HWL %s%d %r, engine %r" % (variant, name, r, ws["C%d" % r].value, group["hwl"][e]))
                     if not close(ws["D%d" % r].value, group["inflow"][e], 1e-6):
                         fail("%s: inflow %s!D%d %r, engine %r" % (variant, name, r, ws["D%d" % r].value,
@@ -232,7 +238,7 @@ def check_values(entry, wb, fresh, structure):
                     n = len(group["devices"])
                     for column, what in ((8 + n, "required"), (9 + n, "provided")):
                         value = ws.cell(r, column).value
-                        if not close(value, group[what][e], 1e-6) and abs(value - group[what][e]) > 1e-6:
+                        if not near(value, group[what][e], 1e-6):
                             fail("%s: storage %s on %s row %d: %r, engine %r" % (variant, what, name, r, value,
                                                                               group[what][e]))
                     if what_by_hand(entry, group) and not entry["variant"].startswith("mend"):
@@ -309,6 +315,9 @@ def check_required(entry, group, e, name, formulas, ws, intensity_rule):
         constant, discharge, increment = (ws["C%d" % (k0 + i)].value for i in (1, 2, 3))
         first = k0 + 6
         r, hand, critical = first, 0.0, None
+        if not isinstance(tc, (int, float)):
+            fail("%s: %s time of concentration recalculates to %r" % (entry["variant"], name, tc))
+            return
         t = int(tc) if method == 0 else increment
         while isinstance(formulas["A%d" % r].value, str) and formulas["A%d" % r].value.startswith("="):
             if ws["A%d" % r].value != t:
@@ -328,9 +337,9 @@ def check_required(entry, group, e, name, formulas, ws, intensity_rule):
     if discharge > inflow_peak:
         hand = 0.0
     sheet = ws["G%d" % result_row].value
-    if not close(sheet, hand, 1e-9) and abs(sheet - hand) > 1e-9:
+    if not near(sheet, hand, 1e-9):
         fail("%s: storage required on %s!G%d: sheet %r, by hand %r" % (variant, name, result_row, sheet, hand))
-    if not close(hand, group["required"][e], 1e-6) and abs(hand - group["required"][e]) > 1e-6:
+    if not near(hand, group["required"][e], 1e-6):
         fail("%s: storage required on %s: by hand %r, engine %r" % (variant, name, hand, group["required"][e]))
 
 
