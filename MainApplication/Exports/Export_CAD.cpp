@@ -6,6 +6,7 @@
 #include "Data/Data_Project.h"
 #include "DataGetter.h"
 #include "Exports/Export_ConvertDXFtoDWG.h"
+#include "Exports/Export_TargetFile.h"
 #include "FileLocationManager.h"
 #include "FontManager.h"
 #include "GUI/DialogSeam.h"
@@ -20,6 +21,7 @@
 #include "SaveLoad/AtomicFileWriter.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QIODevice>
 #include <QIcon>
@@ -38,24 +40,43 @@ void cadPopUp(QMessageBox *progress, const QString &text, int level, int line)
     PopUpMessageManager::popup(QStringLiteral("Mornvale"), text, level, __FILE__, line);
 }
 
-bool cadWriteFile(const QString &path, const QByteArray &bytes)
+bool cadWriteFile(const QString &path, const QByteArray &bytes, AtomicFileWriter::Failure *failure)
 {
     CALL_TRACE_GUARD();
     return AtomicFileWriter::write(
-        path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); });
+        path, [&bytes](QIODevice *device) { return device->write(bytes) == bytes.size(); }, failure);
 }
 
-// The temporary DXF onto the user's file, which it replaces only once wholly written.
-bool cadCopyTemporaryDxf(const QString &target)
+// A failure that no other program caused, told with what failed.
+QString cadFailureText(const QString &reason)
 {
     CALL_TRACE_GUARD();
+    return QStringLiteral("CAD export failed.\nThe drawing could not be written: ") + reason;
+}
+
+// The temporary DXF onto the user's file, which it replaces only once wholly written. Empty when
+// done, otherwise what the user is told.
+QString cadCopyTemporaryDxf(const QString &target)
+{
+    CALL_TRACE_GUARD();
+    // Replacing a drawing that another program has open would lose what the user does there next.
+    if (Export_TargetFile::isHeld(target))
+        return QString::fromLatin1(k_CadExportFailed);
     QFile temporary(FileLocationManager::tempDxfFilepath());
+    const auto unreadable = [&temporary]() {
+        return cadFailureText(
+            QStringLiteral("the temporary drawing %1 cannot be read (%2).")
+                .arg(QDir::toNativeSeparators(temporary.fileName()), temporary.errorString()));
+    };
     if (!temporary.open(QIODevice::ReadOnly))
-        return false;
+        return unreadable();
     const QByteArray bytes = temporary.readAll();
     if (temporary.error() != QFileDevice::NoError)
-        return false;
-    return cadWriteFile(target, bytes);
+        return unreadable();
+    AtomicFileWriter::Failure failure;
+    if (!cadWriteFile(target, bytes, &failure))
+        return cadFailureText(Export_TargetFile::failureReason(target, failure));
+    return QString();
 }
 
 // A node label whose data is missing keeps its text, left aligned.
@@ -135,13 +156,13 @@ QByteArray Export_CAD::planEntities(const QList<QGraphicsItem *> &items)
     return out;
 }
 
-bool Export_CAD::exportDXF()
+bool Export_CAD::exportDXF(AtomicFileWriter::Failure *failure)
 {
     CALL_TRACE_GUARD();
     const Plan_Scene *scene = PlanManager::scene();
     const QByteArray document = dxfDocument(FontManager::planLableFont().family(),
                                             planEntities(scene ? scene->items() : QList<QGraphicsItem *>()));
-    return cadWriteFile(FileLocationManager::tempDxfFilepath(), document);
+    return cadWriteFile(FileLocationManager::tempDxfFilepath(), document, failure);
 }
 
 void Export_CAD::exec()
@@ -171,9 +192,12 @@ void Export_CAD::exec()
     progress->show();
     QCoreApplication::processEvents();
 
-    if (!exportDXF()) {
-        cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical,
-                 __LINE__);
+    AtomicFileWriter::Failure failure;
+    if (!exportDXF(&failure)) {
+        cadPopUp(
+            progress.get(),
+            cadFailureText(Export_TargetFile::failureReason(FileLocationManager::tempDxfFilepath(), failure)),
+            PopUpMessageManager::Critical, __LINE__);
         return;
     }
     if (!consoleFolder.isEmpty() && path.endsWith(QStringLiteral(".dwg"))) {
@@ -196,9 +220,9 @@ void Export_CAD::exec()
         }
     }
     if (path.endsWith(QStringLiteral(".dxf"))) {
-        if (!cadCopyTemporaryDxf(path)) {
-            cadPopUp(progress.get(), QString::fromLatin1(k_CadExportFailed), PopUpMessageManager::Critical,
-                     __LINE__);
+        const QString failed = cadCopyTemporaryDxf(path);
+        if (!failed.isEmpty()) {
+            cadPopUp(progress.get(), failed, PopUpMessageManager::Critical, __LINE__);
             return;
         }
         cadPopUp(progress.get(), QStringLiteral("CAD export successful (to .dxf format)."),

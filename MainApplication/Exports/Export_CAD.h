@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SaveLoad/AtomicFileWriter.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPainterPath>
@@ -49,8 +51,8 @@ public:
     static void exec();
 
     // Writes the plan scene to FileLocationManager::tempDxfFilepath; false when the file could not
-    // be written (an earlier one is then kept as it was).
-    static bool exportDXF();
+    // be written (an earlier one is then kept as it was, and failure, when given, says why).
+    static bool exportDXF(AtomicFileWriter::Failure *failure = nullptr);
 
     // The whole document around the entity text: header, the text style with the font family, the
     // entities section and the end of file.

@@ -8,6 +8,9 @@
 
 namespace {
 
+// The most arguments one function call takes.
+const qsizetype k_MaximumFunctionArguments = 255;
+
 // The most characters a text constant inside a formula may hold.
 const qsizetype k_MaximumFormulaTextLength = 255;
 
@@ -72,9 +75,25 @@ QString Export_Excel::SUM_RANGE(const QString &first, const QString &last)
 QString Export_Excel::SUM_LIST(const QList<QString> &cells)
 {
     CALL_TRACE_GUARD();
-    if (cells.isEmpty())
+    return FUNCTION_LIST(QStringLiteral("SUM"), cells);
+}
+
+QString Export_Excel::FUNCTION_LIST(const QString &function, const QList<QString> &arguments)
+{
+    CALL_TRACE_GUARD();
+    if (arguments.isEmpty())
         return QString();
-    return QStringLiteral("SUM(") + cells.join(QLatin1Char(',')) + QLatin1Char(')');
+    QList<QString> level = arguments;
+    while (level.size() > k_MaximumFunctionArguments) {
+        QList<QString> grouped;
+        grouped.reserve(level.size() / k_MaximumFunctionArguments + 1);
+        for (qsizetype i = 0; i < level.size(); i += k_MaximumFunctionArguments)
+            grouped.append(function + QLatin1Char('(') +
+                           level.mid(i, k_MaximumFunctionArguments).join(QLatin1Char(',')) +
+                           QLatin1Char(')'));
+        level = grouped;
+    }
+    return function + QLatin1Char('(') + level.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 QString Export_Excel::SUMPRODUCT(const QString &first1, const QString &last1, const QString &first2,
@@ -161,7 +180,7 @@ void Export_Excel::getFormulas_RModifier(const QString &equation, const QString 
 QString Export_Excel::formatText(const QString &text)
 {
     CALL_TRACE_GUARD();
-    // Pieces: quoted texts and CHAR() codes, joined by " & ".
+    // Pieces: quoted texts and CHAR(10), joined by " & ".
     QStringList pieces;
     QString literal;
     const auto closeLiteral = [&]() {
@@ -177,20 +196,15 @@ QString Export_Excel::formatText(const QString &text)
         }
         literal.clear();
     };
+    // Only the line break goes through CHAR(): CHAR() of a code above 127 reads the system's
+    // 8-bit character set, which a UTF-8 system lacks, so superscripts stay in the text itself.
     for (const QChar c : text) {
-        int code = 0;
-        if (c == QLatin1Char('\n'))
-            code = 10;
-        else if (c == QChar(0x00B2))
-            code = 178;
-        else if (c == QChar(0x00B3))
-            code = 179;
-        if (code == 0) {
+        if (c != QLatin1Char('\n')) {
             literal += c;
             continue;
         }
         closeLiteral();
-        pieces.append(QStringLiteral("CHAR(%1)").arg(code));
+        pieces.append(QStringLiteral("CHAR(10)"));
     }
     closeLiteral();
     if (pieces.isEmpty())
@@ -225,4 +239,12 @@ QString Export_Excel::formula_RationalUnitFactor()
             factor += QStringLiteral("*1000");
     }
     return factor;
+}
+
+QString Export_Excel::saveFailureText(const Export_Workbook &workbook)
+{
+    CALL_TRACE_GUARD();
+    if (workbook.targetHeld())
+        return QStringLiteral("The Excel file must be closed before it can be exported.");
+    return QStringLiteral("The Excel file could not be exported: ") + workbook.failureReason();
 }

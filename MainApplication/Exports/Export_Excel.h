@@ -6,6 +6,7 @@
 #include <QString>
 
 class Data_Storm_IDFRecord;
+class Export_Workbook;
 
 // The formula texts and cell references that the workbook writers build. Each function only
 // builds text (A1 references, English formula syntax); none touches a workbook. Rows and columns
@@ -19,6 +20,10 @@ QString CELL(int row, int column, const QString &sheetName = QString());
 QString CELL_RANGE(const QString &first, const QString &last, const QString &sheetName = QString());
 QString SUM_RANGE(const QString &first, const QString &last);
 QString SUM_LIST(const QList<QString> &cells);
+// function(arguments) for SUM, MAX or MIN of a list whose length the project sets. A call takes at
+// most 255 arguments (Excel refuses the file, LibreOffice shows #N/A), so a longer list is grouped
+// into nested calls of the same function, which give the same result. Empty for no arguments.
+QString FUNCTION_LIST(const QString &function, const QList<QString> &arguments);
 QString SUMPRODUCT(const QString &first1, const QString &last1, const QString &first2, const QString &last2);
 QString VLOOKUP(const QString &lookupValue, const QString &tableRange, int columnIndex, bool approximate);
 QString formula_AverageOfTwoValues(const QString &a, const QString &b);
@@ -31,11 +36,13 @@ QString formula_RainfallIntensity(const Data_Storm_IDFRecord &record, const QStr
 // adjusted coefficient is then the raw one, and the text never becomes part of a formula.
 void getFormulas_RModifier(const QString &equation, const QString &rCell, const QString &modifierCell,
                            QString &modifierContent, QString &adjustedFormula);
-// A string formula showing the text, line breaks and superscripts two and three through CHAR().
+// A string formula showing the text, line breaks through CHAR(10).
 // Double quotes are doubled, and pieces longer than the 255 characters a formula's text may hold
 // are joined with "&".
 QString formatText(const QString &text);
 QString numberFormat(UnitRole role);
 QString formula_RationalUnitFactor();
+// What the user is told after workbook.saveAs failed.
+QString saveFailureText(const Export_Workbook &workbook);
 
 } // namespace Export_Excel

@@ -114,8 +114,7 @@ bool Export_Excel_RationalStorageDesignSheets::exec(const QString &filePath)
     const bool saved = document.saveAs(filePath);
     s_Document = nullptr;
     if (!saved) {
-        PopUpMessageManager::popup(QStringLiteral("Export"),
-                                   QStringLiteral("The Excel file must be closed before it can be exported."),
+        PopUpMessageManager::popup(QStringLiteral("Export"), Export_Excel::saveFailureText(document),
                                    PopUpMessageManager::Critical, __FILE__, __LINE__);
         return false;
     }

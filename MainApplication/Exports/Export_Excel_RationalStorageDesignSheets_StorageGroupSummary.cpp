@@ -294,8 +294,8 @@ void Export_Excel_RationalStorageDesignSheets::storageGroupSummarySheet_Update()
                 sheet->writeString(r, 2, QStringLiteral("-"), updateElevation);
             else
                 sheet->writeFormula(r, 2,
-                                    QLatin1Char('=') + CELL(r, 3) + QStringLiteral("-MIN(") +
-                                        controlElevations.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                    QLatin1Char('=') + CELL(r, 3) + QLatin1Char('-') +
+                                        Export_Excel::FUNCTION_LIST(QStringLiteral("MIN"), controlElevations),
                                     updateElevation);
             if (e < requiredSheets.size() && e < requiredRows.size())
                 sheet->writeFormula(r, 8 + n,

@@ -220,8 +220,9 @@ void Export_Excel_RationalStorageDesignSheets::writeStorageRequiredSheet_Modifie
                         CELL(s_Catchments_TotalRows.at(entry) + 1, 3, s_Catchments_SheetNames.at(entry)));
             }
             // No catchment, no time of concentration: the program starts from 0 minutes.
-            tc = cells.isEmpty() ? QStringLiteral("=0")
-                                 : QStringLiteral("=MAX(") + cells.join(QLatin1Char(',')) + QLatin1Char(')');
+            tc = cells.isEmpty()
+                     ? QStringLiteral("=0")
+                     : QLatin1Char('=') + Export_Excel::FUNCTION_LIST(QStringLiteral("MAX"), cells);
         }
         requiredParameter(sheet, 14, QStringLiteral("Time of Concentration (min)"), false, tc, true, box0);
     }

@@ -68,22 +68,6 @@ struct DesignSheetContext
     int currentRow = 0;
 };
 
-// The arguments of a SUM or MAX joined by commas. A spreadsheet takes at most 255 arguments in one
-// call (more makes Excel reject the file), so longer lists, as of a node with hundreds of
-// catchments, are grouped into nested calls of the same function, which give the same result.
-QString designArguments(QStringView function, QStringList arguments)
-{
-    const qsizetype most = 255;
-    while (arguments.size() > most) {
-        QStringList grouped;
-        for (qsizetype i = 0; i < arguments.size(); i += most)
-            grouped.append(function.toString() + QLatin1Char('(') +
-                           arguments.mid(i, most).join(QLatin1Char(',')) + QLatin1Char(')'));
-        arguments = grouped;
-    }
-    return arguments.join(QLatin1Char(','));
-}
-
 QString designCell(int row, Sheet::ColumnRole role)
 {
     return Export_Excel::CELL(row, Sheet::column(role));
@@ -331,8 +315,7 @@ bool Export_Excel_StormSewerDesignSheet::exec(const QString &filePath)
     writeDesignSheet(sheet, conduits);
 
     if (!document.saveAs(filePath)) {
-        PopUpMessageManager::popup(QStringLiteral("Export"),
-                                   QStringLiteral("The Excel file must be closed before it can be exported."),
+        PopUpMessageManager::popup(QStringLiteral("Export"), Export_Excel::saveFailureText(document),
                                    PopUpMessageManager::Critical, __FILE__, __LINE__);
         return false;
     }
@@ -731,11 +714,11 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
             }
         sheet->writeFormula(row, column(CumAxR),
                             axrList.size() == 1 ? QLatin1Char('=') + axrList.first()
-                                                : QStringLiteral("=SUM(") + designArguments(u"SUM", axrList) +
-                                                      QLatin1Char(')'),
+                                                : QLatin1Char('=') + Export_Excel::FUNCTION_LIST(
+                                                                         QStringLiteral("SUM"), axrList),
                             format(column(CumAxR)));
         sheet->writeFormula(row, column(CumTc),
-                            QStringLiteral("=MAX(") + designArguments(u"MAX", timeList) + QLatin1Char(')'),
+                            QLatin1Char('=') + Export_Excel::FUNCTION_LIST(QStringLiteral("MAX"), timeList),
                             format(column(CumTc)));
         writeIntensityAndFlow(context, row);
 
@@ -762,8 +745,7 @@ void Export_Excel_StormSewerDesignSheet::writeDesignSheet(Export_Worksheet *shee
         for (int k = 0; k < deviceRows; ++k)
             if (deviceRow(k) != row)
                 flowList.append(designCell(deviceRow(k), CumConstantFlow));
-        sheet->writeFormula(row, cumulative,
-                            QStringLiteral("=SUM(") + designArguments(u"SUM", flowList) + QLatin1Char(')'),
+        sheet->writeFormula(row, cumulative, QLatin1Char('=') + Export_Excel::SUM_LIST(flowList),
                             format(cumulative));
         sheet->writeFormula(row, column(TotalFlow),
                             QLatin1Char('=') + designCell(row, Flow) + QLatin1Char('+') +

@@ -2,6 +2,7 @@
 
 #include "CallTraceGuard.h"
 #include "Exports/Export_FormulaEvaluator.h"
+#include "Exports/Export_TargetFile.h"
 #include "Exports/Export_Worksheet.h"
 #include "SaveLoad/AtomicFileWriter.h"
 
@@ -198,11 +199,19 @@ void Export_Workbook::evaluate()
 bool Export_Workbook::saveAs(const QString &filePath)
 {
     CALL_TRACE_GUARD();
+    m_TargetHeld = false;
+    m_FailureReason.clear();
+    // Replacing a file that a spreadsheet has open would lose what the user does there next.
+    if (Export_TargetFile::isHeld(filePath)) {
+        m_TargetHeld = true;
+        return false;
+    }
     evaluate();
     // The library writes only to a file name: a private folder of our own, removed on every path.
     QTemporaryDir folder;
     if (!folder.isValid()) {
         qDebug() << "Workbook: no temporary folder:" << folder.errorString();
+        m_FailureReason = QStringLiteral("no temporary folder could be made (%1).").arg(folder.errorString());
         return false;
     }
     const QString temporaryPath = folder.filePath(QStringLiteral("workbook.xlsx"));
@@ -211,18 +220,39 @@ bool Export_Workbook::saveAs(const QString &filePath)
     QFile written(temporaryPath);
     if (!written.open(QIODevice::ReadOnly)) {
         qDebug() << "Workbook: cannot read back" << temporaryPath;
+        m_FailureReason = QStringLiteral("the workbook made in the temporary folder cannot be read (%1).")
+                              .arg(written.errorString());
         return false;
     }
-    return AtomicFileWriter::write(filePath, [&written](QIODevice *device) {
-        QByteArray chunk;
-        while (!(chunk = written.read(1 << 20)).isEmpty())
-            if (device->write(chunk) != chunk.size())
-                return false;
-        return written.atEnd() && written.error() == QFileDevice::NoError;
-    });
+    AtomicFileWriter::Failure failure;
+    const bool saved = AtomicFileWriter::write(
+        filePath,
+        [&written](QIODevice *device) {
+            QByteArray chunk;
+            while (!(chunk = written.read(1 << 20)).isEmpty())
+                if (device->write(chunk) != chunk.size())
+                    return false;
+            return written.atEnd() && written.error() == QFileDevice::NoError;
+        },
+        &failure);
+    if (!saved)
+        m_FailureReason = Export_TargetFile::failureReason(filePath, failure);
+    return saved;
 }
 
-bool Export_Workbook::writeFile(const QString &temporaryPath) const
+bool Export_Workbook::targetHeld() const
+{
+    CALL_TRACE_GUARD();
+    return m_TargetHeld;
+}
+
+QString Export_Workbook::failureReason() const
+{
+    CALL_TRACE_GUARD();
+    return m_FailureReason;
+}
+
+bool Export_Workbook::writeFile(const QString &temporaryPath)
 {
     CALL_TRACE_GUARD();
     const QByteArray path = QFile::encodeName(temporaryPath);
@@ -232,8 +262,10 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
     options.constant_memory = LXW_FALSE;
     options.tmpdir = const_cast<char *>(folder.constData());
     lxw_workbook *workbook = workbook_new_opt(path.constData(), &options);
-    if (!workbook)
+    if (!workbook) {
+        m_FailureReason = QStringLiteral("the workbook could not be started in the temporary folder.");
         return false;
+    }
 
     std::vector<lxw_format *> formats;
     formats.reserve(size_t(m_Formats.size()));
@@ -268,9 +300,12 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
     };
 
     bool ok = true;
-    const auto check = [&ok](lxw_error error) {
+    const auto check = [&](lxw_error error) {
         if (error != LXW_NO_ERROR) {
             qDebug() << "Workbook:" << lxw_strerror(error);
+            if (ok)
+                m_FailureReason = QStringLiteral("the workbook could not be made (%1).")
+                                      .arg(QString::fromUtf8(lxw_strerror(error)));
             ok = false;
         }
     };
@@ -309,6 +344,8 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
     for (const auto &source : m_Sheets) {
         lxw_worksheet *sheet = workbook_add_worksheet(workbook, source->sheetName().toUtf8().constData());
         if (!sheet) {
+            m_FailureReason =
+                QStringLiteral("the workbook could not take the sheet %1.").arg(source->sheetName());
             ok = false;
             break;
         }
@@ -345,6 +382,8 @@ bool Export_Workbook::writeFile(const QString &temporaryPath) const
     const lxw_error closed = workbook_close(workbook);
     if (closed != LXW_NO_ERROR) {
         qDebug() << "Workbook:" << lxw_strerror(closed);
+        m_FailureReason = QStringLiteral("the workbook could not be written in the temporary folder (%1).")
+                              .arg(QString::fromUtf8(lxw_strerror(closed)));
         return false;
     }
     return true;

@@ -41,8 +41,13 @@ public:
     // Works out every formula's result (Export_FormulaEvaluator).
     void evaluate();
     // Writes the workbook through the program's atomic file road: the target is replaced only by
-    // a complete file and stays as it was on any failure. Evaluates first.
+    // a complete file and stays as it was on any failure. Evaluates first. A file that another
+    // program holds is left alone.
     bool saveAs(const QString &filePath);
+    // After a failed saveAs: whether another program held the file, and otherwise what failed, as
+    // the end of a sentence for the user.
+    bool targetHeld() const;
+    QString failureReason() const;
 
     // name made a valid sheet name that fits with suffix: the characters [ ] : * ? / \ become "_",
     // apostrophes at either end go, and name is cut so that name + suffix has at most 31
@@ -53,10 +58,12 @@ public:
 
 private:
     QString uniqueSheetName(const QString &name, const Export_Worksheet *renamed) const;
-    bool writeFile(const QString &temporaryPath) const;
+    bool writeFile(const QString &temporaryPath);
 
     std::vector<std::unique_ptr<Export_Worksheet>> m_Sheets;
     Export_Worksheet *m_Current = nullptr;
     QList<Export_Format> m_Formats;
     QHash<Export_Format, qint32> m_FormatIndexes;
+    bool m_TargetHeld = false;
+    QString m_FailureReason;
 };

@@ -23,14 +23,20 @@ AtomicFileWriter::DeviceFilter atomicFileWriterFilter()
 
 } // namespace
 
-bool AtomicFileWriter::write(const QString &path, const std::function<bool(QIODevice *device)> &content)
+bool AtomicFileWriter::write(const QString &path, const std::function<bool(QIODevice *device)> &content,
+                             Failure *failure)
 {
     CALL_TRACE_GUARD();
+    const auto failed = [failure](Failure::Stage stage, const QString &errorString) {
+        if (failure)
+            *failure = {stage, errorString};
+        return false;
+    };
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         qDebug().noquote() << QStringLiteral("File could not be opened for writing:") << path
                            << file.errorString();
-        return false;
+        return failed(Failure::Open, file.errorString());
     }
     const DeviceFilter filter = atomicFileWriterFilter();
     std::unique_ptr<QIODevice> filtered = filter ? filter(&file) : nullptr;
@@ -38,14 +44,15 @@ bool AtomicFileWriter::write(const QString &path, const std::function<bool(QIODe
     // A device that failed once may have lost bytes even when later writes succeed.
     if (!content(device) || file.error() != QFileDevice::NoError) {
         qDebug().noquote() << QStringLiteral("File not written, the previous one is kept:") << path;
+        const QString errorString = file.error() != QFileDevice::NoError ? file.errorString() : QString();
         file.cancelWriting();
-        return false;
+        return failed(Failure::Content, errorString);
     }
     filtered.reset();
     if (!file.commit()) {
         qDebug().noquote() << QStringLiteral("File could not be committed, the previous one is kept:") << path
                            << file.errorString();
-        return false;
+        return failed(Failure::Commit, file.errorString());
     }
     return true;
 }

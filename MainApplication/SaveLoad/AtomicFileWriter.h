@@ -14,8 +14,27 @@ class QIODevice;
 class AtomicFileWriter
 {
 public:
-    // Runs content on the open device; true when it succeeded and the file was committed.
-    static bool write(const QString &path, const std::function<bool(QIODevice *device)> &content);
+    // Where a write stopped and the system's word for it, for the message the user gets.
+    struct Failure
+    {
+        enum Stage
+        {
+            None,
+            // The temporary file beside the target could not be made (missing or read-only folder).
+            Open,
+            // The content or the device failed part way (a full disk).
+            Content,
+            // The written file could not replace the target.
+            Commit,
+        };
+        Stage stage = None;
+        QString errorString;
+    };
+
+    // Runs content on the open device; true when it succeeded and the file was committed. On a
+    // failure, failure (when given) says where it stopped.
+    static bool write(const QString &path, const std::function<bool(QIODevice *device)> &content,
+                      Failure *failure = nullptr);
 
     // Puts a device between the content and the file, which passes the writes on to the file it
     // is given (tests inject write faults this way). An empty function removes it.

@@ -216,8 +216,71 @@ private Q_SLOTS:
         QCOMPARE(writes, 2);
         QCOMPARE(CadPlanFixture::readFile(target), QByteArray("an older drawing"));
         QCOMPARE(f.popups.messages.size(), 1);
-        QCOMPARE(f.popups.messages.first().text, QString::fromLatin1(k_CadFailed));
+        // The device failed without a word of its own, as a full disk may.
+        QCOMPARE(f.popups.messages.first().text,
+                 QStringLiteral("CAD export failed.\nThe drawing could not be written: writing stopped part "
+                                "way; the disk may be full."));
         QCOMPARE(f.popups.messages.first().level, 3);
+    }
+
+    // A failed DXF export tells the user why: the drawing held by another program (a lock file
+    // beside it), a missing folder, a temporary drawing that could not be written. Nothing else
+    // in the folder changes.
+    void failedDxfExportNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("lockFile");
+        QTest::addColumn<int>("failingWrite");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("held by another program")
+            << QStringLiteral("plan.dxf") << QStringLiteral(".~lock.plan.dxf#") << 0
+            << QString::fromLatin1(k_CadFailed);
+        QTest::newRow("lock file of another drawing")
+            << QStringLiteral("plan.dxf") << QStringLiteral(".~lock.other.dxf#") << 0
+            << QStringLiteral("CAD export successful (to .dxf format).");
+        QTest::newRow("missing folder")
+            << QStringLiteral("missing/plan.dxf") << QString() << 0
+            << QStringLiteral(
+                   "CAD export failed.\nThe drawing could not be written: the folder %1/missing does not "
+                   "exist.");
+        QTest::newRow("temporary drawing")
+            << QStringLiteral("plan.dxf") << QString() << 1
+            << QStringLiteral(
+                   "CAD export failed.\nThe drawing could not be written: writing stopped part way; the "
+                   "disk may be full.");
+    }
+
+    void failedDxfExportNamesItsCause()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, lockFile);
+        QFETCH(int, failingWrite);
+        QFETCH(QString, message);
+        CadCommandFixture f;
+        const QString earlier = f.output.filePath(QStringLiteral("plan.dxf"));
+        QVERIFY(CadPlanFixture::writeFile(earlier, "an older drawing"));
+        if (!lockFile.isEmpty())
+            QVERIFY(CadPlanFixture::writeFile(f.output.filePath(lockFile), QByteArray()));
+        int writes = 0;
+        AtomicFileWriter::setDeviceFilter(
+            [&writes, failingWrite](QIODevice *file) -> std::unique_ptr<QIODevice> {
+                return ++writes == failingWrite ? std::make_unique<FailingDevice>(file) : nullptr;
+            });
+        f.exportTo(f.output.filePath(name));
+        AtomicFileWriter::setDeviceFilter({});
+        QCOMPARE(f.popups.messages.size(), 1);
+        QCOMPARE(f.popups.messages.first().text, message.arg(QDir::toNativeSeparators(f.output.path())));
+        QStringList expected = {QStringLiteral("plan.dxf")};
+        if (!lockFile.isEmpty())
+            expected.append(lockFile);
+        expected.sort();
+        QStringList listed = QDir(f.output.path()).entryList(QDir::Files | QDir::Hidden);
+        listed.sort();
+        QCOMPARE(listed, expected);
+        if (f.popups.messages.first().level == 3)
+            QCOMPARE(CadPlanFixture::readFile(earlier), QByteArray("an older drawing"));
+        else
+            QCOMPARE(CadPlanFixture::readFile(earlier), f.temporaryDxf());
     }
 
     // Names ending in neither suffix (compared case-sensitively), or in ".dwg" without a console,

@@ -16,7 +16,7 @@ import openpyxl
 from openpyxl.utils import get_column_letter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from recalculation import close, make_control as make_control_copy, run_libreoffice as run_recalculation  # noqa: E402
+from recalculation import close, formula_limits, make_control as make_control_copy, run_libreoffice as run_recalculation  # noqa: E402
 
 manifest = json.load(open(sys.argv[1], encoding="utf-8"))
 work = sys.argv[2]
@@ -59,14 +59,13 @@ def text_formula(text):
     """The string formula of a header, built here by hand from the rule, not by the program."""
     pieces, literal = [], ""
     for ch in text:
-        code = {"\n": 10, "²": 178, "³": 179}.get(ch)
-        if code is None:
+        if ch != "\n":
             literal += ch
             continue
         if literal:
             pieces.append('"' + literal + '"')
             literal = ""
-        pieces.append("CHAR(%d)" % code)
+        pieces.append("CHAR(10)")
     if literal:
         pieces.append('"' + literal + '"')
     return "=" + " & ".join(pieces)
@@ -279,23 +278,6 @@ os.makedirs(out, exist_ok=True)
 run_recalculation(inputs, out, work, fail)
 
 
-def most_arguments(formula):
-    """The most arguments of any one call in the formula; texts in quotes are skipped."""
-    counts, most, quoted = [], 0, False
-    for ch in formula:
-        if ch == '"':
-            quoted = not quoted
-        elif quoted:
-            continue
-        elif ch == "(":
-            counts.append(1)
-        elif ch == ")" and counts:
-            most = max(most, counts.pop())
-        elif ch == "," and counts:
-            counts[-1] += 1
-    return most
-
-
 def recalculated(path):
     return os.path.join(out, os.path.basename(path))
 
@@ -315,8 +297,9 @@ for entry, structure in zip(manifest, structures):
     for sheet in formulas.sheetnames:
         for row in formulas[sheet].iter_rows():
             for cell in row:
-                if cell.data_type == "f" and most_arguments(cell.value) > 255:
-                    fail("%s: %s!%s has a call of more than 255 arguments" % (variant, sheet, cell.coordinate))
+                if cell.data_type == "f":
+                    for problem in formula_limits(cell.value):
+                        fail("%s: %s!%s has %s" % (variant, sheet, cell.coordinate, problem))
                 now = fresh[sheet][cell.coordinate].value
                 if isinstance(now, str) and now.startswith("#"):
                     fail("%s: %s!%s recalculates to %s" % (variant, sheet, cell.coordinate, now))
@@ -332,6 +315,14 @@ for entry, structure in zip(manifest, structures):
     if not structure:
         continue
     col, rows, name = structure
+    # The unit headers as LibreOffice shows them under UTF-8, in every unit system.
+    if variant in UNITS:
+        flow, area = UNITS[variant][:2]
+        header = 9 if entry["equation"] == 1 else 8
+        for cell, text in ((col["Area"] + str(header), "Area\n(" + area + ")"),
+                           (col["Q"] + str(header), "Q\n(" + flow + ")")):
+            if fresh[name][cell].value != text:
+                fail("%s: %s recalculates to %r, expected %r" % (variant, cell, fresh[name][cell].value, text))
     for conduit in entry["conduits"]:
         r = rows[conduit["from"]]
         for key, column in ENGINE.items():

@@ -14,7 +14,7 @@ import sys
 import openpyxl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from recalculation import close, compare_recalculated, make_control, run_libreoffice  # noqa: E402
+from recalculation import close, compare_recalculated, formula_limits, make_control, run_libreoffice  # noqa: E402
 
 manifest = json.load(open(sys.argv[1], encoding="utf-8"))
 work = sys.argv[2]
@@ -84,6 +84,12 @@ def adjusted(c, modifier):
     if "R" not in modifier:
         expression = "(%r)*(%s)" % (c, modifier)
     return min(max(eval(expression), 0.0), 1.0)
+
+
+def near(a, b, tolerance):
+    """Within tolerance relatively or absolutely; an error value (a text) is never near a number."""
+    return close(a, b, tolerance) or (isinstance(a, (int, float)) and isinstance(b, (int, float)) and
+                                      abs(a - b) <= tolerance)
 
 
 def find_row(ws, column, value, first=1):
@@ -165,7 +171,7 @@ def check_values(entry, wb, fresh, structure):
                 continue
             for e, value in enumerate(expected):
                 sheet = summary.cell(row, 4 + e).value
-                if not close(sheet, value, 1e-6) and abs(sheet - value) > 1e-6:
+                if not near(sheet, value, 1e-6):
                     fail("%s: peak flow summary %s%s event %d: sheet %r, engine %r" % (
                         variant, scenario["name"], suffix, e, sheet, value))
     for name, role in zip(sheets, roles):
@@ -219,7 +225,7 @@ def check_values(entry, wb, fresh, structure):
                 for e in range(len(events)):
                     r = first + e
                     if not close(ws["C%d" % r].value, group["hwl"][e], 1e-9) and \
-                            abs(ws["C%d" % r].value - group["hwl"][e]) > 0.005:
+                            not near(ws["C%d" % r].value, group["hwl"][e], 0.005):
                         fail("%s: HWL %s%d %r, engine %r" % (variant, name, r, ws["C%d" % r].value, group["hwl"][e]))
                     if not close(ws["D%d" % r].value, group["inflow"][e], 1e-6):
                         fail("%s: inflow %s!D%d %r, engine %r" % (variant, name, r, ws["D%d" % r].value,
@@ -232,7 +238,7 @@ def check_values(entry, wb, fresh, structure):
                     n = len(group["devices"])
                     for column, what in ((8 + n, "required"), (9 + n, "provided")):
                         value = ws.cell(r, column).value
-                        if not close(value, group[what][e], 1e-6) and abs(value - group[what][e]) > 1e-6:
+                        if not near(value, group[what][e], 1e-6):
                             fail("%s: storage %s on %s row %d: %r, engine %r" % (variant, what, name, r, value,
                                                                               group[what][e]))
                     if what_by_hand(entry, group) and not entry["variant"].startswith("mend"):
@@ -309,6 +315,9 @@ def check_required(entry, group, e, name, formulas, ws, intensity_rule):
         constant, discharge, increment = (ws["C%d" % (k0 + i)].value for i in (1, 2, 3))
         first = k0 + 6
         r, hand, critical = first, 0.0, None
+        if not isinstance(tc, (int, float)):
+            fail("%s: %s time of concentration recalculates to %r" % (entry["variant"], name, tc))
+            return
         t = int(tc) if method == 0 else increment
         while isinstance(formulas["A%d" % r].value, str) and formulas["A%d" % r].value.startswith("="):
             if ws["A%d" % r].value != t:
@@ -328,9 +337,9 @@ def check_required(entry, group, e, name, formulas, ws, intensity_rule):
     if discharge > inflow_peak:
         hand = 0.0
     sheet = ws["G%d" % result_row].value
-    if not close(sheet, hand, 1e-9) and abs(sheet - hand) > 1e-9:
+    if not near(sheet, hand, 1e-9):
         fail("%s: storage required on %s!G%d: sheet %r, by hand %r" % (variant, name, result_row, sheet, hand))
-    if not close(hand, group["required"][e], 1e-6) and abs(hand - group["required"][e]) > 1e-6:
+    if not near(hand, group["required"][e], 1e-6):
         fail("%s: storage required on %s: by hand %r, engine %r" % (variant, name, hand, group["required"][e]))
 
 
@@ -346,11 +355,16 @@ if sorted(entry["method"] for entry in manifest if entry["variant"].startswith("
 
 # The projects must hold what they are meant to show.
 deviceless = [entry for entry in manifest if entry["variant"] == "deviceless"]
-manifest = [entry for entry in manifest if entry["variant"] != "deviceless"]
+many = [entry for entry in manifest if entry["variant"] == "many"]
+manifest = [entry for entry in manifest if entry["variant"] not in ("deviceless", "many")]
 if not deviceless:
     fail("no storage group without outflow devices was written")
 if not any(any(k["area"] == 0 for k in s["catchments"]) for entry in manifest for s in entry["scenarios"]):
     fail("no zero-area catchment was written")
+if not any(entry["variant"] == "wide" for entry in manifest):
+    fail("no project with hundreds of catchments in a group was written")
+if not many:
+    fail("no project with hundreds of storage groups was written")
 if not any(len(entry["events"]) > 26 for entry in manifest):
     fail("no project with more than 26 storm events was written")
 
@@ -358,7 +372,7 @@ structures = []
 for entry in manifest:
     structures.append(check_structure(entry, openpyxl.load_workbook(entry["file"])))
 
-inputs = [entry["file"] for entry in manifest + deviceless]
+inputs = [entry["file"] for entry in manifest + deviceless + many]
 # The control: the first catchment's first peak flow on the first catchments sheet, cached wrong.
 control = os.path.join(work, "control.xlsx")
 control_sheet = structures[0][0][4] if structures[0] else None
@@ -378,13 +392,55 @@ def recalculated(path):
     return os.path.join(out, os.path.basename(path))
 
 
+def within_limits(variant):
+    def check(sheet, cell):
+        for problem in formula_limits(cell.value):
+            fail("%s: %s!%s has %s" % (variant, sheet, cell.coordinate, problem))
+    return check
+
+
+def check_wide(entry, wb, fresh, structure):
+    """A group of 300 catchments: its time of concentration is the highest of the project's inputs."""
+    sheets, roles = structure
+    required = sheets[roles.index(("required", 0, 0, 0))]
+    if wb[required]["A14"].value != "Time of Concentration (min)":
+        fail("wide: no time of concentration on %s" % required)
+    tc = max(k["tc"] for k in entry["scenarios"][0]["catchments"])
+    if fresh[required]["C14"].value != tc:
+        fail("wide: time of concentration %r, highest %r" % (fresh[required]["C14"].value, tc))
+
+
+def check_many(entry, fresh):
+    """300 groups: the controlled discharge line's area and weighted coefficient, summed here from
+    the project's inputs."""
+    details = fresh["2"]
+    title = find_row(details, "A", "Scenario #1 (Mitigated)")
+    row = find_row(details, "A", "Controlled Discharge", title or 1)
+    if title is None or row != title + 1:
+        fail("many: no controlled discharge line")
+        return
+    area = sum(entry["areas"])
+    weighted = sum(a * c for a, c in zip(entry["areas"], entry["coefficients"])) / area
+    for column, value in (("B", area), ("C", weighted)):
+        if not close(details["%s%d" % (column, row)].value, value, 1e-9):
+            fail("many: controlled discharge %s %r, expected %r" % (column, details["%s%d" % (column, row)].value,
+                                                                   value))
+
+
 for entry, structure in zip(manifest, structures):
     if not os.path.exists(recalculated(entry["file"])):
         fail("%s: not recalculated" % entry["variant"])
         continue
-    fresh = compare_recalculated(entry["variant"], entry["file"], recalculated(entry["file"]), fail)
+    fresh = compare_recalculated(entry["variant"], entry["file"], recalculated(entry["file"]), fail,
+                                 within_limits(entry["variant"]))
     if structure:
         check_values(entry, openpyxl.load_workbook(entry["file"]), fresh, structure)
+    if structure and entry["variant"] == "wide":
+        check_wide(entry, openpyxl.load_workbook(entry["file"]), fresh, structure)
+
+for entry in many:
+    check_many(entry, compare_recalculated(entry["variant"], entry["file"], recalculated(entry["file"]), fail,
+                                           within_limits(entry["variant"])))
 
 # A group without outflow devices: nothing controlled, no depth, and no error or circular reference
 # (checked with every cell above).

@@ -28,9 +28,9 @@ def run_libreoffice(files, out, work, fail):
                 '<prop oor:name="OOXMLRecalcMode" oor:op="fuse"><value>0</value></prop></item>\n'
                 '</oor:items>\n')
     env = dict(os.environ)
-    # CHAR() maps codes through the locale's 8-bit character set: the C locale gives Latin-1,
-    # as the workbooks' CHAR(178) and CHAR(179) mean; a UTF-8 locale has no such characters.
-    env.update(LC_ALL="C", LANG="C", HOME=profile)
+    # A UTF-8 locale, as desktops run LibreOffice: CHAR() of a code above 127 then has no
+    # character, so the workbooks must not build texts with it.
+    env.update(LC_ALL="C.UTF-8", LANG="C.UTF-8", HOME=profile)
     command = ["soffice", "-env:UserInstallation=file://" + profile, "--headless", "--norestore",
                "--convert-to", "xlsx", "--outdir", out] + files
     done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=480)
@@ -51,6 +51,32 @@ def make_control(source, target, sheet_index, cell, wrong, fail):
                     fail("control: cell %s not found" % cell)
                 data = text.encode("utf-8")
             zout.writestr(item, data)
+
+
+def formula_limits(formula):
+    """What in the formula a spreadsheet refuses: a call of more than 255 arguments, more than 64
+    nested calls, more than 8,192 characters. Texts in quotes are skipped."""
+    counts, most, deepest, quoted = [], 0, 0, False
+    for ch in formula:
+        if ch == '"':
+            quoted = not quoted
+        elif quoted:
+            continue
+        elif ch == "(":
+            counts.append(1)
+            deepest = max(deepest, len(counts))
+        elif ch == ")" and counts:
+            most = max(most, counts.pop())
+        elif ch == "," and counts:
+            counts[-1] += 1
+    problems = []
+    if most > 255:
+        problems.append("a call of %d arguments" % most)
+    if deepest > 64:
+        problems.append("%d nested calls" % deepest)
+    if len(formula) > 8192:
+        problems.append("%d characters" % len(formula))
+    return problems
 
 
 def is_error(value):

@@ -3,9 +3,9 @@
 // throwaway profile that forces recalculation on load; the checker (check_design_workbooks.py)
 // compares the recalculated values with the cached ones and with the program's own results, and a
 // control workbook with one wrong cache shows that the recalculation really ran.
-#include "ExcelExport/FailingDevice.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "DesignSheetFixture.h"
+#include "ExcelExport/FailingDevice.h"
 #include "Exports/Export_Excel.h"
 #include "Exports/Export_Excel_StormSewerDesignSheet.h"
 #include "Exports/Export_Workbook.h"
@@ -263,8 +263,10 @@ private Q_SLOTS:
         QVERIFY(!written);
         QCOMPARE(f.popUps.messages.size(), 1);
         QCOMPARE(f.popUps.messages.first().title, QStringLiteral("Export"));
+        // The device failed without a word of its own, as a full disk may.
         QCOMPARE(f.popUps.messages.first().text,
-                 QStringLiteral("The Excel file must be closed before it can be exported."));
+                 QStringLiteral("The Excel file could not be exported: writing stopped part way; the disk "
+                                "may be full."));
         QCOMPARE(f.popUps.messages.first().level, 3);
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), bytes);

@@ -280,6 +280,67 @@ public:
     NetworkFixture net;
 };
 
+// A storage group of 300 catchments: the group's highest time of concentration takes one argument
+// per catchment, more than one call of a spreadsheet function holds.
+class WideGroupProject : public ResultsFixture
+{
+public:
+    static constexpr int k_Count = 300;
+
+    WideGroupProject() : net(scenario)
+    {
+        Data_ProjectOptions::s_RequiredSWMStorage_CalculationMethod = 0;
+        Data_ProjectOptions::s_RequiredSWMStorage_UseHighestContributingTimeOfConcentration = true;
+        Data_Component_StorageArea *s = pond(net, "S", 100.0, 20000.0);
+        for (int k = 0; k < k_Count; ++k) {
+            // The longest time is neither first nor last.
+            const double tc = 10.0 + double((k * 37) % k_Count) / 10.0;
+            catchment(net, QStringLiteral("K%1").arg(k), 0.01, 0.5, tc, s)
+                ->setFlag_AreaAndRunoffCoefSetManually(true);
+        }
+        device(net, "D", ControlTypeCodes::ConstantDischarge, 100.0, s, net.node("OUT", {500, 0}))
+            ->setConstantDischarge(0.05);
+    }
+
+    NetworkFixture net;
+};
+
+// 300 storage groups of one catchment each: the controlled discharge line sums one argument per
+// group. Without storm events each group writes only its summary, controls and stage-storage
+// sheets, which keeps the workbook small enough to recalculate quickly.
+class ManyGroupsProject : public ResultsFixture
+{
+public:
+    static constexpr int k_Count = 300;
+
+    ManyGroupsProject() : net(scenario)
+    {
+        storms()->removeAllRecords_IDF();
+        Data_Component_Node *out = net.node("OUT", {500, 0});
+        for (int g = 0; g < k_Count; ++g) {
+            Data_Component_StorageArea *area =
+                pond(net, QByteArray("S" + QByteArray::number(g)).constData(), 100.0, 2000.0);
+            catchment(net, QStringLiteral("M%1").arg(g), catchmentArea(g), coefficient(g), 10.0, area)
+                ->setFlag_AreaAndRunoffCoefSetManually(true);
+            device(net, QByteArray("D" + QByteArray::number(g)).constData(),
+                   ControlTypeCodes::ConstantDischarge, 100.0, area, out)
+                ->setConstantDischarge(0.01);
+        }
+    }
+
+    static double catchmentArea(int group)
+    {
+        return 0.1 + 0.001 * group;
+    }
+
+    static double coefficient(int group)
+    {
+        return 0.3 + 0.002 * group;
+    }
+
+    NetworkFixture net;
+};
+
 // Two storage groups and six storm events: a manhole group drained by an orifice, holding
 // circular and rectangular pipes and manholes of one custom node type, and a pond group of a
 // sloped stage-area table with a flow input, drained by a second orifice.
@@ -466,6 +527,34 @@ private Q_SLOTS:
             manifest.append(storageExpected(f.project, path, QStringLiteral("events27")));
         }
 
+        {
+            WideGroupProject f;
+            ResultsManager::updateResults();
+            const QString path = folder.filePath(QStringLiteral("wide.xlsx"));
+            QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
+            QVERIFY2(f.popUps.messages.isEmpty(), qPrintable(f.popUps.messages.value(0).text));
+            manifest.append(storageExpected(f.project, path, QStringLiteral("wide")));
+        }
+        {
+            ManyGroupsProject f;
+            ResultsManager::updateResults();
+            QCOMPARE(
+                ResultsManager::getResult_RationalStorageAndPeakFlows(f.scenario)->listStorageGroups().size(),
+                ManyGroupsProject::k_Count);
+            const QString path = folder.filePath(QStringLiteral("many.xlsx"));
+            QVERIFY(Export_Excel_RationalStorageDesignSheets::exec(path));
+            QVERIFY2(f.popUps.messages.isEmpty(), qPrintable(f.popUps.messages.value(0).text));
+            // The catchments' areas and coefficients in the user's units, for the checker's own sums.
+            QJsonArray areas;
+            QJsonArray coefficients;
+            for (int g = 0; g < ManyGroupsProject::k_Count; ++g) {
+                areas.append(storageUser(ManyGroupsProject::catchmentArea(g), UnitRoles::Area));
+                coefficients.append(ManyGroupsProject::coefficient(g));
+            }
+            manifest.append(QJsonObject{
+                {"file", path}, {"variant", "many"}, {"areas", areas}, {"coefficients", coefficients}});
+        }
+
         // Both groups by each storage-required method, then every neutral case of the program.
         for (int method = 0; method <= 2; ++method) {
             StorageProject f(method);
@@ -592,6 +681,56 @@ private Q_SLOTS:
         QCOMPARE(Export_Excel_RationalStorageDesignSheets::tableLetter(index), letter);
     }
 
+    // A failed write tells the user why: the file held by another program (a LibreOffice lock
+    // file beside it), a folder that is missing or is not a folder. The file on disk stays as it was.
+    void failedWriteNamesItsCause_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("lockFile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("held by another program")
+            << QStringLiteral("storage.xlsx") << QStringLiteral(".~lock.storage.xlsx#")
+            << QStringLiteral("The Excel file must be closed before it can be exported.");
+        QTest::newRow("lock file of another workbook")
+            << QStringLiteral("storage.xlsx") << QStringLiteral(".~lock.other.xlsx#") << QString();
+        QTest::newRow("missing folder") << QStringLiteral("missing/storage.xlsx") << QString()
+                                        << QStringLiteral("The Excel file could not be exported: the folder "
+                                                          "%1/missing does not exist.");
+        QTest::newRow("folder is a file")
+            << QStringLiteral("storage.xlsx/storage.xlsx") << QString()
+            << QStringLiteral(
+                   "The Excel file could not be exported: the folder %1/storage.xlsx does not exist.");
+    }
+
+    void failedWriteNamesItsCause()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, lockFile);
+        QFETCH(QString, message);
+        ResultsFixture f;
+        ResultsManager::updateResults();
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("storage.xlsx"));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+        if (!lockFile.isEmpty()) {
+            QFile lock(folder.filePath(lockFile));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+        }
+        const bool written = Export_Excel_RationalStorageDesignSheets::exec(folder.filePath(target));
+        QCOMPARE(written, message.isEmpty());
+        if (message.isEmpty()) {
+            QVERIFY(f.popUps.messages.isEmpty());
+            return;
+        }
+        QCOMPARE(f.popUps.messages.size(), 1);
+        QCOMPARE(f.popUps.messages.first().text, message.arg(QDir::toNativeSeparators(folder.path())));
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("earlier"));
+    }
+
     // A write that fails part way leaves the earlier workbook byte for byte, tells the user and
     // reports no success.
     void failedWriteKeepsEarlierWorkbook()
@@ -616,8 +755,10 @@ private Q_SLOTS:
         QVERIFY(!written);
         QCOMPARE(f.popUps.messages.size(), 1);
         QCOMPARE(f.popUps.messages.first().title, QStringLiteral("Export"));
+        // The device failed without a word of its own, as a full disk may.
         QCOMPARE(f.popUps.messages.first().text,
-                 QStringLiteral("The Excel file must be closed before it can be exported."));
+                 QStringLiteral("The Excel file could not be exported: writing stopped part way; the disk "
+                                "may be full."));
         QCOMPARE(f.popUps.messages.first().level, 3);
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(earlier.readAll(), bytes);

@@ -101,6 +101,35 @@ private Q_SLOTS:
         QCOMPARE(Export_Excel::CELL(1, 16384), QStringLiteral("XFD1"));
         QCOMPARE(Export_Excel::SUM_LIST({}), QString());
         QCOMPARE(Export_Excel::SUM_LIST({"A1", "B2"}), QStringLiteral("SUM(A1,B2)"));
+        QCOMPARE(Export_Excel::FUNCTION_LIST(QStringLiteral("MAX"), {}), QString());
+        // A call holds at most 255 arguments: longer lists nest, level by level.
+        for (const int count : {255, 256, 300, 255 * 255 + 1}) {
+            QStringList cells;
+            for (int i = 1; i <= count; ++i)
+                cells.append(Export_Excel::CELL(i, 1));
+            const QString made = Export_Excel::FUNCTION_LIST(QStringLiteral("MIN"), cells);
+            int depth = 0;
+            int deepest = 0;
+            int arguments = 1;
+            QList<int> counts;
+            for (const QChar c : made) {
+                if (c == QLatin1Char('(')) {
+                    counts.append(arguments);
+                    arguments = 1;
+                    deepest = qMax(deepest, ++depth);
+                } else if (c == QLatin1Char(',')) {
+                    ++arguments;
+                } else if (c == QLatin1Char(')')) {
+                    QVERIFY2(arguments <= 255, qPrintable(QString::number(count)));
+                    arguments = counts.takeLast();
+                    --depth;
+                }
+            }
+            QCOMPARE(deepest, count <= 255 ? 1 : count <= 255 * 255 ? 2 : 3);
+            QString flat = made;
+            flat.remove(QStringLiteral("MIN(")).remove(QLatin1Char(')'));
+            QCOMPARE(flat, cells.join(QLatin1Char(',')));
+        }
         QCOMPARE(Export_Excel::SUM_RANGE("H5", "H9"), QStringLiteral("SUM(H5:H9)"));
         QCOMPARE(Export_Excel::SUMPRODUCT("B2", "B4", "C2", "C4"), QStringLiteral("SUMPRODUCT(B2:B4,C2:C4)"));
         QCOMPARE(Export_Excel::CELL_RANGE("$B$4", "$D$104", "DataTables"),
@@ -109,9 +138,10 @@ private Q_SLOTS:
         QCOMPARE(Export_Excel::formula_AverageOfTwoValues("A1", "A2"), QStringLiteral("(A1+A2)/2"));
         QCOMPARE(Export_Excel::formula_LinearInterpolation("x", "a", "b", "c", "d"),
                  QStringLiteral("(x-a)/(b-a)*(d-c)+c"));
+        // Superscripts stay in the text: CHAR() of codes above 127 depends on the system's locale.
         QCOMPARE(Export_Excel::formatText(QStringLiteral("Storage\n(m³)")),
-                 QStringLiteral("=\"Storage\" & CHAR(10) & \"(m\" & CHAR(179) & \")\""));
-        QCOMPARE(Export_Excel::formatText(QStringLiteral("m²")), QStringLiteral("=\"m\" & CHAR(178)"));
+                 QStringLiteral("=\"Storage\" & CHAR(10) & \"(m³)\""));
+        QCOMPARE(Export_Excel::formatText(QStringLiteral("m²")), QStringLiteral("=\"m²\""));
         QCOMPARE(Export_Excel::formatText(QString()), QStringLiteral("=\"\""));
         QCOMPARE(Export_Excel::formatText(QStringLiteral("\n")), QStringLiteral("=CHAR(10)"));
         // A typed quote stays inside the text; a long text is joined from pieces a formula allows.
