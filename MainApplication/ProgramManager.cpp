@@ -30,8 +30,10 @@
 #include "SelectionManager.h"
 #include "UnitsManager.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 
 namespace {
 
@@ -70,6 +72,37 @@ void discardHalfReadProject()
     PlanManager::deactivate();
     ProgramManager::setProgramState(ProgramState::NoProject);
 }
+
+// The wait cursor while a project opens, given back on every way out of the open.
+class OpeningCursor
+{
+public:
+    OpeningCursor()
+    {
+        CALL_TRACE_GUARD();
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~OpeningCursor()
+    {
+        CALL_TRACE_GUARD();
+        restore();
+    }
+    OpeningCursor(const OpeningCursor &) = delete;
+    OpeningCursor &operator=(const OpeningCursor &) = delete;
+
+    // Before a message the user has to answer.
+    void restore()
+    {
+        CALL_TRACE_GUARD();
+        if (!m_Overridden)
+            return;
+        m_Overridden = false;
+        QGuiApplication::restoreOverrideCursor();
+    }
+
+private:
+    bool m_Overridden = true;
+};
 
 void addDefaultCatalogsAndNodeTypes(Data_CatalogManager *catalogs)
 {
@@ -304,10 +337,14 @@ void ProgramManager::openProject(const QString &path, bool isTemplate)
         filePath = DialogSeam::getOpenFileName(nullptr, QStringLiteral("Open File"), startFolder, filter);
         if (filePath.isEmpty())
             return;
+        // The window draws itself where the dialog was before the long work begins.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    OpeningCursor cursor;
     closeProject();
     Data_Project *project = createEmptyProject();
     if (!loadProject(filePath, project)) {
+        cursor.restore();
         discardHalfReadProject();
         return;
     }

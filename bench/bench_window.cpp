@@ -1,23 +1,41 @@
 // The real main window (offscreen, 1600 x 1000) on a generated, designed network with its labels,
 // as an engineer meets it: opening the saved project, the first paint of the plan at its extents,
 // the first edit after opening, later edits (a catchment's area, each split into the operation
-// and the queued events that follow it until the queue is empty; then by turns in two parts of the
-// network, where each edit's design also designs again the part the edit before changed), a pan
-// step of a tenth of the view at a working zoom (200 m wide), a repaint at the extents and closing
-// the project (no goal of its own: it comes before opening another). Goals at 10,000 conduits on
-// one core: open 1 s, first paint 100 ms, first edit 150 ms, later edits, pan and repaint 100 ms
-// each. Each figure is given as the fastest and the median of its rounds (the machine is shared).
-// The digests sum up what the plan shows (every item's kind, place, box and, for labels, text,
-// alignment and leader), after opening and after the edits, so that speed work can show it
-// changed nothing.
+// and the queued events that follow it until the queue is empty), undo (Ctrl+Z on the plan) and
+// redo (Ctrl+Y), each with its queued events, a pan step of a tenth of the view at a working zoom
+// (200 m wide), a repaint at the extents and closing the project (no goal of its own: it comes
+// before opening another). Goals at 10,000 conduits on one core: open 1 s, first paint 100 ms,
+// first edit 150 ms, later edits, undo, redo, pan and repaint 100 ms each. Each figure is given as
+// the fastest and the median of its rounds (the machine is shared).
 //
-//     bench_window [conduits ...] [--rounds N] [--grab DIR]      (default 1,000 and 10,000; 5 rounds)
+// The kinds of network (--kind, all by default):
+//   today                 an outlet per 2,000 conduits, no control device, the default catalog;
+//                         every later edit on the same catchment, then by turns in two parts of the
+//                         network (each edit's design also designs again the part the edit before
+//                         changed); undo and redo at the extents
+//   storage-five-outlets  five outlets, an orifice every ~100 conduits (storage groups feeding each
+//                         other), twelve pipe sizes
+//   storage-one-outlet    one outlet (one tree), an orifice every ~100 conduits, one pipe size: the
+//                         catalog is too small for the flows, so most pipes carry an issue
+//   one-outlet            one outlet, no control device, twelve pipe sizes
+// On all but today's, the first edit and every later edit, undo and redo are made in a view 200 m
+// wide around the edited catchment, where the labels can be read, each later edit at another of six
+// catchments spread over the network; every edit is undone before the next, so the network ends as
+// it was saved.
+//
+// The digests sum up what the plan shows (every item's kind, place, box and, for labels, text,
+// alignment and leader), after opening and after the edits, and every designed value and result
+// (as bench_designedit prints them), so that speed work can show it changed nothing.
+//
+//     bench_window [conduits ...] [--kind NAME ...] [--rounds N] [--grab DIR]
+//                  (default 1,000 and 10,000 conduits; every kind; 5 rounds)
 //
 // --grab writes the plan as drawn after the open (at the extents, 200 m and 60 m wide around the
 // densest part) to DIR as PPM images, to compare pictures before and after a change. Instruction
-// counts: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*benchWindowSettleOpen*'
-// (the open's queued events, the first paint among them), '*benchWindowLaterEdit*' (the later
-// edits in one part) or '*benchWindowRepaintAtExtents*'.
+// counts (give one --kind to count one kind): valgrind --tool=callgrind --collect-atstart=no
+// --toggle-collect= with '*benchWindowSettleOpen*' (the open's queued events, the first paint among
+// them), '*benchWindowFirstPaint*', '*benchWindowLaterEdit*' (the later edits),
+// '*benchWindowUndo*', '*benchWindowRedo*' or '*benchWindowRepaintAtExtents*'.
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -38,9 +56,11 @@
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
+#include "Results/IssueManager.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "Support/BenchProject.h"
 #include "Support/NetworkGenerator.h"
+#include "Support/ResultsDigest.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -53,6 +73,7 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -85,7 +106,27 @@ Q_NEVER_INLINE void benchWindowLaterEditQueued()
     benchWindowDrain();
 }
 
-// Times every paint of the plan's viewport, wherever the event loop delivers it.
+// The first paint after an open, under a name of its own for callgrind.
+Q_NEVER_INLINE void benchWindowFirstPaint(QObject *viewport, QEvent *event)
+{
+    QCoreApplication::sendEvent(viewport, event);
+}
+
+// Undo and redo as the user gives them, keys on the plan, with the queued events after them.
+Q_NEVER_INLINE void benchWindowUndo(Plan_View *view)
+{
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    benchWindowDrain();
+}
+
+Q_NEVER_INLINE void benchWindowRedo(Plan_View *view)
+{
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    benchWindowDrain();
+}
+
+// Times every paint of the plan's viewport, wherever the event loop delivers it; count is set to 0
+// before an open.
 class BenchWindowPaintTimer : public QObject
 {
 public:
@@ -96,7 +137,10 @@ public:
         m_Inside = true;
         QElapsedTimer timer;
         timer.start();
-        QCoreApplication::sendEvent(watched, event);
+        if (count == 0)
+            benchWindowFirstPaint(watched, event);
+        else
+            QCoreApplication::sendEvent(watched, event);
         const double ms = timer.nsecsElapsed() / 1e6;
         m_Inside = false;
         ++count;
@@ -189,10 +233,12 @@ Q_NEVER_INLINE void benchWindowRepaintAtExtents(Plan_View *view, int rounds, Ben
 }
 
 // The plan's view drawn into an image file named after the size and the view.
-void benchWindowGrab(Plan_View *view, const QString &folder, qint64 conduits, const char *name)
+void benchWindowGrab(Plan_View *view, const QString &folder, const QString &prefix, qint64 conduits,
+                     const char *name)
 {
     benchWindowDrain();
-    const QString file = QStringLiteral("%1/%2_%3.ppm").arg(folder).arg(conduits).arg(QLatin1String(name));
+    const QString file =
+        QStringLiteral("%1/%2%3_%4.ppm").arg(folder, prefix).arg(conduits).arg(QLatin1String(name));
     if (!view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB888).save(file, "PPM"))
         std::printf("could not write %s\n", qPrintable(file));
 }
@@ -232,8 +278,71 @@ Data_Component_Catchment *benchWindowCatchmentElsewhere(const Data_Component_Cat
     return nullptr;
 }
 
-int benchWindowRun(qint64 conduits, int rounds, const QString &grab)
+// A kind of network users have; see the head of this file.
+struct BenchWindowKind
 {
+    const char *name;
+    // 0: an outlet per 2,000 conduits.
+    int outlets;
+    qint64 conduitsPerStorageGroup;
+    // The first sizes of the default catalog; 0 keeps them all.
+    qsizetype pipeSizes;
+    // Each later edit at another catchment, in a working view around it.
+    bool spreadEdits;
+};
+
+const BenchWindowKind BenchWindowKinds[] = {
+    {"today", 0, 0, 0, false},
+    {"storage-five-outlets", 5, 100, 12, true},
+    {"storage-one-outlet", 1, 100, 1, true},
+    {"one-outlet", 1, 0, 12, true},
+};
+
+// A catchment edited on the spread kinds, as it was when the project opened.
+struct BenchWindowEdited
+{
+    ComponentID id;
+    double area;
+    QPointF position;
+};
+
+// Six catchments evenly apart in the list, which the generator fills from the outlets up.
+QList<BenchWindowEdited> benchWindowSpreadCatchments()
+{
+    const QList<Data_Component_Catchment *> catchments =
+        ProgramManager::activeProject()->currentScenario()->listCatchments();
+    QList<BenchWindowEdited> spread;
+    constexpr int count = 6;
+    for (int i = 0; i < count && catchments.size() >= count; ++i) {
+        const Data_Component_Catchment *catchment = catchments.at((2 * i + 1) * catchments.size() / (2 * count));
+        spread.append({catchment->id(), catchment->area(), catchment->position()});
+    }
+    return spread;
+}
+
+// A working view, 200 m wide, around the point.
+void benchWindowZoomTo(Plan_View *view, const QPointF &centre)
+{
+    view->zoomToRect(centre.x() - 100.0, centre.x() + 100.0, centre.y() - 62.5, centre.y() + 62.5);
+    benchWindowDrain();
+}
+
+// The design checksum and results digest as bench_designedit prints them, and how many components
+// carry an issue.
+QByteArray benchWindowDigests(const char *when)
+{
+    const Data_Scenario *scenario = ProgramManager::activeProject()->currentScenario();
+    ResultsDigest results;
+    results.addResults(scenario);
+    return QByteArray("  design checksum, results digest ") + when + ": " +
+           QByteArray::number(ResultsDigest::ofDesign(scenario), 16).rightJustified(16, '0') + ", " +
+           QByteArray::number(results.value(), 16).rightJustified(16, '0') + ", " +
+           QByteArray::number(IssueManager::listComponentsWithIssues().size()) + " components with issues\n";
+}
+
+int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, const QString &grab)
+{
+    const bool today = !kind.spreadEdits;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("network.mv"));
     // The network, designed and saved as a user would have left it.
@@ -243,16 +352,18 @@ int benchWindowRun(qint64 conduits, int rounds, const QString &grab)
         Data_Catalog_Conduit_Pipe *pipes = nullptr;
         Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
         Data_Scenario *scenario = BenchProject::createMetricDesign(&pipes, &manholes);
+        if (kind.pipeSizes > 0)
+            pipes->m_Records.resize(std::min(kind.pipeSizes, pipes->m_Records.size()));
         NetworkGenerator::Options options;
         options.conduits = conduits;
-        options.outlets = int(std::max<qint64>(1, conduits / 2000));
+        options.outlets = kind.outlets > 0 ? kind.outlets : int(std::max<qint64>(1, conduits / 2000));
         options.extendNewest = 0.6;
         options.lateralShare = 0.15;
         options.catalogs = ProgramManager::activeProject()->catalogManager();
         NetworkGenerator::generate(scenario, options);
         NetworkGenerator::DesignOptions designData;
         designData.pipes = pipes;
-        designData.conduitsPerStorageGroup = 0;
+        designData.conduitsPerStorageGroup = kind.conduitsPerStorageGroup;
         NetworkGenerator::addDesignData(scenario, designData);
         for (Data_Component_Node *node : scenario->listNodes())
             node->setCatalog(manholes);
@@ -271,9 +382,11 @@ int benchWindowRun(qint64 conduits, int rounds, const QString &grab)
     BenchWindowFigure close, open, openCall, firstPaint, firstEdit, firstEditOperation, firstEditQueued;
     QElapsedTimer timer;
     QByteArray openDigest;
+    QByteArray openDigests;
     qsizetype openItems = 0;
     qsizetype components = 0;
     double area = 0.0;
+    QList<BenchWindowEdited> spread;
     for (int round = 0; round < rounds; ++round) {
         const bool wasOpen = ProgramManager::programState() == ProgramState::ProjectOpen;
         timer.start();
@@ -298,77 +411,129 @@ int benchWindowRun(qint64 conduits, int rounds, const QString &grab)
         if (round == 0) {
             openDigest = benchWindowDigest(&openItems);
             components = ProgramManager::activeProject()->currentScenario()->listComponents().size();
+            openDigests = benchWindowDigests("after opening");
             if (!grab.isEmpty()) {
-                benchWindowGrab(view, grab, conduits, "extents");
+                // Today's pictures keep their names.
+                const QString prefix = today ? QString() : QLatin1String(kind.name) + QLatin1Char('_');
+                benchWindowGrab(view, grab, prefix, conduits, "extents");
                 const QPointF centre = benchWindowDensest();
                 view->zoomToRect(centre.x() - 100.0, centre.x() + 100.0, centre.y() - 62.5, centre.y() + 62.5);
-                benchWindowGrab(view, grab, conduits, "200m");
+                benchWindowGrab(view, grab, prefix, conduits, "200m");
                 view->zoomToRect(centre.x() - 30.0, centre.x() + 30.0, centre.y() - 18.75, centre.y() + 18.75);
-                benchWindowGrab(view, grab, conduits, "60m");
+                benchWindowGrab(view, grab, prefix, conduits, "60m");
                 view->zoomToPlanExtents();
                 benchWindowDrain();
             }
         }
-        Data_Component_Catchment *catchment = benchWindowEditedCatchment();
-        if (!catchment) {
-            std::printf("the network has no catchment\n");
-            return 1;
+        ComponentID edited;
+        if (today) {
+            Data_Component_Catchment *catchment = benchWindowEditedCatchment();
+            if (!catchment) {
+                std::printf("the network has no catchment\n");
+                return 1;
+            }
+            edited = catchment->id();
+            area = catchment->area();
+        } else {
+            spread = benchWindowSpreadCatchments();
+            if (spread.isEmpty()) {
+                std::printf("the network has too few catchments\n");
+                return 1;
+            }
+            benchWindowZoomTo(view, spread.first().position);
+            edited = spread.first().id;
+            area = spread.first().area;
         }
-        area = catchment->area();
         timer.start();
-        CommandManager::Data::Catchment::area(catchment->id(), area * 1.5);
+        CommandManager::Data::Catchment::area(edited, area * 1.5);
         const double operation = timer.nsecsElapsed() / 1e6;
         benchWindowDrain();
         const double total = timer.nsecsElapsed() / 1e6;
         firstEditOperation.add(operation);
         firstEditQueued.add(total - operation);
         firstEdit.add(total);
-    }
-
-    // Later edits, back and forth, so the network returns to where it started.
-    BenchWindowFigure edit, editOperation, editQueued;
-    for (int i = 0; i < std::max(rounds, 5) + 1; ++i) {
-        Data_Component_Catchment *catchment = benchWindowEditedCatchment();
-        timer.start();
-        benchWindowLaterEditOperation(catchment->id(), i % 2 == 0 ? area : area * 1.5);
-        const double operation = timer.nsecsElapsed() / 1e6;
-        benchWindowLaterEditQueued();
-        const double total = timer.nsecsElapsed() / 1e6;
-        editOperation.add(operation);
-        editQueued.add(total - operation);
-        edit.add(total);
-    }
-    qsizetype editItems = 0;
-    const QByteArray editDigest = benchWindowDigest(&editItems);
-
-    // Later edits in two parts by turns: an edit's design also designs again the part that the edit
-    // before it changed. Each catchment goes back to its area every other turn.
-    BenchWindowFigure elsewhere;
-    if (Data_Component_Catchment *other = benchWindowCatchmentElsewhere(benchWindowEditedCatchment())) {
-        const ComponentID ids[2] = {benchWindowEditedCatchment()->id(), other->id()};
-        const double areas[2] = {benchWindowEditedCatchment()->area(), other->area()};
-        for (int i = 0; i < 4 * ((std::max(rounds, 5) + 4) / 4); ++i) {
-            timer.start();
-            CommandManager::Data::Catchment::area(ids[i % 2], (i / 2) % 2 == 0 ? areas[i % 2] * 1.5 : areas[i % 2]);
+        if (!today) {
+            CommandManager::undoCommand();
             benchWindowDrain();
-            elsewhere.add(timer.nsecsElapsed() / 1e6);
         }
+    }
+
+    BenchWindowFigure edit, editOperation, editQueued, undo, redo, elsewhere;
+    QByteArray editDigest;
+    qsizetype editItems = 0;
+    if (today) {
+        // Later edits, back and forth, so the network returns to where it started.
+        for (int i = 0; i < std::max(rounds, 5) + 1; ++i) {
+            Data_Component_Catchment *catchment = benchWindowEditedCatchment();
+            timer.start();
+            benchWindowLaterEditOperation(catchment->id(), i % 2 == 0 ? area : area * 1.5);
+            const double operation = timer.nsecsElapsed() / 1e6;
+            benchWindowLaterEditQueued();
+            const double total = timer.nsecsElapsed() / 1e6;
+            editOperation.add(operation);
+            editQueued.add(total - operation);
+            edit.add(total);
+        }
+        editDigest = benchWindowDigest(&editItems);
+
+        // Later edits in two parts by turns: an edit's design also designs again the part that the
+        // edit before it changed. Each catchment goes back to its area every other turn.
+        if (Data_Component_Catchment *other = benchWindowCatchmentElsewhere(benchWindowEditedCatchment())) {
+            const ComponentID ids[2] = {benchWindowEditedCatchment()->id(), other->id()};
+            const double areas[2] = {benchWindowEditedCatchment()->area(), other->area()};
+            for (int i = 0; i < 4 * ((std::max(rounds, 5) + 4) / 4); ++i) {
+                timer.start();
+                CommandManager::Data::Catchment::area(ids[i % 2],
+                                                      (i / 2) % 2 == 0 ? areas[i % 2] * 1.5 : areas[i % 2]);
+                benchWindowDrain();
+                elsewhere.add(timer.nsecsElapsed() / 1e6);
+            }
+        }
+
+        // Undo and redo the last of them by turns, at the extents: the network ends as it was.
+        for (int i = 0; i < std::max(rounds, 5); ++i) {
+            timer.start();
+            benchWindowUndo(view);
+            undo.add(timer.nsecsElapsed() / 1e6);
+            timer.start();
+            benchWindowRedo(view);
+            redo.add(timer.nsecsElapsed() / 1e6);
+        }
+    } else {
+        // Each later edit at the next catchment, after zooming to it; each undone, redone and undone
+        // again, so that the network ends as it was saved.
+        for (int pass = 0; pass < std::max(1, (rounds + 1) / 2); ++pass) {
+            for (qsizetype i = 1; i <= spread.size(); ++i) {
+                const BenchWindowEdited &catchment = spread.at(i % spread.size());
+                benchWindowZoomTo(view, catchment.position);
+                timer.start();
+                benchWindowLaterEditOperation(catchment.id, catchment.area * 1.5);
+                const double operation = timer.nsecsElapsed() / 1e6;
+                benchWindowLaterEditQueued();
+                const double total = timer.nsecsElapsed() / 1e6;
+                editOperation.add(operation);
+                editQueued.add(total - operation);
+                edit.add(total);
+                for (BenchWindowFigure *figure : {&undo, &redo, &undo}) {
+                    timer.start();
+                    if (figure == &undo)
+                        benchWindowUndo(view);
+                    else
+                        benchWindowRedo(view);
+                    figure->add(timer.nsecsElapsed() / 1e6);
+                }
+            }
+        }
+        view->zoomToPlanExtents();
+        benchWindowDrain();
+        editDigest = benchWindowDigest(&editItems);
     }
 
     // Panning at a working zoom over the densest part of the network.
     QRectF extent;
-    QHash<QPoint, int> density;
-    for (Data_Component_Node *node : ProgramManager::activeProject()->currentScenario()->listNodes()) {
+    for (Data_Component_Node *node : ProgramManager::activeProject()->currentScenario()->listNodes())
         extent |= QRectF(node->position(), QSizeF(0.001, 0.001));
-        ++density[QPoint(int(std::floor(node->position().x() / 200.0)), int(std::floor(node->position().y() / 200.0)))];
-    }
-    QPoint densest;
-    for (auto it = density.cbegin(); it != density.cend(); ++it)
-        if (it.value() > density.value(densest))
-            densest = it.key();
-    const QPointF centre((densest.x() + 0.5) * 200.0, (densest.y() + 0.5) * 200.0);
-    view->zoomToRect(centre.x() - 100.0, centre.x() + 100.0, centre.y() - 62.5, centre.y() + 62.5);
-    benchWindowDrain();
+    benchWindowZoomTo(view, benchWindowDensest());
     BenchWindowFigure pan;
     QScrollBar *bar = view->horizontalScrollBar();
     const int step = view->viewport()->width() / 10;
@@ -384,6 +549,7 @@ int benchWindowRun(qint64 conduits, int rounds, const QString &grab)
     BenchWindowFigure repaint;
     benchWindowRepaintAtExtents(view, std::max(rounds, 5), repaint);
 
+    std::printf("kind %s: ", kind.name);
     std::printf("%lld conduits, %lld components, plan %.0f m x %.0f m, view %d x %d px\n",
                 static_cast<long long>(conduits), static_cast<long long>(components), extent.width(),
                 extent.height(), view->viewport()->width(), view->viewport()->height());
@@ -394,14 +560,17 @@ int benchWindowRun(qint64 conduits, int rounds, const QString &grab)
     benchWindowPrint("first edit after opening", firstEdit);
     benchWindowPrint("  the operation", firstEditOperation);
     benchWindowPrint("  the queued events", firstEditQueued);
-    benchWindowPrint("later edit", edit);
+    benchWindowPrint(today ? "later edit" : "later edit, each at another catchment", edit);
     benchWindowPrint("  the operation", editOperation);
     benchWindowPrint("  the queued events", editQueued);
     // A network of one part has no other.
     if (!elsewhere.ms.isEmpty())
         benchWindowPrint("later edit in another part than the last", elsewhere);
+    benchWindowPrint("undo (Ctrl+Z, until the queue is empty)", undo);
+    benchWindowPrint("redo (Ctrl+Y, until the queue is empty)", redo);
     benchWindowPrint("pan step at 200 m wide", pan);
     benchWindowPrint("repaint at the extents", repaint);
+    const QByteArray editDigests = benchWindowDigests("after the edits");
     timer.start();
     ProgramManager::closeProject();
     benchWindowDrain();
@@ -417,6 +586,7 @@ int benchWindowRun(qint64 conduits, int rounds, const QString &grab)
                 openDigest.constData());
     std::printf("  plan digest after the edits: %lld items, %s\n", static_cast<long long>(editItems),
                 editDigest.constData());
+    std::printf("%s%s", openDigests.constData(), editDigests.constData());
     ProgramManager::closeProject();
     benchWindowDrain();
     return 0;
@@ -453,19 +623,36 @@ int main(int argc, char *argv[])
          [](const QString &, const QString &, const QList<QString> &, int, int) { return 1; }});
 
     QList<qint64> sizes;
+    QList<const BenchWindowKind *> kinds;
     int rounds = 5;
     QString grab;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (argument == "--rounds" && i + 1 < argc)
+        if (argument == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, QByteArray(argv[++i]).toInt());
-        else if (argument == "--grab" && i + 1 < argc)
+        } else if (argument == "--grab" && i + 1 < argc) {
             grab = QFile::decodeName(argv[++i]);
-        else if (argument.toLongLong() > 0)
+        } else if (argument == "--kind" && i + 1 < argc) {
+            const QByteArray name(argv[++i]);
+            const auto found = std::find_if(std::cbegin(BenchWindowKinds), std::cend(BenchWindowKinds),
+                                            [&name](const BenchWindowKind &kind) { return name == kind.name; });
+            if (found == std::cend(BenchWindowKinds)) {
+                std::printf("unknown kind %s; the kinds:", name.constData());
+                for (const BenchWindowKind &kind : BenchWindowKinds)
+                    std::printf(" %s", kind.name);
+                std::printf("\n");
+                return 2;
+            }
+            kinds.append(found);
+        } else if (argument.toLongLong() > 0) {
             sizes.append(argument.toLongLong());
+        }
     }
     if (sizes.isEmpty())
         sizes = {1000, 10000};
+    if (kinds.isEmpty())
+        for (const BenchWindowKind &kind : BenchWindowKinds)
+            kinds.append(&kind);
 
     QApplication::setStyle(QStringLiteral("Fusion"));
     GuiManager::applyLightColourScheme();
@@ -475,8 +662,9 @@ int main(int argc, char *argv[])
     GuiManager::mainWindow()->resize(1600, 1000);
     benchWindowDrain();
     int result = 0;
-    for (const qint64 size : sizes)
-        result |= benchWindowRun(size, rounds, grab);
+    for (const BenchWindowKind *kind : kinds)
+        for (const qint64 size : sizes)
+            result |= benchWindowRun(*kind, size, rounds, grab);
     std::printf("pop-up messages: %d\n", popUps);
     GuiManager::reset();
     ProgramManager::reset();

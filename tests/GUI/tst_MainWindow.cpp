@@ -10,13 +10,16 @@
 #include "GuiFixture.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_View.h"
+#include "PopUpMessageManager.h"
 #include "SelectionManager.h"
 #include "Support/TestRegistry.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
@@ -27,6 +30,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -35,6 +39,19 @@ QByteArray fileBytes(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Counts the paints a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
 
 // The entries of a menu as a user reads them; "--" marks a separator.
 QStringList entries(const QMenu *menu)
@@ -288,6 +305,72 @@ private Q_SLOTS:
         QCOMPARE(f->dialogs.openedUrls, QList<QUrl>{QUrl::fromLocalFile(target)});
         QVERIFY(f->popUps.contains("Export successful."));
         QVERIFY(fileBytes(target).startsWith("PK"));
+    }
+
+    // Opening a large project takes a while: the window first draws itself where the file dialog
+    // was, then shows the wait cursor until the open is over, whether the file reads or not; the
+    // closing message about a damaged file comes under the normal cursor.
+    void openingShowsTheWaitCursor_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("opens");
+
+        QTest::newRow("project") << QStringLiteral("Open") << QStringLiteral("Site.mv") << true;
+        QTest::newRow("template") << QStringLiteral("New Project from Template") << QStringLiteral("Site.mv_template")
+                                  << true;
+        QTest::newRow("damaged project") << QStringLiteral("Open") << QStringLiteral("Damaged.mv") << false;
+    }
+
+    void openingShowsTheWaitCursor()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, file);
+        QFETCH(bool, opens);
+        f->newSavedProject("Site");
+        f->dialogs.fileAnswers = {f->folder.filePath("Site")};
+        QVERIFY(f->clickMenuEntry("File", "Save Project as Template"));
+        QVERIFY(QFile::exists(f->folder.filePath("Site.mv_template")));
+        QFile damaged(f->folder.filePath("Damaged.mv"));
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("Mornvale\n\x01\x02 not a project");
+        damaged.close();
+
+        PaintCounter paints;
+        f->window->installEventFilter(&paints);
+        std::optional<Qt::CursorShape> cursorWhileReading;
+        int paintsBeforeReading = -1;
+        ProgramManager::setProjectLoader([&](const QString &path, Data_Project *project) {
+            const QCursor *cursor = QGuiApplication::overrideCursor();
+            cursorWhileReading = cursor ? std::optional(cursor->shape()) : std::nullopt;
+            paintsBeforeReading = paints.count;
+            return SaveLoadManager::loadFile_mv(path, project);
+        });
+        QStringList messages;
+        bool overriddenAtMessage = false;
+        PopUpMessageManager::setHandler(
+            {[&](const QString &, const QString &text, int) {
+                 messages.append(text);
+                 overriddenAtMessage = QGuiApplication::overrideCursor() != nullptr;
+             },
+             [](const QString &, const QString &, const QList<QString> &, int, int) { return 1; }});
+
+        QVERIFY(!QGuiApplication::overrideCursor());
+        // What the closing dialog leaves to draw.
+        f->window->update();
+        f->dialogs.fileAnswers = {f->folder.filePath(file)};
+        QVERIFY(f->clickMenuEntry("File", entry));
+
+        QCOMPARE(cursorWhileReading, std::optional(Qt::WaitCursor));
+        QVERIFY(paintsBeforeReading > 0);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(ProgramManager::programState() == ProgramState::ProjectOpen, opens);
+        if (!opens) {
+            QVERIFY(!messages.isEmpty());
+            QCOMPARE(messages.last(), QStringLiteral("ERROR: The file could not be loaded."));
+            QVERIFY(!overriddenAtMessage);
+        }
+        f->window->removeEventFilter(&paints);
     }
 
     void closingAsks_data()
