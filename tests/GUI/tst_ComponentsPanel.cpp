@@ -37,19 +37,28 @@ int componentsPanelMarginInk(ComponentsPanel *panel, int buttonTop)
 
 // The panel's left margin, where the hotkey letters stand, as the screen shows it (the window's
 // backing store) and as a fresh paint draws it: the same when the letters stand beside the buttons.
-bool componentsPanelMarginShownAsPainted(QWidget *window, ComponentsPanel *panel)
+bool componentsPanelMarginMatches(QWidget *window, ComponentsPanel *panel, bool warn)
 {
-    QTest::qWait(50);
     const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
     const QImage painted = panel->grab().toImage();
     const QPoint origin = panel->mapTo(window, QPoint(0, 0));
     for (int y = 0; y < panel->height(); ++y)
         for (int x = 0; x < 7; ++x)
             if (shown.pixel(origin.x() + x, origin.y() + y) != painted.pixel(x, y)) {
-                qWarning("margin pixel (%d, %d) differs on the screen", x, y);
+                if (warn)
+                    qWarning("margin pixel (%d, %d) differs on the screen", x, y);
                 return false;
             }
     return true;
+}
+
+// The screen catches up with the queued paint; on a loaded machine that may take more than one
+// pass of the event loop, so wait for it rather than for a fixed time.
+bool componentsPanelMarginShownAsPainted(QWidget *window, ComponentsPanel *panel)
+{
+    if (QTest::qWaitFor([&] { return componentsPanelMarginMatches(window, panel, false); }, 2000))
+        return true;
+    return componentsPanelMarginMatches(window, panel, true);
 }
 
 const QColor k_ComponentsPanelHighlight(102, 178, 255);
