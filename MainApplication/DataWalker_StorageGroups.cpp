@@ -43,8 +43,8 @@ void storageGroupsReadUpstream(const Data_Scenario *scenario, Data_Component_Con
 {
     const QList<Data_Component *> starts = device->immediatelyUpstreamComponents(scenario);
     const QSet<const Data_Component *> startSet(starts.begin(), starts.end());
-    const QList<quint16> kinds{ComponentType::Conduit, ComponentType::Node, ComponentType::StorageArea,
-                               ComponentType::ControlDevice};
+    static const QList<quint16> kinds{ComponentType::Conduit, ComponentType::Node, ComponentType::StorageArea,
+                                      ComponentType::ControlDevice};
     // Emptied before every search and reused, so that their storage is allocated once per device.
     QList<Data_Component *> next;
     QList<Data_Component *> visited;
@@ -128,6 +128,8 @@ QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *s
 
     for (Data_Component_ControlDevice *device : scenario->listControlDevices()) {
         StorageGroupRead read;
+        // The read's units as a set, when it was just read: a group of its own takes it as it is.
+        QSet<const Data_Component *> readMembers;
         const auto keptRead = keptReads ? keptReads->constFind(device) : StorageGroupReads::const_iterator();
         if (keptReads && keptRead != keptReads->constEnd()) {
             read = keptRead.value();
@@ -136,6 +138,7 @@ QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *s
             StorageGroupsDistinctList<Data_Component_ControlDevice> inflows;
             storageGroupsReadUpstream(scenario, device, units, inflows);
             read = {std::move(units.list), std::move(inflows.list)};
+            readMembers = std::move(units.members);
         }
         if (reads)
             reads->insert(device, read);
@@ -148,7 +151,8 @@ QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *s
                 groupIndex = holder.value();
         }
         Result_StorageGroup *group = nullptr;
-        if (groupIndex >= 0) {
+        const bool newGroup = groupIndex < 0;
+        if (!newGroup) {
             group = groups.at(groupIndex);
             qDebug() << "Matching storage unit:" << static_cast<const void *>(group);
         } else {
@@ -165,15 +169,25 @@ QList<Result_StorageGroup *> DataWalker::getStorageGroups(const Data_Scenario *s
                 groupInflows.insert(inflow);
                 group->m_ListInflowControls.append(inflow);
             }
-        QSet<const Data_Component *> &groupUnits = unitsOf[group];
-        for (Data_Component *unit : read.units)
-            if (!groupUnits.contains(unit)) {
-                groupUnits.insert(unit);
-                group->m_ListNodesConduitsAndStorageAreas.append(unit);
-                const auto holder = firstGroupOfUnit.constFind(unit);
-                if (holder == firstGroupOfUnit.constEnd() || holder.value() > groupIndex)
-                    firstGroupOfUnit.insert(unit, groupIndex);
-            }
+        if (newGroup) {
+            // A new group: no group holds any of the read's units, which are distinct.
+            group->m_ListNodesConduitsAndStorageAreas = read.units;
+            if (readMembers.size() != read.units.size())
+                readMembers = QSet<const Data_Component *>(read.units.cbegin(), read.units.cend());
+            unitsOf.insert(group, std::move(readMembers));
+            for (Data_Component *unit : read.units)
+                firstGroupOfUnit.insert(unit, groupIndex);
+        } else {
+            QSet<const Data_Component *> &groupUnits = unitsOf[group];
+            for (Data_Component *unit : read.units)
+                if (!groupUnits.contains(unit)) {
+                    groupUnits.insert(unit);
+                    group->m_ListNodesConduitsAndStorageAreas.append(unit);
+                    const auto holder = firstGroupOfUnit.constFind(unit);
+                    if (holder == firstGroupOfUnit.constEnd() || holder.value() > groupIndex)
+                        firstGroupOfUnit.insert(unit, groupIndex);
+                }
+        }
         QSet<const Data_Component *> catchments(group->m_ListCatchments.begin(),
                                                 group->m_ListCatchments.end());
         QSet<const Data_Component *> flowInputs(group->m_ListConstantFlowInputs.begin(),

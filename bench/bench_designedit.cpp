@@ -2,12 +2,15 @@
 // thread: a catchment's area, a node's invert (which locks it) and a pipe's size lock, each near
 // the top of the network so that its effect runs down to the outlet. Networks: dendritic (one
 // outlet per 2,000 conduits), the same with a control device per 100 conduits, and a single-outlet
-// trunk. Goals on one core: 50 ms per edit at 10,000 conduits, 100 ms with devices, 1 s at 100,000.
+// trunk; at 10,000 conduits also the devices network with one outlet ("devices1") and the same
+// with a catalog of one pipe size, too small for most flows, so most pipes are surcharged
+// ("surcharged"). Goals on one core: 50 ms per edit at 10,000 conduits, 100 ms with devices, 1 s at 100,000.
 // Each figure is the fastest of several edits (the machine is shared); each edit is undone by the
 // next one, so the network returns to where it started.
 //
 // Arguments: the network sizes (default 1,000 and 10,000; the devices and trunk networks run at the
-// first size and at 10,000); a network name ("dendritic", "devices", "trunk") or an edit name
+// first size and at 10,000); a network name ("dendritic", "devices", "trunk", "devices1",
+// "surcharged") or an edit name
 // ("area", "invert", "sizelock") runs only those; "--once" makes one edit of each, for callgrind
 // (valgrind --tool=callgrind --toggle-collect='*benchDesignEditRunDesign*'
 // --toggle-collect='*benchDesignEditEndSeries*', whose call of ResultsManager::updateResultsAfterEdit
@@ -23,6 +26,8 @@
 #include "Data/Component/Data_Component_Node.h"
 #include "Data/Component/Data_Component_NodeLabel.h"
 #include "Data/Component/Data_Component_StorageArea.h"
+#include "Data/Data_CatalogManager.h"
+#include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "Formulas/Rational.h"
 #include "ProgramManager.h"
@@ -94,7 +99,11 @@ int main(int argc, char *argv[])
         if (size <= 10000)
             networks.append({"devices", size, int(std::max<qint64>(1, size / 2000)), 0.6, 100});
     networks.append({"trunk", 10000, 1, 0.97, 0});
-    const QStringList networkNames = {QStringLiteral("dendritic"), QStringLiteral("devices"), QStringLiteral("trunk")};
+    networks.append({"devices1", 10000, 1, 0.6, 100});
+    networks.append({"surcharged", 10000, 1, 0.6, 100});
+    const QStringList networkNames = {QStringLiteral("dendritic"), QStringLiteral("devices"),
+                                      QStringLiteral("trunk"),     QStringLiteral("devices1"),
+                                      QStringLiteral("surcharged")};
     const QStringList editNames = {QStringLiteral("area"), QStringLiteral("invert"), QStringLiteral("sizelock")};
     const bool networksChosen = std::any_of(only.cbegin(), only.cend(),
                                             [&](const QString &name) { return networkNames.contains(name); });
@@ -111,6 +120,12 @@ int main(int argc, char *argv[])
         Data_Scenario *scenario = made.scenario;
         const NetworkGenerator::Summary &network = made.network;
         const NetworkGenerator::DesignSummary &devices = made.devices;
+        // One size, the smallest.
+        if (qstrcmp(benchNetwork.name, "surcharged") == 0) {
+            ProgramManager::activeProject()->catalogManager()->m_ListCatalogs_Conduit_Pipe.first()->m_Records.resize(1);
+            for (Data_Component_Conduit *conduit : scenario->listConduits())
+                conduit->setCatalogIndex(0);
+        }
 
         CommandManager::disableAutomaticDesignUpdating();
         AutomatedDesignCalculations::updateDesign();

@@ -172,6 +172,9 @@ void AutomatedDesignCalculations::runDesign(Data_Scenario *scenario, bool prelim
     CALL_TRACE_GUARD();
     if (preliminary)
         runDesign(scenario, false);
+    // Only the run straight after the preliminary one may take that run's storage groups.
+    s_StorageGroupsOfLastRunServe = preliminary && s_StorageGroupsFoundWithoutTemporaries;
+    s_StorageGroupsFoundWithoutTemporaries = false;
     if (IssueManager::checkForErrors())
         return;
     Data_LayerRules *rules = currentLayerRules();

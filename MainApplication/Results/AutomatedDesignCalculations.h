@@ -644,6 +644,10 @@ private:
     // found at the first evaluation of a run.
     static QSet<const Data_Component_Conduit *> s_StorageGroupConduits;
     static bool s_StorageGroupConduitsFound;
+    // The groups were found with no split node or minimum-cover conduit in the drawing; and the
+    // run under way follows such a run as the run after the preliminary one, on the same drawing.
+    static bool s_StorageGroupsFoundWithoutTemporaries;
+    static bool s_StorageGroupsOfLastRunServe;
     // Parallel to s_ListConduits.
     static QList<QList<Data_Component_Conduit *>> s_ListConduitFeeders;
     // The sizes of a pipe record, which only its catalog and index decide: read once per run for

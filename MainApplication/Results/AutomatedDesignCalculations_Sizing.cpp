@@ -26,6 +26,8 @@
 bool AutomatedDesignCalculations::s_RecomputeAllResultsPerConduit = false;
 QSet<const Data_Component_Conduit *> AutomatedDesignCalculations::s_StorageGroupConduits;
 bool AutomatedDesignCalculations::s_StorageGroupConduitsFound = false;
+bool AutomatedDesignCalculations::s_StorageGroupsFoundWithoutTemporaries = false;
+bool AutomatedDesignCalculations::s_StorageGroupsOfLastRunServe = false;
 QList<QList<Data_Component_Conduit *>> AutomatedDesignCalculations::s_ListConduitFeeders;
 QList<AutomatedDesignCalculations::PipeCatalogSizes> AutomatedDesignCalculations::s_PipeCatalogSizes;
 const Data_Catalog *AutomatedDesignCalculations::s_LastPipeCatalog = nullptr;
@@ -347,14 +349,22 @@ void AutomatedDesignCalculations::calculateResults()
     const bool readsStorage = hasDevices && !s_RecomputeAllResultsPerConduit;
     if (readsStorage) {
         // The passes of a run share one drawing: its storage groups are found once, by the reads.
-        const bool sameDrawing = s_StorageGroupConduitsFound;
+        // The run after the preliminary one has that run's drawing too (a run changes values, not
+        // connections) unless either run added components of its own.
+        const bool withoutTemporaries = s_ListSplitNodes.isEmpty() && s_ListMinCoverConduits.isEmpty();
+        const bool groupsOfLastRun =
+            !s_StorageGroupConduitsFound && s_StorageGroupsOfLastRunServe && withoutTemporaries;
+        const bool sameDrawing = s_StorageGroupConduitsFound || groupsOfLastRun;
         ResultsManager::beginDesignStorageReads(scenario, sameDrawing);
+        if (groupsOfLastRun)
+            ResultsManager::verifyDesignStorageGroups();
         if (!s_StorageGroupConduitsFound) {
             for (const Result_StorageGroup *group : ResultsManager::designStorageGroups())
                 for (Data_Component *unit : group->m_ListNodesConduitsAndStorageAreas)
                     if (unit->isConduit())
                         s_StorageGroupConduits.insert(unit->toConduit());
             s_StorageGroupConduitsFound = true;
+            s_StorageGroupsFoundWithoutTemporaries = withoutTemporaries;
         }
     }
 

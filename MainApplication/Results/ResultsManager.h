@@ -83,6 +83,12 @@ void endDesignStorageReads();
 // Between them: the storage groups the reads work on, found now if not yet, so that the design
 // need not walk the drawing for them a second time.
 const QList<Result_StorageGroup *> &designStorageGroups();
+// How many times the design's reads have walked a drawing for its storage groups since the program
+// started, for the benchmark and the tests.
+qint64 designStorageGroupSearches();
+// Under the design check, between them: the storage groups kept from an earlier run are those the
+// drawing gives now, or the program stops naming the first group that differs.
+void verifyDesignStorageGroups();
 // Between them: the conduit was resized, so the storage groups holding it, and the groups they
 // discharge into, are worked out again when next asked for; the others keep their values.
 void invalidateDesignStorageOfResized(const Data_Component_Conduit *conduit);

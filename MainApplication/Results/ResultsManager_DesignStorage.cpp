@@ -7,6 +7,7 @@
 #include "Data/Data_Scenario.h"
 #include "DataWalker.h"
 #include "ProgramManager.h"
+#include "Results/DesignVerification.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/Result_StorageGroup.h"
 #include "Results/ResultsManagerDesignVolumes.h"
@@ -40,18 +41,27 @@ namespace {
 
 QList<Result_StorageGroup *> s_ResultsManagerDesignGroups;
 bool s_ResultsManagerDesignGroupsFound = false;
-// Beside the layout: the groups holding each unit, and the groups resized since the design's last
-// result, which the next one works out again together with the groups they discharge into; the
-// others keep their values from that result.
-QHash<const Data_Component *, QList<qsizetype>> s_ResultsManagerDesignGroupsOfUnit;
+qint64 s_ResultsManagerDesignGroupSearches = 0;
+// Beside the layout: the groups resized since the design's last result, which the next one works
+// out again together with the groups they discharge into; the others keep their values from that
+// result.
 // The same groups as a list, so that bringing the result up to date visits only them.
 QList<qsizetype> s_ResultsManagerDesignResizedGroups;
 // Per group of the layout: the groups after it that one of its devices discharges into, and where
 // its catchments start in an event's list of the groups' catchment flows.
 QList<QList<qsizetype>> s_ResultsManagerDesignGroupsFed;
 QList<qsizetype> s_ResultsManagerDesignFirstCatchmentFlows;
-// Where each unit stands in the layout: its group and its index in the group's list.
-QHash<const Data_Component *, QList<std::pair<qsizetype, qsizetype>>> s_ResultsManagerDesignUnitPlaces;
+// Where each unit stands in the layout: its group, its index in the group's list and the unit's
+// next place (-1 after the last). A group lists a unit once, and nearly every unit lies in one
+// group: one hash entry per unit, to its first place.
+struct ResultsManagerDesignUnitPlace
+{
+    qsizetype group = -1;
+    qsizetype unit = -1;
+    qsizetype next = -1;
+};
+QList<ResultsManagerDesignUnitPlace> s_ResultsManagerDesignUnitPlaces;
+QHash<const Data_Component *, qsizetype> s_ResultsManagerDesignFirstUnitPlace;
 
 // Which components form each group follows from the drawing alone, which the sizing leaves as it
 // is: found once while the drawing stays the same.
@@ -59,16 +69,30 @@ void resultsManagerFindDesignLayout(Data_Scenario *scenario)
 {
     if (!s_ResultsManagerDesignGroupsFound) {
         s_ResultsManagerDesignGroups = DataWalker::getStorageGroups(scenario);
+        ++s_ResultsManagerDesignGroupSearches;
         s_ResultsManagerDesignGroupsFound = true;
         s_ResultsManagerDesignGroupsScenario = scenario;
+        qsizetype places = 0;
+        for (const Result_StorageGroup *group : std::as_const(s_ResultsManagerDesignGroups))
+            places += group->m_ListNodesConduitsAndStorageAreas.size();
+        s_ResultsManagerDesignUnitPlaces.reserve(places);
+        s_ResultsManagerDesignFirstUnitPlace.reserve(places);
+        // The last place of each unit so far, while the chains grow in the order of the groups.
+        QHash<const Data_Component *, qsizetype> lastPlace;
         for (qsizetype g = 0; g < s_ResultsManagerDesignGroups.size(); ++g) {
             const Result_StorageGroup *group = s_ResultsManagerDesignGroups.at(g);
             for (qsizetype u = 0; u < group->m_ListNodesConduitsAndStorageAreas.size(); ++u) {
                 const Data_Component *unit = group->m_ListNodesConduitsAndStorageAreas.at(u);
-                QList<qsizetype> &holders = s_ResultsManagerDesignGroupsOfUnit[unit];
-                if (!holders.contains(g))
-                    holders.append(g);
-                s_ResultsManagerDesignUnitPlaces[unit].append({g, u});
+                const qsizetype place = s_ResultsManagerDesignUnitPlaces.size();
+                s_ResultsManagerDesignUnitPlaces.append({g, u, -1});
+                const auto first = s_ResultsManagerDesignFirstUnitPlace.constFind(unit);
+                if (first == s_ResultsManagerDesignFirstUnitPlace.constEnd()) {
+                    s_ResultsManagerDesignFirstUnitPlace.insert(unit, place);
+                    continue;
+                }
+                // Rare: the unit lies in more than one group.
+                s_ResultsManagerDesignUnitPlaces[lastPlace.value(unit, first.value())].next = place;
+                lastPlace.insert(unit, place);
             }
             for (const Data_Component_ControlDevice *device : group->m_ListOutflowControls)
                 if (!s_ResultsManagerDesignGroupOfOutflow.contains(device))
@@ -116,7 +140,7 @@ void resultsManagerForgetDesignLayout()
     s_ResultsManagerDesignGroups.clear();
     s_ResultsManagerDesignGroupsFound = false;
     s_ResultsManagerDesignGroupsScenario = nullptr;
-    s_ResultsManagerDesignGroupsOfUnit.clear();
+    s_ResultsManagerDesignFirstUnitPlace.clear();
     s_ResultsManagerDesignGroupOfOutflow.clear();
     s_ResultsManagerDesignGroupsResized.clear();
     s_ResultsManagerDesignResizedGroups.clear();
@@ -225,19 +249,18 @@ void ResultsManager::invalidateDesignStorageOfResized(const Data_Component_Condu
     if (!s_ResultsManagerDesignScenario)
         return;
     // Before the first result of the design's reads the scenario is stale already.
-    const auto holders = s_ResultsManagerDesignGroupsOfUnit.constFind(conduit);
-    if (holders == s_ResultsManagerDesignGroupsOfUnit.constEnd())
+    const auto first = s_ResultsManagerDesignFirstUnitPlace.constFind(conduit);
+    if (first == s_ResultsManagerDesignFirstUnitPlace.constEnd())
         return;
-    for (qsizetype g : holders.value())
-        if (!s_ResultsManagerDesignGroupsResized.at(g)) {
-            s_ResultsManagerDesignGroupsResized[g] = true;
-            s_ResultsManagerDesignResizedGroups.append(g);
+    for (qsizetype place = first.value(); place >= 0; place = s_ResultsManagerDesignUnitPlaces.at(place).next) {
+        const ResultsManagerDesignUnitPlace &at = s_ResultsManagerDesignUnitPlaces.at(place);
+        if (!s_ResultsManagerDesignGroupsResized.at(at.group)) {
+            s_ResultsManagerDesignGroupsResized[at.group] = true;
+            s_ResultsManagerDesignResizedGroups.append(at.group);
         }
-    const auto places = s_ResultsManagerDesignUnitPlaces.constFind(conduit);
-    if (places != s_ResultsManagerDesignUnitPlaces.constEnd())
-        for (const auto &[g, u] : places.value())
-            if (g < s_ResultsManagerDesignVolumes.size())
-                s_ResultsManagerDesignVolumes[g].unitResized(u);
+        if (at.group < s_ResultsManagerDesignVolumes.size())
+            s_ResultsManagerDesignVolumes[at.group].unitResized(at.unit);
+    }
     s_ResultsManagerStaleScenarios.insert(s_ResultsManagerDesignScenario, s_ResultsManagerDesignScenario);
 }
 
@@ -257,6 +280,37 @@ const QList<Result_StorageGroup *> &ResultsManager::designStorageGroups()
     if (s_ResultsManagerDesignScenario)
         resultsManagerFindDesignLayout(s_ResultsManagerDesignScenario);
     return s_ResultsManagerDesignGroups;
+}
+
+qint64 ResultsManager::designStorageGroupSearches()
+{
+    CALL_TRACE_GUARD();
+    return s_ResultsManagerDesignGroupSearches;
+}
+
+void ResultsManager::verifyDesignStorageGroups()
+{
+    CALL_TRACE_GUARD();
+    if (!DesignVerification::isEnabled() || !s_ResultsManagerDesignScenario || !s_ResultsManagerDesignGroupsFound)
+        return;
+    const QList<Result_StorageGroup *> found = DataWalker::getStorageGroups(s_ResultsManagerDesignScenario);
+    qsizetype differing = found.size() == s_ResultsManagerDesignGroups.size() ? -1 : 0;
+    for (qsizetype g = 0; g < found.size() && differing < 0; ++g) {
+        const Result_StorageGroup *now = found.at(g);
+        const Result_StorageGroup *kept = s_ResultsManagerDesignGroups.at(g);
+        if (now->m_ListOutflowControls != kept->m_ListOutflowControls ||
+            now->m_ListInflowControls != kept->m_ListInflowControls ||
+            now->m_ListNodesConduitsAndStorageAreas != kept->m_ListNodesConduitsAndStorageAreas ||
+            now->m_ListCatchments != kept->m_ListCatchments ||
+            now->m_ListConstantFlowInputs != kept->m_ListConstantFlowInputs)
+            differing = g;
+    }
+    qDeleteAll(found);
+    if (differing >= 0)
+        qFatal("DESIGN VERIFICATION FAILED (storage groups): group %lld of %lld kept from the last run differs "
+               "from the drawing's %lld groups",
+               static_cast<long long>(differing), static_cast<long long>(s_ResultsManagerDesignGroups.size()),
+               static_cast<long long>(found.size()));
 }
 
 void ResultsManager::endDesignStorageReads()

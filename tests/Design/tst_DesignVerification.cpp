@@ -340,6 +340,7 @@ private Q_SLOTS:
         QTest::newRow("150, seed 4") << 150 << 0 << 4u << 2;
         QTest::newRow("160 in 8 trees with devices, seed 8") << 160 << 20 << 8u << 8;
         QTest::newRow("120 in 6 trees, seed 9") << 120 << 0 << 9u << 6;
+        QTest::newRow("100 in one tree with devices, seed 12") << 100 << 20 << 12u << 1;
         if (qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS") > 0) {
             QTest::newRow("400 with devices, seed 5") << 400 << 40 << 5u << 2;
             QTest::newRow("400, seed 6") << 400 << 0 << 6u << 2;
@@ -383,17 +384,20 @@ private Q_SLOTS:
         // The checks ran (an edit that changes nothing runs neither design nor results).
         QVERIFY(DesignVerification::designChecks() > designsBefore);
         QVERIFY(DesignVerification::resultsChecks() > resultsBefore);
-        // Designs after edits went by parts and left untouched trees as they stood.
+        // Designs after edits went by parts and left untouched trees as they stood (one tree is one
+        // part, which every edit touches).
         const AutomatedDesignCalculations::PartsFigures &parts = AutomatedDesignCalculations::partsFigures();
-        QVERIFY(parts.designsByParts > partsBefore.designsByParts);
-        QVERIFY(parts.partsKept > partsBefore.partsKept);
-        // So did the results, their walk mostly kept.
         const ResultsManagerParts::Figures &resultParts = ResultsManagerParts::figures();
-        QVERIFY(resultParts.partsKept > resultPartsBefore.partsKept);
-        QVERIFY(resultParts.walksKept > resultPartsBefore.walksKept);
-        // With devices, the storage groups of standing parts kept what they worked out.
-        if (conduitsPerStorageGroup > 0)
-            QVERIFY(resultParts.storageGroupsKept > resultPartsBefore.storageGroupsKept);
+        if (outlets > 1) {
+            QVERIFY(parts.designsByParts > partsBefore.designsByParts);
+            QVERIFY(parts.partsKept > partsBefore.partsKept);
+            // So did the results, their walk mostly kept.
+            QVERIFY(resultParts.partsKept > resultPartsBefore.partsKept);
+            QVERIFY(resultParts.walksKept > resultPartsBefore.walksKept);
+            // With devices, the storage groups of standing parts kept what they worked out.
+            if (conduitsPerStorageGroup > 0)
+                QVERIFY(resultParts.storageGroupsKept > resultPartsBefore.storageGroupsKept);
+        }
         qInfo().noquote() << QStringLiteral("results: %1 parts worked out, %2 kept; %3 walks kept, %4 made "
                                             "again; %5 scenarios kept whole; %6 storage groups worked "
                                             "out, %7 kept")
@@ -417,6 +421,39 @@ private Q_SLOTS:
                                  .arg(parts.partsKept - partsBefore.partsKept)
                                  .arg(parts.fullRuns - partsBefore.fullRuns)
                                  .arg(parts.partsNotStanding - partsBefore.partsNotStanding);
+    }
+
+    // With devices the design runs twice, the second run after a preliminary one on the same
+    // drawing: the storage groups are found once for both, unless a run adds components of its own.
+    void storageGroupsFoundOncePerDesign_data()
+    {
+        QTest::addColumn<bool>("lockedTops");
+        QTest::addColumn<int>("searchesPerDesign");
+        QTest::newRow("no locked top") << false << 1;
+        // A locked top gets a minimum-cover conduit of each run's own.
+        QTest::newRow("locked tops") << true << 2;
+    }
+
+    void storageGroupsFoundOncePerDesign()
+    {
+        QFETCH(bool, lockedTops);
+        QFETCH(int, searchesPerDesign);
+        DesignFixture f;
+        QRandomGenerator random(12);
+        generate(f, 100, 20, 12, 1, random);
+        for (Data_Component_Node *node : f.scenario->listNodes())
+            node->setFlag_TopLocked(lockedTops && node->numConduitsDS() > 0 && node->numConduitsUS() > 0);
+        // Every design is checked, the groups taken from the preliminary run among the rest.
+        const auto restore = checkEveryUpdate();
+        const qint64 searchesBefore = ResultsManager::designStorageGroupSearches();
+        const qint64 designsBefore = DesignVerification::designChecks();
+        Data_Component_Catchment *edited = f.scenario->listCatchments().last();
+        for (double factor : {2.0, 0.5, 3.0})
+            CommandManager::Data::Catchment::area(edited->id(), edited->area() * factor);
+        const qint64 designs = DesignVerification::designChecks() - designsBefore;
+        QCOMPARE(designs, 3);
+        // The design and the check's run from nothing, each with its preliminary run.
+        QCOMPARE(ResultsManager::designStorageGroupSearches() - searchesBefore, 2 * searchesPerDesign * designs);
     }
 
     // The parts of a network of three trees, counted by the design after an edit, with two of the
