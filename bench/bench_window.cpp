@@ -183,6 +183,33 @@ void benchWindowPrint(const char *name, const BenchWindowFigure &figure)
                 static_cast<long long>(figure.ms.size()));
 }
 
+// An edit timed whole and split into the operation and the queued events that follow it.
+struct BenchWindowEditFigure
+{
+    BenchWindowFigure total, operation, queued;
+
+    template <typename Operation, typename Queued>
+    void time(Operation &&runOperation, Queued &&runQueued)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        runOperation();
+        const double operationMs = timer.nsecsElapsed() / 1e6;
+        runQueued();
+        const double totalMs = timer.nsecsElapsed() / 1e6;
+        operation.add(operationMs);
+        queued.add(totalMs - operationMs);
+        total.add(totalMs);
+    }
+
+    void print(const char *name) const
+    {
+        benchWindowPrint(name, total);
+        benchWindowPrint("  the operation", operation);
+        benchWindowPrint("  the queued events", queued);
+    }
+};
+
 // What the plan shows: every item's kind, layer, place, turn and box; a label's text, alignment
 // and leader too. Sorted, so that the order of the scene's lists does not count.
 QByteArray benchWindowDigest(qsizetype *itemCount)
@@ -379,7 +406,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     Plan_View *view = PlanManager::currentView();
     BenchWindowPaintTimer paints;
     view->viewport()->installEventFilter(&paints);
-    BenchWindowFigure close, open, openCall, firstPaint, firstEdit, firstEditOperation, firstEditQueued;
+    BenchWindowFigure close, open, openCall, firstPaint;
+    BenchWindowEditFigure firstEdit;
     QElapsedTimer timer;
     QByteArray openDigest;
     QByteArray openDigests;
@@ -444,35 +472,23 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
             edited = spread.first().id;
             area = spread.first().area;
         }
-        timer.start();
-        CommandManager::Data::Catchment::area(edited, area * 1.5);
-        const double operation = timer.nsecsElapsed() / 1e6;
-        benchWindowDrain();
-        const double total = timer.nsecsElapsed() / 1e6;
-        firstEditOperation.add(operation);
-        firstEditQueued.add(total - operation);
-        firstEdit.add(total);
+        firstEdit.time([&] { CommandManager::Data::Catchment::area(edited, area * 1.5); }, benchWindowDrain);
         if (!today) {
             CommandManager::undoCommand();
             benchWindowDrain();
         }
     }
 
-    BenchWindowFigure edit, editOperation, editQueued, undo, redo, elsewhere;
+    BenchWindowEditFigure edit;
+    BenchWindowFigure undo, redo, elsewhere;
     QByteArray editDigest;
     qsizetype editItems = 0;
     if (today) {
         // Later edits, back and forth, so the network returns to where it started.
         for (int i = 0; i < std::max(rounds, 5) + 1; ++i) {
             Data_Component_Catchment *catchment = benchWindowEditedCatchment();
-            timer.start();
-            benchWindowLaterEditOperation(catchment->id(), i % 2 == 0 ? area : area * 1.5);
-            const double operation = timer.nsecsElapsed() / 1e6;
-            benchWindowLaterEditQueued();
-            const double total = timer.nsecsElapsed() / 1e6;
-            editOperation.add(operation);
-            editQueued.add(total - operation);
-            edit.add(total);
+            edit.time([&] { benchWindowLaterEditOperation(catchment->id(), i % 2 == 0 ? area : area * 1.5); },
+                      benchWindowLaterEditQueued);
         }
         editDigest = benchWindowDigest(&editItems);
 
@@ -506,14 +522,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
             for (qsizetype i = 1; i <= spread.size(); ++i) {
                 const BenchWindowEdited &catchment = spread.at(i % spread.size());
                 benchWindowZoomTo(view, catchment.position);
-                timer.start();
-                benchWindowLaterEditOperation(catchment.id, catchment.area * 1.5);
-                const double operation = timer.nsecsElapsed() / 1e6;
-                benchWindowLaterEditQueued();
-                const double total = timer.nsecsElapsed() / 1e6;
-                editOperation.add(operation);
-                editQueued.add(total - operation);
-                edit.add(total);
+                edit.time([&] { benchWindowLaterEditOperation(catchment.id, catchment.area * 1.5); },
+                          benchWindowLaterEditQueued);
                 for (BenchWindowFigure *figure : {&undo, &redo, &undo}) {
                     timer.start();
                     if (figure == &undo)
@@ -557,12 +567,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     benchWindowPrint("open (until the queue is empty)", open);
     benchWindowPrint("  of which openProject", openCall);
     benchWindowPrint("first paint of the plan at its extents", firstPaint);
-    benchWindowPrint("first edit after opening", firstEdit);
-    benchWindowPrint("  the operation", firstEditOperation);
-    benchWindowPrint("  the queued events", firstEditQueued);
-    benchWindowPrint(today ? "later edit" : "later edit, each at another catchment", edit);
-    benchWindowPrint("  the operation", editOperation);
-    benchWindowPrint("  the queued events", editQueued);
+    firstEdit.print("first edit after opening");
+    edit.print(today ? "later edit" : "later edit, each at another catchment");
     // A network of one part has no other.
     if (!elsewhere.ms.isEmpty())
         benchWindowPrint("later edit in another part than the last", elsewhere);
