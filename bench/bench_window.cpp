@@ -583,11 +583,13 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     close.add(timer.nsecsElapsed() / 1e6);
     benchWindowPrint("close (until the queue is empty)", close);
     const AutomatedDesignCalculations::PartsFigures &parts = AutomatedDesignCalculations::partsFigures();
-    std::printf("  designs since start: %lld by parts (%lld parts designed, %lld kept), %lld full runs, %lld parts "
-                "settled while idle\n",
+    std::printf("  designs since start: %lld by parts (%lld parts designed, %lld kept, %lld taken from their "
+                "design while idle), %lld full runs, %lld parts settled while idle, %lld undo and redo steps "
+                "that put back what the design knew\n",
                 static_cast<long long>(parts.designsByParts), static_cast<long long>(parts.partsDesigned),
-                static_cast<long long>(parts.partsKept), static_cast<long long>(parts.fullRuns),
-                static_cast<long long>(parts.partsSettled));
+                static_cast<long long>(parts.partsKept), static_cast<long long>(parts.partsFromIdleDesign),
+                static_cast<long long>(parts.fullRuns), static_cast<long long>(parts.partsSettled),
+                static_cast<long long>(parts.stepsWithPartsPutBack));
     std::printf("  plan digest after opening: %lld items, %s\n", static_cast<long long>(openItems),
                 openDigest.constData());
     std::printf("  plan digest after the edits: %lld items, %s\n", static_cast<long long>(editItems),

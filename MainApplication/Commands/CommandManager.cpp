@@ -2,6 +2,7 @@
 
 #include "CallTraceGuard.h"
 #include "Commands/Command.h"
+#include "Commands/Command_DesignedValues.h"
 #include "ComponentUpdateTracker.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
@@ -38,6 +39,28 @@ QUndoStack *commandManagerUndoStack()
     return scenario ? scenario->m_UndoStack : nullptr;
 }
 
+// The state an undo returns to is the one its series started from, and the state a redo returns
+// to the one its series' design ended at when that design was the series' last step: the design
+// takes back what it knew there, so the step's reports of what it put back send no part to be
+// designed again.
+void commandManagerPartsKnownAfterStep(const QUndoStack *stack, bool undo)
+{
+    CALL_TRACE_GUARD();
+    const QUndoCommand *step = stack->command(undo ? stack->index() : stack->index() - 1);
+    if (!step || step->childCount() == 0)
+        return;
+    if (undo) {
+        for (int i = 0; i < step->childCount(); ++i)
+            if (const auto *design = dynamic_cast<const Command_DesignedValues *>(step->child(i))) {
+                AutomatedDesignCalculations::partsPutBack(design->knownBefore());
+                return;
+            }
+        return;
+    }
+    if (const auto *design = dynamic_cast<const Command_DesignedValues *>(step->child(step->childCount() - 1)))
+        AutomatedDesignCalculations::partsPutBack(design->knownAfter());
+}
+
 // Undo and redo share everything but the stack call and the message.
 void commandManagerStepThroughHistory(bool undo)
 {
@@ -56,6 +79,7 @@ void commandManagerStepThroughHistory(bool undo)
         stack->undo();
     else
         stack->redo();
+    commandManagerPartsKnownAfterStep(stack, undo);
     // Results before the autosave here, while the end of a series autosaves first.
     ResultsManager::updateResultsAfterEdit();
     SaveLoadManager::autosave();
@@ -70,8 +94,10 @@ void CommandManager::startCommandSeries(const QString &text)
     if (s_SeriesEnding || s_OnTheSide)
         return;
     if (s_SeriesDepth == 0)
-        if (QUndoStack *stack = commandManagerUndoStack())
+        if (QUndoStack *stack = commandManagerUndoStack()) {
+            AutomatedDesignCalculations::seriesStarting();
             stack->beginMacro(text);
+        }
     ++s_SeriesDepth;
 }
 

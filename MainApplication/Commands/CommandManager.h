@@ -12,6 +12,9 @@
 #include <QPointF>
 #include <QString>
 
+#include <memory>
+
+struct AutomatedDesignPartsKnown;
 class Command;
 class Data_Component_Node;
 class Data_Catalog;
@@ -92,8 +95,10 @@ struct DesignedValue
 // The values of one design in one command of its own series, in their order: each is passed over
 // when the operation of its field above would not change it (the effective invert for a conduit's
 // ends and a device), and each component is reported once per step. No lock is ever set: the
-// design writes with implicit locking off.
-void designedValues(QList<DesignedValue> values);
+// design writes with implicit locking off. knownBefore and knownAfter: what the design knows of
+// the parts at the states that undoing and redoing the step's series return to.
+void designedValues(QList<DesignedValue> values, std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore = {},
+                    std::shared_ptr<const AutomatedDesignPartsKnown> knownAfter = {});
 
 namespace Component {
 void name(ComponentID id, const QString &name);

@@ -39,13 +39,15 @@ const Data_CustomNodeType *CommandManager::Data::customNodeTypeOf(const Data_Com
     return &types.at(index);
 }
 
-void CommandManager::Data::designedValues(QList<DesignedValue> values)
+void CommandManager::Data::designedValues(QList<DesignedValue> values,
+                                          std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore,
+                                          std::shared_ptr<const AutomatedDesignPartsKnown> knownAfter)
 {
     CALL_TRACE_GUARD();
     // As the single operations: no series at all when nothing would change.
     if (!Command_DesignedValues::changesAny(values))
         return;
     startCommandSeries(QStringLiteral("Automated design"));
-    pushCommand(new Command_DesignedValues(std::move(values)));
+    pushCommand(new Command_DesignedValues(std::move(values), std::move(knownBefore), std::move(knownAfter)));
     endCommandSeries();
 }

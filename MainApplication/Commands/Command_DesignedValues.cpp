@@ -89,10 +89,26 @@ void designedValueSwap(Data_Component *component, DesignedValue &value)
 
 } // namespace
 
-Command_DesignedValues::Command_DesignedValues(QList<CommandManager::Data::DesignedValue> values)
-    : m_Values(std::move(values))
+Command_DesignedValues::Command_DesignedValues(QList<CommandManager::Data::DesignedValue> values,
+                                               std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore,
+                                               std::shared_ptr<const AutomatedDesignPartsKnown> knownAfter)
+    : m_Values(std::move(values)),
+      m_KnownBefore(std::move(knownBefore)),
+      m_KnownAfter(std::move(knownAfter))
 {
     CALL_TRACE_GUARD();
+}
+
+const std::shared_ptr<const AutomatedDesignPartsKnown> &Command_DesignedValues::knownBefore() const
+{
+    CALL_TRACE_GUARD();
+    return m_KnownBefore;
+}
+
+const std::shared_ptr<const AutomatedDesignPartsKnown> &Command_DesignedValues::knownAfter() const
+{
+    CALL_TRACE_GUARD();
+    return m_KnownAfter;
 }
 
 bool Command_DesignedValues::changesAny(const QList<CommandManager::Data::DesignedValue> &values)

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <span>
 
 class Data_Catalog;
@@ -24,6 +25,8 @@ class Data_Layer;
 class Data_LayerRules;
 class Data_Scenario;
 class Result_Rational_Conduit;
+// What the design knows of the parts at one state of the history; defined below the class.
+struct AutomatedDesignPartsKnown;
 
 // Designs the current scenario: pipe sizes, node sizes, conduit and node elevations, storage area
 // bottoms and control device elevations, around what the user locked. It works in place on the
@@ -31,6 +34,7 @@ class Result_Rational_Conduit;
 // ones back as commands, so the undo stack sees only the net change.
 //
 // The state is shared by the design's source files and kept between runs; nothing else reads it.
+
 class AutomatedDesignCalculations
 {
 public:
@@ -79,6 +83,10 @@ public:
         qint64 partsNotStanding = 0;
         // Parts found to stand while the program was idle after an open.
         qint64 partsSettled = 0;
+        // Parts given the design worked out while idle from where they still stood, not designed.
+        qint64 partsFromIdleDesign = 0;
+        // Undo and redo steps that put back what the design knew of the parts at their state.
+        qint64 stepsWithPartsPutBack = 0;
     };
     static const PartsFigures &partsFigures();
     // After a project opens, the idle step finds its parts and designs each once on the side, so
@@ -87,6 +95,12 @@ public:
     // The next design after an edit designs every part: called wherever something the design reads
     // outside the components may have changed.
     static void forgetParts();
+    // Taken when a user's series starts: what the design knew at the state that undoing the series
+    // returns to.
+    static void seriesStarting();
+    // After an undo or redo step that ended at a state the design knew, with what it knew there:
+    // the step's own reports of what it put back no longer send those parts to be designed again.
+    static void partsPutBack(const std::shared_ptr<const AutomatedDesignPartsKnown> &known);
     // The sizing passes of the last design, one count per run (two with a preliminary run).
     static const QList<int> &lastPassCounts();
     static void setup();
@@ -291,6 +305,8 @@ public:
     // before. The results use it too, and put the design's numbers back.
     static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario,
                                                     QList<qint32> *previousNumbers);
+    // Another numbering of the parts than the one the components carried was given to them.
+    static void partsRenumbered();
     // Whether the components' part numbers are those findParts gives the scenario as it stands: the
     // design found them (whether or not it then designed by parts), and since then no command
     // reported a component, nothing was reset and the lateral connections are the same.
@@ -550,6 +566,7 @@ public:
     static QList<double> s_ListConduitsOutsideDesignInvertsDS_Saved;
 
 private:
+    friend struct AutomatedDesignPartsKnown;
     static void writeBack();
     static void clearRunState();
     static void setImplicitNodeInvertLocks();
@@ -597,6 +614,11 @@ private:
         QList<PartRun> runs;
         qsizetype size = 0;
         bool settled = false;
+        // A part that does not stand, designed while idle and left as it stood: the values its
+        // design gave (those partsValues reads), and below how many passes each run checked
+        // whether it would stand. The next edit's design takes them instead of designing it.
+        QList<quint64> idleDesign;
+        QList<int> idleDesignCheckBelow;
     };
     // By the part numbers that the components hold.
     static QList<PartRecord> s_PartRecords;
@@ -608,6 +630,10 @@ private:
     static bool s_ListeningForReports;
     static void componentReported(const Data_Component *component, ComponentUpdateTracker::Change change);
     static const Data_LayerRules *s_PartsLayerRules;
+    // Counts the numberings of the parts that the components carried; the records are by number.
+    static quint64 s_PartsNumbering;
+    static std::shared_ptr<const AutomatedDesignPartsKnown> s_PartsKnownAtSeriesStart;
+    static std::shared_ptr<const AutomatedDesignPartsKnown> partsKnownNow();
     // The scenario's lateral connections at the last design: their commands report no component.
     static QList<Data_Component_Node *> s_PartsLateralNodes;
     static QList<Data_Component_Conduit *> s_PartsLateralConduits;
@@ -761,6 +787,19 @@ private:
     // Where each storage area and control device stands in its evaluated list of the pass.
     static QHash<const Data_Component_StorageArea *, qsizetype> s_IndexOfStorageAreaWithNewBottom;
     static QHash<const Data_Component_ControlDevice *, qsizetype> s_IndexOfControlDeviceWithNewInvert;
+};
+
+struct AutomatedDesignPartsKnown
+{
+    QList<AutomatedDesignCalculations::PartRecord> records;
+    const Data_Scenario *scenario = nullptr;
+    bool hasDevices = false;
+    const Data_LayerRules *rules = nullptr;
+    QList<Data_Component_Node *> lateralNodes;
+    QList<Data_Component_Conduit *> lateralConduits;
+    QSet<const Data_Component *> reported;
+    // The numbering of the parts the records go by.
+    quint64 numbering = 0;
 };
 
 [[gnu::always_inline]] inline double

@@ -45,6 +45,8 @@ bool AutomatedDesignCalculations::s_PartStationary = true;
 int AutomatedDesignCalculations::s_PlannedPasses = 0;
 int AutomatedDesignCalculations::s_PartCheckBelow = 0;
 QList<bool> AutomatedDesignCalculations::s_PartGrowth;
+quint64 AutomatedDesignCalculations::s_PartsNumbering = 0;
+std::shared_ptr<const AutomatedDesignPartsKnown> AutomatedDesignCalculations::s_PartsKnownAtSeriesStart;
 
 namespace {
 
@@ -146,9 +148,49 @@ const AutomatedDesignCalculations::PartsFigures &AutomatedDesignCalculations::pa
     return s_PartsFigures;
 }
 
+void AutomatedDesignCalculations::partsRenumbered()
+{
+    CALL_TRACE_GUARD();
+    ++s_PartsNumbering;
+}
+
+std::shared_ptr<const AutomatedDesignPartsKnown> AutomatedDesignCalculations::partsKnownNow()
+{
+    CALL_TRACE_GUARD();
+    if (!s_PartsScenario)
+        return nullptr;
+    return std::make_shared<const AutomatedDesignPartsKnown>(
+        AutomatedDesignPartsKnown{s_PartRecords, s_PartsScenario, s_PartsHaveDevices, s_PartsLayerRules,
+                                  s_PartsLateralNodes, s_PartsLateralConduits, s_ReportedSinceDesign,
+                                  s_PartsNumbering});
+}
+
+void AutomatedDesignCalculations::seriesStarting()
+{
+    CALL_TRACE_GUARD();
+    s_PartsKnownAtSeriesStart = partsKnownNow();
+}
+
+void AutomatedDesignCalculations::partsPutBack(const std::shared_ptr<const AutomatedDesignPartsKnown> &known)
+{
+    CALL_TRACE_GUARD();
+    // Records go by the parts' numbers: only while the components carry the same numbering.
+    if (!known || known->numbering != s_PartsNumbering)
+        return;
+    s_PartRecords = known->records;
+    s_PartsScenario = known->scenario;
+    s_PartsHaveDevices = known->hasDevices;
+    s_PartsLayerRules = known->rules;
+    s_PartsLateralNodes = known->lateralNodes;
+    s_PartsLateralConduits = known->lateralConduits;
+    s_ReportedSinceDesign = known->reported;
+    ++s_PartsFigures.stepsWithPartsPutBack;
+}
+
 void AutomatedDesignCalculations::forgetParts()
 {
     CALL_TRACE_GUARD();
+    s_PartsKnownAtSeriesStart.reset();
     s_PartRecords.clear();
     s_PartsScenario = nullptr;
     s_PartsLayerRules = nullptr;
@@ -254,6 +296,11 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
         ++sizes[part];
         component->setDesignPart(part);
     }
+    for (qsizetype i = 0; i < count; ++i)
+        if (listed[i]->designPart() != previous[i]) {
+            partsRenumbered();
+            break;
+        }
     QList<QList<Data_Component *>> parts(sizes.size());
     QList<Data_Component **> ends(sizes.size());
     for (qsizetype p = 0; p < sizes.size(); ++p) {
@@ -390,6 +437,8 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
         partsRestoreValues(view, before.at(slot));
         PartRecord &record = records[partOfSlot.at(slot)];
         record.runs.clear();
+        record.idleDesign.clear();
+        record.idleDesignCheckBelow.clear();
         s_PassCounts.clear();
         for (int r = 0; r < runs; ++r) {
             s_PlannedPasses = plan.value(r);
@@ -408,13 +457,29 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
 
     bool exact = true;
     QList<int> counts(runs, 0);
+    qint64 takenFromIdle = 0;
     {
         CommandManager::setCommandsOnTheSide(true);
         s_DesigningPart = true;
         if (!toDesign.isEmpty())
             addViews(toDesign);
-        for (qsizetype slot = 0; slot < qsizetype(views.size()); ++slot)
-            designPart(slot, {});
+        for (qsizetype slot = 0; slot < qsizetype(views.size()); ++slot) {
+            // A part nobody touched since its design while idle comes out of a natural run as that
+            // design left it. Its records hold at least what this run would learn of whether it
+            // stands when that design checked below as many passes.
+            const PartRecord &record = records.at(partOfSlot.at(slot));
+            bool taken = !settling && !record.idleDesign.isEmpty() && record.runs.size() == runs &&
+                         record.idleDesignCheckBelow.size() == runs &&
+                         record.idleDesign.size() == before.at(slot).size();
+            for (int r = 0; r < runs && taken; ++r)
+                taken = record.idleDesignCheckBelow.at(r) >= checkBelow.at(r);
+            if (!taken) {
+                designPart(slot, {});
+                continue;
+            }
+            partsRestoreValues(views[size_t(slot)].get(), record.idleDesign);
+            ++takenFromIdle;
+        }
         if (settling)
             exact = false;
         // The full run stops at the first pass that enlarges no pipe in any part. Each part's run
@@ -499,6 +564,11 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
             PartRecord &record = records[partOfSlot.at(slot)];
             record.settled = record.runs.size() == runs && after.at(slot) == before.at(slot);
             s_PartsFigures.partsSettled += record.settled ? 1 : 0;
+            // One that would move is designed at the next edit from where it stands: this design.
+            if (!record.settled && record.runs.size() == runs) {
+                record.idleDesign = after.at(slot);
+                record.idleDesignCheckBelow = checkBelow;
+            }
         }
         keepParts(records, scenario, hasDevices, rules, lateralNodes, lateralConduits);
         return true;
@@ -556,7 +626,11 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
             ++s_PartsFigures.partsNotStanding;
             return false;
         }
-        records[partOfSlot.at(slot)].settled = !changed;
+        PartRecord &record = records[partOfSlot.at(slot)];
+        record.settled = !changed;
+        // It now stands where that design left it.
+        record.idleDesign.clear();
+        record.idleDesignCheckBelow.clear();
     }
 
     // The net change in one command, each value checked as its own operation would check it.
@@ -600,15 +674,24 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
             break;
         }
     }
+    // Undoing the edit's series returns to the state its start knew; redoing it, to this design's.
+    const std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore =
+        CommandManager::isCommandSeriesInProgress() || CommandManager::isCommandSeriesEnding()
+            ? s_PartsKnownAtSeriesStart
+            : partsKnownNow();
+    const auto knownAfter = std::make_shared<const AutomatedDesignPartsKnown>(
+        AutomatedDesignPartsKnown{records, scenario, hasDevices, rules, lateralNodes, lateralConduits, {},
+                                  s_PartsNumbering});
     s_WritingBack = true;
     CommandManager::disableImplicitLocking();
-    CommandManager::Data::designedValues(std::move(values));
+    CommandManager::Data::designedValues(std::move(values), knownBefore, knownAfter);
     CommandManager::enableImplicitLocking();
     s_WritingBack = false;
 
     s_PassCounts = counts;
     ++s_PartsFigures.designsByParts;
-    s_PartsFigures.partsDesigned += qsizetype(views.size());
+    s_PartsFigures.partsDesigned += qsizetype(views.size()) - takenFromIdle;
+    s_PartsFigures.partsFromIdleDesign += takenFromIdle;
     s_PartsFigures.partsKept += parts.size() - qsizetype(views.size());
     keepParts(records, scenario, hasDevices, rules, lateralNodes, lateralConduits);
     for (int r = 0; r < runs; ++r)

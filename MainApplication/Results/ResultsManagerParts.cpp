@@ -343,9 +343,15 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
                 plan.standingDevices.insert(device);
         }
 
-    if (!partsFound)
-        for (qsizetype i = 0; i < count; ++i)
+    if (!partsFound) {
+        bool renumbered = false;
+        for (qsizetype i = 0; i < count; ++i) {
+            renumbered = renumbered || next.components.at(i)->designPart() != designNumbers.at(i);
             next.components.at(i)->setDesignPart(designNumbers.at(i));
+        }
+        if (renumbered)
+            AutomatedDesignCalculations::partsRenumbered();
+    }
     s_Kept->next.insert(scenario, std::move(next));
     return plan;
 }

@@ -456,6 +456,62 @@ private Q_SLOTS:
         QCOMPARE(ResultsManager::designStorageGroupSearches() - searchesBefore, 2 * searchesPerDesign * designs);
     }
 
+    // A project saved after one design: some trees would move again if designed. The idle step
+    // after the open designs every tree; the first edit takes those designs for the trees it did
+    // not touch. Undo and redo return to states whose trees the design knew, so the edit after an
+    // undo designs only its own tree. Every design is checked against the full run.
+    void partsKnownWhileIdleAndAcrossUndo_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        QTest::newRow("seed 8") << 8u;
+        QTest::newRow("seed 13") << 13u;
+    }
+
+    void partsKnownWhileIdleAndAcrossUndo()
+    {
+        QFETCH(quint32, seed);
+        DesignFixture f;
+        QRandomGenerator random(seed);
+        generate(f, 240, 20, seed, 6, random);
+        const auto restore = checkEveryUpdate();
+        const AutomatedDesignCalculations::PartsFigures start = AutomatedDesignCalculations::partsFigures();
+        AutomatedDesignCalculations::settlePartsAfterOpen();
+        QTRY_VERIFY(AutomatedDesignCalculations::partsFigures().partsSettled > start.partsSettled);
+
+        // A catchment in each of four trees.
+        QList<Data_Component_Catchment *> edited;
+        QSet<qint32> trees;
+        for (Data_Component_Catchment *catchment : f.scenario->listCatchments())
+            if (edited.size() < 4 && !trees.contains(catchment->designPart())) {
+                trees.insert(catchment->designPart());
+                edited.append(catchment);
+            }
+        QCOMPARE(edited.size(), 4);
+        const qint64 checksBefore = DesignVerification::designChecks();
+        const qint64 idleBefore = AutomatedDesignCalculations::partsFigures().partsFromIdleDesign;
+        for (qsizetype i = 0; i < edited.size(); ++i) {
+            const AutomatedDesignCalculations::PartsFigures before = AutomatedDesignCalculations::partsFigures();
+            CommandManager::Data::Catchment::area(edited.at(i)->id(), edited.at(i)->area() * 3.0);
+            const AutomatedDesignCalculations::PartsFigures &after = AutomatedDesignCalculations::partsFigures();
+            QCOMPARE(after.designsByParts, before.designsByParts + 1);
+            // Its own tree only: the tree of the edit before was put back as the design knew it, and
+            // any tree that would still move comes from its design while idle.
+            QCOMPARE(after.partsDesigned, before.partsDesigned + 1);
+            CommandManager::undoCommand();
+            CommandManager::redoCommand();
+            CommandManager::undoCommand();
+        }
+        QCOMPARE(DesignVerification::designChecks() - checksBefore, 4);
+        // Both seeds leave a tree that one design does not settle.
+        QVERIFY(AutomatedDesignCalculations::partsFigures().partsFromIdleDesign > idleBefore);
+        QCOMPARE(AutomatedDesignCalculations::partsFigures().stepsWithPartsPutBack - start.stepsWithPartsPutBack,
+                 12);
+        // After a redo, an edit in another tree is designed as the full run designs it.
+        CommandManager::redoCommand();
+        CommandManager::Data::Catchment::area(edited.first()->id(), edited.first()->area() * 0.5);
+        QCOMPARE(DesignVerification::designChecks() - checksBefore, 5);
+    }
+
     // The parts of a network of three trees, counted by the design after an edit, with two of the
     // trees tied or not; every design is checked against the full run.
     static qint64 partsAfterEdits(const QString &tie)
