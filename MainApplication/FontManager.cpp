@@ -3,6 +3,10 @@
 #include "CallTraceGuard.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+
+#include <optional>
 
 namespace {
 
@@ -13,6 +17,22 @@ QFont &labelFont()
     return font;
 }
 
+// The plan label font's metrics and the widths measured in it, made again when the font changes.
+struct FontManagerPlanWidths
+{
+    std::optional<QFontMetricsF> metrics;
+    QHash<QString, double> widths;
+};
+
+FontManagerPlanWidths &planWidths()
+{
+    static FontManagerPlanWidths widths;
+    return widths;
+}
+
+// Enough for every label line of a large project; beyond it the table starts again.
+constexpr qsizetype k_FontManagerMostWidthsKept = 1 << 18;
+
 } // namespace
 
 void FontManager::init()
@@ -21,6 +41,23 @@ void FontManager::init()
     QFont &font = labelFont();
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setFamily(preferredFamily(QFontDatabase::families(), QFont().family()));
+    planWidths() = FontManagerPlanWidths();
+}
+
+double FontManager::planLabelTextWidth(const QString &text)
+{
+    CALL_TRACE_GUARD();
+    FontManagerPlanWidths &kept = planWidths();
+    if (!kept.metrics)
+        kept.metrics.emplace(planLableFont());
+    const auto found = kept.widths.constFind(text);
+    if (found != kept.widths.cend())
+        return found.value();
+    if (kept.widths.size() >= k_FontManagerMostWidthsKept)
+        kept.widths.clear();
+    const double width = kept.metrics->horizontalAdvance(text);
+    kept.widths.insert(text, width);
+    return width;
 }
 
 QFont FontManager::planLableFont()

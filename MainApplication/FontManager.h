@@ -10,6 +10,9 @@ namespace FontManager {
 void init();
 // A copy at pixel size 1: the plan items scale it to their text height.
 QFont planLableFont();
+// The advance of a text in that font, as QFontMetricsF gives it. Kept per text: a label's values
+// come back with undo and redo, and shaping them again is most of a label's update.
+double planLabelTextWidth(const QString &text);
 
 // "Arial", else "Segoe UI", else the given default family, by what is installed.
 QString preferredFamily(const QStringList &installedFamilies, const QString &defaultFamily);

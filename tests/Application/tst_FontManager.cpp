@@ -3,6 +3,7 @@
 #include "Support/TestRegistry.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QtTest>
 
 class tst_FontManager : public QObject
@@ -44,6 +45,17 @@ private Q_SLOTS:
         // Each caller gets its own copy to scale.
         font.setPixelSize(40);
         QCOMPARE(FontManager::planLableFont().pixelSize(), 1);
+    }
+
+    // The kept widths are the font's own advances, the first time and again; kerned pairs included.
+    void planLabelTextWidths()
+    {
+        FontManager::init();
+        const QFontMetricsF metrics(FontManager::planLableFont());
+        for (int round = 0; round < 2; ++round)
+            for (const QString &text : {QStringLiteral("INV 123.45"), QStringLiteral("AVA Wo"), QString(),
+                                        QStringLiteral("300 mm CONC @ 0.45%"), QStringLiteral("Q=0.035 m³/s")})
+                QCOMPARE(FontManager::planLabelTextWidth(text), metrics.horizontalAdvance(text));
     }
 };
 

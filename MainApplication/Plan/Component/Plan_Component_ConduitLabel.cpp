@@ -71,8 +71,8 @@ void Plan_Component_ConduitLabel::layoutText(Data_Component_Conduit *conduit, bo
 
     const double s = Data_ProjectOptions::plan_LabelTextScale();
     const QFontMetricsF metrics(FontManager::planLableFont());
-    const double w1 = metrics.horizontalAdvance(m_TextTopLine) * s;
-    const double w2 = metrics.horizontalAdvance(m_TextBottomLine) * s;
+    const double w1 = FontManager::planLabelTextWidth(m_TextTopLine) * s;
+    const double w2 = FontManager::planLabelTextWidth(m_TextBottomLine) * s;
     const double w0 = metrics.horizontalAdvance(QLatin1Char(' ')) * s;
     const double h = metrics.height() * s;
     double width = std::max(w1, w2);

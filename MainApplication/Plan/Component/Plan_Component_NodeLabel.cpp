@@ -115,7 +115,7 @@ void Plan_Component_NodeLabel::setText(const QStringList &lines)
     m_Text.clear();
     for (const QString &line : lines) {
         m_Text += line + QLatin1Char('\n');
-        width = std::max(width, metrics.horizontalAdvance(line));
+        width = std::max(width, FontManager::planLabelTextWidth(line));
     }
     const double height = double(lines.size()) * metrics.height() * 0.8;
     m_TextRect = QRectF(0.0, -height, width, height);

@@ -16,7 +16,7 @@ Plan_LabelTextLine::Plan_LabelTextLine(const QString &text, const QRectF &box, i
     m_Text.setTextFormat(Qt::PlainText);
     m_Text.setPerformanceHint(QStaticText::AggressiveCaching);
     m_Text.prepare(QTransform(), font);
-    const double width = metrics.horizontalAdvance(text);
+    const double width = FontManager::planLabelTextWidth(text);
     double x = box.left();
     if (alignment & Qt::AlignRight)
         x = box.right() - width;
