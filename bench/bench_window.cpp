@@ -21,7 +21,7 @@
 // On all but today's, the first edit and every later edit, undo and redo are made in a view 200 m
 // wide around the edited catchment, where the labels can be read, each later edit at another of six
 // catchments spread over the network; every edit is undone before the next, so the network ends as
-// it was saved.
+// it was saved. Zooming to each of those views is timed too, with its repaint (no goal of its own).
 //
 // The digests sum up what the plan shows (every item's kind, place, box and, for labels, text,
 // alignment and leader), after opening and after the edits, and every designed value and result
@@ -35,7 +35,8 @@
 // counts (give one --kind to count one kind): valgrind --tool=callgrind --collect-atstart=no
 // --toggle-collect= with '*benchWindowSettleOpen*' (the open's queued events, the first paint among
 // them), '*benchWindowFirstPaint*', '*benchWindowLaterEdit*' (the later edits),
-// '*benchWindowUndo*', '*benchWindowRedo*' or '*benchWindowRepaintAtExtents*'.
+// '*benchWindowUndo*', '*benchWindowRedo*', '*benchWindowRepaintAtExtents*' or '*benchWindowZoomTo*'
+// (every zoom to a working view).
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -348,7 +349,7 @@ QList<BenchWindowEdited> benchWindowSpreadCatchments()
 }
 
 // A working view, 200 m wide, around the point.
-void benchWindowZoomTo(Plan_View *view, const QPointF &centre)
+Q_NEVER_INLINE void benchWindowZoomTo(Plan_View *view, const QPointF &centre)
 {
     view->zoomToRect(centre.x() - 100.0, centre.x() + 100.0, centre.y() - 62.5, centre.y() + 62.5);
     benchWindowDrain();
@@ -480,7 +481,7 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     }
 
     BenchWindowEditFigure edit;
-    BenchWindowFigure undo, redo, elsewhere;
+    BenchWindowFigure undo, redo, elsewhere, zoom;
     QByteArray editDigest;
     qsizetype editItems = 0;
     if (today) {
@@ -521,7 +522,9 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
         for (int pass = 0; pass < std::max(1, (rounds + 1) / 2); ++pass) {
             for (qsizetype i = 1; i <= spread.size(); ++i) {
                 const BenchWindowEdited &catchment = spread.at(i % spread.size());
+                timer.start();
                 benchWindowZoomTo(view, catchment.position);
+                zoom.add(timer.nsecsElapsed() / 1e6);
                 edit.time([&] { benchWindowLaterEditOperation(catchment.id, catchment.area * 1.5); },
                           benchWindowLaterEditQueued);
                 for (BenchWindowFigure *figure : {&undo, &redo, &undo}) {
@@ -574,6 +577,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
         benchWindowPrint("later edit in another part than the last", elsewhere);
     benchWindowPrint("undo (Ctrl+Z, until the queue is empty)", undo);
     benchWindowPrint("redo (Ctrl+Y, until the queue is empty)", redo);
+    if (!zoom.ms.isEmpty())
+        benchWindowPrint("zoom to a working view 200 m wide", zoom);
     benchWindowPrint("pan step at 200 m wide", pan);
     benchWindowPrint("repaint at the extents", repaint);
     const QByteArray editDigests = benchWindowDigests("after the edits");
