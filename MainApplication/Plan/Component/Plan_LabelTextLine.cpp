@@ -5,17 +5,16 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QTransform>
 
 Plan_LabelTextLine::Plan_LabelTextLine(const QString &text, const QRectF &box, int alignment)
     : m_Text(CALL_TRACE_INIT(text))
 {
     CALL_TRACE_GUARD();
-    const QFont font = FontManager::planLableFont();
-    const QFontMetricsF metrics(font);
+    const QFontMetricsF metrics(FontManager::planLableFont());
     m_Text.setTextFormat(Qt::PlainText);
     m_Text.setPerformanceHint(QStaticText::AggressiveCaching);
-    m_Text.prepare(QTransform(), font);
+    // Not prepared here: the raster engine lays the glyphs out again for the painter's transform at
+    // the first draw whatever was prepared, so a layout now would be thrown away.
     const double width = FontManager::planLabelTextWidth(text);
     double x = box.left();
     if (alignment & Qt::AlignRight)

@@ -7,9 +7,9 @@
 
 class QPainter;
 
-// One line of a plan label's text, laid out when the label's data or alignment changes: its glyphs
-// and the top left corner they are drawn from, in the label's item units, in the plan label font.
-// Paint only draws it, so that panning over many labels lays out no text.
+// One line of a plan label's text, placed when the label's data or alignment changes: the top left
+// corner it is drawn from, in the label's item units, in the plan label font. Its glyphs are laid out
+// at its first draw, for the painter's transform, and kept while that transform holds.
 class Plan_LabelTextLine
 {
 public:
