@@ -26,6 +26,7 @@ struct FontManagerPlanWidths
 
 FontManagerPlanWidths &planWidths()
 {
+    CALL_TRACE_GUARD();
     static FontManagerPlanWidths widths;
     return widths;
 }
