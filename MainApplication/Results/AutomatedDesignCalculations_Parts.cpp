@@ -679,9 +679,9 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
         CommandManager::isCommandSeriesInProgress() || CommandManager::isCommandSeriesEnding()
             ? s_PartsKnownAtSeriesStart
             : partsKnownNow();
-    const auto knownAfter = std::make_shared<const AutomatedDesignPartsKnown>(
-        AutomatedDesignPartsKnown{records, scenario, hasDevices, rules, lateralNodes, lateralConduits, {},
-                                  s_PartsNumbering});
+    // Kept before the write, which the design's own listening leaves out.
+    keepParts(records, scenario, hasDevices, rules, lateralNodes, lateralConduits);
+    const std::shared_ptr<const AutomatedDesignPartsKnown> knownAfter = partsKnownNow();
     s_WritingBack = true;
     CommandManager::disableImplicitLocking();
     CommandManager::Data::designedValues(std::move(values), knownBefore, knownAfter);
@@ -693,7 +693,6 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
     s_PartsFigures.partsDesigned += qsizetype(views.size()) - takenFromIdle;
     s_PartsFigures.partsFromIdleDesign += takenFromIdle;
     s_PartsFigures.partsKept += parts.size() - qsizetype(views.size());
-    keepParts(records, scenario, hasDevices, rules, lateralNodes, lateralConduits);
     for (int r = 0; r < runs; ++r)
         if (limitReached.at(r))
             PopUpMessageManager::popup(QStringLiteral("Automated Design Warning"),
