@@ -305,8 +305,10 @@ public:
     // before. The results use it too, and put the design's numbers back.
     static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario,
                                                     QList<qint32> *previousNumbers);
-    // Another numbering of the parts than the one the components carried was given to them.
+    // Another numbering of the parts than the one the components carried was given to them; each
+    // such numbering has its own count.
     static void partsRenumbered();
+    static quint64 partsNumbering();
     // Whether the components' part numbers are those findParts gives the scenario as it stands: the
     // design found them (whether or not it then designed by parts), and since then no command
     // reported a component, nothing was reset and the lateral connections are the same.

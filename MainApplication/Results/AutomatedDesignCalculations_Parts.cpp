@@ -154,6 +154,12 @@ void AutomatedDesignCalculations::partsRenumbered()
     ++s_PartsNumbering;
 }
 
+quint64 AutomatedDesignCalculations::partsNumbering()
+{
+    CALL_TRACE_GUARD();
+    return s_PartsNumbering;
+}
+
 std::shared_ptr<const AutomatedDesignPartsKnown> AutomatedDesignCalculations::partsKnownNow()
 {
     CALL_TRACE_GUARD();
@@ -282,9 +288,11 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
     QList<qint32> partOfRoot(count, -1);
     qint32 *partOf = partOfRoot.data();
     QList<qsizetype> sizes;
+    bool renumbered = false;
     for (qsizetype i = 0; i < count; ++i) {
         Data_Component *component = listed[i];
         if (component->isImage()) {
+            renumbered = renumbered || previous[i] != -1;
             component->setDesignPart(-1);
             continue;
         }
@@ -294,13 +302,11 @@ QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data
             sizes.append(0);
         }
         ++sizes[part];
+        renumbered = renumbered || previous[i] != part;
         component->setDesignPart(part);
     }
-    for (qsizetype i = 0; i < count; ++i)
-        if (listed[i]->designPart() != previous[i]) {
-            partsRenumbered();
-            break;
-        }
+    if (renumbered)
+        partsRenumbered();
     QList<QList<Data_Component *>> parts(sizes.size());
     QList<Data_Component **> ends(sizes.size());
     for (qsizetype p = 0; p < sizes.size(); ++p) {

@@ -161,6 +161,7 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
     QList<qint32> designNumbers;
     const bool partsFound = AutomatedDesignCalculations::partsStandFor(
         scenario, next.components, next.lateralNodes, next.lateralConduits);
+    const quint64 numbering = AutomatedDesignCalculations::partsNumbering();
     if (!partsFound)
         AutomatedDesignCalculations::findParts(scenario, &designNumbers);
     // Read through plain pointers: these loops run over every component after every edit.
@@ -344,12 +345,10 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
         }
 
     if (!partsFound) {
-        bool renumbered = false;
-        for (qsizetype i = 0; i < count; ++i) {
-            renumbered = renumbered || next.components.at(i)->designPart() != designNumbers.at(i);
+        for (qsizetype i = 0; i < count; ++i)
             next.components.at(i)->setDesignPart(designNumbers.at(i));
-        }
-        if (renumbered)
+        // Putting the design's numbers back renumbers exactly when finding the parts did.
+        if (AutomatedDesignCalculations::partsNumbering() != numbering)
             AutomatedDesignCalculations::partsRenumbered();
     }
     s_Kept->next.insert(scenario, std::move(next));
