@@ -18,6 +18,11 @@
 //   storage-one-outlet    one outlet (one tree), an orifice every ~100 conduits, one pipe size: the
 //                         catalog is too small for the flows, so most pipes carry an issue
 //   one-outlet            one outlet, no control device, twelve pipe sizes
+// These three are laid out as a town's network spreads: every node at least 30 m from every other
+// and no conduit crossing another. (Nodes placed anywhere fold a tree over itself: a view 200 m
+// wide then shows conduits crossing by the hundred and catchments stacked on one another, which
+// no user's plan does.)
+// today's network keeps its layout, so that its figures stay comparable with earlier rounds.
 // On all but today's, the first edit and every later edit, undo and redo are made in a view 200 m
 // wide around the edited catchment, where the labels can be read, each later edit at another of six
 // catchments spread over the network; every edit is undone before the next, so the network ends as
@@ -317,13 +322,16 @@ struct BenchWindowKind
     qsizetype pipeSizes;
     // Each later edit at another catchment, in a working view around it.
     bool spreadEdits;
+    // The least distance between nodes, with no conduit crossing another; 0 lets the trees fold
+    // over themselves.
+    double nodeSpacing;
 };
 
 const BenchWindowKind BenchWindowKinds[] = {
-    {"today", 0, 0, 0, false},
-    {"storage-five-outlets", 5, 100, 12, true},
-    {"storage-one-outlet", 1, 100, 1, true},
-    {"one-outlet", 1, 0, 12, true},
+    {"today", 0, 0, 0, false, 0.0},
+    {"storage-five-outlets", 5, 100, 12, true, 30.0},
+    {"storage-one-outlet", 1, 100, 1, true, 30.0},
+    {"one-outlet", 1, 0, 12, true, 30.0},
 };
 
 // A catchment edited on the spread kinds, as it was when the project opened.
@@ -387,6 +395,7 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
         options.outlets = kind.outlets > 0 ? kind.outlets : int(std::max<qint64>(1, conduits / 2000));
         options.extendNewest = 0.6;
         options.lateralShare = 0.15;
+        options.nodeSpacing = kind.nodeSpacing;
         options.catalogs = ProgramManager::activeProject()->catalogManager();
         NetworkGenerator::generate(scenario, options);
         NetworkGenerator::DesignOptions designData;

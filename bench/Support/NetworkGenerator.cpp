@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -50,6 +51,88 @@ private:
     quint32 m_State;
 };
 
+// Where nodes and conduits lie, in square cells as wide as the spacing: a new node looks only in
+// the cells around it, a new conduit only in those its box covers.
+class PlanSpacing
+{
+public:
+    explicit PlanSpacing(double spacing) : m_Spacing(spacing) {}
+
+    bool isOn() const
+    {
+        return m_Spacing > 0.0;
+    }
+
+    // Whether a node at to, and a conduit from `from` to it, keep clear of what is drawn; a conduit
+    // may touch what it meets at from and the main conduit it joins.
+    bool isClear(const QPointF &from, const QPointF &to, const Data_Component_Conduit *joined) const
+    {
+        if (!isOn())
+            return true;
+        const QPoint centre = cellOf(to);
+        for (int x = centre.x() - 1; x <= centre.x() + 1; ++x)
+            for (int y = centre.y() - 1; y <= centre.y() + 1; ++y) {
+                const auto cell = m_Nodes.constFind(QPoint(x, y));
+                if (cell == m_Nodes.cend())
+                    continue;
+                for (const QPointF &node : *cell)
+                    if (QLineF(node, to).length() < m_Spacing)
+                        return false;
+            }
+        const QLineF drawn(from, to);
+        const QPoint low = cellOf(QPointF(std::min(from.x(), to.x()), std::min(from.y(), to.y())));
+        const QPoint high = cellOf(QPointF(std::max(from.x(), to.x()), std::max(from.y(), to.y())));
+        for (int x = low.x(); x <= high.x(); ++x)
+            for (int y = low.y(); y <= high.y(); ++y) {
+                const auto cell = m_Conduits.constFind(QPoint(x, y));
+                if (cell == m_Conduits.cend())
+                    continue;
+                for (const Segment &segment : *cell) {
+                    if (segment.conduit == joined || segment.line.p1() == from || segment.line.p2() == from)
+                        continue;
+                    if (drawn.intersects(segment.line) == QLineF::BoundedIntersection)
+                        return false;
+                }
+            }
+        return true;
+    }
+
+    void addNode(const QPointF &at)
+    {
+        if (isOn())
+            m_Nodes[cellOf(at)].push_back(at);
+    }
+
+    void addConduit(const Data_Component_Conduit *conduit, const QPointF &upstream, const QPointF &downstream)
+    {
+        if (!isOn())
+            return;
+        const QPoint low =
+            cellOf(QPointF(std::min(upstream.x(), downstream.x()), std::min(upstream.y(), downstream.y())));
+        const QPoint high =
+            cellOf(QPointF(std::max(upstream.x(), downstream.x()), std::max(upstream.y(), downstream.y())));
+        for (int x = low.x(); x <= high.x(); ++x)
+            for (int y = low.y(); y <= high.y(); ++y)
+                m_Conduits[QPoint(x, y)].push_back({QLineF(downstream, upstream), conduit});
+    }
+
+private:
+    struct Segment
+    {
+        QLineF line;
+        const Data_Component_Conduit *conduit;
+    };
+
+    QPoint cellOf(const QPointF &at) const
+    {
+        return QPoint(int(std::floor(at.x() / m_Spacing)), int(std::floor(at.y() / m_Spacing)));
+    }
+
+    double m_Spacing;
+    QHash<QPoint, std::vector<QPointF>> m_Nodes;
+    QHash<QPoint, std::vector<Segment>> m_Conduits;
+};
+
 // A node that may still receive conduits.
 struct OpenNode
 {
@@ -69,7 +152,7 @@ class DendriticDrawing
 {
 public:
     DendriticDrawing(Data_Scenario *scenario, const NetworkGenerator::Options &options)
-        : m_Scenario(scenario), m_Options(options), m_Random(options.seed)
+        : m_Scenario(scenario), m_Options(options), m_Random(options.seed), m_Spacing(options.nodeSpacing)
     {
     }
 
@@ -93,6 +176,7 @@ private:
     {
         auto *node = new Data_Component_Node;
         node->setPosition(position);
+        m_Spacing.addNode(position);
         m_Scenario->addComponent(node);
         ++m_Summary.nodes;
         return node;
@@ -105,6 +189,7 @@ private:
         conduit->m_NodeDS = downstream;
         upstream->attachConduit(conduit);
         downstream->attachConduit(conduit);
+        m_Spacing.addConduit(conduit, upstream->position(), downstream->position());
         m_Scenario->addComponent(conduit);
         ++m_Summary.conduits;
         return conduit;
@@ -126,13 +211,26 @@ private:
         ++m_Summary.catchments;
     }
 
-    // A new node upstream of a node at depth, open for conduits unless it is as deep as allowed.
-    Data_Component_Node *addUpstreamNode(const QPointF &from, int depth)
+    // Where a conduit from a node at `from` may go upstream, in any direction; none when the
+    // spacing leaves no place after a few tries.
+    std::optional<QPointF> upstreamPosition(const QPointF &from, const Data_Component_Conduit *joined)
     {
-        const double angle = m_Random.uniform() * 2.0 * std::numbers::pi;
-        const double length = 40.0 + 40.0 * m_Random.uniform();
-        Data_Component_Node *node =
-            addNode(from + QPointF(length * std::cos(angle), length * std::sin(angle)));
+        constexpr int tries = 12;
+        for (int i = 0; i < (m_Spacing.isOn() ? tries : 1); ++i) {
+            const double angle = m_Random.uniform() * 2.0 * std::numbers::pi;
+            const double length = 40.0 + 40.0 * m_Random.uniform();
+            const QPointF at = from + QPointF(length * std::cos(angle), length * std::sin(angle));
+            if (m_Spacing.isClear(from, at, joined))
+                return at;
+        }
+        return std::nullopt;
+    }
+
+    // A new node at `at` upstream of a node at depth, open for conduits unless it is as deep as
+    // allowed.
+    Data_Component_Node *addUpstreamNode(const QPointF &at, int depth)
+    {
+        Data_Component_Node *node = addNode(at);
         maybeAddCatchment(node);
         if (m_Options.maxDepth <= 0 || depth < m_Options.maxDepth)
             m_Open.push_back({node, depth, 0});
@@ -154,11 +252,14 @@ private:
         OpenNode &open = m_Open[chosen];
         Data_Component_Node *downstream = open.node;
         const int depth = open.depth + 1;
-        if (++open.entering >= std::max(1, m_Options.branching)) {
+        const std::optional<QPointF> at = upstreamPosition(downstream->position(), nullptr);
+        if (!at || ++open.entering >= std::max(1, m_Options.branching)) {
             open = m_Open.back();
             m_Open.pop_back();
         }
-        Data_Component_Node *upstream = addUpstreamNode(downstream->position(), depth);
+        if (!at)
+            return;
+        Data_Component_Node *upstream = addUpstreamNode(*at, depth);
         m_Mains.push_back({addConduit(upstream, downstream), depth});
     }
 
@@ -171,10 +272,13 @@ private:
             return false;
         const QLineF line = main.conduit->lineDownstreamToUpstream();
         const QPointF at = line.pointAt(0.1 + 0.8 * m_Random.uniform());
+        const std::optional<QPointF> upstreamAt = upstreamPosition(at, main.conduit);
+        if (!upstreamAt)
+            return false;
         Data_Component_Node *lateralNode = addNode(at);
         lateralNode->setNodeCategory(NodeCategories::Lateral);
         m_Scenario->addLateralNodeConnection(lateralNode, main.conduit);
-        addConduit(addUpstreamNode(at, depth), lateralNode);
+        addConduit(addUpstreamNode(*upstreamAt, depth), lateralNode);
         ++m_Summary.lateralConduits;
         return true;
     }
@@ -184,6 +288,7 @@ private:
     GeneratorRandom m_Random;
     std::vector<OpenNode> m_Open;
     std::vector<MainConduit> m_Mains;
+    PlanSpacing m_Spacing;
     NetworkGenerator::Summary m_Summary;
 };
 

@@ -30,6 +30,11 @@ public:
         double lateralShare = 0.1;
         // Chance that a node other than an outlet or lateral node has a catchment linked to it.
         double catchmentShare = 0.8;
+        // Least distance in metres between a new node and every node drawn before it, with no new
+        // conduit crossing one drawn before: the plan spreads as a town's network does instead of
+        // folding over itself. A node that finds no such place takes no more conduits. 0 places
+        // nodes anywhere, as the networks drawn before this option did.
+        double nodeSpacing = 0.0;
         quint32 seed = 1;
         // The project's catalogs: every node has the first custom node type (index 0), and a
         // manhole type "MH" without catalogs is made when there is none, so that a saved network
