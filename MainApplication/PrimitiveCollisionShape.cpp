@@ -168,3 +168,23 @@ QPainterPath PrimitiveCollisionShape::linework() const
     CALL_TRACE_GUARD();
     return m_Linework;
 }
+
+bool PrimitiveCollisionShape::operator==(const PrimitiveCollisionShape &other) const
+{
+    CALL_TRACE_GUARD();
+    if (m_ShapeType != other.m_ShapeType || m_Parameter1 != other.m_Parameter1 ||
+        m_Parameter2 != other.m_Parameter2 || m_Parameter3 != other.m_Parameter3 ||
+        m_Parameter4 != other.m_Parameter4 || m_Parameter5 != other.m_Parameter5)
+        return false;
+    // Not QPainterPath's own comparison, which lets points a fuzzy step apart pass as equal.
+    if (m_Linework.fillRule() != other.m_Linework.fillRule() ||
+        m_Linework.elementCount() != other.m_Linework.elementCount())
+        return false;
+    for (int i = 0; i < m_Linework.elementCount(); ++i) {
+        const QPainterPath::Element a = m_Linework.elementAt(i);
+        const QPainterPath::Element b = other.m_Linework.elementAt(i);
+        if (a.type != b.type || a.x != b.x || a.y != b.y)
+            return false;
+    }
+    return true;
+}

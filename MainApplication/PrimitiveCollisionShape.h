@@ -49,6 +49,10 @@ public:
     double ifCustom_CenterY() const;
     QPainterPath linework() const;
 
+    // The same kind, parameters and linework, bit for bit: whatever is drawn from one shape is
+    // drawn alike from the other.
+    bool operator==(const PrimitiveCollisionShape &other) const;
+
 private:
     // A new shape is an empty custom shape at the origin: it collides with nothing.
     CollisionShapeType m_ShapeType = CollisionShapeType::Custom;

@@ -85,6 +85,7 @@
 #include <cmath>
 #include <cstdio>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -282,10 +283,17 @@ QPointF benchWindowDensest()
     QHash<QPoint, int> density;
     for (Data_Component_Node *node : ProgramManager::activeProject()->currentScenario()->listNodes())
         ++density[QPoint(int(std::floor(node->position().x() / 200.0)), int(std::floor(node->position().y() / 200.0)))];
+    // Ties go to the lowest, then leftmost square: the hash's order changes from run to run, and
+    // the pictures of --grab must not.
     QPoint densest;
-    for (auto it = density.cbegin(); it != density.cend(); ++it)
-        if (it.value() > density.value(densest))
+    int most = 0;
+    for (auto it = density.cbegin(); it != density.cend(); ++it) {
+        const bool before = std::pair(it.key().y(), it.key().x()) < std::pair(densest.y(), densest.x());
+        if (it.value() > most || (it.value() == most && before)) {
             densest = it.key();
+            most = it.value();
+        }
+    }
     return QPointF((densest.x() + 0.5) * 200.0, (densest.y() + 0.5) * 200.0);
 }
 

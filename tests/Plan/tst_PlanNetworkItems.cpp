@@ -31,6 +31,9 @@
 #include <QUndoStack>
 
 #include <cmath>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -605,6 +608,68 @@ private Q_SLOTS:
         QVERIFY(nearPoint(plan.conduitItem(plain)->positionEndUS(), QPointF(0, -5)));
         QVERIFY(nearPoint(plan.conduitItem(plain)->positionEndDS(), QPointF(0, -0.6)));
         QCOMPARE(plan.conduitItem(plain)->path().toSubpathPolygons().size(), 2);
+    }
+
+    // An item keeps its path while what it is drawn from stays the same; each change below must
+    // still give the path a new item draws from the same data.
+    void conduitPathFollowsWhatItIsDrawnFrom()
+    {
+        NetworkPlan plan;
+        Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual = 2;
+        NetworkFixture &net = *plan.network;
+        Data_Catalog_Conduit_Pipe *pipes = net.circularPipe(0.3, 0.05);
+        pipes->addRecord(0, QStringLiteral("600mm"), QString(), 0.6, 0.0, 0.07, false, 100.0, 0.005, 0.1, 1.0);
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = net.circularManhole(1.2, 0.0);
+        manholes->addRecord(0, QStringLiteral("2400mm"), 2.4, 0.0, 0.0, 0.0, 0.0, 0.0);
+        Data_Component_Node *a = net.node(QPointF(0, 0), manholes);
+        Data_Component_Node *b = net.node(QPointF(20, 0), manholes);
+        Data_Component_Conduit *main = net.conduit(a, b, pipes, 0);
+        Data_Component_Node *upstream = net.node(QPointF(10, 10), manholes);
+        Data_Component_Node *lateral = net.lateralNode("L", main, QPointF(10, 0));
+        Data_Component_Conduit *side = net.conduit(upstream, lateral, pipes, 0);
+        plan.addToPlan({a, b, main, upstream, lateral, side});
+
+        const auto same = [](const QPainterPath &x, const QPainterPath &y) {
+            if (x.elementCount() != y.elementCount())
+                return false;
+            for (int i = 0; i < x.elementCount(); ++i)
+                if (x.elementAt(i).type != y.elementAt(i).type || x.elementAt(i).x != y.elementAt(i).x ||
+                    x.elementAt(i).y != y.elementAt(i).y)
+                    return false;
+            return true;
+        };
+        const std::function<void()> unchanged = [] {};
+        const QList<std::pair<const char *, std::function<void()>>> changes = {
+            {"nothing", unchanged},
+            {"main conduit resized", [&] { main->setCatalogIndex(1); }},
+            {"upstream node resized", [&] { a->setCatalogIndex(1); }},
+            {"node moved", [&] { upstream->setPosition(QPointF(12, 9)); }},
+            {"pipe record widened in the catalog",
+             [&] {
+                 pipes->m_Records[1].m_Dimension1 = 0.675;
+             }},
+            {"drawn schematically", [] {
+                 Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual = 1;
+             }},
+        };
+        for (const auto &[name, change] : changes) {
+            QPainterPath mainBefore = plan.conduitItem(main)->path();
+            QPainterPath sideBefore = plan.conduitItem(side)->path();
+            change();
+            for (Data_Component_Conduit *conduit : {main, side}) {
+                Plan_Component_Conduit *item = plan.conduitItem(conduit);
+                item->updateFromData();
+                Plan_Component_Conduit fresh(conduit->id());
+                fresh.updateFromData();
+                QVERIFY2(same(item->path(), fresh.path()), name);
+                QVERIFY2(nearPoint(item->positionEndUS(), fresh.positionEndUS()) &&
+                             nearPoint(item->positionEndDS(), fresh.positionEndDS()),
+                         name);
+            }
+            const bool moved = !same(plan.conduitItem(main)->path(), mainBefore) ||
+                               !same(plan.conduitItem(side)->path(), sideBefore);
+            QVERIFY2(moved == (std::string_view(name) != "nothing"), name);
+        }
     }
 
     void nodeDragMovesAndTurnsInOneStep()

@@ -217,6 +217,15 @@ double Plan_Component_Conduit::lateralCutDistance(Data_Component_Conduit *condui
     return 0.0;
 }
 
+bool Plan_Component_Conduit::DrawnFrom::operator==(const DrawnFrom &other) const
+{
+    CALL_TRACE_GUARD();
+    return upstream.x() == other.upstream.x() && upstream.y() == other.upstream.y() &&
+           downstream.x() == other.downstream.x() && downstream.y() == other.downstream.y() &&
+           inner == other.inner && outer == other.outer && toMainConduit == other.toMainConduit &&
+           cut == other.cut && upstreamShape == other.upstreamShape && downstreamShape == other.downstreamShape;
+}
+
 void Plan_Component_Conduit::setConduitPath(Data_Component_Conduit *conduit, const QPointF &upstream,
                                             const QPointF &downstream,
                                             const PrimitiveCollisionShape &upstreamShape,
@@ -226,14 +235,21 @@ void Plan_Component_Conduit::setConduitPath(Data_Component_Conduit *conduit, con
     double inner = 0.0;
     double outer = 0.0;
     getDisplayWidths_FromData(conduit, inner, outer);
+    // A lateral's downstream shape is not drawn from: only its cut is.
+    DrawnFrom from{upstream, downstream, inner, outer, upstreamShape,
+                   toMainConduit ? PrimitiveCollisionShape() : downstreamShape, toMainConduit,
+                   toMainConduit ? lateralCutDistance(conduit) : 0.0};
+    if (m_DrawnFrom && *m_DrawnFrom == from)
+        return;
     QLineF centreLine(upstream, downstream);
     QPainterPath drawn;
     if (toMainConduit)
         drawn = Plan_PathManager::lateralConduitFromShape(upstream, downstream, inner, outer, upstreamShape,
-                                                          lateralCutDistance(conduit), &centreLine);
+                                                          from.cut, &centreLine);
     else
         drawn = Plan_PathManager::conduitBetweenTwoShapes(upstream, downstream, inner, outer, upstreamShape,
                                                           downstreamShape, &centreLine);
+    m_DrawnFrom = std::move(from);
     m_PositionEndUS = centreLine.p1();
     m_PositionEndDS = centreLine.p2();
     setPath(drawn);

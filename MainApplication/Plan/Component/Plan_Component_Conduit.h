@@ -2,13 +2,15 @@
 
 #include "Maybe.h"
 #include "Plan/Component/Plan_Component_Path.h"
+#include "PrimitiveCollisionShape.h"
 
 #include <QPointF>
+
+#include <optional>
 
 class Data_Catalog;
 class Data_Component_Conduit;
 class Plan_Component_Node;
-class PrimitiveCollisionShape;
 
 // A conduit on the plan: its wall lines (or its centre line when drawn schematically) from the
 // outline of its upstream node to that of its downstream node, or to the main conduit's near wall
@@ -60,6 +62,22 @@ private:
                         const PrimitiveCollisionShape &upstreamShape,
                         const PrimitiveCollisionShape &downstreamShape, bool toMainConduit);
 
+    // What the path was last built from: the same again builds the same path, so it is not
+    // built again (an undo or a design reports every pipe of a tree, most of them unmoved).
+    struct DrawnFrom
+    {
+        QPointF upstream;
+        QPointF downstream;
+        double inner = 0.0;
+        double outer = 0.0;
+        PrimitiveCollisionShape upstreamShape;
+        PrimitiveCollisionShape downstreamShape;
+        bool toMainConduit = false;
+        double cut = 0.0;
+        // Bit for bit: QPointF's own comparison lets points a fuzzy step apart pass as equal.
+        bool operator==(const DrawnFrom &other) const;
+    };
+    std::optional<DrawnFrom> m_DrawnFrom;
     QPointF m_PositionEndUS;
     QPointF m_PositionEndDS;
     // The closed arrowhead at the end of the drawn path, the only part paint fills; kept apart so
