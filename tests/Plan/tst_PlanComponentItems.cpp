@@ -22,6 +22,10 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <string_view>
+#include <utility>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -517,6 +521,41 @@ private Q_SLOTS:
         QCOMPARE(plan.undoTexts(), QStringList{QStringLiteral("Reassign Link")});
         QCOMPARE(outlet->target(), static_cast<Data_Component *>(other));
         QVERIFY(std::abs(QLineF(shaft(arrow).p2(), QPointF(20, 15)).length() - 1.15) < 1e-9);
+    }
+
+    // A link keeps its arrow while its ends and trims stay the same; after each change below it
+    // draws what a new item draws from the same data.
+    void linkArrowFollowsItsEndsAndTrims()
+    {
+        ComponentPlan plan;
+        auto *catchment = plan.network->catchment("C");
+        catchment->setPosition(QPointF(0, 0));
+        Data_Catalog_Node_ManholeAndCatchbasin *manholes = plan.network->circularManhole(1.2, 0.15);
+        manholes->addRecord(0, QStringLiteral("2400mm"), 2.4, 0.0, 0.15, 0.0, 0.0, 0.0);
+        Data_Component_Node *node = plan.network->node(QPointF(20, 0), manholes);
+        Data_Component_Link *outlet = plan.network->link(catchment, node);
+        plan.addToPlan({catchment, node, outlet});
+        auto *arrow = plan.itemOf<Plan_Component_Link>(outlet);
+
+        const QList<std::pair<const char *, std::function<void()>>> changes = {
+            {"nothing", [] {}},
+            {"larger manhole", [&] { node->setCatalogIndex(1); }},
+            {"catchment moved", [&] { catchment->setPosition(QPointF(-4, 3)); }},
+            {"manhole moved", [&] { node->setPosition(QPointF(18, 6)); }},
+        };
+        for (const auto &[name, change] : changes) {
+            const QPainterPath before = arrow->path();
+            change();
+            arrow->updateFromData();
+            Plan_Component_Link fresh(outlet->id());
+            fresh.updateFromData();
+            QVERIFY2(arrow->path().elementCount() == fresh.path().elementCount(), name);
+            for (int i = 0; i < fresh.path().elementCount(); ++i)
+                QVERIFY2(arrow->path().elementAt(i).x == fresh.path().elementAt(i).x &&
+                             arrow->path().elementAt(i).y == fresh.path().elementAt(i).y,
+                         name);
+            QVERIFY2((arrow->path() == before) == (std::string_view(name) == "nothing"), name);
+        }
     }
 
     void linkGripOffersNothingUpstreamOfTheSource()

@@ -143,8 +143,12 @@ void Plan_Component_Link::setArrow(const QPointF &source, const QPointF &target,
                                    double targetOffset)
 {
     CALL_TRACE_GUARD();
-    QLineF line(source, target);
-    setPath(Plan_PathManager::linkArrow(line, sourceOffset, targetOffset));
+    const std::array<double, 6> from{source.x(), source.y(), target.x(), target.y(), sourceOffset, targetOffset};
+    if (!m_ArrowFrom || *m_ArrowFrom != from) {
+        QLineF line(source, target);
+        setPath(Plan_PathManager::linkArrow(line, sourceOffset, targetOffset));
+        m_ArrowFrom = from;
+    }
     updateGripPosition();
 }
 

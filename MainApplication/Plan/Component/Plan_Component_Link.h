@@ -4,6 +4,9 @@
 
 #include <QPointF>
 
+#include <array>
+#include <optional>
+
 class Data_Component;
 class Data_Component_Node;
 
@@ -33,4 +36,8 @@ public:
 
 private:
     void setArrow(const QPointF &source, const QPointF &target, double sourceOffset, double targetOffset);
+
+    // The ends and trims the arrow was last built from, bit for bit: a refresh reaches every link
+    // of a changed tree's manholes, and most of them draw what they drew.
+    std::optional<std::array<double, 6>> m_ArrowFrom;
 };
