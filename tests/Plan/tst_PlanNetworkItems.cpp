@@ -109,7 +109,8 @@ public:
     }
 
     // A main conduit A-B at y = 0 with the lateral node L at its middle, joined by the side conduit
-    // from U above it.
+    // from U above it; the conduits of the pipe catalog's first size and A, B and U of the manhole
+    // catalog's when given.
     struct LateralJoin
     {
         Data_Component_Node *a;
@@ -119,15 +120,20 @@ public:
         Data_Component_Node *lateral;
         Data_Component_Conduit *side;
     };
-    LateralJoin lateralJoin()
+    LateralJoin lateralJoin(Data_Catalog *pipes = nullptr, Data_Catalog *manholes = nullptr)
     {
+        const auto node = [&](const char *name, const QPointF &position) {
+            Data_Component_Node *made = network->node(position, manholes);
+            made->setName(QString::fromLatin1(name));
+            return made;
+        };
         LateralJoin join;
-        join.a = network->node("A", QPointF(0, 0));
-        join.b = network->node("B", QPointF(20, 0));
-        join.main = network->conduit(join.a, join.b);
-        join.upstream = network->node("U", QPointF(10, 10));
+        join.a = node("A", QPointF(0, 0));
+        join.b = node("B", QPointF(20, 0));
+        join.main = network->conduit(join.a, join.b, pipes);
+        join.upstream = node("U", QPointF(10, 10));
         join.lateral = network->lateralNode("L", join.main, QPointF(10, 0));
-        join.side = network->conduit(join.upstream, join.lateral);
+        join.side = network->conduit(join.upstream, join.lateral, pipes);
         return join;
     }
 
@@ -588,12 +594,7 @@ private Q_SLOTS:
         Data_Catalog_Conduit_Pipe *pipes = plan.network->circularPipe(0.3, 0.05);
         Data_Catalog_Node_ManholeAndCatchbasin *manholes = plan.network->circularManhole(1.2, 0.0);
         NetworkFixture &net = *plan.network;
-        Data_Component_Node *a = net.node(QPointF(0, 0), manholes);
-        Data_Component_Node *b = net.node(QPointF(20, 0), manholes);
-        Data_Component_Conduit *main = net.conduit(a, b, pipes, 0);
-        Data_Component_Node *upstream = net.node(QPointF(10, 10), manholes);
-        Data_Component_Node *lateral = net.lateralNode("L", main, QPointF(10, 0));
-        Data_Component_Conduit *side = net.conduit(upstream, lateral, pipes, 0);
+        const auto [a, b, main, upstream, lateral, side] = plan.lateralJoin(pipes, manholes);
         // Without a catalog at all the conduit still draws its centre line and arrowhead.
         Data_Component_Node *bare = net.node(QPointF(0, -5));
         Data_Component_Conduit *plain = net.conduit(bare, a);
@@ -621,12 +622,7 @@ private Q_SLOTS:
         pipes->addRecord(0, QStringLiteral("600mm"), QString(), 0.6, 0.0, 0.07, false, 100.0, 0.005, 0.1, 1.0);
         Data_Catalog_Node_ManholeAndCatchbasin *manholes = net.circularManhole(1.2, 0.0);
         manholes->addRecord(0, QStringLiteral("2400mm"), 2.4, 0.0, 0.0, 0.0, 0.0, 0.0);
-        Data_Component_Node *a = net.node(QPointF(0, 0), manholes);
-        Data_Component_Node *b = net.node(QPointF(20, 0), manholes);
-        Data_Component_Conduit *main = net.conduit(a, b, pipes, 0);
-        Data_Component_Node *upstream = net.node(QPointF(10, 10), manholes);
-        Data_Component_Node *lateral = net.lateralNode("L", main, QPointF(10, 0));
-        Data_Component_Conduit *side = net.conduit(upstream, lateral, pipes, 0);
+        const auto [a, b, main, upstream, lateral, side] = plan.lateralJoin(pipes, manholes);
         plan.addToPlan({a, b, main, upstream, lateral, side});
 
         const auto same = [](const QPainterPath &x, const QPainterPath &y) {
