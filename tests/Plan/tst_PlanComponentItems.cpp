@@ -20,6 +20,7 @@
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -556,6 +557,54 @@ private Q_SLOTS:
                          name);
             QVERIFY2((arrow->path() == before) == (std::string_view(name) == "nothing"), name);
         }
+    }
+
+    // A drawn item's box holds everything its pen could stroke along its path, as Qt's stroked
+    // box did, selected (the wide pen) or not, and with a mitred pen on a sharp turn. The view
+    // repaints and finds items by these boxes, so one too small would leave ink behind.
+    void pathItemBoxesHoldWhatTheirPenCouldDraw()
+    {
+        ComponentPlan plan;
+        auto *catchment = plan.network->catchment("C");
+        catchment->setPosition(QPointF(0, 0));
+        Data_Component_Node *a = plan.network->node(QPointF(20, 0), plan.network->circularManhole(1.2, 0.15));
+        Data_Component_Node *b = plan.network->node(QPointF(33, 9), plan.network->circularManhole(1.2, 0.15));
+        Data_Component_Conduit *pipe = plan.network->conduit(a, b);
+        Data_Component_Link *outlet = plan.network->link(catchment, a);
+        plan.addToPlan({catchment, a, b, pipe, outlet});
+
+        const auto strokedBox = [](const QGraphicsPathItem *item) {
+            const QPen pen = item->pen();
+            QPainterPathStroker stroker;
+            stroker.setWidth(pen.widthF());
+            stroker.setCapStyle(pen.capStyle());
+            stroker.setJoinStyle(pen.joinStyle());
+            stroker.setMiterLimit(pen.miterLimit());
+            return stroker.createStroke(item->path()).controlPointRect() | item->path().controlPointRect();
+        };
+        const QList<std::pair<const char *, Data_Component *>> components = {
+            {"catchment", catchment}, {"manhole", a}, {"pipe", pipe}, {"link", outlet}};
+        for (const auto &[name, component] : components) {
+            auto *item = plan.itemOf<Plan_Component_Path>(component);
+            QVERIFY2(item && !item->path().isEmpty(), name);
+            for (const bool selected : {false, true}) {
+                if (selected)
+                    item->displaySelected();
+                QVERIFY2(item->boundingRect().contains(strokedBox(item)), name);
+            }
+            item->displayUnselected();
+        }
+
+        auto *zigzag = plan.itemOf<Plan_Component_Path>(pipe);
+        QPainterPath sharp(QPointF(20, 0));
+        sharp.lineTo(40, 1);
+        sharp.lineTo(20, 2);
+        zigzag->setPath(sharp);
+        QPen mitred(Qt::black, 3.0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        mitred.setMiterLimit(6.0);
+        zigzag->setPen(mitred);
+        QVERIFY(strokedBox(zigzag).right() > 40.0 + 3.0);
+        QVERIFY(zigzag->boundingRect().contains(strokedBox(zigzag)));
     }
 
     void linkGripOffersNothingUpstreamOfTheSource()

@@ -9,11 +9,28 @@
 
 #include <QPen>
 
+#include <algorithm>
+
 Plan_Component_Path::Plan_Component_Path(ComponentID id, double zValue) : Plan_Component(CALL_TRACE_INIT(id))
 {
     Plan_Scene::addItem(this);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setZValue(zValue);
+}
+
+QRectF Plan_Component_Path::boundingRect() const
+{
+    CALL_TRACE_GUARD();
+    const QRectF bounds = path().controlPointRect();
+    const QPen outline = pen();
+    if (outline.style() == Qt::NoPen || !(outline.widthF() > 0.0))
+        return bounds;
+    // A square cap reaches half the width on both axes past an end; a miter join its limit in
+    // widths past the corner, and its cut half a width either side of that.
+    double reach = outline.widthF();
+    if (outline.joinStyle() == Qt::MiterJoin || outline.joinStyle() == Qt::SvgMiterJoin)
+        reach *= std::max(0.0, outline.miterLimit()) + 1.0;
+    return bounds.adjusted(-reach, -reach, reach, reach);
 }
 
 // The plan tells an item its issue look when its component's issues change: only a change

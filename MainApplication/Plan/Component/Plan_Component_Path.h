@@ -16,6 +16,11 @@ class Plan_Component_Path : public Plan_Component, public QGraphicsPathItem
 public:
     Plan_Component_Path(ComponentID id, double zValue);
 
+    // The path's control rectangle, which the path keeps, widened by all the pen could reach. The
+    // base item strokes the whole path for a tighter box each time the path changes, which costs
+    // more than the rest of an item's refresh; a box a pen's width looser only repaints a little
+    // more.
+    QRectF boundingRect() const override;
     void displayNoIssue() override;
     void displayHavingIssue() override;
     void displayUnselected() override;
