@@ -22,6 +22,8 @@ struct FontManagerPlanWidths
 {
     std::optional<QFontMetricsF> metrics;
     QHash<QString, double> widths;
+    double lineHeight = 0.0;
+    double spaceWidth = 0.0;
 };
 
 FontManagerPlanWidths &planWidths()
@@ -29,6 +31,19 @@ FontManagerPlanWidths &planWidths()
     CALL_TRACE_GUARD();
     static FontManagerPlanWidths widths;
     return widths;
+}
+
+// The kept metrics, measured on first use.
+FontManagerPlanWidths &planMetrics()
+{
+    CALL_TRACE_GUARD();
+    FontManagerPlanWidths &kept = planWidths();
+    if (!kept.metrics) {
+        kept.metrics.emplace(FontManager::planLableFont());
+        kept.lineHeight = kept.metrics->height();
+        kept.spaceWidth = kept.metrics->horizontalAdvance(QLatin1Char(' '));
+    }
+    return kept;
 }
 
 // Enough for every label line of a large project; beyond it the table starts again.
@@ -48,9 +63,7 @@ void FontManager::init()
 double FontManager::planLabelTextWidth(const QString &text)
 {
     CALL_TRACE_GUARD();
-    FontManagerPlanWidths &kept = planWidths();
-    if (!kept.metrics)
-        kept.metrics.emplace(planLableFont());
+    FontManagerPlanWidths &kept = planMetrics();
     const auto found = kept.widths.constFind(text);
     if (found != kept.widths.cend())
         return found.value();
@@ -59,6 +72,18 @@ double FontManager::planLabelTextWidth(const QString &text)
     const double width = kept.metrics->horizontalAdvance(text);
     kept.widths.insert(text, width);
     return width;
+}
+
+double FontManager::planLabelLineHeight()
+{
+    CALL_TRACE_GUARD();
+    return planMetrics().lineHeight;
+}
+
+double FontManager::planLabelSpaceWidth()
+{
+    CALL_TRACE_GUARD();
+    return planMetrics().spaceWidth;
 }
 
 QFont FontManager::planLableFont()

@@ -7,6 +7,7 @@
 #include "Data/Data_ProjectOptions.h"
 #include "DataGetter.h"
 #include "FontManager.h"
+#include "General/FixedText.h"
 #include "Formulas/Geometry.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
 #include "Plan/Component/Plan_Leader.h"
@@ -17,22 +18,11 @@
 #include "PrimitiveCollisionShape.h"
 #include "UnitsManager.h"
 
-#include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
-
-namespace {
-
-QString planConduitLabelNumber(double value, UnitRole role)
-{
-    CALL_TRACE_GUARD();
-    return QString::number(value, 'f', int(UnitsManager::unitPrecision(role)));
-}
-
-} // namespace
 
 Plan_Component_ConduitLabel::Plan_Component_ConduitLabel(ComponentID id)
     : Plan_Component_Label(CALL_TRACE_INIT(id))
@@ -51,16 +41,30 @@ QString Plan_Component_ConduitLabel::topLine(Data_Component_Conduit *conduit)
 {
     CALL_TRACE_GUARD();
     const double length = UnitsManager::convertUnitsFromInternalToUser(conduit->length(), UnitRoles::Length);
-    return planConduitLabelNumber(length, UnitRoles::Length) + QLatin1Char('-') + conduit->nominalSize();
+    const QString size = conduit->nominalSize();
+    QString line;
+    line.reserve(size.size() + 24);
+    FixedText::append(line, length, int(UnitsManager::unitPrecision(UnitRoles::Length)));
+    line.append(QLatin1Char('-'));
+    line.append(size);
+    return line;
 }
 
 QString Plan_Component_ConduitLabel::bottomLine(Data_Component_Conduit *conduit)
 {
     CALL_TRACE_GUARD();
     const QString layerName = conduit->layer() ? conduit->layer()->nameShort() : QString();
+    const QString material = conduit->materialNameShort();
+    QString line;
+    line.reserve(material.size() + layerName.size() + 32);
+    line.append(material);
+    line.append(QLatin1Char(' '));
+    line.append(layerName);
+    line.append(QLatin1String(" @ "));
     // Always in percent, whatever the slope unit shown elsewhere.
-    return conduit->materialNameShort() + QLatin1Char(' ') + layerName + QStringLiteral(" @ ") +
-           planConduitLabelNumber(conduit->slope() * 100.0, UnitRoles::Slope) + QLatin1Char('%');
+    FixedText::append(line, conduit->slope() * 100.0, int(UnitsManager::unitPrecision(UnitRoles::Slope)));
+    line.append(QLatin1Char('%'));
+    return line;
 }
 
 void Plan_Component_ConduitLabel::layoutText(Data_Component_Conduit *conduit, bool manual)
@@ -70,11 +74,10 @@ void Plan_Component_ConduitLabel::layoutText(Data_Component_Conduit *conduit, bo
     m_TextBottomLine = bottomLine(conduit);
 
     const double s = Data_ProjectOptions::plan_LabelTextScale();
-    const QFontMetricsF metrics(FontManager::planLableFont());
     const double w1 = FontManager::planLabelTextWidth(m_TextTopLine) * s;
     const double w2 = FontManager::planLabelTextWidth(m_TextBottomLine) * s;
-    const double w0 = metrics.horizontalAdvance(QLatin1Char(' ')) * s;
-    const double h = metrics.height() * s;
+    const double w0 = FontManager::planLabelSpaceWidth() * s;
+    const double h = FontManager::planLabelLineHeight() * s;
     double width = std::max(w1, w2);
     int lineCount = 2;
     if (!manual && conduit->lengthActual() > 1.1 * (w1 + w2 + w0)) {

@@ -9,13 +9,13 @@
 #include "Data/Data_ProjectOptions.h"
 #include "DataGetter.h"
 #include "FontManager.h"
+#include "General/FixedText.h"
 #include "Plan/Component/Plan_Leader.h"
 #include "Plan/Grip/Plan_Grip_NodeLabel.h"
 #include "Plan/Plan_PathManager.h"
 #include "PrimitiveCollisionShape.h"
 #include "UnitsManager.h"
 
-#include <QFontMetricsF>
 #include <QLineF>
 #include <QPainter>
 
@@ -26,11 +26,34 @@ namespace {
 
 const QString k_PlanNodeLabelLock = QStringLiteral("\U0001F512");
 
-QString planNodeLabelElevation(double value)
+// The prefix, the elevation in user units and the lock when locked, as one line.
+QString planNodeLabelElevationLine(QStringView prefix, double userValue, bool locked, int decimals)
 {
     CALL_TRACE_GUARD();
-    return QString::number(UnitsManager::convertUnitsFromInternalToUser(value, UnitRoles::Elevation), 'f',
-                           int(UnitsManager::unitPrecision(UnitRoles::Elevation)));
+    QString line;
+    line.reserve(prefix.size() + 24);
+    line.append(prefix);
+    FixedText::append(line, userValue, decimals);
+    if (locked)
+        line.append(k_PlanNodeLabelLock);
+    return line;
+}
+
+// Whether text holds the lines, each ended by a line break, without joining them first.
+bool planNodeLabelTextIs(const QString &text, const QStringList &lines)
+{
+    CALL_TRACE_GUARD();
+    // No lines read as a lone line break, which no text set from lines is.
+    if (lines.isEmpty())
+        return false;
+    qsizetype at = 0;
+    for (const QString &line : lines) {
+        if (text.size() - at < line.size() + 1 || QStringView(text).sliced(at, line.size()) != line ||
+            text.at(at + line.size()) != QLatin1Char('\n'))
+            return false;
+        at += line.size() + 1;
+    }
+    return at == text.size();
 }
 
 // One invert line of an attached conduit, with its value in user units for the ordering.
@@ -61,7 +84,14 @@ QString Plan_Component_NodeLabel::directionText(double angle)
 QStringList Plan_Component_NodeLabel::textLines(Data_Component_Node *node)
 {
     CALL_TRACE_GUARD();
+    const int decimals = int(UnitsManager::unitPrecision(UnitRoles::Elevation));
+    const auto user = [](double value) {
+        return UnitsManager::convertUnitsFromInternalToUser(value, UnitRoles::Elevation);
+    };
+    const QList<Data_Component_Conduit *> entering = node->listConduitsUS();
+    const QList<Data_Component_Conduit *> leaving = node->listConduitsDS();
     QStringList lines;
+    lines.reserve(4 + entering.size() + leaving.size());
     const bool regular = node->nodeCategory() == 0;
     if (regular)
         lines.append(node->name());
@@ -80,44 +110,46 @@ QStringList Plan_Component_NodeLabel::textLines(Data_Component_Node *node)
         }
     }
     if (regular) {
-        lines.append(QStringLiteral("TOP ") + planNodeLabelElevation(node->top()) +
-                     (node->flag_TopLocked() ? k_PlanNodeLabelLock : QString()));
-        lines.append(QStringLiteral("INV. ") + planNodeLabelElevation(node->invert()) +
-                     (node->flag_InvertLocked() ? k_PlanNodeLabelLock : QString()));
+        lines.append(planNodeLabelElevationLine(u"TOP ", user(node->top()), node->flag_TopLocked(), decimals));
+        lines.append(
+            planNodeLabelElevationLine(u"INV. ", user(node->invert()), node->flag_InvertLocked(), decimals));
     }
     QList<PlanNodeLabelInvertLine> inverts;
-    for (Data_Component_Conduit *conduit : node->listConduitsUS()) {
-        const double value = UnitsManager::convertUnitsFromInternalToUser(conduit->invertDS(), UnitRoles::Elevation);
-        inverts.append({value, directionText(QLineF(node->position(), conduit->positionUS()).angle()) +
-                                   QStringLiteral(" INV. ") + planNodeLabelElevation(conduit->invertDS()) +
-                                   (conduit->isInvertDSLocked() ? k_PlanNodeLabelLock : QString())});
-    }
-    for (Data_Component_Conduit *conduit : node->listConduitsDS()) {
-        const double value = UnitsManager::convertUnitsFromInternalToUser(conduit->invertUS(), UnitRoles::Elevation);
-        inverts.append({value, directionText(QLineF(node->position(), conduit->positionDS()).angle()) +
-                                   QStringLiteral(" INV. ") + planNodeLabelElevation(conduit->invertUS()) +
-                                   (conduit->isInvertUSLocked() ? k_PlanNodeLabelLock : QString())});
-    }
+    inverts.reserve(entering.size() + leaving.size());
+    const auto addInvert = [&](const QPointF &farEnd, double invert, bool locked) {
+        const double value = user(invert);
+        const QString direction = directionText(QLineF(node->position(), farEnd).angle());
+        inverts.append({value, planNodeLabelElevationLine(direction + QStringLiteral(" INV. "), value, locked,
+                                                          decimals)});
+    };
+    for (Data_Component_Conduit *conduit : entering)
+        addInvert(conduit->positionUS(), conduit->invertDS(), conduit->isInvertDSLocked());
+    for (Data_Component_Conduit *conduit : leaving)
+        addInvert(conduit->positionDS(), conduit->invertUS(), conduit->isInvertUSLocked());
     // Highest first; of equal values the one gathered later leads.
     std::reverse(inverts.begin(), inverts.end());
     std::stable_sort(inverts.begin(), inverts.end(),
                      [](const PlanNodeLabelInvertLine &a, const PlanNodeLabelInvertLine &b) { return a.value > b.value; });
-    for (const PlanNodeLabelInvertLine &invert : inverts)
-        lines.append(invert.line);
+    for (PlanNodeLabelInvertLine &invert : inverts)
+        lines.append(std::move(invert.line));
     return lines;
 }
 
 void Plan_Component_NodeLabel::setText(const QStringList &lines)
 {
     CALL_TRACE_GUARD();
-    const QFontMetricsF metrics(FontManager::planLableFont());
     double width = 0.0;
+    qsizetype size = 0;
+    for (const QString &line : lines)
+        size += line.size() + 1;
     m_Text.clear();
+    m_Text.reserve(size);
     for (const QString &line : lines) {
-        m_Text += line + QLatin1Char('\n');
+        m_Text.append(line);
+        m_Text.append(QLatin1Char('\n'));
         width = std::max(width, FontManager::planLabelTextWidth(line));
     }
-    const double height = double(lines.size()) * metrics.height() * 0.8;
+    const double height = double(lines.size()) * FontManager::planLabelLineHeight() * 0.8;
     m_TextRect = QRectF(0.0, -height, width, height);
 }
 
@@ -206,7 +238,7 @@ void Plan_Component_NodeLabel::updateFromData()
     // Many labels a refresh reaches show what they showed: nothing to lay out, move or repaint.
     if (place.radius >= 0.0 && place == m_AutomaticPlace && pos() == m_AutomaticPosition &&
         m_TextAlignment_ManualPosition == m_TextAlignment_AutomaticPosition && m_Leader->path().isEmpty() &&
-        m_Text == lines.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+        planNodeLabelTextIs(m_Text, lines))
         return;
     m_AutomaticPlace = place;
     prepareGeometryChange();
