@@ -26,12 +26,25 @@ namespace {
 
 const QString k_PlanNodeLabelLock = QStringLiteral("\U0001F512");
 
-// The prefix, the elevation in user units and the lock when locked, as one line.
-QString planNodeLabelElevationLine(QStringView prefix, double userValue, bool locked, int decimals)
+// The direction a conduit leaves the node in, by the angle of the line to its far end.
+QLatin1StringView planNodeLabelDirection(double angle)
+{
+    CALL_TRACE_GUARD();
+    static const char *const directions[] = {"SE", "S", "SW", "W", "NW", "N", "NE"};
+    // An angle that is no number (two points at one place far out) reads as east, never as an index.
+    if (!(angle >= 22.5 && angle < 337.5))
+        return QLatin1StringView("E");
+    return QLatin1StringView(directions[int((angle - 22.5) / 45.0)]);
+}
+
+// The prefixes, the elevation in user units and the lock when locked, as one line.
+QString planNodeLabelElevationLine(QLatin1StringView direction, QStringView prefix, double userValue, bool locked,
+                                   int decimals)
 {
     CALL_TRACE_GUARD();
     QString line;
-    line.reserve(prefix.size() + 24);
+    line.reserve(direction.size() + prefix.size() + 24);
+    line.append(direction);
     line.append(prefix);
     FixedText::append(line, userValue, decimals);
     if (locked)
@@ -74,11 +87,7 @@ Plan_Component_NodeLabel::Plan_Component_NodeLabel(ComponentID id) : Plan_Compon
 QString Plan_Component_NodeLabel::directionText(double angle)
 {
     CALL_TRACE_GUARD();
-    static const char *const directions[] = {"SE", "S", "SW", "W", "NW", "N", "NE"};
-    // An angle that is no number (two points at one place far out) reads as east, never as an index.
-    if (!(angle >= 22.5 && angle < 337.5))
-        return QStringLiteral("E");
-    return QString::fromLatin1(directions[int((angle - 22.5) / 45.0)]);
+    return planNodeLabelDirection(angle);
 }
 
 QStringList Plan_Component_NodeLabel::textLines(Data_Component_Node *node)
@@ -110,17 +119,16 @@ QStringList Plan_Component_NodeLabel::textLines(Data_Component_Node *node)
         }
     }
     if (regular) {
-        lines.append(planNodeLabelElevationLine(u"TOP ", user(node->top()), node->flag_TopLocked(), decimals));
+        lines.append(planNodeLabelElevationLine({}, u"TOP ", user(node->top()), node->flag_TopLocked(), decimals));
         lines.append(
-            planNodeLabelElevationLine(u"INV. ", user(node->invert()), node->flag_InvertLocked(), decimals));
+            planNodeLabelElevationLine({}, u"INV. ", user(node->invert()), node->flag_InvertLocked(), decimals));
     }
     QList<PlanNodeLabelInvertLine> inverts;
     inverts.reserve(entering.size() + leaving.size());
     const auto addInvert = [&](const QPointF &farEnd, double invert, bool locked) {
         const double value = user(invert);
-        const QString direction = directionText(QLineF(node->position(), farEnd).angle());
-        inverts.append({value, planNodeLabelElevationLine(direction + QStringLiteral(" INV. "), value, locked,
-                                                          decimals)});
+        const QLatin1StringView direction = planNodeLabelDirection(QLineF(node->position(), farEnd).angle());
+        inverts.append({value, planNodeLabelElevationLine(direction, u" INV. ", value, locked, decimals)});
     };
     for (Data_Component_Conduit *conduit : entering)
         addInvert(conduit->positionUS(), conduit->invertDS(), conduit->isInvertDSLocked());
