@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -30,13 +31,12 @@ char16_t *fixedTextWrite(double value, int decimals, char16_t *end)
         int exponent = 0;
         const double fraction = std::frexp(magnitude, &exponent);
         const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+        // At least 1, the magnitude being below 2^52.
         const int shift = 53 - exponent;
         unsigned __int128 scaled = mantissa;
         for (int i = 0; i < decimals; ++i)
             scaled *= 10u;
         // scaled is below 2^83: from a shift of 85 on it is less than half a unit.
-        if (shift <= 0)
-            return nullptr;
         if (shift < 85)
             rounded = (scaled + (static_cast<unsigned __int128>(1) << (shift - 1))) >> shift;
     }
@@ -60,11 +60,9 @@ char16_t *fixedTextWrite(double value, int decimals, char16_t *end)
 QString FixedText::number(double value, int decimals)
 {
     CALL_TRACE_GUARD();
-    char16_t buffer[48];
-    char16_t *end = buffer + std::size(buffer);
-    if (const char16_t *start = fixedTextWrite(value, decimals, end))
-        return QString(reinterpret_cast<const QChar *>(start), end - start);
-    return QString::number(value, 'f', decimals);
+    QString text;
+    append(text, value, decimals);
+    return text;
 }
 
 void FixedText::append(QString &text, double value, int decimals)

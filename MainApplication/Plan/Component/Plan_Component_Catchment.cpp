@@ -5,6 +5,7 @@
 #include "Data/Data_ProjectOptions.h"
 #include "DataGetter.h"
 #include "FontManager.h"
+#include "General/FixedText.h"
 #include "Plan/Grip/Plan_Grip_Catchment_Position.h"
 #include "Plan/Grip/Plan_Grip_Catchment_UnassignedOutlet.h"
 #include "Plan/Plan_PathManager.h"
@@ -102,10 +103,10 @@ void Plan_Component_Catchment::updateFromData()
     setPos(catchment->position());
     setPath(Plan_PathManager::catchmentBubble_Frame(bubbleRadius()));
     m_AreaText =
-        QString::number(UnitsManager::convertUnitsFromInternalToUser(catchment->area(), UnitRoles::LandArea),
-                        'f', int(UnitsManager::unitPrecision(UnitRoles::LandArea)));
-    m_RunoffCoefText = QString::number(catchment->runoffCoef_Raw(), 'f',
-                                       int(UnitsManager::unitPrecision(UnitRoles::Coefficient2Decimals)));
+        FixedText::number(UnitsManager::convertUnitsFromInternalToUser(catchment->area(), UnitRoles::LandArea),
+                          int(UnitsManager::unitPrecision(UnitRoles::LandArea)));
+    m_RunoffCoefText = FixedText::number(catchment->runoffCoef_Raw(),
+                                         int(UnitsManager::unitPrecision(UnitRoles::Coefficient2Decimals)));
     m_TextLayout = TextLayout();
     update();
     updateGripPosition();

@@ -5,6 +5,7 @@
 #include "Data/Data_ProjectOptions.h"
 #include "DataGetter.h"
 #include "FontManager.h"
+#include "General/FixedText.h"
 #include "Plan/Grip/Plan_Grip_FlowInput_Position.h"
 #include "Plan/Grip/Plan_Grip_FlowInput_UnassignedOutlet.h"
 #include "Plan/Plan_PathManager.h"
@@ -81,9 +82,8 @@ void Plan_Component_FlowInput::updateFromData()
     Data_Component_FlowInput *flowInput = found.value();
     setPos(flowInput->position());
     setPath(Plan_PathManager::flowInputBox_Frame(boxWidth()));
-    m_FlowText =
-        QString::number(UnitsManager::convertUnitsFromInternalToUser(flowInput->flow(), UnitRoles::Flow), 'f',
-                        int(UnitsManager::unitPrecision(UnitRoles::Flow)));
+    m_FlowText = FixedText::number(UnitsManager::convertUnitsFromInternalToUser(flowInput->flow(), UnitRoles::Flow),
+                                   int(UnitsManager::unitPrecision(UnitRoles::Flow)));
     m_FlowUnitText = UnitsManager::unitString(UnitRoles::Flow);
     update();
     updateGripPosition();
