@@ -21,16 +21,36 @@ Plan_Component_Path::Plan_Component_Path(ComponentID id, double zValue) : Plan_C
 QRectF Plan_Component_Path::boundingRect() const
 {
     CALL_TRACE_GUARD();
-    const QRectF bounds = path().controlPointRect();
+    if (m_BoundsKnown)
+        return m_Bounds;
+    m_Bounds = path().controlPointRect();
+    m_BoundsKnown = true;
     const QPen outline = pen();
     if (outline.style() == Qt::NoPen || !(outline.widthF() > 0.0))
-        return bounds;
+        return m_Bounds;
     // A square cap reaches half the width on both axes past an end; a miter join its limit in
     // widths past the corner, and its cut half a width either side of that.
     double reach = outline.widthF();
     if (outline.joinStyle() == Qt::MiterJoin || outline.joinStyle() == Qt::SvgMiterJoin)
         reach *= std::max(0.0, outline.miterLimit()) + 1.0;
-    return bounds.adjusted(-reach, -reach, reach, reach);
+    m_Bounds.adjust(-reach, -reach, reach, reach);
+    return m_Bounds;
+}
+
+// The base item reads the old box while it takes the new outline out of the scene's index; the
+// new one is measured when next asked for.
+void Plan_Component_Path::setPath(const QPainterPath &path)
+{
+    CALL_TRACE_GUARD();
+    QGraphicsPathItem::setPath(path);
+    m_BoundsKnown = false;
+}
+
+void Plan_Component_Path::setPen(const QPen &pen)
+{
+    CALL_TRACE_GUARD();
+    QGraphicsPathItem::setPen(pen);
+    m_BoundsKnown = false;
 }
 
 // The plan tells an item its issue look when its component's issues change: only a change

@@ -16,11 +16,15 @@ class Plan_Component_Path : public Plan_Component, public QGraphicsPathItem
 public:
     Plan_Component_Path(ComponentID id, double zValue);
 
-    // The path's control rectangle, which the path keeps, widened by all the pen could reach. The
-    // base item strokes the whole path for a tighter box each time the path changes, which costs
-    // more than the rest of an item's refresh; a box a pen's width looser only repaints a little
-    // more.
+    // The path's control rectangle widened by all the pen could reach, measured once per change of
+    // either. The base item strokes the whole path for a tighter box each time the path changes,
+    // which costs more than the rest of an item's refresh; a box a pen's width looser only
+    // repaints a little more.
     QRectF boundingRect() const override;
+    // The outline and the pen are set through these (not through the base item), which tell the
+    // box to measure again.
+    void setPath(const QPainterPath &path);
+    void setPen(const QPen &pen);
     void displayNoIssue() override;
     void displayHavingIssue() override;
     void displayUnselected() override;
@@ -35,4 +39,8 @@ protected:
     virtual Plan_Component_Label *labelItem();
     // The ghost's fill; none by default.
     virtual QBrush ghostBrush() const;
+
+private:
+    mutable QRectF m_Bounds;
+    mutable bool m_BoundsKnown = false;
 };
