@@ -63,6 +63,7 @@
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/IssueManager.h"
+#include "Results/ResultsManagerParts.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "Support/BenchProject.h"
 #include "Support/NetworkGenerator.h"
@@ -612,6 +613,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 static_cast<long long>(parts.partsKept), static_cast<long long>(parts.partsFromIdleDesign),
                 static_cast<long long>(parts.fullRuns), static_cast<long long>(parts.partsSettled),
                 static_cast<long long>(parts.stepsWithPartsPutBack));
+    std::printf("  undo and redo steps whose results were put back as they stood: %lld\n",
+                static_cast<long long>(ResultsManagerParts::figures().stepsPutBack));
     std::printf("  plan digest after opening: %lld items, %s\n", static_cast<long long>(openItems),
                 openDigest.constData());
     std::printf("  plan digest after the edits: %lld items, %s\n", static_cast<long long>(editItems),

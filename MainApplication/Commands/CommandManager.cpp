@@ -30,6 +30,9 @@ bool s_ImplicitLocking = true;
 bool s_AutomaticDesignUpdating = true;
 // While the design runs on the side, its commands are carried out at once and dropped.
 bool s_OnTheSide = false;
+// The stack and its top step when the outermost series started: the step it pushes is another.
+const QUndoStack *s_SeriesStack = nullptr;
+const QUndoCommand *s_SeriesTopStep = nullptr;
 
 QUndoStack *commandManagerUndoStack()
 {
@@ -75,6 +78,8 @@ void commandManagerStepThroughHistory(bool undo)
                                    PopUpMessageManager::Information, __FILE__, __LINE__);
         return;
     }
+    const QUndoCommand *step = stack->command(undo ? stack->index() - 1 : stack->index());
+    ResultsManager::historyStepStarting(step, undo);
     if (undo)
         stack->undo();
     else
@@ -82,6 +87,7 @@ void commandManagerStepThroughHistory(bool undo)
     commandManagerPartsKnownAfterStep(stack, undo);
     // Results before the autosave here, while the end of a series autosaves first.
     ResultsManager::updateResultsAfterEdit();
+    ResultsManager::keepWayBack(step, !undo);
     SaveLoadManager::autosave();
     GuiManager::refresh();
 }
@@ -96,6 +102,9 @@ void CommandManager::startCommandSeries(const QString &text)
     if (s_SeriesDepth == 0)
         if (QUndoStack *stack = commandManagerUndoStack()) {
             AutomatedDesignCalculations::seriesStarting();
+            ResultsManager::seriesStarting();
+            s_SeriesStack = stack;
+            s_SeriesTopStep = stack->command(stack->index() - 1);
             stack->beginMacro(text);
         }
     ++s_SeriesDepth;
@@ -123,6 +132,12 @@ void CommandManager::endCommandSeries()
     s_SeriesEnding = 0;
     SaveLoadManager::autosave();
     ResultsManager::updateResultsAfterEdit();
+    // Undoing the step the series pushed returns to the results its start stood on.
+    QUndoStack *stack = commandManagerUndoStack();
+    const QUndoCommand *step = stack && stack == s_SeriesStack ? stack->command(stack->index() - 1) : nullptr;
+    ResultsManager::keepWayBack(step != s_SeriesTopStep ? step : nullptr, true);
+    s_SeriesStack = nullptr;
+    s_SeriesTopStep = nullptr;
     GuiManager::refresh();
 }
 
@@ -140,6 +155,9 @@ void CommandManager::pushCommand(Command *command)
         delete command;
         return;
     }
+    // A step of its own, outside any series: no undo or redo leads back to the results before it.
+    if (s_SeriesDepth == 0 && !s_SeriesEnding)
+        ResultsManager::forgetWayBack();
     stack->push(command);
 }
 
@@ -238,6 +256,7 @@ void CommandManager::clearCommands()
     // neither the next design nor the next results can take any part as it stands.
     AutomatedDesignCalculations::forgetParts();
     ResultsManagerParts::forget();
+    ResultsManager::forgetWayBack();
 }
 
 void CommandManager::reset()
@@ -245,6 +264,8 @@ void CommandManager::reset()
     CALL_TRACE_GUARD();
     s_SeriesDepth = 0;
     s_SeriesEnding = 0;
+    s_SeriesStack = nullptr;
+    s_SeriesTopStep = nullptr;
     s_ImplicitLocking = true;
     s_AutomaticDesignUpdating = true;
     s_OnTheSide = false;

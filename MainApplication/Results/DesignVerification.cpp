@@ -353,12 +353,12 @@ void DesignVerification::verifyResults()
     CALL_TRACE_GUARD();
     const State kept = resultsState();
     s_DesignVerificationRunning = true;
-    // What the updates after edits keep goes on from their own state, not from the full run's.
-    const std::shared_ptr<ResultsManagerParts::Kept> parts = ResultsManagerParts::takeKept();
+    // The updates after edits go on from their own results and what they keep, not from the full run's.
+    const std::shared_ptr<ResultsManager::Stores> stores = ResultsManager::takeStores();
     ResultsManager::reset();
     ResultsManager::updateResults();
     const State full = resultsState();
-    ResultsManagerParts::restoreKept(parts);
+    ResultsManager::restoreStores(stores);
     s_DesignVerificationRunning = false;
     abortOnDifference("results", kept, full);
     ++s_DesignVerificationResultsChecks;

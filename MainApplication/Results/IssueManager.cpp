@@ -270,6 +270,20 @@ QList<Data_Component *> IssueManager::listComponentsWithIssues()
     return s_IssueManagerComponents;
 }
 
+IssueManager::Report IssueManager::report()
+{
+    CALL_TRACE_GUARD();
+    return {s_IssueManagerText, s_IssueManagerComponents, s_IssueManagerComponentSet};
+}
+
+void IssueManager::restoreReport(const Report &report)
+{
+    CALL_TRACE_GUARD();
+    s_IssueManagerText = report.text;
+    s_IssueManagerComponents = report.components;
+    s_IssueManagerComponentSet = report.componentSet;
+}
+
 quint16 IssueManager::checkForErrors()
 {
     CALL_TRACE_GUARD();

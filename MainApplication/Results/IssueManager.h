@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
@@ -21,6 +22,16 @@ void checkForIssues(Data_Scenario *scenario);
 void addIssue(Data_Component *component, const QString &issue);
 QString issuesText();
 QList<Data_Component *> listComponentsWithIssues();
+
+// The whole report, as the results keep it for an undo that returns to it.
+struct Report
+{
+    QString text;
+    QList<Data_Component *> components;
+    QSet<const Data_Component *> componentSet;
+};
+Report report();
+void restoreReport(const Report &report);
 
 // The error-check flag: while it is not 0 the results and the design keep what they have. Nothing
 // raises it yet; the end of every command series, undo and redo clear it.

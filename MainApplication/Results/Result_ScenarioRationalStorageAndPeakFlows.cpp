@@ -64,6 +64,27 @@ Result_ScenarioRationalStorageAndPeakFlows::~Result_ScenarioRationalStorageAndPe
     qDeleteAll(m_ListStorageGroups);
 }
 
+Result_ScenarioRationalStorageAndPeakFlows *Result_ScenarioRationalStorageAndPeakFlows::copy() const
+{
+    CALL_TRACE_GUARD();
+    auto *copied = new Result_ScenarioRationalStorageAndPeakFlows(m_Scenario, 0, m_ListStorageGroups);
+    copied->m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs =
+        m_ListTotalUnmitigatedFlows_AllCatchmentsAndFlowInputs;
+    copied->m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs =
+        m_ListTotalUnmitigatedFlows_UncontrolledCatchmentsAndFlowInputs;
+    for (qsizetype g = 0; g < m_ListStorageGroups.size(); ++g) {
+        const Result_StorageGroup *source = m_ListStorageGroups.at(g);
+        Result_StorageGroup *group = copied->m_ListStorageGroups.at(g);
+        group->m_ListHighWaterLevels = source->m_ListHighWaterLevels;
+        group->m_ListUnmitigatedInflows = source->m_ListUnmitigatedInflows;
+        group->m_ListControlledDischarges = source->m_ListControlledDischarges;
+        group->m_ListStorageRequired = source->m_ListStorageRequired;
+        group->m_ListStorageProvided = source->m_ListStorageProvided;
+        group->m_ListCriticalStormDurations = source->m_ListCriticalStormDurations;
+    }
+    return copied;
+}
+
 const Data_Scenario *Result_ScenarioRationalStorageAndPeakFlows::scenario() const
 {
     CALL_TRACE_GUARD();

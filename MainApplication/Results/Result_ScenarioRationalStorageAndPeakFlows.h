@@ -19,6 +19,8 @@ public:
     Result_ScenarioRationalStorageAndPeakFlows(const Data_Scenario *scenario, int numStormEvents,
                                                const QList<Result_StorageGroup *> &layout);
     ~Result_ScenarioRationalStorageAndPeakFlows();
+    // A copy of its own, groups and values, for the caller to delete: what an undo puts back.
+    Result_ScenarioRationalStorageAndPeakFlows *copy() const;
     Result_ScenarioRationalStorageAndPeakFlows(const Result_ScenarioRationalStorageAndPeakFlows &) = delete;
     Result_ScenarioRationalStorageAndPeakFlows &
     operator=(const Result_ScenarioRationalStorageAndPeakFlows &) = delete;

@@ -46,19 +46,6 @@ QHash<const Data_Component_Conduit *, qsizetype> s_ResultsManagerLastIndex;
 
 namespace {
 
-// What the storage results were worked out with besides the components: the next update after an
-// edit keeps the groups of standing parts only while these stand.
-struct ResultsManagerStorageInputs
-{
-    QList<const void *> records;
-    quint16 method = 0;
-    qint32 timeOfConcentration = 0;
-    qint32 increment = 0;
-    bool highestTimeOfConcentration = false;
-    qint64 units = -1;
-
-    bool operator==(const ResultsManagerStorageInputs &) const = default;
-};
 ResultsManagerStorageInputs s_ResultsManagerStorageInputsUsed;
 
 std::function<void()> &resultsManagerUpdateObserver()
@@ -67,8 +54,12 @@ std::function<void()> &resultsManagerUpdateObserver()
     return observer;
 }
 
+} // namespace
+
 void resultsManagerDeleteAll()
 {
+    CALL_TRACE_GUARD();
+    ++s_ResultsManagerStoreGeneration;
     qDeleteAll(s_ResultsManagerConduitResults);
     s_ResultsManagerConduitResults.clear();
     s_ResultsManagerConduits.clear();
@@ -84,6 +75,7 @@ void resultsManagerDeleteAll()
 
 ResultsManagerStorageInputs resultsManagerStorageInputs()
 {
+    CALL_TRACE_GUARD();
     ResultsManagerStorageInputs inputs;
     if (Data_Project *project = ProgramManager::activeProject())
         for (const Data_Storm_IDFRecord *record : project->stormManager()->listRecords_IDF())
@@ -97,6 +89,8 @@ ResultsManagerStorageInputs resultsManagerStorageInputs()
     return inputs;
 }
 
+namespace {
+
 void resultsManagerUpdate(bool afterEdit)
 {
     if (resultsManagerUpdateObserver())
@@ -106,6 +100,13 @@ void resultsManagerUpdate(bool afterEdit)
         IssueManager::updateAllIssues();
         return;
     }
+    // An undo or redo back to the results the last update started from takes them as they were.
+    if (afterEdit && resultsManagerPutBackStep()) {
+        if (DesignVerification::isEnabled() && !DesignVerification::isVerifying())
+            DesignVerification::verifyResults();
+        return;
+    }
+    resultsManagerWayBackUpdateStarting(afterEdit);
     ResultsManagerParts::beginUpdate(afterEdit);
     s_ResultsManagerLastResults = std::exchange(s_ResultsManagerConduitResults, {});
     s_ResultsManagerLastIndex = std::exchange(s_ResultsManagerConduitIndex, {});
@@ -137,11 +138,12 @@ void resultsManagerUpdate(bool afterEdit)
         }
     }
     qDeleteAll(lastStorage);
-    qDeleteAll(s_ResultsManagerLastResults);
+    resultsManagerReleaseConduitResults(s_ResultsManagerLastResults);
     s_ResultsManagerLastResults.clear();
     s_ResultsManagerLastIndex.clear();
     IssueManager::updateAllIssues();
     ResultsManagerParts::endUpdate();
+    resultsManagerWayBackUpdateDone();
     if (DesignVerification::isEnabled() && !DesignVerification::isVerifying())
         DesignVerification::verifyResults();
 }
@@ -165,6 +167,7 @@ void ResultsManager::updateResultsAfterEdit()
 void ResultsManager::reset()
 {
     CALL_TRACE_GUARD();
+    forgetWayBack();
     resultsManagerDeleteAll();
     s_ResultsManagerStorageReads.clear();
     ResultsManagerParts::forget();
@@ -211,6 +214,13 @@ void ResultsManager::setUpdateObserver(const std::function<void()> &observer)
 void ResultsManager::forgetScenario(const Data_Scenario *scenario)
 {
     CALL_TRACE_GUARD();
+    // A scenario of the project goes: no way back serves. (The design's views of its parts are not
+    // the project's and leave the stores as they were.)
+    Data_Project *project = ProgramManager::activeProject();
+    if (project && project->scenarioManager()->listScenarios().contains(scenario)) {
+        forgetWayBack();
+        ++s_ResultsManagerStoreGeneration;
+    }
     ResultsManagerParts::forgetScenario(scenario);
     if (s_ResultsManagerDesignScenario == scenario)
         endDesignStorageReads();
@@ -264,4 +274,55 @@ void ResultsManager::restoreStoredStorage(const std::shared_ptr<StoredStorage> &
     s_ResultsManagerStaleScenarios = std::exchange(stored->stale, {});
     s_ResultsManagerStorageReads = std::exchange(stored->reads, {});
     s_ResultsManagerDesignResult = nullptr;
+}
+
+struct ResultsManager::Stores
+{
+    QList<Result_Rational_Conduit *> conduitResults;
+    QList<Data_Component_Conduit *> conduits;
+    QHash<const Data_Component_Conduit *, qsizetype> conduitIndex;
+    std::shared_ptr<StoredStorage> storage;
+    std::shared_ptr<ResultsManagerParts::Kept> parts;
+    std::shared_ptr<ResultsManagerWayBacks> wayBacks;
+    IssueManager::Report issues;
+    ResultsManagerStorageInputs inputsUsed;
+    quint64 generation = 0;
+
+    ~Stores()
+    {
+        qDeleteAll(conduitResults);
+    }
+};
+
+std::shared_ptr<ResultsManager::Stores> ResultsManager::takeStores()
+{
+    CALL_TRACE_GUARD();
+    auto stores = std::make_shared<Stores>();
+    stores->generation = s_ResultsManagerStoreGeneration;
+    stores->wayBacks = resultsManagerTakeWayBacks();
+    stores->conduitResults = std::exchange(s_ResultsManagerConduitResults, {});
+    stores->conduits = std::exchange(s_ResultsManagerConduits, {});
+    stores->conduitIndex = std::exchange(s_ResultsManagerConduitIndex, {});
+    stores->storage = takeStoredStorage();
+    stores->parts = ResultsManagerParts::takeKept();
+    stores->issues = IssueManager::report();
+    stores->inputsUsed = s_ResultsManagerStorageInputsUsed;
+    resultsManagerDeleteAll();
+    return stores;
+}
+
+void ResultsManager::restoreStores(const std::shared_ptr<Stores> &stores)
+{
+    CALL_TRACE_GUARD();
+    forgetWayBack();
+    resultsManagerDeleteAll();
+    s_ResultsManagerConduitResults = std::exchange(stores->conduitResults, {});
+    s_ResultsManagerConduits = std::exchange(stores->conduits, {});
+    s_ResultsManagerConduitIndex = std::exchange(stores->conduitIndex, {});
+    restoreStoredStorage(stores->storage);
+    ResultsManagerParts::restoreKept(stores->parts);
+    IssueManager::restoreReport(stores->issues);
+    s_ResultsManagerStorageInputsUsed = stores->inputsUsed;
+    resultsManagerRestoreWayBacks(stores->wayBacks);
+    s_ResultsManagerStoreGeneration = stores->generation;
 }

@@ -33,6 +33,18 @@ void updateResultsAfterEdit();
 // Discards every result.
 void reset();
 
+// The way back through the history. An undo or redo of the step the last update followed returns
+// the network to the state the update before it had worked out: those results are kept until the
+// next series or step and put back instead of being worked out again, when no command reported
+// anything since the update and they serve the network as it is (the same components, rules,
+// rainfall and options). CommandManager tells when its outermost series starts, when an undo or
+// redo of a step starts, and after the update that follows either which step takes the network
+// back (null when none was pushed) and whether by undo or by redo.
+void seriesStarting();
+void historyStepStarting(const void *step, bool undo);
+void keepWayBack(const void *step, bool undo);
+void forgetWayBack();
+
 QList<Result_Rational_Conduit *> listConduitResults();
 // Null when the conduit has no result.
 Result_Rational_Conduit *getResult_Rational_Conduit(const Data_Component_Conduit *conduit);
@@ -73,6 +85,12 @@ void forgetScenario(const Data_Scenario *scenario);
 struct StoredStorage;
 std::shared_ptr<StoredStorage> takeStoredStorage();
 void restoreStoredStorage(const std::shared_ptr<StoredStorage> &stored);
+// Every store, the issue report and what the updates keep, set aside while the check of the
+// results works everything out from nothing, and put back after it (what the check made is
+// dropped), so that the updates go on from their own results.
+struct Stores;
+std::shared_ptr<Stores> takeStores();
+void restoreStores(const std::shared_ptr<Stores> &stores);
 // Between these two, the recomputations of the scenario's storage results serve the design's pipe
 // sizing, which reads only its devices' discharges for the controlled-flows event: they work out
 // that event alone, on the storage groups found at the first, or found before when sameDrawing

@@ -8,6 +8,7 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
 #include "Data/Storm/Data_StormManager.h"
 #include "DataWalker.h"
 #include "ProgramManager.h"
@@ -76,6 +77,14 @@ const Data_Storm_IDFRecord *resultsPartsRecord()
     Data_Project *project = ProgramManager::activeProject();
     Data_StormManager *storms = project ? project->stormManager() : nullptr;
     return storms ? storms->minorSystemEvent_UncontrolledFlows_IdfRecord() : nullptr;
+}
+
+// The same pointers in the same order. Qt's own comparison hands a null array to memcmp when one
+// of two empty lists has never held anything.
+template<typename T>
+bool resultsPartsSameList(const QList<T *> &a, const QList<T *> &b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::equal(a.cbegin(), a.cend(), b.cbegin()));
 }
 
 } // namespace
@@ -422,4 +431,46 @@ void ResultsManagerParts::restoreKept(const std::shared_ptr<Kept> &kept)
 {
     CALL_TRACE_GUARD();
     s_Kept = kept;
+}
+
+bool ResultsManagerParts::resultsStand()
+{
+    CALL_TRACE_GUARD();
+    return !s_Updating && s_ResultsPartsReported.isEmpty() && !s_Kept->records.isEmpty();
+}
+
+std::shared_ptr<ResultsManagerParts::Kept> ResultsManagerParts::copyKept()
+{
+    CALL_TRACE_GUARD();
+    // The lists are shared until the next update writes its own.
+    return std::make_shared<Kept>(*s_Kept);
+}
+
+bool ResultsManagerParts::servesNow(const std::shared_ptr<Kept> &kept)
+{
+    CALL_TRACE_GUARD();
+    Data_Project *project = ProgramManager::activeProject();
+    if (!kept || !project || kept->rules != resultsPartsRules() || kept->record != resultsPartsRecord() ||
+        kept->units != qint64(Data_ProjectOptions::projectUnits_System()))
+        return false;
+    const QList<Data_Scenario *> scenarios = project->scenarioManager()->listScenarios();
+    if (kept->records.size() != scenarios.size())
+        return false;
+    for (const Data_Scenario *scenario : scenarios) {
+        const auto found = kept->records.constFind(scenario);
+        if (found == kept->records.constEnd() || !found->reusable ||
+            !resultsPartsSameList(found->components, scenario->listComponents()) ||
+            !resultsPartsSameList(found->lateralNodes, scenario->lateralMapNodes()) ||
+            !resultsPartsSameList(found->lateralConduits, scenario->lateralMapConduits()))
+            return false;
+    }
+    return true;
+}
+
+void ResultsManagerParts::putBack(const std::shared_ptr<Kept> &kept)
+{
+    CALL_TRACE_GUARD();
+    s_Kept = kept;
+    s_ResultsPartsReported.clear();
+    ++s_Figures.stepsPutBack;
 }

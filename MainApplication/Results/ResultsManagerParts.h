@@ -59,6 +59,8 @@ public:
         qint64 fullWalks = 0;
         qint64 storageGroupsKept = 0;
         qint64 storageGroupsWorkedOut = 0;
+        // Undo and redo steps whose results were put back as they stood before the step.
+        qint64 stepsPutBack = 0;
     };
 
     // Starts an update: what is kept serves only an update after an edit, with the same rules and
@@ -84,6 +86,16 @@ public:
     struct Kept;
     static std::shared_ptr<Kept> takeKept();
     static void restoreKept(const std::shared_ptr<Kept> &kept);
+
+    // For an undo or redo that returns to the results of an earlier update: whether those results
+    // stand for the network now (no command reported anything since the last update), a copy of
+    // what is kept with them, whether such a copy serves the project's scenarios as they are now
+    // (the same component lists, rules and rainfall record), and putting it back in place of what
+    // is kept, with the step's own reports, as the results it goes with.
+    static bool resultsStand();
+    static std::shared_ptr<Kept> copyKept();
+    static bool servesNow(const std::shared_ptr<Kept> &kept);
+    static void putBack(const std::shared_ptr<Kept> &kept);
 
 private:
     struct Record;

@@ -51,6 +51,43 @@ extern QHash<const Data_Scenario *, DataWalker::StorageGroupReads> s_ResultsMana
 extern QList<Result_Rational_Conduit *> s_ResultsManagerLastResults;
 extern QHash<const Data_Component_Conduit *, qsizetype> s_ResultsManagerLastIndex;
 
+// Counts every change of the stores, so that what was taken from them is known to be what they
+// still hold.
+extern quint64 s_ResultsManagerStoreGeneration;
+
+// What the storage results were worked out with besides the components: the next update after an
+// edit keeps the groups of standing parts only while these stand.
+struct ResultsManagerStorageInputs
+{
+    QList<const void *> records;
+    quint16 method = 0;
+    qint32 timeOfConcentration = 0;
+    qint32 increment = 0;
+    bool highestTimeOfConcentration = false;
+    qint64 units = -1;
+
+    bool operator==(const ResultsManagerStorageInputs &) const = default;
+};
+ResultsManagerStorageInputs resultsManagerStorageInputs();
+void resultsManagerDeleteAll();
+
+// ---- The way back through the history (ResultsManager_History.cpp) -------------------------------
+
+// At the start of an update after an edit, undo or redo: puts back the results the step returns
+// to, when it returns to the way back; true when it did, and the update is done.
+bool resultsManagerPutBackStep();
+// At the start of any other update: what was taken for the way back still serves only when the
+// stores are those it was taken from and the update follows an edit.
+void resultsManagerWayBackUpdateStarting(bool afterEdit);
+// The conduit results the update no longer holds: the way back keeps them, or they are deleted.
+void resultsManagerReleaseConduitResults(const QList<Result_Rational_Conduit *> &results);
+// At the end of every update, once the stores hold its results.
+void resultsManagerWayBackUpdateDone();
+// Set aside with the stores.
+struct ResultsManagerWayBacks;
+std::shared_ptr<ResultsManagerWayBacks> resultsManagerTakeWayBacks();
+void resultsManagerRestoreWayBacks(const std::shared_ptr<ResultsManagerWayBacks> &wayBacks);
+
 // ---- The design's storage reads (ResultsManager_DesignStorage.cpp) -------------------------------
 
 // The scenario whose pipes the design is sizing, and the scenario of the layout of storage groups

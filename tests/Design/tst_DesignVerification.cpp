@@ -6,6 +6,7 @@
 // MORNVALE_VERIFY_EDITS sets the edits per network (40 by default) and adds three larger networks;
 // the long run by hand, its networks in parallel if need be, with Qt Test's 5-minute limit raised:
 //   MORNVALE_VERIFY_EDITS=750 QTEST_FUNCTION_TIMEOUT=7200000 tst_Design -select tst_DesignVerification
+#include "ComponentUpdateTracker.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_Catchment.h"
@@ -21,6 +22,8 @@
 #include "Results/DesignVerification.h"
 #include "Results/IssueManager.h"
 #include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/Result_StorageGroup.h"
 #include "Results/ResultsManager.h"
 #include "Results/ResultsManagerParts.h"
 #include "Support/NetworkGenerator.h"
@@ -400,7 +403,7 @@ private Q_SLOTS:
         }
         qInfo().noquote() << QStringLiteral("results: %1 parts worked out, %2 kept; %3 walks kept, %4 made "
                                             "again; %5 scenarios kept whole; %6 storage groups worked "
-                                            "out, %7 kept")
+                                            "out, %7 kept; %8 undo and redo steps put back")
                                  .arg(resultParts.partsWorkedOut - resultPartsBefore.partsWorkedOut)
                                  .arg(resultParts.partsKept - resultPartsBefore.partsKept)
                                  .arg(resultParts.walksKept - resultPartsBefore.walksKept)
@@ -408,7 +411,8 @@ private Q_SLOTS:
                                  .arg(resultParts.scenariosKept - resultPartsBefore.scenariosKept)
                                  .arg(resultParts.storageGroupsWorkedOut -
                                       resultPartsBefore.storageGroupsWorkedOut)
-                                 .arg(resultParts.storageGroupsKept - resultPartsBefore.storageGroupsKept);
+                                 .arg(resultParts.storageGroupsKept - resultPartsBefore.storageGroupsKept)
+                                 .arg(resultParts.stepsPutBack - resultPartsBefore.stepsPutBack);
         qInfo().noquote() << QStringLiteral(
                                  "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
                                  "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not "
@@ -510,6 +514,90 @@ private Q_SLOTS:
         CommandManager::redoCommand();
         CommandManager::Data::Catchment::area(edited.first()->id(), edited.first()->area() * 0.5);
         QCOMPARE(DesignVerification::designChecks() - checksBefore, 5);
+    }
+
+    // What the results say, bit for bit: every conduit's flows, the storage of every group for every
+    // event and the issue report.
+    static QList<quint64> resultsNow(const Data_Scenario *scenario)
+    {
+        QList<quint64> values;
+        for (const Result_Rational_Conduit *result : ResultsManager::listConduitResults())
+            values << quint64(quintptr(result->conduit())) << std::bit_cast<quint64>(result->flowActual())
+                   << std::bit_cast<quint64>(result->velocityActual()) << std::bit_cast<quint64>(result->flowRatio());
+        if (const Result_ScenarioRationalStorageAndPeakFlows *storage =
+                ResultsManager::getResult_RationalStorageAndPeakFlows(scenario))
+            for (const Result_StorageGroup *group : storage->listStorageGroups())
+                for (const QList<double> &list : {group->listResults_HWL(), group->listResults_StorageRequired(),
+                                                  group->listResults_ControlledDischarge()})
+                    for (double value : list)
+                        values << std::bit_cast<quint64>(value);
+        values << qHash(IssueManager::issuesText());
+        return values;
+    }
+
+    // Undo and redo of the step the last results followed put back the results at its other end,
+    // and only those: every update, put back or not, is checked against the full run.
+    void resultsPutBackWhereTheStepReturns()
+    {
+        DesignFixture f;
+        QRandomGenerator random(13);
+        generate(f, 240, 20, 13, 6, random);
+        const auto restore = checkEveryUpdate();
+        const QList<Data_Component_Catchment *> all = f.scenario->listCatchments();
+        const QList<Data_Component_Catchment *> catchments = {all.at(0), all.at(all.size() / 3),
+                                                              all.at(2 * all.size() / 3)};
+        const auto putBack = [start = ResultsManagerParts::figures().stepsPutBack] {
+            return ResultsManagerParts::figures().stepsPutBack - start;
+        };
+        const auto triple = [](Data_Component_Catchment *catchment) {
+            CommandManager::Data::Catchment::area(catchment->id(), catchment->area() * 3.0);
+        };
+        const qint64 checksBefore = DesignVerification::resultsChecks();
+
+        // An edit undone, redone and undone: each step returns to the results at its other end.
+        const QList<quint64> before = resultsNow(f.scenario);
+        triple(catchments.at(0));
+        const QList<quint64> after = resultsNow(f.scenario);
+        QVERIFY(after != before);
+        CommandManager::undoCommand();
+        QCOMPARE(putBack(), 1);
+        QCOMPARE(resultsNow(f.scenario), before);
+        CommandManager::redoCommand();
+        QCOMPARE(putBack(), 2);
+        QCOMPARE(resultsNow(f.scenario), after);
+        CommandManager::undoCommand();
+        QCOMPARE(putBack(), 3);
+        QCOMPARE(resultsNow(f.scenario), before);
+
+        // Two edits: the second undo goes further back than the results kept, and works them out.
+        triple(catchments.at(1));
+        triple(catchments.at(2));
+        CommandManager::undoCommand();
+        QCOMPARE(putBack(), 4);
+        CommandManager::undoCommand();
+        QCOMPARE(putBack(), 4);
+        QCOMPARE(resultsNow(f.scenario), before);
+
+        // A redo after a new edit has nothing to redo; the new edit's undo is put back.
+        triple(catchments.at(2));
+        CommandManager::undoCommand();
+        QCOMPARE(putBack(), 5);
+        QCOMPARE(resultsNow(f.scenario), before);
+
+        // Results worked out again since the edit (as a dialog does) are another state of the stores.
+        triple(catchments.at(0));
+        ResultsManager::updateResults();
+        CommandManager::undoCommand();
+        QCOMPARE(putBack(), 5);
+        QCOMPARE(resultsNow(f.scenario), before);
+
+        // A component changed without a step since the edit: the results kept do not stand for it.
+        triple(catchments.at(1));
+        f.scenario->listCatchments().at(0)->setArea(f.scenario->listCatchments().at(0)->area() * 2.0);
+        ComponentUpdateTracker::componentUpdated(f.scenario->listCatchments().at(0)->id());
+        CommandManager::undoCommand();
+        QCOMPARE(putBack(), 5);
+        QVERIFY(DesignVerification::resultsChecks() - checksBefore >= 14);
     }
 
     // The parts of a network of three trees, counted by the design after an edit, with two of the

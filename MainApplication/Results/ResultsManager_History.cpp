@@ -1,0 +1,238 @@
+#include "CallTraceGuard.h"
+#include "ProgramManager.h"
+#include "Results/IssueManager.h"
+#include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
+#include "Results/ResultsManager.h"
+#include "Results/ResultsManager_Internal.h"
+
+#include <QSet>
+
+#include <memory>
+#include <utility>
+
+// The way back through the history: the results the update before a step worked out, kept for the
+// undo or redo that returns to them. They are taken when a series or step starts, from stores that
+// stand for the network then; the update after it keeps the conduit results it no longer holds
+// instead of deleting them, so that every conduit result of a way back is either its own or in
+// the stores. Whatever changes the stores otherwise drops the way back first.
+
+namespace ResultsManager {
+
+quint64 s_ResultsManagerStoreGeneration = 0;
+
+struct ResultsManagerWayBack
+{
+    QList<Result_Rational_Conduit *> conduitResults;
+    QList<Data_Component_Conduit *> conduits;
+    QHash<const Data_Component_Conduit *, qsizetype> conduitIndex;
+    // Its conduit results the stores no longer hold, and copies of the storage results: its own.
+    QList<Result_Rational_Conduit *> owned;
+    QList<Result_ScenarioRationalStorageAndPeakFlows *> storage;
+    QHash<const Data_Scenario *, DataWalker::StorageGroupReads> storageReads;
+    std::shared_ptr<ResultsManagerParts::Kept> parts;
+    IssueManager::Report issues;
+    ResultsManagerStorageInputs inputs;
+    // The stores' generation it was taken from, then the one the update after it left.
+    quint64 generation = 0;
+    bool updated = false;
+    const void *step = nullptr;
+    bool undo = false;
+
+    ~ResultsManagerWayBack()
+    {
+        qDeleteAll(owned);
+        qDeleteAll(storage);
+    }
+};
+
+using ResultsManagerWayBackPointer = std::unique_ptr<ResultsManagerWayBack>;
+
+namespace {
+
+// Taken when the series or step started, for the update after it.
+ResultsManagerWayBackPointer s_ResultsManagerWayBackTaken;
+// The way back through the step the last update followed.
+ResultsManagerWayBackPointer s_ResultsManagerWayBack;
+// The way back the step under way returns to.
+ResultsManagerWayBackPointer s_ResultsManagerWayBackReturning;
+
+// The stores stand for the network as it is: the last update's, no command since, nothing left to
+// work out again.
+bool resultsManagerStoresStand()
+{
+    CALL_TRACE_GUARD();
+    if (!ProgramManager::activeProject() || IssueManager::checkForErrors() != 0 ||
+        !ResultsManagerParts::resultsStand() || !s_ResultsManagerStaleScenarios.isEmpty() ||
+        !s_ResultsManagerLastResults.isEmpty())
+        return false;
+    for (const Result_ScenarioRationalStorageAndPeakFlows *result : std::as_const(s_ResultsManagerScenarioResults))
+        if (!s_ResultsManagerUpdatedStorage.contains(result))
+            return false;
+    return true;
+}
+
+ResultsManagerWayBackPointer resultsManagerTakeWayBack()
+{
+    CALL_TRACE_GUARD();
+    if (!resultsManagerStoresStand())
+        return nullptr;
+    auto taken = std::make_unique<ResultsManagerWayBack>();
+    taken->conduitResults = s_ResultsManagerConduitResults;
+    taken->conduits = s_ResultsManagerConduits;
+    taken->conduitIndex = s_ResultsManagerConduitIndex;
+    // The design of the coming series may store its own storage results in place of these.
+    taken->storage.reserve(s_ResultsManagerScenarioResults.size());
+    for (const Result_ScenarioRationalStorageAndPeakFlows *result : std::as_const(s_ResultsManagerScenarioResults))
+        taken->storage.append(result->copy());
+    taken->storageReads = s_ResultsManagerStorageReads;
+    taken->parts = ResultsManagerParts::copyKept();
+    taken->issues = IssueManager::report();
+    taken->inputs = resultsManagerStorageInputs();
+    taken->generation = s_ResultsManagerStoreGeneration;
+    return taken;
+}
+
+} // namespace
+
+struct ResultsManagerWayBacks
+{
+    ResultsManagerWayBackPointer taken;
+    ResultsManagerWayBackPointer wayBack;
+    ResultsManagerWayBackPointer returning;
+};
+
+bool resultsManagerPutBackStep()
+{
+    CALL_TRACE_GUARD();
+    ResultsManagerWayBackPointer returning = std::move(s_ResultsManagerWayBackReturning);
+    if (!returning || returning->inputs != resultsManagerStorageInputs() ||
+        !ResultsManagerParts::servesNow(returning->parts))
+        return false;
+    if (s_ResultsManagerWayBackTaken && s_ResultsManagerWayBackTaken->generation != s_ResultsManagerStoreGeneration)
+        s_ResultsManagerWayBackTaken.reset();
+
+    // The stores' conduit results that the results put back do not hold go to the way back through
+    // this step, or are deleted.
+    const QSet<const Result_Rational_Conduit *> returned(returning->conduitResults.cbegin(),
+                                                         returning->conduitResults.cend());
+    QList<Result_Rational_Conduit *> released;
+    for (Result_Rational_Conduit *result : std::as_const(s_ResultsManagerConduitResults))
+        if (!returned.contains(result))
+            released.append(result);
+    s_ResultsManagerConduitResults.clear();
+    resultsManagerReleaseConduitResults(released);
+    resultsManagerDeleteAll();
+
+    s_ResultsManagerConduitResults = std::exchange(returning->conduitResults, {});
+    s_ResultsManagerConduits = std::exchange(returning->conduits, {});
+    s_ResultsManagerConduitIndex = std::exchange(returning->conduitIndex, {});
+    returning->owned.clear();
+    s_ResultsManagerScenarioResults = std::exchange(returning->storage, {});
+    for (Result_ScenarioRationalStorageAndPeakFlows *result : std::as_const(s_ResultsManagerScenarioResults)) {
+        if (!s_ResultsManagerScenarioIndex.contains(result->scenario()))
+            s_ResultsManagerScenarioIndex.insert(result->scenario(), result);
+        s_ResultsManagerUpdatedStorage.insert(result);
+    }
+    s_ResultsManagerStorageReads = std::exchange(returning->storageReads, {});
+    ResultsManagerParts::putBack(returning->parts);
+    IssueManager::restoreReport(returning->issues);
+    resultsManagerWayBackUpdateDone();
+    return true;
+}
+
+void resultsManagerWayBackUpdateStarting(bool afterEdit)
+{
+    CALL_TRACE_GUARD();
+    s_ResultsManagerWayBack.reset();
+    s_ResultsManagerWayBackReturning.reset();
+    if (s_ResultsManagerWayBackTaken &&
+        (!afterEdit || s_ResultsManagerWayBackTaken->updated ||
+         s_ResultsManagerWayBackTaken->generation != s_ResultsManagerStoreGeneration))
+        s_ResultsManagerWayBackTaken.reset();
+}
+
+void resultsManagerReleaseConduitResults(const QList<Result_Rational_Conduit *> &results)
+{
+    CALL_TRACE_GUARD();
+    ResultsManagerWayBack *taken = s_ResultsManagerWayBackTaken.get();
+    for (Result_Rational_Conduit *result : results) {
+        if (!result)
+            continue;
+        if (taken)
+            taken->owned.append(result);
+        else
+            delete result;
+    }
+}
+
+void resultsManagerWayBackUpdateDone()
+{
+    CALL_TRACE_GUARD();
+    ++s_ResultsManagerStoreGeneration;
+    if (s_ResultsManagerWayBackTaken) {
+        s_ResultsManagerWayBackTaken->generation = s_ResultsManagerStoreGeneration;
+        s_ResultsManagerWayBackTaken->updated = true;
+    }
+}
+
+std::shared_ptr<ResultsManagerWayBacks> resultsManagerTakeWayBacks()
+{
+    CALL_TRACE_GUARD();
+    auto wayBacks = std::make_shared<ResultsManagerWayBacks>();
+    wayBacks->taken = std::move(s_ResultsManagerWayBackTaken);
+    wayBacks->wayBack = std::move(s_ResultsManagerWayBack);
+    wayBacks->returning = std::move(s_ResultsManagerWayBackReturning);
+    return wayBacks;
+}
+
+void resultsManagerRestoreWayBacks(const std::shared_ptr<ResultsManagerWayBacks> &wayBacks)
+{
+    CALL_TRACE_GUARD();
+    s_ResultsManagerWayBackTaken = std::move(wayBacks->taken);
+    s_ResultsManagerWayBack = std::move(wayBacks->wayBack);
+    s_ResultsManagerWayBackReturning = std::move(wayBacks->returning);
+}
+
+} // namespace ResultsManager
+
+void ResultsManager::seriesStarting()
+{
+    CALL_TRACE_GUARD();
+    forgetWayBack();
+    s_ResultsManagerWayBackTaken = resultsManagerTakeWayBack();
+}
+
+void ResultsManager::historyStepStarting(const void *step, bool undo)
+{
+    CALL_TRACE_GUARD();
+    ResultsManagerWayBackPointer wayBack = std::move(s_ResultsManagerWayBack);
+    forgetWayBack();
+    const bool stand = resultsManagerStoresStand();
+    if (wayBack && step && wayBack->step == step && wayBack->undo == undo &&
+        wayBack->generation == s_ResultsManagerStoreGeneration && stand)
+        s_ResultsManagerWayBackReturning = std::move(wayBack);
+    if (stand)
+        s_ResultsManagerWayBackTaken = resultsManagerTakeWayBack();
+}
+
+void ResultsManager::keepWayBack(const void *step, bool undo)
+{
+    CALL_TRACE_GUARD();
+    ResultsManagerWayBackPointer taken = std::move(s_ResultsManagerWayBackTaken);
+    forgetWayBack();
+    // Only what the update right after the series or step filled, from the stores it left.
+    if (!taken || !step || !taken->updated || taken->generation != s_ResultsManagerStoreGeneration)
+        return;
+    taken->step = step;
+    taken->undo = undo;
+    s_ResultsManagerWayBack = std::move(taken);
+}
+
+void ResultsManager::forgetWayBack()
+{
+    CALL_TRACE_GUARD();
+    s_ResultsManagerWayBackTaken.reset();
+    s_ResultsManagerWayBack.reset();
+    s_ResultsManagerWayBackReturning.reset();
+}
