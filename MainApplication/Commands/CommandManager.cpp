@@ -14,6 +14,7 @@
 #include "Results/IssueManager.h"
 #include "Results/ResultsManager.h"
 #include "Results/ResultsManagerParts.h"
+#include "SaveLoad/AutosaveRecords.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "SelectionManager.h"
 
@@ -80,6 +81,7 @@ void commandManagerStepThroughHistory(bool undo)
     }
     const QUndoCommand *step = stack->command(undo ? stack->index() - 1 : stack->index());
     ResultsManager::historyStepStarting(step, undo);
+    SaveLoadManager::AutosaveRecords::historyStepStarting(step, undo);
     if (undo)
         stack->undo();
     else
@@ -89,6 +91,7 @@ void commandManagerStepThroughHistory(bool undo)
     ResultsManager::updateResultsAfterEdit();
     ResultsManager::keepWayBack(step, !undo);
     SaveLoadManager::autosave();
+    SaveLoadManager::AutosaveRecords::keepWayBack(step, !undo);
     GuiManager::refresh();
 }
 
@@ -103,6 +106,7 @@ void CommandManager::startCommandSeries(const QString &text)
         if (QUndoStack *stack = commandManagerUndoStack()) {
             AutomatedDesignCalculations::seriesStarting();
             ResultsManager::seriesStarting();
+            SaveLoadManager::AutosaveRecords::seriesStarting();
             s_SeriesStack = stack;
             s_SeriesTopStep = stack->command(stack->index() - 1);
             stack->beginMacro(text);
@@ -136,6 +140,7 @@ void CommandManager::endCommandSeries()
     QUndoStack *stack = commandManagerUndoStack();
     const QUndoCommand *step = stack && stack == s_SeriesStack ? stack->command(stack->index() - 1) : nullptr;
     ResultsManager::keepWayBack(step != s_SeriesTopStep ? step : nullptr, true);
+    SaveLoadManager::AutosaveRecords::keepWayBack(step != s_SeriesTopStep ? step : nullptr, true);
     s_SeriesStack = nullptr;
     s_SeriesTopStep = nullptr;
     GuiManager::refresh();
@@ -156,8 +161,10 @@ void CommandManager::pushCommand(Command *command)
         return;
     }
     // A step of its own, outside any series: no undo or redo leads back to the results before it.
-    if (s_SeriesDepth == 0 && !s_SeriesEnding)
+    if (s_SeriesDepth == 0 && !s_SeriesEnding) {
         ResultsManager::forgetWayBack();
+        SaveLoadManager::AutosaveRecords::forgetWayBack();
+    }
     stack->push(command);
 }
 
@@ -257,6 +264,7 @@ void CommandManager::clearCommands()
     AutomatedDesignCalculations::forgetParts();
     ResultsManagerParts::forget();
     ResultsManager::forgetWayBack();
+    SaveLoadManager::AutosaveRecords::forgetWayBack();
 }
 
 void CommandManager::reset()

@@ -1,4 +1,5 @@
 #include "CallTraceGuard.h"
+#include "General/HistoryWayBack.h"
 #include "ProgramManager.h"
 #include "Results/IssueManager.h"
 #include "Results/Result_Rational_Conduit.h"
@@ -36,8 +37,6 @@ struct ResultsManagerWayBack
     // The stores' generation it was taken from, then the one the update after it left.
     quint64 generation = 0;
     bool updated = false;
-    const void *step = nullptr;
-    bool undo = false;
 
     ~ResultsManagerWayBack()
     {
@@ -46,16 +45,9 @@ struct ResultsManagerWayBack
     }
 };
 
-using ResultsManagerWayBackPointer = std::unique_ptr<ResultsManagerWayBack>;
-
 namespace {
 
-// Taken when the series or step started, for the update after it.
-ResultsManagerWayBackPointer s_ResultsManagerWayBackTaken;
-// The way back through the step the last update followed.
-ResultsManagerWayBackPointer s_ResultsManagerWayBack;
-// The way back the step under way returns to.
-ResultsManagerWayBackPointer s_ResultsManagerWayBackReturning;
+HistoryWayBack<ResultsManagerWayBack> s_ResultsManagerWayBack;
 
 // The stores stand for the network as it is: the last update's, no command since, nothing left to
 // work out again.
@@ -72,7 +64,7 @@ bool resultsManagerStoresStand()
     return true;
 }
 
-ResultsManagerWayBackPointer resultsManagerTakeWayBack()
+std::unique_ptr<ResultsManagerWayBack> resultsManagerTakeWayBack()
 {
     CALL_TRACE_GUARD();
     if (!resultsManagerStoresStand())
@@ -97,20 +89,19 @@ ResultsManagerWayBackPointer resultsManagerTakeWayBack()
 
 struct ResultsManagerWayBacks
 {
-    ResultsManagerWayBackPointer taken;
-    ResultsManagerWayBackPointer wayBack;
-    ResultsManagerWayBackPointer returning;
+    HistoryWayBack<ResultsManagerWayBack> wayBack;
 };
 
 bool resultsManagerPutBackStep()
 {
     CALL_TRACE_GUARD();
-    ResultsManagerWayBackPointer returning = std::move(s_ResultsManagerWayBackReturning);
+    std::unique_ptr<ResultsManagerWayBack> returning = s_ResultsManagerWayBack.takeReturning();
     if (!returning || returning->inputs != resultsManagerStorageInputs() ||
         !ResultsManagerParts::servesNow(returning->parts))
         return false;
-    if (s_ResultsManagerWayBackTaken && s_ResultsManagerWayBackTaken->generation != s_ResultsManagerStoreGeneration)
-        s_ResultsManagerWayBackTaken.reset();
+    ResultsManagerWayBack *taken = s_ResultsManagerWayBack.taken();
+    if (taken && taken->generation != s_ResultsManagerStoreGeneration)
+        s_ResultsManagerWayBack.dropTaken();
 
     // The stores' conduit results that the results put back do not hold go to the way back through
     // this step, or are deleted.
@@ -144,18 +135,16 @@ bool resultsManagerPutBackStep()
 void resultsManagerWayBackUpdateStarting(bool afterEdit)
 {
     CALL_TRACE_GUARD();
-    s_ResultsManagerWayBack.reset();
-    s_ResultsManagerWayBackReturning.reset();
-    if (s_ResultsManagerWayBackTaken &&
-        (!afterEdit || s_ResultsManagerWayBackTaken->updated ||
-         s_ResultsManagerWayBackTaken->generation != s_ResultsManagerStoreGeneration))
-        s_ResultsManagerWayBackTaken.reset();
+    s_ResultsManagerWayBack.dropKept();
+    const ResultsManagerWayBack *taken = s_ResultsManagerWayBack.taken();
+    if (taken && (!afterEdit || taken->updated || taken->generation != s_ResultsManagerStoreGeneration))
+        s_ResultsManagerWayBack.dropTaken();
 }
 
 void resultsManagerReleaseConduitResults(const QList<Result_Rational_Conduit *> &results)
 {
     CALL_TRACE_GUARD();
-    ResultsManagerWayBack *taken = s_ResultsManagerWayBackTaken.get();
+    ResultsManagerWayBack *taken = s_ResultsManagerWayBack.taken();
     for (Result_Rational_Conduit *result : results) {
         if (!result)
             continue;
@@ -170,9 +159,9 @@ void resultsManagerWayBackUpdateDone()
 {
     CALL_TRACE_GUARD();
     ++s_ResultsManagerStoreGeneration;
-    if (s_ResultsManagerWayBackTaken) {
-        s_ResultsManagerWayBackTaken->generation = s_ResultsManagerStoreGeneration;
-        s_ResultsManagerWayBackTaken->updated = true;
+    if (ResultsManagerWayBack *taken = s_ResultsManagerWayBack.taken()) {
+        taken->generation = s_ResultsManagerStoreGeneration;
+        taken->updated = true;
     }
 }
 
@@ -180,18 +169,14 @@ std::shared_ptr<ResultsManagerWayBacks> resultsManagerTakeWayBacks()
 {
     CALL_TRACE_GUARD();
     auto wayBacks = std::make_shared<ResultsManagerWayBacks>();
-    wayBacks->taken = std::move(s_ResultsManagerWayBackTaken);
-    wayBacks->wayBack = std::move(s_ResultsManagerWayBack);
-    wayBacks->returning = std::move(s_ResultsManagerWayBackReturning);
+    wayBacks->wayBack = std::exchange(s_ResultsManagerWayBack, {});
     return wayBacks;
 }
 
 void resultsManagerRestoreWayBacks(const std::shared_ptr<ResultsManagerWayBacks> &wayBacks)
 {
     CALL_TRACE_GUARD();
-    s_ResultsManagerWayBackTaken = std::move(wayBacks->taken);
-    s_ResultsManagerWayBack = std::move(wayBacks->wayBack);
-    s_ResultsManagerWayBackReturning = std::move(wayBacks->returning);
+    s_ResultsManagerWayBack = std::exchange(wayBacks->wayBack, {});
 }
 
 } // namespace ResultsManager
@@ -199,40 +184,30 @@ void resultsManagerRestoreWayBacks(const std::shared_ptr<ResultsManagerWayBacks>
 void ResultsManager::seriesStarting()
 {
     CALL_TRACE_GUARD();
-    forgetWayBack();
-    s_ResultsManagerWayBackTaken = resultsManagerTakeWayBack();
+    s_ResultsManagerWayBack.seriesStarting(resultsManagerTakeWayBack());
 }
 
 void ResultsManager::historyStepStarting(const void *step, bool undo)
 {
     CALL_TRACE_GUARD();
-    ResultsManagerWayBackPointer wayBack = std::move(s_ResultsManagerWayBack);
-    forgetWayBack();
+    const ResultsManagerWayBack *kept = s_ResultsManagerWayBack.kept();
     const bool stand = resultsManagerStoresStand();
-    if (wayBack && step && wayBack->step == step && wayBack->undo == undo &&
-        wayBack->generation == s_ResultsManagerStoreGeneration && stand)
-        s_ResultsManagerWayBackReturning = std::move(wayBack);
-    if (stand)
-        s_ResultsManagerWayBackTaken = resultsManagerTakeWayBack();
+    s_ResultsManagerWayBack.stepStarting(step, undo,
+                                         stand && kept && kept->generation == s_ResultsManagerStoreGeneration,
+                                         stand ? resultsManagerTakeWayBack() : nullptr);
 }
 
 void ResultsManager::keepWayBack(const void *step, bool undo)
 {
     CALL_TRACE_GUARD();
-    ResultsManagerWayBackPointer taken = std::move(s_ResultsManagerWayBackTaken);
-    forgetWayBack();
     // Only what the update right after the series or step filled, from the stores it left.
-    if (!taken || !step || !taken->updated || taken->generation != s_ResultsManagerStoreGeneration)
-        return;
-    taken->step = step;
-    taken->undo = undo;
-    s_ResultsManagerWayBack = std::move(taken);
+    const ResultsManagerWayBack *taken = s_ResultsManagerWayBack.taken();
+    s_ResultsManagerWayBack.keep(step, undo,
+                                 taken && taken->updated && taken->generation == s_ResultsManagerStoreGeneration);
 }
 
 void ResultsManager::forgetWayBack()
 {
     CALL_TRACE_GUARD();
-    s_ResultsManagerWayBackTaken.reset();
-    s_ResultsManagerWayBack.reset();
-    s_ResultsManagerWayBackReturning.reset();
+    s_ResultsManagerWayBack.forget();
 }

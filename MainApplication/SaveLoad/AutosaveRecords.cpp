@@ -1,6 +1,7 @@
 #include "SaveLoad/AutosaveRecords.h"
 
 #include "CallTraceGuard.h"
+#include "General/HistoryWayBack.h"
 #include "Data/Data_Scenario.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ProjectFile.h"
@@ -39,6 +40,18 @@ enum class AutosaveRecordsMode
     Reuse,
 };
 
+// A complete write, as the next reusing write reads it: what an undo or redo takes back.
+struct AutosaveRecordsWrite
+{
+    const Data_Project *project = nullptr;
+    QByteArray bytes;
+    QByteArray context;
+    QList<AutosaveRecordsScenario> scenarios;
+    SaveLoadManager::PointerRecordList pointerRecords;
+    // Whether the write after the series or step that took it has been made, from it.
+    bool followed = false;
+};
+
 struct AutosaveRecordsState
 {
     // The last complete write.
@@ -61,6 +74,9 @@ struct AutosaveRecordsState
     bool mismatch = false;
     QList<AutosaveRecordsScenario> captured;
     quint64 reusingWrites = 0;
+    // The write the last step of the history started from, and how many writes took one back.
+    HistoryWayBack<AutosaveRecordsWrite> wayBack;
+    quint64 writesTakenBack = 0;
 };
 
 AutosaveRecordsState &autosaveRecordsState()
@@ -135,6 +151,17 @@ void autosaveRecordsVerify(const QByteArray &bytes, Data_Project *project)
                static_cast<long long>(at));
 }
 
+// The last write, when it stands for the project as it is: nothing reported since.
+std::unique_ptr<AutosaveRecordsWrite> autosaveRecordsLastWrite()
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    if (!state.valid || !state.changed.isEmpty() || state.membershipChanged)
+        return nullptr;
+    return std::make_unique<AutosaveRecordsWrite>(
+        AutosaveRecordsWrite{state.project, state.bytes, state.context, state.scenarios, state.pointerRecords});
+}
+
 // The reusing write; false when it cannot stand for a full one.
 bool autosaveRecordsWriteReusing(QByteArray *bytes, Data_Project *project)
 {
@@ -158,6 +185,24 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     ComponentUpdateTracker::addListener(&componentReported);
     const bool canReuse = state.valid && state.project == project && !state.membershipChanged &&
                           !s_IsSavingTemplate && !s_BufferLogger.isEnabled();
+    // An undo or redo back to the write the step started from: every record of that write holds
+    // again, so the reusing write goes from it, with nothing changed.
+    if (const std::unique_ptr<AutosaveRecordsWrite> back = state.wayBack.takeReturning();
+        back && canReuse && back->project == project) {
+        state.bytes = back->bytes;
+        state.context = back->context;
+        state.scenarios = back->scenarios;
+        state.pointerRecords = back->pointerRecords;
+        state.changed.clear();
+        ++state.writesTakenBack;
+    }
+    // The write the series or step took for its way back is this one's start, once.
+    if (AutosaveRecordsWrite *taken = state.wayBack.taken()) {
+        if (taken->followed)
+            state.wayBack.dropTaken();
+        else
+            taken->followed = true;
+    }
     if (!state.spare.isNull() && state.spare.isDetached())
         *bytes = std::move(state.spare);
     state.spare = QByteArray();
@@ -198,10 +243,46 @@ quint64 SaveLoadManager::AutosaveRecords::reusingWrites()
     return autosaveRecordsState().reusingWrites;
 }
 
+quint64 SaveLoadManager::AutosaveRecords::writesTakenBack()
+{
+    CALL_TRACE_GUARD();
+    return autosaveRecordsState().writesTakenBack;
+}
+
+void SaveLoadManager::AutosaveRecords::seriesStarting()
+{
+    CALL_TRACE_GUARD();
+    autosaveRecordsState().wayBack.seriesStarting(autosaveRecordsLastWrite());
+}
+
+void SaveLoadManager::AutosaveRecords::historyStepStarting(const void *step, bool undo)
+{
+    CALL_TRACE_GUARD();
+    std::unique_ptr<AutosaveRecordsWrite> now = autosaveRecordsLastWrite();
+    const bool stands = now != nullptr;
+    autosaveRecordsState().wayBack.stepStarting(step, undo, stands, std::move(now));
+}
+
+void SaveLoadManager::AutosaveRecords::keepWayBack(const void *step, bool undo)
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    const AutosaveRecordsWrite *taken = state.wayBack.taken();
+    // Only when the one write since it went from it and stands.
+    state.wayBack.keep(step, undo, taken && taken->followed && state.valid);
+}
+
+void SaveLoadManager::AutosaveRecords::forgetWayBack()
+{
+    CALL_TRACE_GUARD();
+    autosaveRecordsState().wayBack.forget();
+}
+
 void SaveLoadManager::AutosaveRecords::forget()
 {
     CALL_TRACE_GUARD();
     AutosaveRecordsState &state = autosaveRecordsState();
+    state.wayBack.forget();
     state.valid = false;
     state.project = nullptr;
     state.bytes.clear();

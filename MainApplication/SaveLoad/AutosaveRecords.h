@@ -32,6 +32,18 @@ public:
     static quint64 reusingWrites();
     // Forgets the records (a new project may reuse the addresses of the old one's objects).
     static void forget();
+
+    // The way back through the last step of the history: the write an undo or redo of that step
+    // returns to is kept, and the write after it goes from that one instead of serialising what
+    // the step reported. CommandManager tells when its outermost series starts, when an undo or
+    // redo of a step starts, and after the write that follows either which step takes the project
+    // back (null when none was pushed) and whether by undo or by redo. How many writes went from a
+    // write taken back since the program started.
+    static void seriesStarting();
+    static void historyStepStarting(const void *step, bool undo);
+    static void keepWayBack(const void *step, bool undo);
+    static void forgetWayBack();
+    static quint64 writesTakenBack();
     // The tracker's listener, set by the first write.
     static void componentReported(const Data_Component *component, ComponentUpdateTracker::Change change);
 

@@ -2,6 +2,7 @@
 // run of edits, undo and redo, deletions, scenario switches and project-level changes, the
 // autosave file is byte for byte the full serialisation of the project, and it reads back.
 #include "Commands/CommandManager.h"
+#include "ComponentUpdateTracker.h"
 #include "Commands/CommandsFixture.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Component/Data_Component_Catchment.h"
@@ -223,6 +224,7 @@ private Q_SLOTS:
         SaveLoadManager::autosave();
         QCOMPARE(autosaveFile(), fullFile());
         const quint64 reusedBefore = SaveLoadManager::AutosaveRecords::reusingWrites();
+        const quint64 takenBackBefore = SaveLoadManager::AutosaveRecords::writesTakenBack();
         const int steps = 160;
         for (int i = 0; i < steps; ++i) {
             const QString step = QStringLiteral("%1: %2").arg(i).arg(randomStep());
@@ -238,6 +240,10 @@ private Q_SLOTS:
         // Most steps change a value: they must have reused the other records.
         const quint64 reused = SaveLoadManager::AutosaveRecords::reusingWrites() - reusedBefore;
         QVERIFY2(reused > quint64(steps / 4), qPrintable(QStringLiteral("only %1 reusing writes").arg(reused)));
+        // Undo and redo right after the step they go back through went from the write before it.
+        QVERIFY(SaveLoadManager::AutosaveRecords::writesTakenBack() > takenBackBefore);
+        qInfo("%llu writes went from a write taken back",
+              static_cast<unsigned long long>(SaveLoadManager::AutosaveRecords::writesTakenBack() - takenBackBefore));
         // What was written reads back.
         Data_Project readBack;
         QByteArray last = autosaveFile();
@@ -245,6 +251,32 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadOnly);
         QVERIFY(ProjectFile::read(&buffer, &readBack));
         QVERIFY2(f->popUps.messages.isEmpty(), qPrintable(f->popUps.messages.value(0).text));
+    }
+
+    // An undo or redo goes from the write its step started from only while the last write stands
+    // for the project: a change reported since (here one made outside any command) is written.
+    void undoAfterAnUnwrittenChangeWritesIt()
+    {
+        using namespace CommandManager::Data;
+        SaveLoadManager::autosave();
+        Data_Component_Node *edited = scenario()->listNodes().at(2);
+        Data_Component_Node *unwritten = scenario()->listNodes().at(5);
+        const quint64 takenBack = SaveLoadManager::AutosaveRecords::writesTakenBack();
+        Node::invert(edited->id(), 95.5);
+        CommandManager::undoCommand();
+        QCOMPARE(SaveLoadManager::AutosaveRecords::writesTakenBack(), takenBack + 1);
+        QCOMPARE(autosaveFile(), fullFile());
+        CommandManager::redoCommand();
+        QCOMPARE(SaveLoadManager::AutosaveRecords::writesTakenBack(), takenBack + 2);
+        QCOMPARE(autosaveFile(), fullFile());
+
+        unwritten->setName(QStringLiteral("Unwritten"));
+        ComponentUpdateTracker::componentUpdated(unwritten->id());
+        CommandManager::undoCommand();
+        QCOMPARE(SaveLoadManager::AutosaveRecords::writesTakenBack(), takenBack + 2);
+        const QByteArray autosaved = autosaveFile();
+        QCOMPARE(autosaved.size(), fullFile().size());
+        QCOMPARE(firstDifference(autosaved, fullFile()), autosaved.size());
     }
 };
 
