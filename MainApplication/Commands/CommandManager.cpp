@@ -8,6 +8,7 @@
 #include "Data/Data_Scenario.h"
 #include "Data/Data_ScenarioManager.h"
 #include "GUI/GuiManager.h"
+#include "Plan/PlanManager.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
@@ -65,6 +66,40 @@ void commandManagerPartsKnownAfterStep(const QUndoStack *stack, bool undo)
         AutomatedDesignCalculations::partsPutBack(design->knownAfter());
 }
 
+// What the results, the autosave and the plan keep for the way back through the last step: what
+// stood when the outermost series or an undo or redo started, then which step leads back to it.
+void commandManagerWayBackSeriesStarting()
+{
+    CALL_TRACE_GUARD();
+    ResultsManager::seriesStarting();
+    SaveLoadManager::AutosaveRecords::seriesStarting();
+    PlanManager::seriesStarting();
+}
+
+void commandManagerWayBackStepStarting(const void *step, bool undo)
+{
+    CALL_TRACE_GUARD();
+    ResultsManager::historyStepStarting(step, undo);
+    SaveLoadManager::AutosaveRecords::historyStepStarting(step, undo);
+    PlanManager::historyStepStarting(step, undo);
+}
+
+void commandManagerKeepWayBack(const void *step, bool undo)
+{
+    CALL_TRACE_GUARD();
+    ResultsManager::keepWayBack(step, undo);
+    SaveLoadManager::AutosaveRecords::keepWayBack(step, undo);
+    PlanManager::keepWayBack(step, undo);
+}
+
+void commandManagerForgetWayBack()
+{
+    CALL_TRACE_GUARD();
+    ResultsManager::forgetWayBack();
+    SaveLoadManager::AutosaveRecords::forgetWayBack();
+    PlanManager::forgetWayBack();
+}
+
 // Undo and redo share everything but the stack call and the message.
 void commandManagerStepThroughHistory(bool undo)
 {
@@ -80,8 +115,7 @@ void commandManagerStepThroughHistory(bool undo)
         return;
     }
     const QUndoCommand *step = stack->command(undo ? stack->index() - 1 : stack->index());
-    ResultsManager::historyStepStarting(step, undo);
-    SaveLoadManager::AutosaveRecords::historyStepStarting(step, undo);
+    commandManagerWayBackStepStarting(step, undo);
     if (undo)
         stack->undo();
     else
@@ -89,10 +123,9 @@ void commandManagerStepThroughHistory(bool undo)
     commandManagerPartsKnownAfterStep(stack, undo);
     // Results before the autosave here, while the end of a series autosaves first.
     ResultsManager::updateResultsAfterEdit();
-    ResultsManager::keepWayBack(step, !undo);
     SaveLoadManager::autosave();
-    SaveLoadManager::AutosaveRecords::keepWayBack(step, !undo);
     GuiManager::refresh();
+    commandManagerKeepWayBack(step, !undo);
 }
 
 } // namespace
@@ -105,8 +138,7 @@ void CommandManager::startCommandSeries(const QString &text)
     if (s_SeriesDepth == 0)
         if (QUndoStack *stack = commandManagerUndoStack()) {
             AutomatedDesignCalculations::seriesStarting();
-            ResultsManager::seriesStarting();
-            SaveLoadManager::AutosaveRecords::seriesStarting();
+            commandManagerWayBackSeriesStarting();
             s_SeriesStack = stack;
             s_SeriesTopStep = stack->command(stack->index() - 1);
             stack->beginMacro(text);
@@ -136,14 +168,13 @@ void CommandManager::endCommandSeries()
     s_SeriesEnding = 0;
     SaveLoadManager::autosave();
     ResultsManager::updateResultsAfterEdit();
-    // Undoing the step the series pushed returns to the results its start stood on.
+    GuiManager::refresh();
+    // Undoing the step the series pushed returns to what its start stood on.
     QUndoStack *stack = commandManagerUndoStack();
     const QUndoCommand *step = stack && stack == s_SeriesStack ? stack->command(stack->index() - 1) : nullptr;
-    ResultsManager::keepWayBack(step != s_SeriesTopStep ? step : nullptr, true);
-    SaveLoadManager::AutosaveRecords::keepWayBack(step != s_SeriesTopStep ? step : nullptr, true);
+    commandManagerKeepWayBack(step != s_SeriesTopStep ? step : nullptr, true);
     s_SeriesStack = nullptr;
     s_SeriesTopStep = nullptr;
-    GuiManager::refresh();
 }
 
 void CommandManager::pushCommand(Command *command)
@@ -161,10 +192,8 @@ void CommandManager::pushCommand(Command *command)
         return;
     }
     // A step of its own, outside any series: no undo or redo leads back to the results before it.
-    if (s_SeriesDepth == 0 && !s_SeriesEnding) {
-        ResultsManager::forgetWayBack();
-        SaveLoadManager::AutosaveRecords::forgetWayBack();
-    }
+    if (s_SeriesDepth == 0 && !s_SeriesEnding)
+        commandManagerForgetWayBack();
     stack->push(command);
 }
 
@@ -263,8 +292,7 @@ void CommandManager::clearCommands()
     // neither the next design nor the next results can take any part as it stands.
     AutomatedDesignCalculations::forgetParts();
     ResultsManagerParts::forget();
-    ResultsManager::forgetWayBack();
-    SaveLoadManager::AutosaveRecords::forgetWayBack();
+    commandManagerForgetWayBack();
 }
 
 void CommandManager::reset()

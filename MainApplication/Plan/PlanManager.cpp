@@ -9,6 +9,7 @@
 #include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
 #include "DataGetter.h"
+#include "General/HistoryWayBack.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Component/Plan_Component_Catchment.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
@@ -42,6 +43,60 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+
+namespace {
+
+// What a refresh leaves for the way back: the refresh count when it was taken, and the refresh
+// that followed it.
+struct PlanManagerWayBack
+{
+    quint64 serial = 0;
+    quint64 followedBy = 0;
+};
+
+HistoryWayBack<PlanManagerWayBack> s_PlanWayBack;
+quint64 s_PlanRefreshSerial = 0;
+quint64 s_PlanRefreshTakenBack = 0;
+
+// The plan stands for the data: nothing reported since the last refresh.
+bool planStandsForTheData()
+{
+    CALL_TRACE_GUARD();
+    return ComponentUpdateTracker::getUpdatedComponents().isEmpty() &&
+           ComponentUpdateTracker::getAddedComponents().isEmpty() &&
+           ComponentUpdateTracker::getRemovedComponents().isEmpty();
+}
+
+std::unique_ptr<PlanManagerWayBack> planTakeWayBack()
+{
+    CALL_TRACE_GUARD();
+    if (!planStandsForTheData())
+        return nullptr;
+    return std::make_unique<PlanManagerWayBack>(PlanManagerWayBack{s_PlanRefreshSerial, 0});
+}
+
+// A refresh that brings items in line with changed data starts; membership: components came or
+// went (or every item is redrawn), which no way back leads through.
+void planRefreshStarting(bool membership)
+{
+    CALL_TRACE_GUARD();
+    const std::unique_ptr<PlanManagerWayBack> back = s_PlanWayBack.takeReturning();
+    ++s_PlanRefreshSerial;
+    if (membership) {
+        s_PlanWayBack.forget();
+        return;
+    }
+    if (back)
+        s_PlanRefreshTakenBack = back->followedBy;
+    if (PlanManagerWayBack *taken = s_PlanWayBack.taken()) {
+        if (taken->followedBy != 0 || taken->serial + 1 != s_PlanRefreshSerial)
+            s_PlanWayBack.dropTaken();
+        else
+            taken->followedBy = s_PlanRefreshSerial;
+    }
+}
+
+} // namespace
 
 namespace {
 
@@ -335,8 +390,13 @@ void PlanManager::refresh()
     const bool freshStart = planComponents().isEmpty();
     QRectF touched;
     planCancelDragLosingItsOwner();
+    const bool membership = !ComponentUpdateTracker::getAddedComponents().isEmpty() ||
+                            !ComponentUpdateTracker::getRemovedComponents().isEmpty();
+    if (membership || !ComponentUpdateTracker::getUpdatedComponents().isEmpty())
+        planRefreshStarting(membership);
     processRemovedComponents();
     processUpdatedComponents(touched);
+    s_PlanRefreshTakenBack = 0;
     processAddedComponents(touched);
     processNewlySelectedComponents();
     processNewlyUnselectedComponents();
@@ -349,6 +409,7 @@ void PlanManager::refresh()
 void PlanManager::refreshAllComponents()
 {
     CALL_TRACE_GUARD();
+    planRefreshStarting(true);
     QRectF touched;
     for (Plan_Component *item : std::as_const(planComponents())) {
         item->updateFromData();
@@ -360,6 +421,7 @@ void PlanManager::refreshAllComponents()
 void PlanManager::deleteAllPlanObjects()
 {
     CALL_TRACE_GUARD();
+    planRefreshStarting(true);
     // The registered items first: each takes its grips and its ghost with it.
     QHash<quint64, Plan_Component *> registered;
     registered.swap(planComponents());
@@ -511,4 +573,43 @@ void PlanManager::Links::downstreamComponentPreviewMoved(ComponentID id, const Q
     for (Plan_Component *link : links)
         if (auto *linkPlan = dynamic_cast<Plan_Component_Link *>(link))
             linkPlan->targetGripMoved(position, false);
+}
+
+void PlanManager::seriesStarting()
+{
+    CALL_TRACE_GUARD();
+    s_PlanWayBack.seriesStarting(planTakeWayBack());
+}
+
+void PlanManager::historyStepStarting(const void *step, bool undo)
+{
+    CALL_TRACE_GUARD();
+    const PlanManagerWayBack *kept = s_PlanWayBack.kept();
+    const bool stands = planStandsForTheData() && kept && kept->followedBy == s_PlanRefreshSerial;
+    s_PlanWayBack.stepStarting(step, undo, stands, planTakeWayBack());
+}
+
+void PlanManager::keepWayBack(const void *step, bool undo)
+{
+    CALL_TRACE_GUARD();
+    const PlanManagerWayBack *taken = s_PlanWayBack.taken();
+    s_PlanWayBack.keep(step, undo, taken && taken->followedBy != 0 && taken->followedBy == s_PlanRefreshSerial);
+}
+
+void PlanManager::forgetWayBack()
+{
+    CALL_TRACE_GUARD();
+    s_PlanWayBack.forget();
+}
+
+quint64 PlanManager::refreshSerial()
+{
+    CALL_TRACE_GUARD();
+    return s_PlanRefreshSerial;
+}
+
+quint64 PlanManager::refreshTakenBack()
+{
+    CALL_TRACE_GUARD();
+    return s_PlanRefreshTakenBack;
 }

@@ -38,6 +38,22 @@ bool isActive();
 void refresh();
 // Redraws every item from its data; called by the dialogs that change project-wide data.
 void refreshAllComponents();
+
+// The way back through the last step of the history: the refresh after an undo or redo of the step
+// the last refresh followed takes back the label texts that refresh changed, instead of writing
+// them again from the data (everything else an item shows follows from the data as ever). Only
+// while no component came or went in either refresh and nothing was reported between them.
+// CommandManager tells when its outermost series starts, when an undo or redo starts, and after
+// the refresh that follows either which step takes the plan back and whether by undo or by redo.
+void seriesStarting();
+void historyStepStarting(const void *step, bool undo);
+void keepWayBack(const void *step, bool undo);
+void forgetWayBack();
+// The count of refreshes that brought items in line with changed data, the one under way included.
+quint64 refreshSerial();
+// While a refresh returns through the way back: the serial of the refresh whose changes it takes
+// back; 0 otherwise.
+quint64 refreshTakenBack();
 // Deletes the plan objects only; the other items (ghosts, previews, the no-project text, profile
 // highlights) stay.
 void deleteAllPlanObjects();

@@ -3,6 +3,8 @@
 // their node or conduit is dragged, the plan's box and point queries, and the labels the view's
 // paint passes by while they are too small to read.
 
+#include "Commands/CommandManager.h"
+#include "ComponentUpdateTracker.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
@@ -602,6 +604,60 @@ private Q_SLOTS:
         QCOMPARE(conduitLabel->positionType(), ConduitLabelPositionTypes::Manual);
         QCOMPARE(conduitItem->pos(), conduitDrop);
         QCOMPARE(conduitItem->rotation(), 0.0);
+    }
+
+    // Undo and redo take back the label texts and node outlines the step changed, and they always
+    // show what the data says: a change reported between the step and its undo is written, not
+    // taken back.
+    void labelsAndOutlinesFollowUndoAndRedo()
+    {
+        LabelPlan plan;
+        const auto [a, b, conduit, nodeLabel, conduitLabel] = plan.labelledPipe(QPointF(20, 0));
+        a->setName(QStringLiteral("MH1"));
+        a->setInvert(98.25);
+        conduit->setInvertUS(98.25);
+        conduit->setInvertDS(98.0);
+        plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
+        Plan_Component_NodeLabel *nodeItem = plan.nodeLabelItem(nodeLabel);
+        Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
+        const auto texts = [&] { return nodeItem->text() + conduitItem->textTopLine() + conduitItem->textBottomLine(); };
+        QVERIFY(nodeItem->text().contains(QStringLiteral("\nE INV. 98.25\n")));
+        QVERIFY(conduitItem->textTopLine().endsWith(QStringLiteral("@ 1.25%")));
+        const QString before = texts();
+
+        CommandManager::Data::Conduit::invertUS(conduit->id(), 98.5);
+        QVERIFY(nodeItem->text().contains(QStringLiteral("\nE INV. 98.50\n")));
+        QVERIFY(conduitItem->textTopLine().endsWith(QStringLiteral("@ 2.50%")));
+        const QString after = texts();
+        for (int i = 0; i < 2; ++i) {
+            CommandManager::undoCommand();
+            QCOMPARE(texts(), before);
+            CommandManager::redoCommand();
+            QCOMPARE(texts(), after);
+        }
+
+        // A name changed and reported outside any step since: the undo's labels read it.
+        a->setName(QStringLiteral("MH9"));
+        ComponentUpdateTracker::componentUpdated(a->id());
+        CommandManager::undoCommand();
+        QVERIFY(nodeItem->text().startsWith(QStringLiteral("MH9\n")));
+        QVERIFY(nodeItem->text().contains(QStringLiteral("\nE INV. 98.25\n")));
+        QVERIFY(conduitItem->textTopLine().endsWith(QStringLiteral("@ 1.25%")));
+
+        // The node's outline likewise, turned by a step and back.
+        auto *outline = dynamic_cast<Plan_Component_Node *>(PlanManager::getPlanComponent(a->id()));
+        QVERIFY(outline);
+        const QPainterPath unturned = outline->path();
+        CommandManager::Data::Node::rotation(a->id(), 30.0, true);
+        const QPainterPath turned = outline->path();
+        QVERIFY(turned != unturned);
+        QCOMPARE(turned, Plan_Component_Node::shapePath_FromDataAtStoredRotation(a, false));
+        CommandManager::undoCommand();
+        QCOMPARE(outline->path(), unturned);
+        CommandManager::redoCommand();
+        QCOMPARE(outline->path(), turned);
+        CommandManager::undoCommand();
+        QCOMPARE(outline->path(), Plan_Component_Node::shapePath_FromDataAtStoredRotation(a, false));
     }
 
     // Dragging a node greys its label and keeps the label's leader; Escape turns it black again.

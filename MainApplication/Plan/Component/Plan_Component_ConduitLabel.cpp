@@ -125,7 +125,8 @@ void Plan_Component_ConduitLabel::updateFromData()
     const bool manual = isPlacedManually(label);
     AutomaticLayout from;
     if (!manual) {
-        from = {topLine(conduit), bottomLine(conduit), conduit->lineUpstreamToDownstream(), conduit->lengthActual(),
+        auto [top, bottom] = m_AutomaticLines.value([conduit] { return std::pair(topLine(conduit), bottomLine(conduit)); });
+        from = {std::move(top), std::move(bottom), conduit->lineUpstreamToDownstream(), conduit->lengthActual(),
                 0.0, 0.0, Data_ProjectOptions::plan_LabelTextScale()};
         Plan_Component_Conduit::getDisplayWidths_FromData(conduit, from.innerWidth, from.outerWidth);
     }

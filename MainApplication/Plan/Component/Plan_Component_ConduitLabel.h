@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plan/Component/Plan_Component_Label.h"
+#include "Plan/Component/Plan_DrawnFromData.h"
 #include "Plan/Component/Plan_LabelTextLine.h"
 
 #include <QLineF>
@@ -63,6 +64,8 @@ private:
         bool operator==(const AutomaticLayout &other) const = default;
     };
     AutomaticLayout m_AutomaticLayout;
+    // The top and bottom lines an automatic layout takes.
+    Plan_DrawnFromData<std::pair<QString, QString>> m_AutomaticLines;
     // Where that layout put the label: a grip dragging it leaves it elsewhere.
     QPointF m_AutomaticPosition;
     int m_TextAlignment = Qt::AlignHCenter;

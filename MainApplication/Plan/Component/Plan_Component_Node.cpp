@@ -250,7 +250,7 @@ void Plan_Component_Node::updateFromData()
         return;
     Data_Component_Node *node = found.value();
     setPos(node->position());
-    setPath(shapePath_FromDataAtStoredRotation(node, false));
+    setPath(m_Outline.value([node] { return shapePath_FromDataAtStoredRotation(node, false); }));
     if (Data_Component_NodeLabel *label = node->nodeLabel())
         if (Plan_Component *labelPlan = PlanManager::getPlanComponent(label->id()))
             labelPlan->updateFromData();

@@ -2,6 +2,7 @@
 
 #include "Maybe.h"
 #include "Plan/Component/Plan_Component_Path.h"
+#include "Plan/Component/Plan_DrawnFromData.h"
 
 #include <QPainterPath>
 
@@ -72,4 +73,7 @@ private:
     void slideLateralNode(bool apply);
     // Turns the rotation grip (when shown) to match the symbol's angle.
     void setRotationGripAngle(double angle);
+
+    // The outline at the stored rotation, as the data last gave it.
+    Plan_DrawnFromData<QPainterPath> m_Outline;
 };

@@ -238,7 +238,7 @@ void Plan_Component_NodeLabel::updateFromData()
         m_AutomaticPlace = AutomaticPlace();
         return;
     }
-    const QStringList lines = textLines(node);
+    const QStringList lines = m_Lines.value([node] { return textLines(node); });
     AutomaticPlace place;
     if (label->positionType() != NodeLabelPositionTypes::Manual && !isGripHeld())
         place = {node->position(), node->catalog() ? node->innerDimension1() / 2.0 : 0.0,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Plan/Component/Plan_Component_Label.h"
+#include "Plan/Component/Plan_DrawnFromData.h"
 #include "Plan/Component/Plan_LabelTextLine.h"
 
 class Data_Component_Node;
@@ -46,6 +47,7 @@ private:
     void layOutDrawnLines();
 
     QString m_Text;
+    Plan_DrawnFromData<QStringList> m_Lines;
     // What an automatic label's place was worked out from: when it and the text stay, so does
     // everything drawn.
     struct AutomaticPlace
