@@ -96,10 +96,6 @@ void planRefreshStarting(bool membership)
     }
 }
 
-} // namespace
-
-namespace {
-
 Plan_View *s_PlanView = nullptr;
 Plan_Scene *s_PlanScene = nullptr;
 bool s_PlanActive = false;

@@ -1,8 +1,8 @@
 #include "SaveLoad/AutosaveRecords.h"
 
 #include "CallTraceGuard.h"
-#include "General/HistoryWayBack.h"
 #include "Data/Data_Scenario.h"
+#include "General/HistoryWayBack.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ProjectFile.h"
 #include "SaveLoad/ReadWrite_Component.h"
