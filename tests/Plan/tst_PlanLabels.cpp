@@ -658,6 +658,20 @@ private Q_SLOTS:
         QCOMPARE(outline->path(), turned);
         CommandManager::undoCommand();
         QCOMPARE(outline->path(), Plan_Component_Node::shapePath_FromDataAtStoredRotation(a, false));
+
+        // The pipe's outline, cut where its end nodes' shapes are, when a node moves and back.
+        auto *pipe = dynamic_cast<Plan_Component_Conduit *>(PlanManager::getPlanComponent(conduit->id()));
+        QVERIFY(pipe);
+        const QPainterPath unmoved = pipe->path();
+        CommandManager::Data::Node::position(a->id(), QPointF(2.0, 3.0));
+        const QPainterPath moved = pipe->path();
+        QVERIFY(moved != unmoved);
+        for (int i = 0; i < 2; ++i) {
+            CommandManager::undoCommand();
+            QCOMPARE(pipe->path(), unmoved);
+            CommandManager::redoCommand();
+            QCOMPARE(pipe->path(), moved);
+        }
     }
 
     // Dragging a node greys its label and keeps the label's leader; Escape turns it black again.

@@ -276,8 +276,11 @@ void Plan_Component_Conduit::updateFromData()
     Data_Component_Node *downstream = conduit->nodeDS();
     if (!upstream || !downstream)
         return;
-    setConduitPath(conduit, upstream->position(), downstream->position(), upstream->collisionShape_FromData(),
-                   downstream->collisionShape_FromData(), conduit->isLateralConduit());
+    const auto [upstreamShape, downstreamShape] = m_EndShapes.value([upstream, downstream] {
+        return std::pair(upstream->collisionShape_FromData(), downstream->collisionShape_FromData());
+    });
+    setConduitPath(conduit, upstream->position(), downstream->position(), upstreamShape, downstreamShape,
+                   conduit->isLateralConduit());
     if (Data_Component_ConduitLabel *label = conduit->conduitLabel())
         if (Plan_Component *labelPlan = PlanManager::getPlanComponent(label->id()))
             labelPlan->updateFromData();

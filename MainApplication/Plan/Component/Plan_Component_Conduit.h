@@ -2,11 +2,13 @@
 
 #include "Maybe.h"
 #include "Plan/Component/Plan_Component_Path.h"
+#include "Plan/Component/Plan_DrawnFromData.h"
 #include "PrimitiveCollisionShape.h"
 
 #include <QPointF>
 
 #include <optional>
+#include <utility>
 
 class Data_Catalog;
 class Data_Component_Conduit;
@@ -78,6 +80,8 @@ private:
         bool operator==(const DrawnFrom &other) const;
     };
     std::optional<DrawnFrom> m_DrawnFrom;
+    // The end nodes' collision shapes, upstream then downstream, as the data last gave them.
+    Plan_DrawnFromData<std::pair<PrimitiveCollisionShape, PrimitiveCollisionShape>> m_EndShapes;
     QPointF m_PositionEndUS;
     QPointF m_PositionEndDS;
     // The closed arrowhead at the end of the drawn path, the only part paint fills; kept apart so
