@@ -580,9 +580,11 @@ void PlanManager::seriesStarting()
 void PlanManager::historyStepStarting(const void *step, bool undo)
 {
     CALL_TRACE_GUARD();
+    // Taken only while the plan stands for the data, which the way back needs too.
+    std::unique_ptr<PlanManagerWayBack> now = planTakeWayBack();
     const PlanManagerWayBack *kept = s_PlanWayBack.kept();
-    const bool stands = planStandsForTheData() && kept && kept->followedBy == s_PlanRefreshSerial;
-    s_PlanWayBack.stepStarting(step, undo, stands, planTakeWayBack());
+    const bool stands = now && kept && kept->followedBy == s_PlanRefreshSerial;
+    s_PlanWayBack.stepStarting(step, undo, stands, std::move(now));
 }
 
 void PlanManager::keepWayBack(const void *step, bool undo)

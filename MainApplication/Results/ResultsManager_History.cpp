@@ -190,11 +190,11 @@ void ResultsManager::seriesStarting()
 void ResultsManager::historyStepStarting(const void *step, bool undo)
 {
     CALL_TRACE_GUARD();
+    // Taken only while the stores stand, which the way back needs too.
+    std::unique_ptr<ResultsManagerWayBack> now = resultsManagerTakeWayBack();
     const ResultsManagerWayBack *kept = s_ResultsManagerWayBack.kept();
-    const bool stand = resultsManagerStoresStand();
-    s_ResultsManagerWayBack.stepStarting(step, undo,
-                                         stand && kept && kept->generation == s_ResultsManagerStoreGeneration,
-                                         stand ? resultsManagerTakeWayBack() : nullptr);
+    const bool stands = now && kept && kept->generation == s_ResultsManagerStoreGeneration;
+    s_ResultsManagerWayBack.stepStarting(step, undo, stands, std::move(now));
 }
 
 void ResultsManager::keepWayBack(const void *step, bool undo)
