@@ -613,6 +613,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 static_cast<long long>(parts.partsKept), static_cast<long long>(parts.partsFromIdleDesign),
                 static_cast<long long>(parts.fullRuns), static_cast<long long>(parts.partsSettled),
                 static_cast<long long>(parts.stepsWithPartsPutBack));
+    std::printf("  design runs that took the paths the run before found: %lld\n",
+                static_cast<long long>(parts.runsOnKeptPaths));
     std::printf("  undo and redo steps whose results were put back as they stood: %lld\n",
                 static_cast<long long>(ResultsManagerParts::figures().stepsPutBack));
     std::printf("  plan digest after opening: %lld items, %s\n", static_cast<long long>(openItems),

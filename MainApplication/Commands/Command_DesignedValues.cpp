@@ -10,6 +10,7 @@
 #include "Commands/Node/Command_Node_Invert.h"
 #include "Commands/Node/Command_Node_Top.h"
 #include "Commands/StorageArea/Command_StorageArea_FixedBottomElevation.h"
+#include "Commands/DesignedValueReports.h"
 #include "ComponentUpdateTracker.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
@@ -176,6 +177,7 @@ void Command_DesignedValues::swapAll(bool reverse)
         if (m_Values.isEmpty())
             setObsolete(true);
     }
+    const DesignedValueReports designed;
     for (const ComponentID &id : std::as_const(reported))
         ComponentUpdateTracker::componentUpdated(id);
 }

@@ -31,7 +31,7 @@ public:
         // The ID was taken from a component of this kind, and the scenario holds that very object.
         auto *component = static_cast<ComponentKind *>(found);
         m_Value = exchange(component, std::move(m_Value));
-        ComponentUpdateTracker::componentUpdated(m_Component);
+        report(m_Component);
         reportDrawnFrom(component);
     }
 
@@ -51,6 +51,12 @@ public:
     }
 
 protected:
+    // Reports the component changed.
+    virtual void report(const ComponentID &id)
+    {
+        CALL_TRACE_GUARD();
+        ComponentUpdateTracker::componentUpdated(id);
+    }
     // Reports the components drawn from this one that the change moves as well; none by default.
     virtual void reportDrawnFrom(ComponentKind *) {}
 

@@ -120,6 +120,9 @@ void AutomatedDesignCalculations::updateDesign(bool afterEdit)
     // Closing the write-back's own series outside a user's series ends in here again.
     if (s_WritingBack)
         return;
+    // Only an edit's design follows changes that its commands reported.
+    if (!afterEdit && !DesignVerification::isVerifying())
+        drawingMayHaveChanged();
     // Once per design, not again for the preliminary run inside it nor for the check's run.
     if (automatedDesignObserver() && !DesignVerification::isVerifying())
         automatedDesignObserver()();
@@ -153,7 +156,7 @@ void AutomatedDesignCalculations::designScenario(Data_Scenario *scenario, bool a
     if (!done) {
         if (afterEdit)
             ++s_PartsFigures.fullRuns;
-        forgetParts();
+        dropPartRecords();
         // A part's design that could not stand left its counts.
         s_PassCounts.clear();
         runDesign(scenario, !scenario->listControlDevices().isEmpty());

@@ -87,13 +87,15 @@ public:
         qint64 partsFromIdleDesign = 0;
         // Undo and redo steps that put back what the design knew of the parts at their state.
         qint64 stepsWithPartsPutBack = 0;
+        // Runs that took the sewer paths and their plan from the run before, on the same drawing.
+        qint64 runsOnKeptPaths = 0;
     };
     static const PartsFigures &partsFigures();
     // After a project opens, the idle step finds its parts and designs each once on the side, so
     // that the first edit finds those that stand (a project saved designed) as a later edit would.
     static void settlePartsAfterOpen();
-    // The next design after an edit designs every part: called wherever something the design reads
-    // outside the components may have changed.
+    // The next design after an edit designs every part and finds the sewer paths again: called
+    // wherever something the design reads outside the components may have changed.
     static void forgetParts();
     // Taken when a user's series starts: what the design knew at the state that undoing the series
     // returns to.
@@ -507,6 +509,62 @@ public:
     static double s_PassElevationTolerance;
     // Forgets the plans and what they keep: at the start and end of every run.
     static void dropInvertPassPlan();
+
+    // ---- What a run finds of the drawing, kept for the next run -------------------------------
+
+    // The sewer paths and the invert pass's plan of them follow from the drawing, the locks, the
+    // lateral connections and the layer rules alone; what the plan keeps per conduit is the
+    // drawing's or is kept with what it was worked out from. A run with none of its own temporary
+    // components keeps them at its end. The next run takes them instead of finding them again
+    // when it designs the same scenario with the same nodes, conduits, lateral connections and
+    // layer rules, and nothing was reported since but a design's values and catchments.
+    struct RunStructure
+    {
+        const Data_Scenario *scenario = nullptr;
+        const Data_LayerRules *rules = nullptr;
+        quint64 drawingReports = 0;
+        QList<Data_Component_Node *> nodes;
+        QList<Data_Component_Conduit *> conduits;
+        QList<Data_Component_Node *> lateralNodes;
+        QList<Data_Component_Conduit *> lateralConduits;
+        QList<SewerPath> pathsFreeDS_FreeUS;
+        QList<SewerPath> pathsLockedDS_FreeUS;
+        QList<SewerPath> pathsFreeDS_LockedUS;
+        QList<SewerPath> pathsLockedDS_LockedUS;
+        QList<SewerPath> pathsLateralAndSecondary;
+        QList<Data_Component_Conduit *> heldAtMinSlope;
+        // The invert pass's state between passes.
+        PathListPlan planFreeDS_FreeUS;
+        PathListPlan planLockedDS_FreeUS;
+        PathListPlan planLateralAndSecondary;
+        QList<Data_Component_Conduit *> heldAtMinSlopeSource;
+        QList<Data_Component_Conduit *> heldAtMinSlopeOnce;
+        QList<qint32> heldAtMinSlopeNumbers;
+        QHash<const Data_Component_Node *, qsizetype> nodeLockSlots;
+        QList<quint64> nodeLockStamps;
+        QHash<const Data_Component_Conduit *, qint32> conduitNumbers;
+        QList<qsizetype> evaluatedIndexes;
+        QList<ConduitValues> conduitValues;
+        QList<ConduitRoundings> conduitRoundings;
+    };
+    // What the last run kept, if anything, and what the run under way found (none while the design
+    // check runs from nothing, or with temporary components).
+    static std::unique_ptr<RunStructure> s_KeptRunStructure;
+    static std::unique_ptr<RunStructure> s_RunStructureFound;
+    // Counts the reports that may have changed a drawing, and the designs that may follow a change
+    // no report tells of.
+    static quint64 s_DrawingReports;
+    // Whether the current scenario's drawing is the one the kept run found its paths in.
+    static bool runStructureServes(const RunStructure &kept, const Data_Scenario *scenario,
+                                   const Data_LayerRules *rules);
+    // At the start of getAllSewerPaths_LockedInverts: the kept paths and plan become the run's, or
+    // false when they do not serve (they are dropped).
+    static bool takeRunStructure();
+    // After the paths are found: what the run keeps at its end, when it may.
+    static void noteRunStructure();
+    // At the end of a run, in place of dropping the invert pass's plan.
+    static void keepRunStructure();
+    static void drawingMayHaveChanged();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
     static double passSlopeMin(qint32 number, const Data_Component_Conduit *conduit);
     // The main conduit's crown at the lateral node: its upstream obvert less its slope over the
@@ -592,6 +650,8 @@ private:
     static QSet<const Data_Component_Node *> s_NodesWithImplicitInvertLock;
     // Set while the write-back's series closes.
     static bool s_WritingBack;
+    // Forgets the parts' records alone: the drawing stays as the runs found it.
+    static void dropPartRecords();
     static QList<int> s_PassCounts;
     // One design of the scenario, after a preliminary run of the same when asked.
     static void runDesign(Data_Scenario *scenario, bool preliminary);

@@ -197,8 +197,8 @@ void AutomatedDesignCalculations::syncSplitNodeSizes()
 void AutomatedDesignCalculations::mergeSplitNodes()
 {
     CALL_TRACE_GUARD();
-    // The run ends: what the invert pass kept for it goes.
-    dropInvertPassPlan();
+    // The run ends: what the invert pass kept for it goes, or waits for the next run.
+    keepRunStructure();
     reattachSplitConduits(true);
     QList<Data_Component *> splitNodes;
     for (const SplitNode &record : std::as_const(s_ListSplitNodes))
@@ -344,6 +344,8 @@ void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
 {
     CALL_TRACE_GUARD();
     dropInvertPassPlan();
+    if (takeRunStructure())
+        return;
     Data_Scenario *scenario = currentScenario();
     Data_LayerRules *rules = currentLayerRules();
     // What a lateral path takes on below its lateral node, kept for the next path that starts there:
@@ -409,6 +411,7 @@ void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
             classifySewerPath(extended);
         }
     }
+    noteRunStructure();
 }
 
 void AutomatedDesignCalculations::classifySewerPath(const SewerPath &path)

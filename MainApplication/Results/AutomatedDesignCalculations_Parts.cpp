@@ -2,6 +2,7 @@
 
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
+#include "Commands/DesignedValueReports.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
@@ -123,9 +124,14 @@ void partsRestoreValues(const Data_Scenario *part, const QList<quint64> &values)
 } // namespace
 
 void AutomatedDesignCalculations::componentReported(const Data_Component *component,
-                                                    ComponentUpdateTracker::Change)
+                                                    ComponentUpdateTracker::Change change)
 {
     CALL_TRACE_GUARD();
+    // A design's values and a catchment's own fields are no part of the drawing the runs find
+    // their paths in.
+    if (!DesignedValueReports::reporting() &&
+        !(change == ComponentUpdateTracker::Change::Updated && component->isCatchment()))
+        drawingMayHaveChanged();
     if (s_ListeningForReports) {
         s_ReportedSinceDesign.insert(component);
         s_PartsFoundFor = nullptr;
@@ -194,6 +200,13 @@ void AutomatedDesignCalculations::partsPutBack(const std::shared_ptr<const Autom
 }
 
 void AutomatedDesignCalculations::forgetParts()
+{
+    CALL_TRACE_GUARD();
+    dropPartRecords();
+    drawingMayHaveChanged();
+}
+
+void AutomatedDesignCalculations::dropPartRecords()
 {
     CALL_TRACE_GUARD();
     s_PartsKnownAtSeriesStart.reset();

@@ -11,6 +11,7 @@
 #include "Data/Data_ScenarioManager.h"
 #include "Data/Storm/Data_StormManager.h"
 #include "DataWalker.h"
+#include "General/SameList.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 
@@ -77,14 +78,6 @@ const Data_Storm_IDFRecord *resultsPartsRecord()
     Data_Project *project = ProgramManager::activeProject();
     Data_StormManager *storms = project ? project->stormManager() : nullptr;
     return storms ? storms->minorSystemEvent_UncontrolledFlows_IdfRecord() : nullptr;
-}
-
-// The same pointers in the same order. Qt's own comparison hands a null array to memcmp when one
-// of two empty lists has never held anything.
-template<typename T>
-bool resultsPartsSameList(const QList<T *> &a, const QList<T *> &b)
-{
-    return a.size() == b.size() && (a.isEmpty() || std::equal(a.cbegin(), a.cend(), b.cbegin()));
 }
 
 } // namespace
@@ -459,9 +452,9 @@ bool ResultsManagerParts::servesNow(const std::shared_ptr<Kept> &kept)
     for (const Data_Scenario *scenario : scenarios) {
         const auto found = kept->records.constFind(scenario);
         if (found == kept->records.constEnd() || !found->reusable ||
-            !resultsPartsSameList(found->components, scenario->listComponents()) ||
-            !resultsPartsSameList(found->lateralNodes, scenario->lateralMapNodes()) ||
-            !resultsPartsSameList(found->lateralConduits, scenario->lateralMapConduits()))
+            !Compare::sameList(found->components, scenario->listComponents()) ||
+            !Compare::sameList(found->lateralNodes, scenario->lateralMapNodes()) ||
+            !Compare::sameList(found->lateralConduits, scenario->lateralMapConduits()))
             return false;
     }
     return true;

@@ -34,6 +34,7 @@
 #include <QtTest>
 
 #include <bit>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -300,7 +301,8 @@ private Q_SLOTS:
     // labels, and control devices with their storage groups when conduitsPerStorageGroup is set.
     // random then serves the edits.
     static Data_Catalog_Conduit_Pipe *generate(DesignFixture &f, int conduits, int conduitsPerStorageGroup,
-                                               quint32 seed, int outlets, QRandomGenerator &random)
+                                               quint32 seed, int outlets, QRandomGenerator &random,
+                                               bool lockedTops = true)
     {
         const auto [pipes, manholes] = addDefaultDesignData(f);
 
@@ -324,7 +326,7 @@ private Q_SLOTS:
             if (random.bounded(10u) == 0)
                 node->setFlag_InvertLocked(true);
             if (random.bounded(12u) == 0)
-                node->setFlag_TopLocked(true);
+                node->setFlag_TopLocked(lockedTops);
         }
         NetworkGenerator::addLabels(f.scenario);
         return pipes;
@@ -337,19 +339,25 @@ private Q_SLOTS:
         QTest::addColumn<quint32>("seed");
         // Outlets: the design after an edit designs only the trees it touched.
         QTest::addColumn<int>("outlets");
-        QTest::newRow("60, seed 1") << 60 << 0 << 1u << 2;
-        QTest::newRow("60 with devices, seed 2") << 60 << 12 << 2u << 2;
-        QTest::newRow("150 with devices, seed 3") << 150 << 30 << 3u << 2;
-        QTest::newRow("150, seed 4") << 150 << 0 << 4u << 2;
-        QTest::newRow("160 in 8 trees with devices, seed 8") << 160 << 20 << 8u << 8;
-        QTest::newRow("120 in 6 trees, seed 9") << 120 << 0 << 9u << 6;
-        QTest::newRow("100 in one tree with devices, seed 12") << 100 << 20 << 12u << 1;
+        // Without a locked top at the start no run adds components of its own until an edit locks
+        // one, so most runs take the paths the run before found.
+        QTest::addColumn<bool>("lockedTops");
+        QTest::newRow("60, seed 1") << 60 << 0 << 1u << 2 << true;
+        QTest::newRow("60 with devices, seed 2") << 60 << 12 << 2u << 2 << true;
+        QTest::newRow("150 with devices, seed 3") << 150 << 30 << 3u << 2 << true;
+        QTest::newRow("150, seed 4") << 150 << 0 << 4u << 2 << true;
+        QTest::newRow("160 in 8 trees with devices, seed 8") << 160 << 20 << 8u << 8 << true;
+        QTest::newRow("120 in 6 trees, seed 9") << 120 << 0 << 9u << 6 << true;
+        QTest::newRow("100 in one tree with devices, seed 12") << 100 << 20 << 12u << 1 << true;
+        QTest::newRow("120 in one tree with devices, no locked top, seed 14") << 120 << 20 << 14u << 1 << false;
+        QTest::newRow("150 in 3 trees with devices, no locked top, seed 15") << 150 << 25 << 15u << 3 << false;
         if (qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS") > 0) {
-            QTest::newRow("400 with devices, seed 5") << 400 << 40 << 5u << 2;
-            QTest::newRow("400, seed 6") << 400 << 0 << 6u << 2;
-            QTest::newRow("1000 with devices, seed 7") << 1000 << 100 << 7u << 2;
-            QTest::newRow("600 in 12 trees with devices, seed 10") << 600 << 30 << 10u << 12;
-            QTest::newRow("1000 in 10 trees, seed 11") << 1000 << 0 << 11u << 10;
+            QTest::newRow("400 with devices, seed 5") << 400 << 40 << 5u << 2 << true;
+            QTest::newRow("400, seed 6") << 400 << 0 << 6u << 2 << true;
+            QTest::newRow("1000 with devices, seed 7") << 1000 << 100 << 7u << 2 << true;
+            QTest::newRow("600 in 12 trees with devices, seed 10") << 600 << 30 << 10u << 12 << true;
+            QTest::newRow("1000 in 10 trees, seed 11") << 1000 << 0 << 11u << 10 << true;
+            QTest::newRow("1000 in one tree, no locked top, seed 16") << 1000 << 0 << 16u << 1 << false;
         }
     }
 
@@ -359,13 +367,14 @@ private Q_SLOTS:
         QFETCH(int, conduitsPerStorageGroup);
         QFETCH(quint32, seed);
         QFETCH(int, outlets);
+        QFETCH(bool, lockedTops);
         const int edits = qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS") > 0
                               ? qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS")
                               : 40;
         DesignFixture f;
         QRandomGenerator random(seed);
         Data_Catalog_Conduit_Pipe *pipes =
-            generate(f, conduits, conduitsPerStorageGroup, seed, outlets, random);
+            generate(f, conduits, conduitsPerStorageGroup, seed, outlets, random, lockedTops);
 
         const auto restore = checkEveryUpdate();
 
@@ -391,6 +400,9 @@ private Q_SLOTS:
         // part, which every edit touches).
         const AutomatedDesignCalculations::PartsFigures &parts = AutomatedDesignCalculations::partsFigures();
         const ResultsManagerParts::Figures &resultParts = ResultsManagerParts::figures();
+        // Runs on a drawing no edit changed took the paths the run before found.
+        if (!lockedTops)
+            QVERIFY(parts.runsOnKeptPaths > partsBefore.runsOnKeptPaths);
         if (outlets > 1) {
             QVERIFY(parts.designsByParts > partsBefore.designsByParts);
             QVERIFY(parts.partsKept > partsBefore.partsKept);
@@ -416,7 +428,7 @@ private Q_SLOTS:
         qInfo().noquote() << QStringLiteral(
                                  "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
                                  "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not "
-                                 "stand)")
+                                 "stand); %9 runs on the paths found before")
                                  .arg(edits)
                                  .arg(DesignVerification::designChecks() - designsBefore)
                                  .arg(DesignVerification::resultsChecks() - resultsBefore)
@@ -424,7 +436,8 @@ private Q_SLOTS:
                                  .arg(parts.partsDesigned - partsBefore.partsDesigned)
                                  .arg(parts.partsKept - partsBefore.partsKept)
                                  .arg(parts.fullRuns - partsBefore.fullRuns)
-                                 .arg(parts.partsNotStanding - partsBefore.partsNotStanding);
+                                 .arg(parts.partsNotStanding - partsBefore.partsNotStanding)
+                                 .arg(parts.runsOnKeptPaths - partsBefore.runsOnKeptPaths);
     }
 
     // With devices the design runs twice, the second run after a preliminary one on the same
@@ -598,6 +611,75 @@ private Q_SLOTS:
         CommandManager::undoCommand();
         QCOMPARE(putBack(), 5);
         QVERIFY(DesignVerification::resultsChecks() - checksBefore >= 14);
+    }
+
+    // A run on the drawing the run before it designed takes the paths that run found; anything that
+    // may change the drawing has the next run find them again. Every design is checked against the
+    // full run.
+    void pathsKeptWhileTheDrawingStands()
+    {
+        DesignFixture f;
+        QRandomGenerator random(17);
+        // No locked top, so that no run adds minimum-cover conduits of its own.
+        generate(f, 120, 0, 17, 1, random, false);
+        const auto restore = checkEveryUpdate();
+        const qint64 checksBefore = DesignVerification::designChecks();
+        const auto taken = [start = AutomatedDesignCalculations::partsFigures().runsOnKeptPaths] {
+            return AutomatedDesignCalculations::partsFigures().runsOnKeptPaths - start;
+        };
+        int edits = 0;
+        const auto area = [&] {
+            const QList<Data_Component_Catchment *> catchments = f.scenario->listCatchments();
+            Data_Component_Catchment *catchment = catchments.at(7 * edits++ % catchments.size());
+            CommandManager::Data::Catchment::area(catchment->id(), catchment->area() * 2.5);
+        };
+        Data_Component_Node *node = f.scenario->listNodes().at(5);
+        Data_Component_Conduit *conduit = f.scenario->listConduits().at(9);
+
+        // Cleared history (as a dialog that changes the design data leaves it): found again.
+        area();
+        QCOMPARE(taken(), 0);
+        area();
+        QCOMPARE(taken(), 1);
+        // The design's values undone and redone change no drawing.
+        CommandManager::undoCommand();
+        CommandManager::redoCommand();
+        area();
+        QCOMPARE(taken(), 2);
+
+        // Each of these changes what the paths follow; the edit after it takes the paths again.
+        const QList<std::function<void()>> changes = {
+            [&] { CommandManager::Data::Node::flagInvertLocked(node->id(), !node->flag_InvertLocked()); },
+            [&] { CommandManager::Data::Node::position(node->id(), node->position() + QPointF(4.0, -3.0)); },
+            // A size typed in locks it.
+            [&] { CommandManager::Data::Conduit::catalogIndex(conduit->id(), 2); },
+            [&] { CommandManager::undoCommand(); },
+            [&] {
+                CommandManager::Data::Conduit::lockedElevationDS(conduit->id(), LockedElevationTypes::Invert,
+                                                                 Maybe<double>(conduit->invertDS() - 0.05));
+            },
+            // No component reports the current layer; its rules decide.
+            [&] {
+                auto *other = new Data_Layer;
+                f.project->layerManager()->addLayer(other);
+                f.project->layerManager()->setCurrentLayer(other);
+                area();
+            },
+            [&] {
+                f.project->layerManager()->setCurrentLayer(f.layer);
+                area();
+            },
+            [&] { CommandManager::clearCommands(); area(); },
+        };
+        for (qsizetype c = 0; c < changes.size(); ++c) {
+            const qint64 before = taken();
+            changes.at(c)();
+            QVERIFY2(taken() == before, qPrintable(QString::number(c)));
+            area();
+            QVERIFY2(taken() == before + 1, qPrintable(QString::number(c)));
+        }
+        // Every edit but the undo was designed and checked.
+        QCOMPARE(DesignVerification::designChecks() - checksBefore, 18);
     }
 
     // The parts of a network of three trees, counted by the design after an edit, with two of the

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Commands/Command_PropertySwap.h"
+#include "Commands/Command_DesignedValueSwap.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
 
 class Command_ControlDevice_OverflowElevation
-    : public Command_PropertySwap<Data_Component_ControlDevice,
-                                  &Data_Component_ControlDevice::overflowElevation,
-                                  &Data_Component_ControlDevice::setOverflowElevation>
+    : public Command_DesignedValueSwap<Data_Component_ControlDevice,
+                                       &Data_Component_ControlDevice::overflowElevation,
+                                       &Data_Component_ControlDevice::setOverflowElevation>
 {
 public:
-    using Command_PropertySwap::Command_PropertySwap;
+    using Command_DesignedValueSwap::Command_DesignedValueSwap;
 };

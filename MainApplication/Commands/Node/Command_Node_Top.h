@@ -1,11 +1,11 @@
 #pragma once
 
-#include "Commands/Command_PropertySwap.h"
+#include "Commands/Command_DesignedValueSwap.h"
 #include "Data/Component/Data_Component_Node.h"
 
-class Command_Node_Top : public Command_PropertySwap<Data_Component_Node, &Data_Component_Node::top,
-                                                     &Data_Component_Node::setTop>
+class Command_Node_Top : public Command_DesignedValueSwap<Data_Component_Node, &Data_Component_Node::top,
+                                                          &Data_Component_Node::setTop>
 {
 public:
-    using Command_PropertySwap::Command_PropertySwap;
+    using Command_DesignedValueSwap::Command_DesignedValueSwap;
 };
