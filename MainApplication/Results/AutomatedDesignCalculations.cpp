@@ -251,7 +251,13 @@ void AutomatedDesignCalculations::setup()
     setImplicitNodeInvertLocks();
     addMinCoverConduits();
 
-    for (Data_Component_Conduit *conduit : DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario)) {
+    // The drawing as the last run found it, when it stands: its order of conduits and what feeds
+    // each, its paths and what the passes found of it.
+    const bool taken = takeRunStructure();
+    const QList<Data_Component_Conduit *> order =
+        taken ? s_RunStructureFound->conduitOrder
+              : DataWalker::getWalkthroughList_RationalDesignSheet_NEW(scenario);
+    for (Data_Component_Conduit *conduit : order) {
         if (conduit->flag_Temporary())
             continue;
         s_ListConduits.append(conduit);
@@ -261,7 +267,8 @@ void AutomatedDesignCalculations::setup()
         s_ListConduitInvertsUS_Saved.append(conduit->unlockedInvertUS());
         s_ListConduitInvertsDS_Saved.append(conduit->unlockedInvertDS());
         s_ListConduitResults.append(new Result_Rational_Conduit(conduit));
-        s_ListConduitFeeders.append(feedingConduits(conduit));
+        s_ListConduitFeeders.append(taken ? s_RunStructureFound->feeders.at(s_ListConduits.size() - 1)
+                                          : feedingConduits(conduit));
         assignStartingConduitSize(s_ListConduits.size() - 1);
     }
     saveConduitsOutsideDesign();

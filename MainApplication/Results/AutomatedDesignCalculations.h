@@ -510,61 +510,6 @@ public:
     // Forgets the plans and what they keep: at the start and end of every run.
     static void dropInvertPassPlan();
 
-    // ---- What a run finds of the drawing, kept for the next run -------------------------------
-
-    // The sewer paths and the invert pass's plan of them follow from the drawing, the locks, the
-    // lateral connections and the layer rules alone; what the plan keeps per conduit is the
-    // drawing's or is kept with what it was worked out from. A run with none of its own temporary
-    // components keeps them at its end. The next run takes them instead of finding them again
-    // when it designs the same scenario with the same nodes, conduits, lateral connections and
-    // layer rules, and nothing was reported since but a design's values and catchments.
-    struct RunStructure
-    {
-        const Data_Scenario *scenario = nullptr;
-        const Data_LayerRules *rules = nullptr;
-        quint64 drawingReports = 0;
-        QList<Data_Component_Node *> nodes;
-        QList<Data_Component_Conduit *> conduits;
-        QList<Data_Component_Node *> lateralNodes;
-        QList<Data_Component_Conduit *> lateralConduits;
-        QList<SewerPath> pathsFreeDS_FreeUS;
-        QList<SewerPath> pathsLockedDS_FreeUS;
-        QList<SewerPath> pathsFreeDS_LockedUS;
-        QList<SewerPath> pathsLockedDS_LockedUS;
-        QList<SewerPath> pathsLateralAndSecondary;
-        QList<Data_Component_Conduit *> heldAtMinSlope;
-        // The invert pass's state between passes.
-        PathListPlan planFreeDS_FreeUS;
-        PathListPlan planLockedDS_FreeUS;
-        PathListPlan planLateralAndSecondary;
-        QList<Data_Component_Conduit *> heldAtMinSlopeSource;
-        QList<Data_Component_Conduit *> heldAtMinSlopeOnce;
-        QList<qint32> heldAtMinSlopeNumbers;
-        QHash<const Data_Component_Node *, qsizetype> nodeLockSlots;
-        QList<quint64> nodeLockStamps;
-        QHash<const Data_Component_Conduit *, qint32> conduitNumbers;
-        QList<qsizetype> evaluatedIndexes;
-        QList<ConduitValues> conduitValues;
-        QList<ConduitRoundings> conduitRoundings;
-    };
-    // What the last run kept, if anything, and what the run under way found (none while the design
-    // check runs from nothing, or with temporary components).
-    static std::unique_ptr<RunStructure> s_KeptRunStructure;
-    static std::unique_ptr<RunStructure> s_RunStructureFound;
-    // Counts the reports that may have changed a drawing, and the designs that may follow a change
-    // no report tells of.
-    static quint64 s_DrawingReports;
-    // Whether the current scenario's drawing is the one the kept run found its paths in.
-    static bool runStructureServes(const RunStructure &kept, const Data_Scenario *scenario,
-                                   const Data_LayerRules *rules);
-    // At the start of getAllSewerPaths_LockedInverts: the kept paths and plan become the run's, or
-    // false when they do not serve (they are dropped).
-    static bool takeRunStructure();
-    // After the paths are found: what the run keeps at its end, when it may.
-    static void noteRunStructure();
-    // At the end of a run, in place of dropping the invert pass's plan.
-    static void keepRunStructure();
-    static void drawingMayHaveChanged();
     static double passInnerHeight(qint32 number, const Data_Component_Conduit *conduit);
     static double passSlopeMin(qint32 number, const Data_Component_Conduit *conduit);
     // The main conduit's crown at the lateral node: its upstream obvert less its slope over the
@@ -849,6 +794,77 @@ private:
     // Where each storage area and control device stands in its evaluated list of the pass.
     static QHash<const Data_Component_StorageArea *, qsizetype> s_IndexOfStorageAreaWithNewBottom;
     static QHash<const Data_Component_ControlDevice *, qsizetype> s_IndexOfControlDeviceWithNewInvert;
+
+    // ---- What a run finds of the drawing, kept for the next run -------------------------------
+
+    // The design's order of conduits, the pipes that feed each, the sewer paths, the invert pass's
+    // plan of them and each node's pipes follow from the drawing, the locks, the lateral
+    // connections, the catalogs and the layer rules alone; what
+    // the passes keep with them per conduit and node is the drawing's or is kept with what it was
+    // worked out from. A run with none of its own temporary components keeps them at its end. The
+    // next run takes them instead of finding them again when it designs the same scenario with
+    // the same nodes, conduits, lateral connections and layer rules, and nothing was reported
+    // since but a design's values and catchments.
+    struct RunStructure
+    {
+        const Data_Scenario *scenario = nullptr;
+        const Data_LayerRules *rules = nullptr;
+        quint64 drawingReports = 0;
+        QList<Data_Component_Node *> nodes;
+        QList<Data_Component_Conduit *> conduits;
+        QList<Data_Component_Node *> lateralNodes;
+        QList<Data_Component_Conduit *> lateralConduits;
+        // The design's order of conduits and, parallel to it, the pipes that feed each.
+        QList<Data_Component_Conduit *> conduitOrder;
+        QList<QList<Data_Component_Conduit *>> feeders;
+        QList<SewerPath> pathsFreeDS_FreeUS;
+        QList<SewerPath> pathsLockedDS_FreeUS;
+        QList<SewerPath> pathsFreeDS_LockedUS;
+        QList<SewerPath> pathsLockedDS_LockedUS;
+        QList<SewerPath> pathsLateralAndSecondary;
+        QList<Data_Component_Conduit *> heldAtMinSlope;
+        // The invert pass's state between passes.
+        PathListPlan planFreeDS_FreeUS;
+        PathListPlan planLockedDS_FreeUS;
+        PathListPlan planLateralAndSecondary;
+        QList<Data_Component_Conduit *> heldAtMinSlopeSource;
+        QList<Data_Component_Conduit *> heldAtMinSlopeOnce;
+        QList<qint32> heldAtMinSlopeNumbers;
+        QHash<const Data_Component_Node *, qsizetype> nodeLockSlots;
+        QList<quint64> nodeLockStamps;
+        QHash<const Data_Component_Conduit *, qint32> conduitNumbers;
+        QList<qsizetype> evaluatedIndexes;
+        QList<ConduitValues> conduitValues;
+        QList<ConduitRoundings> conduitRoundings;
+        // What the node passes found of each node's pipes, with what they keep per node.
+        QList<NodeSizing> nodeSizings;
+        QList<NodeSizingPipe> nodeSizingPipes;
+        QList<qsizetype> nodeSizingOpeningPipes;
+        QList<double> nodeSizingOpeningArcs;
+        QList<HalfOpeningAngle> halfOpeningAngles;
+        QList<NodeElevations> nodeElevations;
+        QList<NodeElevationPipe> nodeElevationPipes;
+    };
+    // What the last run kept, if anything, and what the run under way found (none while the design
+    // check runs from nothing, or with temporary components).
+    static std::unique_ptr<RunStructure> s_KeptRunStructure;
+    static std::unique_ptr<RunStructure> s_RunStructureFound;
+    // Counts the reports that may have changed a drawing, and the designs that may follow a change
+    // no report tells of.
+    static quint64 s_DrawingReports;
+    // Whether the current scenario's drawing is the one the kept run found its paths in.
+    static bool runStructureServes(const RunStructure &kept, const Data_Scenario *scenario,
+                                   const Data_LayerRules *rules);
+    // In the setup, once the run's temporary components are made: what was kept becomes the
+    // run's (s_RunStructureFound holds it until the run ends), or false when it does not serve
+    // (it is dropped).
+    static bool takeRunStructure();
+    // After the paths are found: what the run keeps at its end, when it may.
+    static void noteRunStructure();
+    // At the end of a run, in place of dropping the invert pass's plan: before the next setup
+    // forgets the node passes' state.
+    static void keepRunStructure();
+    static void drawingMayHaveChanged();
 };
 
 struct AutomatedDesignPartsKnown

@@ -343,9 +343,10 @@ void AutomatedDesignCalculations::removeMinCoverConduits()
 void AutomatedDesignCalculations::getAllSewerPaths_LockedInverts()
 {
     CALL_TRACE_GUARD();
-    dropInvertPassPlan();
-    if (takeRunStructure())
+    // The setup took the paths the last run found.
+    if (s_RunStructureFound)
         return;
+    dropInvertPassPlan();
     Data_Scenario *scenario = currentScenario();
     Data_LayerRules *rules = currentLayerRules();
     // What a lateral path takes on below its lateral node, kept for the next path that starts there:

@@ -58,6 +58,13 @@ bool AutomatedDesignCalculations::takeRunStructure()
     s_EvaluatedIndexes = std::move(kept->evaluatedIndexes);
     s_ConduitValues = std::move(kept->conduitValues);
     s_ConduitRoundings = std::move(kept->conduitRoundings);
+    s_NodeSizings = std::move(kept->nodeSizings);
+    s_NodeSizingPipes = std::move(kept->nodeSizingPipes);
+    s_NodeSizingOpeningPipes = std::move(kept->nodeSizingOpeningPipes);
+    s_NodeSizingOpeningArcs = std::move(kept->nodeSizingOpeningArcs);
+    s_HalfOpeningAngles = std::move(kept->halfOpeningAngles);
+    s_NodeElevations = std::move(kept->nodeElevations);
+    s_NodeElevationPipes = std::move(kept->nodeElevationPipes);
     s_RunStructureFound = std::move(kept);
     ++s_PartsFigures.runsOnKeptPaths;
     return true;
@@ -79,6 +86,8 @@ void AutomatedDesignCalculations::noteRunStructure()
     found->conduits = scenario->listConduits();
     found->lateralNodes = scenario->lateralMapNodes();
     found->lateralConduits = scenario->lateralMapConduits();
+    found->conduitOrder = s_ListConduits;
+    found->feeders = s_ListConduitFeeders;
     found->pathsFreeDS_FreeUS = s_ListSewerPaths_FreeDS_FreeUS;
     found->pathsLockedDS_FreeUS = s_ListSewerPaths_LockedDS_FreeUS;
     found->pathsFreeDS_LockedUS = s_ListSewerPaths_FreeDS_LockedUS;
@@ -107,6 +116,13 @@ void AutomatedDesignCalculations::keepRunStructure()
         kept.evaluatedIndexes = std::move(s_EvaluatedIndexes);
         kept.conduitValues = std::move(s_ConduitValues);
         kept.conduitRoundings = std::move(s_ConduitRoundings);
+        kept.nodeSizings = std::move(s_NodeSizings);
+        kept.nodeSizingPipes = std::move(s_NodeSizingPipes);
+        kept.nodeSizingOpeningPipes = std::move(s_NodeSizingOpeningPipes);
+        kept.nodeSizingOpeningArcs = std::move(s_NodeSizingOpeningArcs);
+        kept.halfOpeningAngles = std::move(s_HalfOpeningAngles);
+        kept.nodeElevations = std::move(s_NodeElevations);
+        kept.nodeElevationPipes = std::move(s_NodeElevationPipes);
         s_KeptRunStructure = std::move(s_RunStructureFound);
     }
     dropInvertPassPlan();
