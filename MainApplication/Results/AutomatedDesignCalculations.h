@@ -864,6 +864,9 @@ private:
     // At the end of a run, in place of dropping the invert pass's plan: before the next setup
     // forgets the node passes' state.
     static void keepRunStructure();
+    // Swaps what the passes keep of the drawing with the structure's: the run's when taken, the
+    // structure's when kept. Between runs the passes keep nothing.
+    static void exchangePassState(RunStructure &structure);
     static void drawingMayHaveChanged();
 };
 

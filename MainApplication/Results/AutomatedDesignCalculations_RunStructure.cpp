@@ -6,6 +6,8 @@
 #include "General/SameList.h"
 #include "Results/DesignVerification.h"
 
+#include <utility>
+
 std::unique_ptr<AutomatedDesignCalculations::RunStructure> AutomatedDesignCalculations::s_KeptRunStructure;
 std::unique_ptr<AutomatedDesignCalculations::RunStructure> AutomatedDesignCalculations::s_RunStructureFound;
 quint64 AutomatedDesignCalculations::s_DrawingReports = 0;
@@ -46,25 +48,7 @@ bool AutomatedDesignCalculations::takeRunStructure()
     s_ListSewerPaths_LockedDS_LockedUS = kept->pathsLockedDS_LockedUS;
     s_ListSewerPaths_LateralAndSecondary = kept->pathsLateralAndSecondary;
     s_ListConduitsHeldAtMinSlope = kept->heldAtMinSlope;
-    s_PlanFreeDS_FreeUS = std::move(kept->planFreeDS_FreeUS);
-    s_PlanLockedDS_FreeUS = std::move(kept->planLockedDS_FreeUS);
-    s_PlanLateralAndSecondary = std::move(kept->planLateralAndSecondary);
-    s_HeldAtMinSlopeSource = std::move(kept->heldAtMinSlopeSource);
-    s_HeldAtMinSlopeOnce = std::move(kept->heldAtMinSlopeOnce);
-    s_HeldAtMinSlopeNumbers = std::move(kept->heldAtMinSlopeNumbers);
-    s_NodeTemporaryInvertLockSlots = std::move(kept->nodeLockSlots);
-    s_NodeTemporaryInvertLockStamps = std::move(kept->nodeLockStamps);
-    s_RunConduitNumbers = std::move(kept->conduitNumbers);
-    s_EvaluatedIndexes = std::move(kept->evaluatedIndexes);
-    s_ConduitValues = std::move(kept->conduitValues);
-    s_ConduitRoundings = std::move(kept->conduitRoundings);
-    s_NodeSizings = std::move(kept->nodeSizings);
-    s_NodeSizingPipes = std::move(kept->nodeSizingPipes);
-    s_NodeSizingOpeningPipes = std::move(kept->nodeSizingOpeningPipes);
-    s_NodeSizingOpeningArcs = std::move(kept->nodeSizingOpeningArcs);
-    s_HalfOpeningAngles = std::move(kept->halfOpeningAngles);
-    s_NodeElevations = std::move(kept->nodeElevations);
-    s_NodeElevationPipes = std::move(kept->nodeElevationPipes);
+    exchangePassState(*kept);
     s_RunStructureFound = std::move(kept);
     ++s_PartsFigures.runsOnKeptPaths;
     return true;
@@ -103,27 +87,32 @@ void AutomatedDesignCalculations::keepRunStructure()
     if (s_RunStructureFound) {
         // Between passes no conduit stands in the pass's list.
         clearNewInvertsEvaluatedList();
-        RunStructure &kept = *s_RunStructureFound;
-        kept.planFreeDS_FreeUS = std::move(s_PlanFreeDS_FreeUS);
-        kept.planLockedDS_FreeUS = std::move(s_PlanLockedDS_FreeUS);
-        kept.planLateralAndSecondary = std::move(s_PlanLateralAndSecondary);
-        kept.heldAtMinSlopeSource = std::move(s_HeldAtMinSlopeSource);
-        kept.heldAtMinSlopeOnce = std::move(s_HeldAtMinSlopeOnce);
-        kept.heldAtMinSlopeNumbers = std::move(s_HeldAtMinSlopeNumbers);
-        kept.nodeLockSlots = std::move(s_NodeTemporaryInvertLockSlots);
-        kept.nodeLockStamps = std::move(s_NodeTemporaryInvertLockStamps);
-        kept.conduitNumbers = std::move(s_RunConduitNumbers);
-        kept.evaluatedIndexes = std::move(s_EvaluatedIndexes);
-        kept.conduitValues = std::move(s_ConduitValues);
-        kept.conduitRoundings = std::move(s_ConduitRoundings);
-        kept.nodeSizings = std::move(s_NodeSizings);
-        kept.nodeSizingPipes = std::move(s_NodeSizingPipes);
-        kept.nodeSizingOpeningPipes = std::move(s_NodeSizingOpeningPipes);
-        kept.nodeSizingOpeningArcs = std::move(s_NodeSizingOpeningArcs);
-        kept.halfOpeningAngles = std::move(s_HalfOpeningAngles);
-        kept.nodeElevations = std::move(s_NodeElevations);
-        kept.nodeElevationPipes = std::move(s_NodeElevationPipes);
+        exchangePassState(*s_RunStructureFound);
         s_KeptRunStructure = std::move(s_RunStructureFound);
     }
     dropInvertPassPlan();
+}
+
+void AutomatedDesignCalculations::exchangePassState(RunStructure &structure)
+{
+    CALL_TRACE_GUARD();
+    std::swap(s_PlanFreeDS_FreeUS, structure.planFreeDS_FreeUS);
+    std::swap(s_PlanLockedDS_FreeUS, structure.planLockedDS_FreeUS);
+    std::swap(s_PlanLateralAndSecondary, structure.planLateralAndSecondary);
+    std::swap(s_HeldAtMinSlopeSource, structure.heldAtMinSlopeSource);
+    std::swap(s_HeldAtMinSlopeOnce, structure.heldAtMinSlopeOnce);
+    std::swap(s_HeldAtMinSlopeNumbers, structure.heldAtMinSlopeNumbers);
+    std::swap(s_NodeTemporaryInvertLockSlots, structure.nodeLockSlots);
+    std::swap(s_NodeTemporaryInvertLockStamps, structure.nodeLockStamps);
+    std::swap(s_RunConduitNumbers, structure.conduitNumbers);
+    std::swap(s_EvaluatedIndexes, structure.evaluatedIndexes);
+    std::swap(s_ConduitValues, structure.conduitValues);
+    std::swap(s_ConduitRoundings, structure.conduitRoundings);
+    std::swap(s_NodeSizings, structure.nodeSizings);
+    std::swap(s_NodeSizingPipes, structure.nodeSizingPipes);
+    std::swap(s_NodeSizingOpeningPipes, structure.nodeSizingOpeningPipes);
+    std::swap(s_NodeSizingOpeningArcs, structure.nodeSizingOpeningArcs);
+    std::swap(s_HalfOpeningAngles, structure.halfOpeningAngles);
+    std::swap(s_NodeElevations, structure.nodeElevations);
+    std::swap(s_NodeElevationPipes, structure.nodeElevationPipes);
 }
