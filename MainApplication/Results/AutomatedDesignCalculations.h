@@ -852,6 +852,9 @@ private:
     // Counts the reports that may have changed a drawing, and the designs that may follow a change
     // no report tells of.
     static quint64 s_DrawingReports;
+    // Neither the design check's run from nothing nor a run with temporary components of its own
+    // takes or keeps anything.
+    static bool runMayKeepStructure();
     // Whether the current scenario's drawing is the one the kept run found its paths in.
     static bool runStructureServes(const RunStructure &kept, const Data_Scenario *scenario,
                                    const Data_LayerRules *rules);

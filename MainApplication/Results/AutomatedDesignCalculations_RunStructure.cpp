@@ -30,16 +30,24 @@ bool AutomatedDesignCalculations::runStructureServes(const RunStructure &kept, c
            Compare::sameList(kept.lateralConduits, scenario->lateralMapConduits());
 }
 
+bool AutomatedDesignCalculations::runMayKeepStructure()
+{
+    CALL_TRACE_GUARD();
+    // The check's run works everything out from nothing and leaves what the edits' runs keep; a
+    // run's temporary components go at its end, and the next run makes its own.
+    return !DesignVerification::isVerifying() && s_ListSplitNodes.isEmpty() &&
+           s_ListMinCoverConduits.isEmpty();
+}
+
 bool AutomatedDesignCalculations::takeRunStructure()
 {
     CALL_TRACE_GUARD();
     s_RunStructureFound.reset();
-    // The check's run works everything out from nothing and leaves what the edits' runs keep.
+    // The check's run leaves what the edits' runs keep.
     if (DesignVerification::isVerifying())
         return false;
     std::unique_ptr<RunStructure> kept = std::move(s_KeptRunStructure);
-    const bool ownTemporaries = !s_ListSplitNodes.isEmpty() || !s_ListMinCoverConduits.isEmpty();
-    if (!kept || ownTemporaries || !runStructureServes(*kept, currentScenario(), currentLayerRules()))
+    if (!kept || !runMayKeepStructure() || !runStructureServes(*kept, currentScenario(), currentLayerRules()))
         return false;
     // Copies of the kept lists share their data, so the kept plans are plans of the run's lists.
     s_ListSewerPaths_FreeDS_FreeUS = kept->pathsFreeDS_FreeUS;
@@ -58,8 +66,7 @@ void AutomatedDesignCalculations::noteRunStructure()
 {
     CALL_TRACE_GUARD();
     s_RunStructureFound.reset();
-    // The run's temporary components go at its end, and the next run makes its own.
-    if (DesignVerification::isVerifying() || !s_ListSplitNodes.isEmpty() || !s_ListMinCoverConduits.isEmpty())
+    if (!runMayKeepStructure())
         return;
     const Data_Scenario *scenario = currentScenario();
     auto found = std::make_unique<RunStructure>();
