@@ -615,6 +615,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 static_cast<long long>(parts.stepsWithPartsPutBack));
     std::printf("  design runs that took the paths the run before found: %lld\n",
                 static_cast<long long>(parts.runsOnKeptPaths));
+    std::printf("  designs that took the parts found before: %lld\n",
+                static_cast<long long>(parts.designsOnKeptParts));
     std::printf("  undo and redo steps whose results were put back as they stood: %lld\n",
                 static_cast<long long>(ResultsManagerParts::figures().stepsPutBack));
     std::printf("  plan digest after opening: %lld items, %s\n", static_cast<long long>(openItems),

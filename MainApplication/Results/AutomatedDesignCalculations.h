@@ -89,6 +89,8 @@ public:
         qint64 stepsWithPartsPutBack = 0;
         // Runs that took the sewer paths and their plan from the run before, on the same drawing.
         qint64 runsOnKeptPaths = 0;
+        // Designs after an edit that took the parts found before, on the same drawing.
+        qint64 designsOnKeptParts = 0;
     };
     static const PartsFigures &partsFigures();
     // After a project opens, the idle step finds its parts and designs each once on the side, so
@@ -307,6 +309,9 @@ public:
     // before. The results use it too, and put the design's numbers back.
     static QList<QList<Data_Component *>> findParts(const Data_Scenario *scenario,
                                                     QList<qint32> *previousNumbers);
+    // The same, taken from the last time when the drawing stands as it was then.
+    static QList<QList<Data_Component *>> partsOfDrawing(const Data_Scenario *scenario,
+                                                         QList<qint32> *previousNumbers);
     // Another numbering of the parts than the one the components carried was given to them; each
     // such numbering has its own count.
     static void partsRenumbered();
@@ -649,6 +654,18 @@ private:
     static QList<Data_Component *> s_PartsFoundComponents;
     static QList<Data_Component_Node *> s_PartsFoundLateralNodes;
     static QList<Data_Component_Conduit *> s_PartsFoundLateralConduits;
+    // The parts last found, with the drawing they were found in and the numbers they gave; dropped
+    // by any report that may change the drawing.
+    struct KeptParts
+    {
+        const Data_Scenario *scenario = nullptr;
+        QList<Data_Component *> components;
+        QList<Data_Component_Node *> lateralNodes;
+        QList<Data_Component_Conduit *> lateralConduits;
+        QList<qint32> numbers;
+        QList<QList<Data_Component *>> parts;
+    };
+    static std::unique_ptr<KeptParts> s_KeptParts;
     // Designs the parts that need it; false when the full run must go instead (nothing written).
     // A part the last design changed waits for the next edit's design, which designs it again from
     // where it stands: at the next edit in the same part that costs nothing more. settling: every

@@ -15,6 +15,7 @@
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_Scenario.h"
+#include "General/SameList.h"
 #include "PopUpMessageManager.h"
 #include "Results/DesignVerification.h"
 #include "Results/IssueManager.h"
@@ -129,8 +130,7 @@ void AutomatedDesignCalculations::componentReported(const Data_Component *compon
     CALL_TRACE_GUARD();
     // A design's values and a catchment's own fields are no part of the drawing the runs find
     // their paths in.
-    if (!DesignedValueReports::reporting() &&
-        !(change == ComponentUpdateTracker::Change::Updated && component->isCatchment()))
+    if (DesignedValueReports::mayChangeDrawing(component, change))
         drawingMayHaveChanged();
     if (s_ListeningForReports) {
         s_ReportedSinceDesign.insert(component);
@@ -216,6 +216,42 @@ void AutomatedDesignCalculations::dropPartRecords()
     s_PartsLateralNodes.clear();
     s_PartsLateralConduits.clear();
     s_ReportedSinceDesign.clear();
+}
+
+QList<QList<Data_Component *>> AutomatedDesignCalculations::partsOfDrawing(const Data_Scenario *scenario,
+                                                                           QList<qint32> *previousNumbers)
+{
+    CALL_TRACE_GUARD();
+    const QList<Data_Component *> components = scenario->listComponents();
+    const QList<Data_Component_Node *> lateralNodes = scenario->lateralMapNodes();
+    const QList<Data_Component_Conduit *> lateralConduits = scenario->lateralMapConduits();
+    if (s_KeptParts && s_KeptParts->scenario == scenario &&
+        Compare::sameList(s_KeptParts->components, components) &&
+        Compare::sameList(s_KeptParts->lateralNodes, lateralNodes) &&
+        Compare::sameList(s_KeptParts->lateralConduits, lateralConduits)) {
+        // The components still carry the numbers found then, unless something numbered them since.
+        const qint32 *numbers = s_KeptParts->numbers.constData();
+        Data_Component *const *listed = components.constData();
+        qsizetype i = 0;
+        while (i < components.size() && listed[i]->designPart() == numbers[i])
+            ++i;
+        if (i == components.size()) {
+            ++s_PartsFigures.designsOnKeptParts;
+            *previousNumbers = s_KeptParts->numbers;
+            return s_KeptParts->parts;
+        }
+    }
+    auto kept = std::make_unique<KeptParts>();
+    kept->parts = findParts(scenario, previousNumbers);
+    kept->scenario = scenario;
+    kept->components = components;
+    kept->lateralNodes = lateralNodes;
+    kept->lateralConduits = lateralConduits;
+    kept->numbers.resize(components.size());
+    for (qsizetype i = 0; i < components.size(); ++i)
+        kept->numbers[i] = components.at(i)->designPart();
+    s_KeptParts = std::move(kept);
+    return s_KeptParts->parts;
 }
 
 QList<QList<Data_Component *>> AutomatedDesignCalculations::findParts(const Data_Scenario *scenario,
@@ -347,7 +383,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
         return true;
 
     QList<qint32> previousNumbers;
-    const QList<QList<Data_Component *>> parts = findParts(scenario, &previousNumbers);
+    const QList<QList<Data_Component *>> parts = partsOfDrawing(scenario, &previousNumbers);
     // The results after this edit read the same parts.
     s_PartsFoundFor = scenario;
     s_PartsFoundComponents = scenario->listComponents();

@@ -11,12 +11,14 @@
 std::unique_ptr<AutomatedDesignCalculations::RunStructure> AutomatedDesignCalculations::s_KeptRunStructure;
 std::unique_ptr<AutomatedDesignCalculations::RunStructure> AutomatedDesignCalculations::s_RunStructureFound;
 quint64 AutomatedDesignCalculations::s_DrawingReports = 0;
+std::unique_ptr<AutomatedDesignCalculations::KeptParts> AutomatedDesignCalculations::s_KeptParts;
 
 void AutomatedDesignCalculations::drawingMayHaveChanged()
 {
     CALL_TRACE_GUARD();
     ++s_DrawingReports;
     s_KeptRunStructure.reset();
+    s_KeptParts.reset();
 }
 
 bool AutomatedDesignCalculations::runStructureServes(const RunStructure &kept, const Data_Scenario *scenario,

@@ -1,6 +1,7 @@
 #include "Results/ResultsManagerParts.h"
 
 #include "CallTraceGuard.h"
+#include "Commands/DesignedValueReports.h"
 #include "Data/Component/Data_Component.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
@@ -61,8 +62,10 @@ ResultsManagerParts::Figures ResultsManagerParts::s_Figures;
 
 namespace {
 
-// Components reported by a command since the last update.
+// Components reported by a command since the last update, and whether any report may have
+// changed the drawing (not only values).
 QSet<const Data_Component *> s_ResultsPartsReported;
+bool s_ResultsDrawingReported = false;
 
 const Data_LayerRules *resultsPartsRules()
 {
@@ -82,10 +85,12 @@ const Data_Storm_IDFRecord *resultsPartsRecord()
 
 } // namespace
 
-void ResultsManagerParts::componentReported(const Data_Component *component, ComponentUpdateTracker::Change)
+void ResultsManagerParts::componentReported(const Data_Component *component, ComponentUpdateTracker::Change change)
 {
     CALL_TRACE_GUARD();
     s_ResultsPartsReported.insert(component);
+    if (DesignedValueReports::mayChangeDrawing(component, change))
+        s_ResultsDrawingReported = true;
 }
 
 bool ResultsManagerParts::reportedIn(const Data_Scenario *scenario)
@@ -220,13 +225,21 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
         }
     }
 
-    // The walk: the kept one with the touched parts walked again on their own, when each of them
-    // took the same steps as before; else the whole scenario's.
+    // The walk: the kept one when only values were reported since (it follows the drawing alone),
+    // or with the touched parts walked again on their own, when each of them took the same steps
+    // as before; else the whole scenario's.
     next.partEnds.resize(partCount);
     next.partSteps.resize(partCount);
-    // Worth it only when some part stands.
-    bool walkKept = fits && !keptPart.contains(-1) && stands.contains(true);
-    if (walkKept) {
+    const bool drawingStands = fits && kept->reusable && !s_ResultsDrawingReported && !keptPart.contains(-1);
+    // Walking the touched parts is worth it only when some part stands.
+    bool walkKept = drawingStands || (fits && !keptPart.contains(-1) && stands.contains(true));
+    if (drawingStands) {
+        next.walk = kept->walk;
+        for (qsizetype p = 0; p < partCount; ++p) {
+            next.partEnds[p] = kept->partEnds.at(keptPart.at(p));
+            next.partSteps[p] = kept->partSteps.at(keptPart.at(p));
+        }
+    } else if (walkKept) {
         // The touched parts' components in the scenario's order, for their downstream ends.
         QList<qint32> slotOfPart(partCount, -1);
         QList<QList<Data_Component *>> touchedComponents;
@@ -379,6 +392,7 @@ void ResultsManagerParts::endUpdate()
     for (Record &record : s_Kept->records)
         record.unchanged.clear();
     s_ResultsPartsReported.clear();
+    s_ResultsDrawingReported = false;
     s_Updating = false;
 }
 
@@ -387,6 +401,7 @@ void ResultsManagerParts::forget()
     CALL_TRACE_GUARD();
     s_Kept = std::make_shared<Kept>();
     s_ResultsPartsReported.clear();
+    s_ResultsDrawingReported = false;
     s_Updating = false;
 }
 
@@ -465,5 +480,6 @@ void ResultsManagerParts::putBack(const std::shared_ptr<Kept> &kept)
     CALL_TRACE_GUARD();
     s_Kept = kept;
     s_ResultsPartsReported.clear();
+    s_ResultsDrawingReported = false;
     ++s_Figures.stepsPutBack;
 }

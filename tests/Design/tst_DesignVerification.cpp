@@ -627,6 +627,14 @@ private Q_SLOTS:
         const auto taken = [start = AutomatedDesignCalculations::partsFigures().runsOnKeptPaths] {
             return AutomatedDesignCalculations::partsFigures().runsOnKeptPaths - start;
         };
+        // The parts follow the same reports, but not the layer rules.
+        const auto partsTaken = [start = AutomatedDesignCalculations::partsFigures().designsOnKeptParts] {
+            return AutomatedDesignCalculations::partsFigures().designsOnKeptParts - start;
+        };
+        // So does the results' walk of the network, a single part that every edit touches.
+        const auto walksKept = [start = ResultsManagerParts::figures().walksKept] {
+            return ResultsManagerParts::figures().walksKept - start;
+        };
         int edits = 0;
         const auto area = [&] {
             const QList<Data_Component_Catchment *> catchments = f.scenario->listCatchments();
@@ -639,44 +647,70 @@ private Q_SLOTS:
         // Cleared history (as a dialog that changes the design data leaves it): found again.
         area();
         QCOMPARE(taken(), 0);
+        QCOMPARE(partsTaken(), 0);
+        // The results' last update was on this drawing.
+        QCOMPARE(walksKept(), 1);
         area();
         QCOMPARE(taken(), 1);
+        QCOMPARE(partsTaken(), 1);
+        QCOMPARE(walksKept(), 2);
         // The design's values undone and redone change no drawing.
         CommandManager::undoCommand();
         CommandManager::redoCommand();
         area();
         QCOMPARE(taken(), 2);
+        QCOMPARE(partsTaken(), 2);
 
-        // Each of these changes what the paths follow; the edit after it takes the paths again.
-        const QList<std::function<void()>> changes = {
-            [&] { CommandManager::Data::Node::flagInvertLocked(node->id(), !node->flag_InvertLocked()); },
-            [&] { CommandManager::Data::Node::position(node->id(), node->position() + QPointF(4.0, -3.0)); },
+        // Each of these changes what the paths follow; the edit after it takes the paths again. The
+        // parts stand through a change of the layer rules, whose edit takes them.
+        struct Change
+        {
+            std::function<void()> make;
+            int partsTakenByIt;
+        };
+        const QList<Change> changes = {
+            {[&] { CommandManager::Data::Node::flagInvertLocked(node->id(), !node->flag_InvertLocked()); }, 0},
+            {[&] { CommandManager::Data::Node::position(node->id(), node->position() + QPointF(4.0, -3.0)); },
+             0},
             // A size typed in locks it.
-            [&] { CommandManager::Data::Conduit::catalogIndex(conduit->id(), 2); },
-            [&] { CommandManager::undoCommand(); },
-            [&] {
-                CommandManager::Data::Conduit::lockedElevationDS(conduit->id(), LockedElevationTypes::Invert,
-                                                                 Maybe<double>(conduit->invertDS() - 0.05));
-            },
+            {[&] { CommandManager::Data::Conduit::catalogIndex(conduit->id(), 2); }, 0},
+            {[&] { CommandManager::undoCommand(); }, 0},
+            {[&] {
+                 CommandManager::Data::Conduit::lockedElevationDS(conduit->id(), LockedElevationTypes::Invert,
+                                                                  Maybe<double>(conduit->invertDS() - 0.05));
+             },
+             0},
             // No component reports the current layer; its rules decide.
-            [&] {
-                auto *other = new Data_Layer;
-                f.project->layerManager()->addLayer(other);
-                f.project->layerManager()->setCurrentLayer(other);
-                area();
-            },
-            [&] {
-                f.project->layerManager()->setCurrentLayer(f.layer);
-                area();
-            },
-            [&] { CommandManager::clearCommands(); area(); },
+            {[&] {
+                 auto *other = new Data_Layer;
+                 f.project->layerManager()->addLayer(other);
+                 f.project->layerManager()->setCurrentLayer(other);
+                 area();
+             },
+             1},
+            {[&] {
+                 f.project->layerManager()->setCurrentLayer(f.layer);
+                 area();
+             },
+             1},
+            {[&] {
+                 CommandManager::clearCommands();
+                 area();
+             },
+             0},
         };
         for (qsizetype c = 0; c < changes.size(); ++c) {
             const qint64 before = taken();
-            changes.at(c)();
+            const qint64 partsBefore = partsTaken();
+            changes.at(c).make();
             QVERIFY2(taken() == before, qPrintable(QString::number(c)));
+            QVERIFY2(partsTaken() == partsBefore + changes.at(c).partsTakenByIt, qPrintable(QString::number(c)));
+            const qint64 walksBefore = walksKept();
             area();
             QVERIFY2(taken() == before + 1, qPrintable(QString::number(c)));
+            QVERIFY2(partsTaken() == partsBefore + changes.at(c).partsTakenByIt + 1,
+                     qPrintable(QString::number(c)));
+            QVERIFY2(walksKept() == walksBefore + 1, qPrintable(QString::number(c)));
         }
         // Every edit but the undo was designed and checked.
         QCOMPARE(DesignVerification::designChecks() - checksBefore, 18);
