@@ -775,6 +775,32 @@ private:
     // Many times the pairs of sizes that a drawing makes.
     static constexpr int k_HalfOpeningAngleSlotBits = 10;
     static void findNodeSizings();
+    // The records the nodes took in the last run, per node in the order they took them, with the
+    // records of their pipes then (packed, see nodeSizingKey): the next run sizes the nodes along
+    // nearly the same steps. Kept with the run's structure, and only while the drawing stands.
+    struct NodeSizingMemo
+    {
+        quint64 key = 0;
+        qint64 record = 0;
+    };
+    static QList<NodeSizingMemo> s_NodeSizingMemos;
+    // Per node, where its memos start (one more entry for the end) and where the run's search
+    // resumes.
+    static QList<qsizetype> s_NodeSizingMemoBegin;
+    static QList<qsizetype> s_NodeSizingMemoCursor;
+    // What this run's nodes took, in the order they took it, for the next run's memos.
+    struct NodeSizingTaken
+    {
+        qint32 node = 0;
+        NodeSizingMemo memo;
+    };
+    static QList<NodeSizingTaken> s_NodeSizingsTaken;
+    // The records of a node's pipes in one number, or 0 where they do not fit in one.
+    static quint64 nodeSizingKey(const NodeSizing &sizing);
+    // The record a node took last run for the same pipes, or -1.
+    static qint64 rememberedNodeRecord(qsizetype node, quint64 key);
+    // At the end of a run that keeps its structure: what its nodes took, grouped by node.
+    static void noteNodeSizingMemos();
     // The first record of the node's catalog whose wall takes its pipes, else the last.
     static qint64 fittingManholeRecord(const NodeSizing &sizing, double widest);
 
@@ -856,6 +882,8 @@ private:
         // What the node passes found of each node's pipes, with what they keep per node.
         QList<NodeSizing> nodeSizings;
         QList<NodeSizingPipe> nodeSizingPipes;
+        QList<NodeSizingMemo> nodeSizingMemos;
+        QList<qsizetype> nodeSizingMemoBegin;
         QList<qsizetype> nodeSizingOpeningPipes;
         QList<double> nodeSizingOpeningArcs;
         QList<HalfOpeningAngle> halfOpeningAngles;

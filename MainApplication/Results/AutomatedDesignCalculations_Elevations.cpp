@@ -55,6 +55,10 @@ void AutomatedDesignCalculations::clearNodeRunState()
 {
     CALL_TRACE_GUARD();
     s_NodeSizings.clear();
+    s_NodeSizingMemos.clear();
+    s_NodeSizingMemoBegin.clear();
+    s_NodeSizingMemoCursor.clear();
+    s_NodeSizingsTaken.clear();
     s_PipeCatalogSizes.clear();
     s_LastPipeCatalog = nullptr;
     s_LastPipeRecords = nullptr;

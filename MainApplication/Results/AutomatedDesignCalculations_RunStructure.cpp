@@ -96,6 +96,7 @@ void AutomatedDesignCalculations::keepRunStructure()
     if (s_RunStructureFound) {
         // Between passes no conduit stands in the pass's list.
         clearNewInvertsEvaluatedList();
+        noteNodeSizingMemos();
         exchangePassState(*s_RunStructureFound);
         s_KeptRunStructure = std::move(s_RunStructureFound);
     }
@@ -119,6 +120,8 @@ void AutomatedDesignCalculations::exchangePassState(RunStructure &structure)
     std::swap(s_ConduitRoundings, structure.conduitRoundings);
     std::swap(s_NodeSizings, structure.nodeSizings);
     std::swap(s_NodeSizingPipes, structure.nodeSizingPipes);
+    std::swap(s_NodeSizingMemos, structure.nodeSizingMemos);
+    std::swap(s_NodeSizingMemoBegin, structure.nodeSizingMemoBegin);
     std::swap(s_NodeSizingOpeningPipes, structure.nodeSizingOpeningPipes);
     std::swap(s_NodeSizingOpeningArcs, structure.nodeSizingOpeningArcs);
     std::swap(s_HalfOpeningAngles, structure.halfOpeningAngles);

@@ -38,6 +38,10 @@ QList<AutomatedDesignCalculations::NodeSizingPipe> AutomatedDesignCalculations::
 QList<qsizetype> AutomatedDesignCalculations::s_NodeSizingOpeningPipes;
 QList<double> AutomatedDesignCalculations::s_NodeSizingOpeningArcs;
 QList<AutomatedDesignCalculations::HalfOpeningAngle> AutomatedDesignCalculations::s_HalfOpeningAngles;
+QList<AutomatedDesignCalculations::NodeSizingMemo> AutomatedDesignCalculations::s_NodeSizingMemos;
+QList<qsizetype> AutomatedDesignCalculations::s_NodeSizingMemoBegin;
+QList<qsizetype> AutomatedDesignCalculations::s_NodeSizingMemoCursor;
+QList<AutomatedDesignCalculations::NodeSizingTaken> AutomatedDesignCalculations::s_NodeSizingsTaken;
 
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::feedingConduits(Data_Component_Conduit *conduit)
 {
@@ -151,6 +155,10 @@ void AutomatedDesignCalculations::findNodeSizings()
 {
     CALL_TRACE_GUARD();
     s_NodeSizings.clear();
+    s_NodeSizingMemos.clear();
+    s_NodeSizingMemoBegin.clear();
+    s_NodeSizingMemoCursor.clear();
+    s_NodeSizingsTaken.clear();
     s_NodeSizingPipes.clear();
     s_NodeSizingOpeningPipes.clear();
     s_NodeSizingOpeningArcs.clear();
@@ -195,6 +203,62 @@ void AutomatedDesignCalculations::findNodeSizings()
         sizing.openingsEnd = s_NodeSizingOpeningPipes.size();
         s_NodeSizings.append(sizing);
     }
+}
+
+quint64 AutomatedDesignCalculations::nodeSizingKey(const NodeSizing &sizing)
+{
+    CALL_TRACE_GUARD();
+    // Up to four pipes of up to 65,534 records each, one more than its record so that a key is
+    // never 0.
+    if (sizing.pipesEnd - sizing.pipesBegin > 4)
+        return 0;
+    quint64 key = 0;
+    int shift = 0;
+    for (qsizetype p = sizing.pipesBegin; p < sizing.pipesEnd; ++p, shift += 16) {
+        const qint64 index = s_NodeSizingPipes.at(p).conduit->catalogIndex();
+        if (index < 0 || index >= 0xFFFF)
+            return 0;
+        key |= quint64(index + 1) << shift;
+    }
+    return key;
+}
+
+qint64 AutomatedDesignCalculations::rememberedNodeRecord(qsizetype node, quint64 key)
+{
+    CALL_TRACE_GUARD();
+    if (key == 0 || s_NodeSizingMemoBegin.size() != s_ListNodes.size() + 1)
+        return -1;
+    if (s_NodeSizingMemoCursor.size() != s_ListNodes.size())
+        s_NodeSizingMemoCursor = QList<qsizetype>(s_NodeSizingMemoBegin.cbegin(), s_NodeSizingMemoBegin.cend() - 1);
+    // The pipes only grow during a run, so the search goes on from the last record found.
+    const NodeSizingMemo *memos = s_NodeSizingMemos.constData();
+    const qsizetype end = s_NodeSizingMemoBegin.at(node + 1);
+    for (qsizetype m = s_NodeSizingMemoCursor.at(node); m < end; ++m)
+        if (memos[m].key == key) {
+            s_NodeSizingMemoCursor[node] = m + 1;
+            return memos[m].record;
+        }
+    return -1;
+}
+
+void AutomatedDesignCalculations::noteNodeSizingMemos()
+{
+    CALL_TRACE_GUARD();
+    // Grouped by node, each node's in the order it took them.
+    const qsizetype nodes = s_NodeSizings.size();
+    QList<qsizetype> begin(nodes + 1, 0);
+    for (const NodeSizingTaken &taken : std::as_const(s_NodeSizingsTaken))
+        ++begin[taken.node + 1];
+    for (qsizetype n = 0; n < nodes; ++n)
+        begin[n + 1] += begin[n];
+    QList<qsizetype> next(begin.cbegin(), begin.cend() - 1);
+    QList<NodeSizingMemo> memos(s_NodeSizingsTaken.size());
+    for (const NodeSizingTaken &taken : std::as_const(s_NodeSizingsTaken))
+        memos[next[taken.node]++] = taken.memo;
+    s_NodeSizingMemos = std::move(memos);
+    s_NodeSizingMemoBegin = std::move(begin);
+    s_NodeSizingMemoCursor.clear();
+    s_NodeSizingsTaken.clear();
 }
 
 qint64 AutomatedDesignCalculations::fittingManholeRecord(const NodeSizing &sizing, double widest)
@@ -297,7 +361,11 @@ void AutomatedDesignCalculations::assignNodeSizes()
             if (pipe.outerWidth > widest)
                 widest = pipe.outerWidth;
         }
-        sizing.index = fittingManholeRecord(sizing, widest);
+        const quint64 key = nodeSizingKey(sizing);
+        const qint64 remembered = rememberedNodeRecord(n, key);
+        sizing.index = remembered >= 0 ? remembered : fittingManholeRecord(sizing, widest);
+        if (key != 0)
+            s_NodeSizingsTaken.append(NodeSizingTaken{qint32(n), NodeSizingMemo{key, sizing.index}});
         node->setCatalogIndex(sizing.index);
     }
     reattachSplitConduits(false);
