@@ -5,6 +5,7 @@
 #include "Data/Component/Data_Component.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ControlDevice.h"
+#include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
@@ -91,6 +92,34 @@ void ResultsManagerParts::componentReported(const Data_Component *component, Com
     s_ResultsPartsReported.insert(component);
     if (DesignedValueReports::mayChangeDrawing(component, change))
         s_ResultsDrawingReported = true;
+}
+
+QSet<const Data_Component *> ResultsManagerParts::nearReported(const Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    // The checks of a conduit read its end nodes, those of a node its conduits; a lateral node and
+    // the conduit it joins read each other.
+    QSet<const Data_Component *> near;
+    for (const Data_Component *reported : std::as_const(s_ResultsPartsReported)) {
+        if (!scenario->containsComponent(reported))
+            continue;
+        near.insert(reported);
+        if (reported->isConduit()) {
+            auto *conduit = const_cast<Data_Component *>(reported)->toConduit();
+            near.insert(conduit->nodeUS());
+            near.insert(conduit->nodeDS());
+            for (const Data_Component_Node *lateral : scenario->getLateralNodesFromMainConduit(conduit))
+                near.insert(lateral);
+        } else if (reported->isNode()) {
+            auto *node = const_cast<Data_Component *>(reported)->toNode();
+            for (const Data_Component *attached : std::as_const(node->m_ListAttachedComponents))
+                if (attached->isConduit())
+                    near.insert(attached);
+            near.insert(scenario->getMainConduitFromLateralNode(node));
+        }
+    }
+    near.remove(nullptr);
+    return near;
 }
 
 bool ResultsManagerParts::reportedIn(const Data_Scenario *scenario)
@@ -347,6 +376,14 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
         bool *unchanged = next.unchanged.data();
         for (qsizetype i = 0; i < count; ++i)
             unchanged[i] = partOf[i] >= 0 && standing[partOf[i]];
+        // With only values reported since, a component's issues follow its own values and those
+        // of the components next to it.
+        if (drawingStands) {
+            const QSet<const Data_Component *> near = nearReported(scenario);
+            Data_Component *const *listed = next.components.constData();
+            for (qsizetype i = 0; i < count; ++i)
+                unchanged[i] = unchanged[i] || !near.contains(listed[i]);
+        }
     } else {
         next.issueKinds = QList<quint16>(count, 0);
     }

@@ -101,6 +101,8 @@ private:
     struct Record;
     static void componentReported(const Data_Component *component, ComponentUpdateTracker::Change change);
     static bool reportedIn(const Data_Scenario *scenario);
+    // The scenario's components reported since the last update and those whose issues read them.
+    static QSet<const Data_Component *> nearReported(const Data_Scenario *scenario);
 
     static std::shared_ptr<Kept> s_Kept;
     static bool s_AfterEdit;

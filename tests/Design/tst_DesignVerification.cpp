@@ -779,8 +779,9 @@ private Q_SLOTS:
 
     // Two trees, the first with two laterals on one conduit. Each edit leaves the second tree as it
     // stands and changes what the results keep of the first: the order of its laterals in the design
-    // sheet, or an issue of one of its components (a node's move gives its conduit one). Every
-    // update is checked against the full run; the report must show the change.
+    // sheet, or an issue of one of its components (a node's move gives its conduit one, a conduit's
+    // invert its node one). Every update is checked against the full run; the report must show the
+    // change.
     void resultsFollowWhatEditsMove_data()
     {
         QTest::addColumn<QString>("edit");
@@ -788,6 +789,9 @@ private Q_SLOTS:
         QTest::newRow("laterals swap places") << QStringLiteral("move") << QString();
         QTest::newRow("node moved far") << QStringLiteral("far") << QStringLiteral("X1: Length above max");
         QTest::newRow("no area") << QStringLiteral("area") << QStringLiteral("K1: Invalid area");
+        // A value of the conduit alone is reported; the issue is its node's.
+        QTest::newRow("pipe end below its node")
+            << QStringLiteral("invert") << QStringLiteral("Q: Conduit invert below node invert");
     }
 
     void resultsFollowWhatEditsMove()
@@ -858,6 +862,12 @@ private Q_SLOTS:
             CommandManager::Data::Node::position(u1->id(), QPointF(20.0, 1000.0));
         else if (edit == QLatin1String("area"))
             CommandManager::Data::Catchment::area(k1->id(), 0.0);
+        else if (edit == QLatin1String("invert")) {
+            // As the design writes it, without a design after it to move it back.
+            CommandManager::disableAutomaticDesignUpdating();
+            CommandManager::Data::Conduit::invertUS(last->id(), q->invert() - 0.5);
+            CommandManager::enableAutomaticDesignUpdating();
+        }
         const ResultsManagerParts::Figures &after = ResultsManagerParts::figures();
 
         // The second tree was kept and the walk taken from the last one.
