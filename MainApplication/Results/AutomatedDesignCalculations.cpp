@@ -127,9 +127,12 @@ void AutomatedDesignCalculations::updateDesign(bool afterEdit)
     if (automatedDesignObserver() && !DesignVerification::isVerifying())
         automatedDesignObserver()();
     s_PassCounts.clear();
+    if (!DesignVerification::isVerifying())
+        s_HandedOverResults.reset();
     Data_Scenario *scenario = currentScenario();
     if (!scenario || !DesignVerification::isEnabled() || DesignVerification::isVerifying()) {
         designScenario(scenario, afterEdit);
+        noteHandOverReports();
         return;
     }
     const DesignVerification::State before = DesignVerification::designState(scenario);
@@ -138,6 +141,7 @@ void AutomatedDesignCalculations::updateDesign(bool afterEdit)
     s_ListeningForReports = false;
     DesignVerification::verifyDesign(scenario, before);
     s_ListeningForReports = true;
+    noteHandOverReports();
 }
 
 void AutomatedDesignCalculations::designScenario(Data_Scenario *scenario, bool afterEdit)
@@ -159,7 +163,9 @@ void AutomatedDesignCalculations::designScenario(Data_Scenario *scenario, bool a
         dropPartRecords();
         // A part's design that could not stand left its counts.
         s_PassCounts.clear();
+        s_HandingOver = afterEdit;
         runDesign(scenario, !scenario->listControlDevices().isEmpty());
+        s_HandingOver = false;
     }
     s_ListeningForReports = true;
 }
@@ -201,6 +207,7 @@ void AutomatedDesignCalculations::runDesign(Data_Scenario *scenario, bool prelim
 
     s_RunContext = RunContext{scenario, rules, nullptr, false, true};
     setup();
+    const bool ownComponents = !s_ListSplitNodes.isEmpty() || !s_ListMinCoverConduits.isEmpty();
     getAllSewerPaths_LockedInverts();
     conduitSizingLoop();
     if (!rules->option_BackwardsCompatibility_DontAccountForMinCoverAtLockedNodeTops())
@@ -214,6 +221,8 @@ void AutomatedDesignCalculations::runDesign(Data_Scenario *scenario, bool prelim
     }
 
     writeBack();
+    if (s_HandingOver)
+        handOverResults(ownComponents);
     s_RunContext = RunContext();
     // Shown only now, with the scenario back to its own components; the check's run compares the
     // pass counts instead, and a part's design leaves it to the design of all parts.

@@ -24,6 +24,7 @@ class Data_Component_StorageArea;
 class Data_Layer;
 class Data_LayerRules;
 class Data_Scenario;
+class Data_Storm_IDFRecord;
 class Result_Rational_Conduit;
 // What the design knows of the parts at one state of the history; defined below the class.
 struct AutomatedDesignPartsKnown;
@@ -91,6 +92,8 @@ public:
         qint64 runsOnKeptPaths = 0;
         // Designs after an edit that took the parts found before, on the same drawing.
         qint64 designsOnKeptParts = 0;
+        // Conduit results the results update after an edit took from the design's last pass.
+        qint64 resultsHandedOver = 0;
     };
     static const PartsFigures &partsFigures();
     // After a project opens, the idle step finds its parts and designs each once on the side, so
@@ -141,6 +144,15 @@ public:
     // Forgets the last run: its result records (deleted) and its lists, which point into the
     // project. Called when the project closes.
     static void reset();
+
+    // The design-sheet flows the last pass of an edit's design worked out for its conduits, with
+    // the uncontrolled-flows record: the results update after the edit takes them over instead of
+    // working them out again, while no command reported anything since the design. Only a full run
+    // without control devices and without components of its own, which ended because no pipe grew,
+    // hands its results over. takeHandedOverResult gives the result (the caller owns it) or null.
+    static bool handedOverResultsServe(const Data_Scenario *scenario, const Data_Storm_IDFRecord *record);
+    static Result_Rational_Conduit *takeHandedOverResult(const Data_Component_Conduit *conduit);
+    static void dropHandedOverResults();
 
     // ---- Network preparation ------------------------------------------------------------------
 
@@ -666,6 +678,23 @@ private:
         QList<QList<Data_Component *>> parts;
     };
     static std::unique_ptr<KeptParts> s_KeptParts;
+    struct HandedOverResults
+    {
+        const Data_Scenario *scenario = nullptr;
+        const Data_Storm_IDFRecord *record = nullptr;
+        // The reports heard when the design ended; any since and the results no longer serve.
+        quint64 reports = 0;
+        QHash<const Data_Component_Conduit *, Result_Rational_Conduit *> results;
+        ~HandedOverResults();
+    };
+    static std::unique_ptr<HandedOverResults> s_HandedOverResults;
+    // Every report the design hears, whatever it is.
+    static quint64 s_ReportsHeard;
+    // At the end of an edit's full run, when its results may serve the results update; and once
+    // the design and its check wrote everything, the reports heard by then.
+    static bool s_HandingOver;
+    static void handOverResults(bool ownComponents);
+    static void noteHandOverReports();
     // Designs the parts that need it; false when the full run must go instead (nothing written).
     // A part the last design changed waits for the next edit's design, which designs it again from
     // where it stands: at the next edit in the same part that costs nothing more. settling: every

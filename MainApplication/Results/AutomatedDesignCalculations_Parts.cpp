@@ -128,6 +128,7 @@ void AutomatedDesignCalculations::componentReported(const Data_Component *compon
                                                     ComponentUpdateTracker::Change change)
 {
     CALL_TRACE_GUARD();
+    ++s_ReportsHeard;
     // A design's values and a catchment's own fields are no part of the drawing the runs find
     // their paths in.
     if (DesignedValueReports::mayChangeDrawing(component, change))

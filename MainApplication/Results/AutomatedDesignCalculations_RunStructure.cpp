@@ -19,6 +19,7 @@ void AutomatedDesignCalculations::drawingMayHaveChanged()
     ++s_DrawingReports;
     s_KeptRunStructure.reset();
     s_KeptParts.reset();
+    s_HandedOverResults.reset();
 }
 
 bool AutomatedDesignCalculations::runStructureServes(const RunStructure &kept, const Data_Scenario *scenario,

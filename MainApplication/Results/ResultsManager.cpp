@@ -1,6 +1,7 @@
 #include "Results/ResultsManager.h"
 
 #include "CallTraceGuard.h"
+#include "Results/AutomatedDesignCalculations.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
@@ -24,6 +25,8 @@
 
 // The stores and the updates. The conduits' results, the storage results and the design's reads of
 // them are worked out in the other ResultsManager_*.cpp files.
+
+#include <QScopeGuard>
 
 namespace ResultsManager {
 
@@ -93,6 +96,10 @@ namespace {
 
 void resultsManagerUpdate(bool afterEdit)
 {
+    // What the design handed over serves this update alone.
+    const auto dropHandedOver = qScopeGuard([] { AutomatedDesignCalculations::dropHandedOverResults(); });
+    if (!afterEdit)
+        AutomatedDesignCalculations::dropHandedOverResults();
     if (resultsManagerUpdateObserver())
         resultsManagerUpdateObserver()();
     // While errors are pending the last results stand; nothing raises the flag yet.
@@ -137,6 +144,8 @@ void resultsManagerUpdate(bool afterEdit)
             resultsManagerDesignSheetFlows(scenario, plan);
         }
     }
+    // Before the check, which works everything out from nothing.
+    AutomatedDesignCalculations::dropHandedOverResults();
     qDeleteAll(lastStorage);
     resultsManagerReleaseConduitResults(s_ResultsManagerLastResults);
     s_ResultsManagerLastResults.clear();

@@ -1,6 +1,7 @@
 #include "Results/ResultsManager.h"
 
 #include "CallTraceGuard.h"
+#include "Results/AutomatedDesignCalculations.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
@@ -538,6 +539,7 @@ void resultsManagerDesignSheetFlows(Data_Scenario *scenario, const ResultsManage
     CALL_TRACE_GUARD();
     const Data_Storm_IDFRecord *record = resultsManagerUncontrolledRecord();
     const QList<Data_Component_Conduit *> &walk = plan.walk;
+    const bool handedOver = AutomatedDesignCalculations::handedOverResultsServe(scenario, record);
     // Sized once for the whole walk rather than grown conduit by conduit.
     s_ResultsManagerConduits.reserve(s_ResultsManagerConduits.size() + walk.size());
     s_ResultsManagerConduitResults.reserve(s_ResultsManagerConduitResults.size() + walk.size());
@@ -555,6 +557,12 @@ void resultsManagerDesignSheetFlows(Data_Scenario *scenario, const ResultsManage
         if (!s_ResultsManagerConduitIndex.contains(conduit))
             s_ResultsManagerConduitIndex.insert(conduit, s_ResultsManagerConduits.size());
         s_ResultsManagerConduits.append(conduit);
+        if (result) {
+            s_ResultsManagerConduitResults.append(result);
+            continue;
+        }
+        // The design's last pass worked out the same flows from the same values.
+        result = handedOver ? AutomatedDesignCalculations::takeHandedOverResult(conduit) : nullptr;
         if (result) {
             s_ResultsManagerConduitResults.append(result);
             continue;

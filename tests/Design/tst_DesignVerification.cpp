@@ -635,6 +635,12 @@ private Q_SLOTS:
         const auto walksKept = [start = ResultsManagerParts::figures().walksKept] {
             return ResultsManagerParts::figures().walksKept - start;
         };
+        // Each update after an edit's design takes that design's results, checked against the
+        // results worked out from nothing.
+        const auto handedOver = [start = AutomatedDesignCalculations::partsFigures().resultsHandedOver] {
+            return AutomatedDesignCalculations::partsFigures().resultsHandedOver - start;
+        };
+        const qsizetype conduits = f.scenario->listConduits().size();
         int edits = 0;
         const auto area = [&] {
             const QList<Data_Component_Catchment *> catchments = f.scenario->listCatchments();
@@ -654,6 +660,7 @@ private Q_SLOTS:
         QCOMPARE(taken(), 1);
         QCOMPARE(partsTaken(), 1);
         QCOMPARE(walksKept(), 2);
+        QCOMPARE(handedOver(), 2 * conduits);
         // The design's values undone and redone change no drawing.
         CommandManager::undoCommand();
         CommandManager::redoCommand();
