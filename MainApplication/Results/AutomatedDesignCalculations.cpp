@@ -337,6 +337,9 @@ void AutomatedDesignCalculations::clearRunState()
     s_ListSewerPaths_LockedDS_LockedUS.clear();
     s_ListSewerPaths_LateralAndSecondary.clear();
     s_ListConduitsHeldAtMinSlope.clear();
+    s_LastRunPasses.clear();
+    s_RunPasses.clear();
+    s_RecordingPasses = false;
 }
 
 void AutomatedDesignCalculations::conduitSizingLoop()
@@ -365,10 +368,15 @@ void AutomatedDesignCalculations::conduitSizingLoop()
 void AutomatedDesignCalculations::sizingPass()
 {
     CALL_TRACE_GUARD();
-    assignNodeSizes();
-    assignConduitInverts();
-    assignNodeElevations();
-    assignRelativeElevations();
+    if (!replayPass()) {
+        QList<qint64> records = s_RecordingPasses ? conduitRecordsNow() : QList<qint64>();
+        assignNodeSizes();
+        assignConduitInverts();
+        assignNodeElevations();
+        assignRelativeElevations();
+        if (s_RecordingPasses)
+            recordPass(std::move(records));
+    }
     calculateResults();
 }
 

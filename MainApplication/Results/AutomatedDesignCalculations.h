@@ -94,6 +94,8 @@ public:
         qint64 designsOnKeptParts = 0;
         // Conduit results the results update after an edit took from the design's last pass.
         qint64 resultsHandedOver = 0;
+        // Sizing passes that took the elevations of the last run's pass from the same pipe records.
+        qint64 passesTakenOver = 0;
     };
     static const PartsFigures &partsFigures();
     // After a project opens, the idle step finds its parts and designs each once on the side, so
@@ -718,6 +720,27 @@ private:
     static QList<bool> s_PartGrowth;
     static void checkPartStationary();
     static void sizingPass();
+    // What each pass of a run set before working out its results: the pipes' records it started
+    // from, then every conduit's inverts and every node's elevations and record. On the drawing of
+    // the last run, a pass that starts from the pipes' records a pass of that run started from
+    // sets what that pass set (the elevation steps follow from the records alone), so it takes
+    // those values over instead of working them out again. Recorded by a run that keeps its
+    // structure and has no control device or storage area, whose elevation steps are the only
+    // ones; kept with that structure.
+    struct PassRecord
+    {
+        QList<qint64> conduitRecords;
+        QList<double> conduitInverts;
+        QList<double> nodeElevations;
+        QList<qint64> nodeRecords;
+    };
+    static QList<PassRecord> s_LastRunPasses;
+    static QList<PassRecord> s_RunPasses;
+    static bool s_RecordingPasses;
+    // True when the pass took its values from the last run's pass of the same number.
+    static bool replayPass();
+    static void recordPass(QList<qint64> conduitRecords);
+    static QList<qint64> conduitRecordsNow();
     static bool s_RecomputeAllResultsPerConduit;
     // The conduits of the current scenario's storage groups, whose size the storage results read;
     // found at the first evaluation of a run.
@@ -895,6 +918,7 @@ private:
         QList<SewerPath> pathsLockedDS_LockedUS;
         QList<SewerPath> pathsLateralAndSecondary;
         QList<Data_Component_Conduit *> heldAtMinSlope;
+        QList<PassRecord> passes;
         // The invert pass's state between passes.
         PathListPlan planFreeDS_FreeUS;
         PathListPlan planLockedDS_FreeUS;

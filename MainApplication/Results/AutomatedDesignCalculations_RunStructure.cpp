@@ -98,6 +98,8 @@ void AutomatedDesignCalculations::keepRunStructure()
         // Between passes no conduit stands in the pass's list.
         clearNewInvertsEvaluatedList();
         noteNodeSizingMemos();
+        s_LastRunPasses = std::move(s_RunPasses);
+        s_RunPasses.clear();
         exchangePassState(*s_RunStructureFound);
         s_KeptRunStructure = std::move(s_RunStructureFound);
     }
@@ -128,4 +130,5 @@ void AutomatedDesignCalculations::exchangePassState(RunStructure &structure)
     std::swap(s_HalfOpeningAngles, structure.halfOpeningAngles);
     std::swap(s_NodeElevations, structure.nodeElevations);
     std::swap(s_NodeElevationPipes, structure.nodeElevationPipes);
+    std::swap(s_LastRunPasses, structure.passes);
 }

@@ -428,7 +428,8 @@ private Q_SLOTS:
         qInfo().noquote() << QStringLiteral(
                                  "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
                                  "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not "
-                                 "stand); %9 runs on the paths found before")
+                                 "stand); %9 runs on the paths found before, %10 passes on the "
+                                 "elevations found before")
                                  .arg(edits)
                                  .arg(DesignVerification::designChecks() - designsBefore)
                                  .arg(DesignVerification::resultsChecks() - resultsBefore)
@@ -437,7 +438,8 @@ private Q_SLOTS:
                                  .arg(parts.partsKept - partsBefore.partsKept)
                                  .arg(parts.fullRuns - partsBefore.fullRuns)
                                  .arg(parts.partsNotStanding - partsBefore.partsNotStanding)
-                                 .arg(parts.runsOnKeptPaths - partsBefore.runsOnKeptPaths);
+                                 .arg(parts.runsOnKeptPaths - partsBefore.runsOnKeptPaths)
+                                 .arg(parts.passesTakenOver - partsBefore.passesTakenOver);
     }
 
     // With devices the design runs twice, the second run after a preliminary one on the same
@@ -641,6 +643,10 @@ private Q_SLOTS:
             return AutomatedDesignCalculations::partsFigures().resultsHandedOver - start;
         };
         const qsizetype conduits = f.scenario->listConduits().size();
+        // A pass that starts from the pipe records of the last run's pass takes its elevations.
+        const auto passesTaken = [start = AutomatedDesignCalculations::partsFigures().passesTakenOver] {
+            return AutomatedDesignCalculations::partsFigures().passesTakenOver - start;
+        };
         int edits = 0;
         const auto area = [&] {
             const QList<Data_Component_Catchment *> catchments = f.scenario->listCatchments();
@@ -661,6 +667,7 @@ private Q_SLOTS:
         QCOMPARE(partsTaken(), 1);
         QCOMPARE(walksKept(), 2);
         QCOMPARE(handedOver(), 2 * conduits);
+        QVERIFY(passesTaken() > 0);
         // The design's values undone and redone change no drawing.
         CommandManager::undoCommand();
         CommandManager::redoCommand();
