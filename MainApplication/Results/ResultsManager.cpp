@@ -1,7 +1,6 @@
 #include "Results/ResultsManager.h"
 
 #include "CallTraceGuard.h"
-#include "Results/AutomatedDesignCalculations.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
@@ -9,6 +8,7 @@
 #include "Data/Storm/Data_StormManager.h"
 #include "DataWalker.h"
 #include "ProgramManager.h"
+#include "Results/AutomatedDesignCalculations.h"
 #include "Results/DesignVerification.h"
 #include "Results/IssueManager.h"
 #include "Results/Result_Rational_Conduit.h"
@@ -17,6 +17,7 @@
 #include "Results/ResultsManager_Internal.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <functional>
@@ -25,8 +26,6 @@
 
 // The stores and the updates. The conduits' results, the storage results and the design's reads of
 // them are worked out in the other ResultsManager_*.cpp files.
-
-#include <QScopeGuard>
 
 namespace ResultsManager {
 

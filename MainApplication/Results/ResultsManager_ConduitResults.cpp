@@ -1,7 +1,6 @@
 #include "Results/ResultsManager.h"
 
 #include "CallTraceGuard.h"
-#include "Results/AutomatedDesignCalculations.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
@@ -18,6 +17,7 @@
 #include "DataWalker.h"
 #include "Formulas/Rational.h"
 #include "ProgramManager.h"
+#include "Results/AutomatedDesignCalculations.h"
 #include "Results/Result_Rational_Conduit.h"
 #include "Results/Result_Rational_ConduitCache.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
@@ -552,17 +552,15 @@ void resultsManagerDesignSheetFlows(Data_Scenario *scenario, const ResultsManage
         const qsizetype kept = plan.keptResult.at(k);
         Result_Rational_Conduit *result = nullptr;
         if (kept >= 0 && kept < s_ResultsManagerLastResults.size() && s_ResultsManagerLastResults.at(kept) &&
-            s_ResultsManagerLastResults.at(kept)->conduit() == conduit)
+            s_ResultsManagerLastResults.at(kept)->conduit() == conduit) {
             result = std::exchange(s_ResultsManagerLastResults[kept], nullptr);
+        } else if (handedOver) {
+            // The one the design's last pass worked out from the same values.
+            result = AutomatedDesignCalculations::takeHandedOverResult(conduit);
+        }
         if (!s_ResultsManagerConduitIndex.contains(conduit))
             s_ResultsManagerConduitIndex.insert(conduit, s_ResultsManagerConduits.size());
         s_ResultsManagerConduits.append(conduit);
-        if (result) {
-            s_ResultsManagerConduitResults.append(result);
-            continue;
-        }
-        // The design's last pass worked out the same flows from the same values.
-        result = handedOver ? AutomatedDesignCalculations::takeHandedOverResult(conduit) : nullptr;
         if (result) {
             s_ResultsManagerConduitResults.append(result);
             continue;

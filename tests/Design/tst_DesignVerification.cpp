@@ -626,27 +626,24 @@ private Q_SLOTS:
         generate(f, 120, 0, 17, 1, random, false);
         const auto restore = checkEveryUpdate();
         const qint64 checksBefore = DesignVerification::designChecks();
-        const auto taken = [start = AutomatedDesignCalculations::partsFigures().runsOnKeptPaths] {
-            return AutomatedDesignCalculations::partsFigures().runsOnKeptPaths - start;
+        // How much a figure of the design grew since here.
+        using Figures = AutomatedDesignCalculations::PartsFigures;
+        const auto grown = [start = AutomatedDesignCalculations::partsFigures()](qint64 Figures::*figure) {
+            return AutomatedDesignCalculations::partsFigures().*figure - start.*figure;
         };
+        const auto taken = [&] { return grown(&Figures::runsOnKeptPaths); };
         // The parts follow the same reports, but not the layer rules.
-        const auto partsTaken = [start = AutomatedDesignCalculations::partsFigures().designsOnKeptParts] {
-            return AutomatedDesignCalculations::partsFigures().designsOnKeptParts - start;
-        };
+        const auto partsTaken = [&] { return grown(&Figures::designsOnKeptParts); };
         // So does the results' walk of the network, a single part that every edit touches.
         const auto walksKept = [start = ResultsManagerParts::figures().walksKept] {
             return ResultsManagerParts::figures().walksKept - start;
         };
         // Each update after an edit's design takes that design's results, checked against the
         // results worked out from nothing.
-        const auto handedOver = [start = AutomatedDesignCalculations::partsFigures().resultsHandedOver] {
-            return AutomatedDesignCalculations::partsFigures().resultsHandedOver - start;
-        };
+        const auto handedOver = [&] { return grown(&Figures::resultsHandedOver); };
         const qsizetype conduits = f.scenario->listConduits().size();
         // A pass that starts from the pipe records of the last run's pass takes its elevations.
-        const auto passesTaken = [start = AutomatedDesignCalculations::partsFigures().passesTakenOver] {
-            return AutomatedDesignCalculations::partsFigures().passesTakenOver - start;
-        };
+        const auto passesTaken = [&] { return grown(&Figures::passesTakenOver); };
         int edits = 0;
         const auto area = [&] {
             const QList<Data_Component_Catchment *> catchments = f.scenario->listCatchments();
