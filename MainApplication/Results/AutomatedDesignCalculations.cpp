@@ -181,8 +181,11 @@ void AutomatedDesignCalculations::runDesign(Data_Scenario *scenario, bool prelim
     CALL_TRACE_GUARD();
     if (preliminary)
         runDesign(scenario, false);
-    // Only the run straight after the preliminary one may take that run's storage groups.
-    s_StorageGroupsOfLastRunServe = preliminary && s_StorageGroupsFoundWithoutTemporaries;
+    // The run straight after the preliminary one may take that run's storage groups; a run on the
+    // structure the last run kept may take their layout (known once the structure is taken).
+    const bool lastRunFoundGroups = s_StorageGroupsFoundWithoutTemporaries;
+    s_StorageGroupsOfLastRunServe = preliminary && lastRunFoundGroups;
+    s_StorageLayoutOfLastRunServes = false;
     s_StorageGroupsFoundWithoutTemporaries = false;
     if (IssueManager::checkForErrors())
         return;
@@ -207,6 +210,8 @@ void AutomatedDesignCalculations::runDesign(Data_Scenario *scenario, bool prelim
 
     s_RunContext = RunContext{scenario, rules, nullptr, false, true};
     setup();
+    // The kept structure stands for the drawing the last run found its groups on.
+    s_StorageLayoutOfLastRunServes = s_RunStructureTaken && lastRunFoundGroups;
     const bool ownComponents = !s_ListSplitNodes.isEmpty() || !s_ListMinCoverConduits.isEmpty();
     getAllSewerPaths_LockedInverts();
     conduitSizingLoop();

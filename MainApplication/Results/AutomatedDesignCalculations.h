@@ -747,9 +747,12 @@ private:
     static QSet<const Data_Component_Conduit *> s_StorageGroupConduits;
     static bool s_StorageGroupConduitsFound;
     // The groups were found with no split node or minimum-cover conduit in the drawing; and the
-    // run under way follows such a run as the run after the preliminary one, on the same drawing.
+    // run under way follows such a run on the same drawing as the run after the preliminary one
+    // (which takes the groups and what was worked out on them), or as a run that took the last
+    // run's structure (which takes the groups alone: the values may have changed since).
     static bool s_StorageGroupsFoundWithoutTemporaries;
     static bool s_StorageGroupsOfLastRunServe;
+    static bool s_StorageLayoutOfLastRunServes;
     // Parallel to s_ListConduits.
     static QList<QList<Data_Component_Conduit *>> s_ListConduitFeeders;
     // The sizes of a pipe record, which only its catalog and index decide: read once per run for
@@ -947,6 +950,8 @@ private:
     // check runs from nothing, or with temporary components).
     static std::unique_ptr<RunStructure> s_KeptRunStructure;
     static std::unique_ptr<RunStructure> s_RunStructureFound;
+    // The run under way took the structure the last run kept.
+    static bool s_RunStructureTaken;
     // Counts the reports that may have changed a drawing, and the designs that may follow a change
     // no report tells of.
     static quint64 s_DrawingReports;

@@ -28,6 +28,7 @@ QSet<const Data_Component_Conduit *> AutomatedDesignCalculations::s_StorageGroup
 bool AutomatedDesignCalculations::s_StorageGroupConduitsFound = false;
 bool AutomatedDesignCalculations::s_StorageGroupsFoundWithoutTemporaries = false;
 bool AutomatedDesignCalculations::s_StorageGroupsOfLastRunServe = false;
+bool AutomatedDesignCalculations::s_StorageLayoutOfLastRunServes = false;
 QList<QList<Data_Component_Conduit *>> AutomatedDesignCalculations::s_ListConduitFeeders;
 QList<AutomatedDesignCalculations::PipeCatalogSizes> AutomatedDesignCalculations::s_PipeCatalogSizes;
 const Data_Catalog *AutomatedDesignCalculations::s_LastPipeCatalog = nullptr;
@@ -418,12 +419,16 @@ void AutomatedDesignCalculations::calculateResults()
     if (readsStorage) {
         // The passes of a run share one drawing: its storage groups are found once, by the reads.
         // The run after the preliminary one has that run's drawing too (a run changes values, not
-        // connections) unless either run added components of its own.
+        // connections), and so has a run on the structure the last run kept, unless either run
+        // added components of its own.
         const bool withoutTemporaries = s_ListSplitNodes.isEmpty() && s_ListMinCoverConduits.isEmpty();
-        const bool groupsOfLastRun =
-            !s_StorageGroupConduitsFound && s_StorageGroupsOfLastRunServe && withoutTemporaries;
+        const bool groupsOfLastRun = !s_StorageGroupConduitsFound && withoutTemporaries &&
+                                     (s_StorageGroupsOfLastRunServe || s_StorageLayoutOfLastRunServes);
         const bool sameDrawing = s_StorageGroupConduitsFound || groupsOfLastRun;
         ResultsManager::beginDesignStorageReads(scenario, sameDrawing);
+        // After another design, the catchments and pipes may have changed: only the layout serves.
+        if (groupsOfLastRun && !s_StorageGroupsOfLastRunServe)
+            ResultsManager::forgetDesignResults();
         if (groupsOfLastRun)
             ResultsManager::verifyDesignStorageGroups();
         if (!s_StorageGroupConduitsFound) {

@@ -355,7 +355,7 @@ void DesignVerification::verifyResults()
     s_DesignVerificationRunning = true;
     // The updates after edits go on from their own results and what they keep, not from the full run's.
     const std::shared_ptr<ResultsManager::Stores> stores = ResultsManager::takeStores();
-    ResultsManager::reset();
+    ResultsManager::resetKeepingDesignReads();
     ResultsManager::updateResults();
     const State full = resultsState();
     ResultsManager::restoreStores(stores);

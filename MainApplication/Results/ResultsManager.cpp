@@ -136,7 +136,7 @@ void resultsManagerUpdate(bool afterEdit)
         for (Data_Scenario *scenario : project->scenarioManager()->listScenarios()) {
             const ResultsManagerParts::ScenarioPlan plan = resultsManagerPlanScenario(scenario);
             resultsManagerScenarioStorage(run, scenario, nullptr,
-                                          {lastStorage.value(scenario, nullptr), &plan.standingDevices});
+                                          {lastStorage.value(scenario, nullptr), &plan.standingDevices, plan.readsStand});
             if (Result_ScenarioRationalStorageAndPeakFlows *result =
                     s_ResultsManagerScenarioIndex.value(scenario))
                 s_ResultsManagerUpdatedStorage.insert(result);
@@ -175,11 +175,19 @@ void ResultsManager::updateResultsAfterEdit()
 void ResultsManager::reset()
 {
     CALL_TRACE_GUARD();
+    resetKeepingDesignReads();
+    resultsManagerForgetDesignLayout();
+}
+
+void ResultsManager::resetKeepingDesignReads()
+{
+    CALL_TRACE_GUARD();
     forgetWayBack();
     resultsManagerDeleteAll();
     s_ResultsManagerStorageReads.clear();
     ResultsManagerParts::forget();
-    resultsManagerForgetDesignLayout();
+    // Deleted with the rest; the next design's reads work out a new one.
+    s_ResultsManagerDesignResult = nullptr;
     s_ResultsManagerDesignScenario = nullptr;
     resultsManagerForgetCatchmentFlows();
 }

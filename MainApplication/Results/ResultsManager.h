@@ -32,6 +32,10 @@ void updateResults();
 void updateResultsAfterEdit();
 // Discards every result.
 void reset();
+// The same, but what the design's storage reads keep for the next design (the layout of the
+// storage groups, and what was worked out on it) stays: for the check that works every result out
+// from nothing between edits, which leaves the next design as it would find things without it.
+void resetKeepingDesignReads();
 
 // The way back through the history. An undo or redo of the step the last update followed returns
 // the network to the state the update before it had worked out: those results are kept until the
@@ -98,6 +102,9 @@ void restoreStores(const std::shared_ptr<Stores> &stores);
 // be recomputed in full when next asked for.
 void beginDesignStorageReads(Data_Scenario *scenario, bool sameDrawing);
 void endDesignStorageReads();
+// Between them: of what the design's reads kept, only the layout of the storage groups stays;
+// every group and the catchments are worked out again when next asked for.
+void forgetDesignResults();
 // Between them: the storage groups the reads work on, found now if not yet, so that the design
 // need not walk the drawing for them a second time.
 const QList<Result_StorageGroup *> &designStorageGroups();

@@ -184,6 +184,7 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
             plan.keptResult[k] = kept->firstSlot + k;
         for (const Data_Component_ControlDevice *device : scenario->listControlDevices())
             plan.standingDevices.insert(device);
+        plan.readsStand = true;
         if (s_Counting) {
             ++s_Figures.scenariosKept;
             s_Figures.partsKept += next.partSizes.size();
@@ -389,6 +390,7 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
     }
     for (qsizetype p = 0; p < partCount && s_Counting; ++p)
         ++(stands.at(p) ? s_Figures.partsKept : s_Figures.partsWorkedOut);
+    plan.readsStand = drawingStands && next.reusable;
     if (next.reusable)
         for (const Data_Component_ControlDevice *device : scenario->listControlDevices()) {
             const qint32 part = device->designPart();

@@ -39,6 +39,9 @@ public:
         // The control devices whose parts stand: what their storage groups read and work out is
         // as it was at the last update.
         QSet<const Data_Component_ControlDevice *> standingDevices;
+        // Only values were reported since the last update: what every device's group reads
+        // upstream, which follows the drawing alone, is as it was then.
+        bool readsStand = false;
     };
 
     // Per position in a scenario's component list: whether the component's issues stand as kept,

@@ -152,6 +152,18 @@ void resultsManagerForgetDesignLayout()
     resultsManagerForgetDesignEvent();
 }
 
+void resultsManagerForgetDesignResult()
+{
+    CALL_TRACE_GUARD();
+    s_ResultsManagerDesignResult = nullptr;
+    s_ResultsManagerDesignVolumes.clear();
+    // Every group counts as resized, as when the layout was found.
+    s_ResultsManagerDesignGroupsResized.fill(true);
+    s_ResultsManagerDesignResizedGroups.resize(s_ResultsManagerDesignGroupsResized.size());
+    std::iota(s_ResultsManagerDesignResizedGroups.begin(), s_ResultsManagerDesignResizedGroups.end(), qsizetype(0));
+    resultsManagerForgetDesignEvent();
+}
+
 void resultsManagerForgetDesignEvent()
 {
     s_ResultsManagerDesignEvent = ResultsManagerDesignEvent();
@@ -272,6 +284,13 @@ void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario, bool sameD
         resultsManagerForgetDesignLayout();
     s_ResultsManagerDesignScenario = scenario;
     invalidateRationalStorageAndPeakFlows(scenario);
+}
+
+void ResultsManager::forgetDesignResults()
+{
+    CALL_TRACE_GUARD();
+    invalidateRationalStorageAndPeakFlows(s_ResultsManagerDesignScenario);
+    resultsManagerForgetDesignResult();
 }
 
 const QList<Result_StorageGroup *> &ResultsManager::designStorageGroups()

@@ -107,6 +107,8 @@ extern QList<ResultsManagerDesignVolumes> s_ResultsManagerDesignVolumes;
 
 void resultsManagerClearDesignGroupsResized();
 void resultsManagerForgetDesignLayout();
+// What the design worked out on its layout, which stays.
+void resultsManagerForgetDesignResult();
 void resultsManagerForgetDesignEvent();
 void resultsManagerCalculateDesignStorage(Data_Scenario *scenario);
 
@@ -255,11 +257,12 @@ struct ResultsManagerStorageRun
 };
 
 // What an update after an edit may keep of a scenario's last storage results: the groups of
-// devices whose parts stand.
+// devices whose parts stand, and the reads of every device when the drawing stands.
 struct ResultsManagerStorageKeep
 {
     const Result_ScenarioRationalStorageAndPeakFlows *previous = nullptr;
     const QSet<const Data_Component_ControlDevice *> *standingDevices = nullptr;
+    bool readsStand = false;
 };
 
 void resultsManagerForgetCatchmentFlows();

@@ -668,6 +668,34 @@ ResultsManagerStorageRun resultsManagerBeginStorage(Data_Project *project, bool 
     return run;
 }
 
+namespace {
+
+// Under the design check: the catchment values the design kept for its event are those its
+// groups' catchments give now, or the program stops naming the first that differs.
+void resultsManagerVerifyKeptCatchments(const QList<Result_StorageGroup *> &groups,
+                                        const ResultsManagerStormEvent &event)
+{
+    CALL_TRACE_GUARD();
+    qsizetype k = 0;
+    for (const Result_StorageGroup *group : groups)
+        for (const Data_Component_Catchment *catchment : group->m_ListCatchments) {
+            const double c = event.adjustedCoefficient(catchment);
+            const double q = Rational::peakFlow(
+                c, Rational::intensity(*event.record, catchment->timeOfConcentration()), catchment->area());
+            const bool same = k < s_ResultsManagerDesignEvent.groupCatchmentFlows.size() &&
+                              k < s_ResultsManagerDesignEvent.groupCatchmentCoefficients.size() &&
+                              s_ResultsManagerDesignEvent.groupCatchmentFlows.at(k) == q &&
+                              s_ResultsManagerDesignEvent.groupCatchmentCoefficients.at(k) == c;
+            if (!same)
+                qFatal("DESIGN VERIFICATION FAILED (storage inflows): the design's kept flow of catchment %s "
+                       "differs from the %.17g it gives now",
+                       qPrintable(catchment->name()), q);
+            ++k;
+        }
+}
+
+} // namespace
+
 // One scenario's storage results, stored in place of its last ones.
 void resultsManagerScenarioStorage(ResultsManagerStorageRun &run, Data_Scenario *scenario,
                                    const QList<Result_StorageGroup *> *designLayout,
@@ -685,10 +713,12 @@ void resultsManagerScenarioStorage(ResultsManagerStorageRun &run, Data_Scenario 
     if (design) {
         result = new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, *designLayout);
     } else {
-        // The reads of standing devices are as they were.
+        // The reads of standing devices are as they were, and all of them while the drawing stands.
         DataWalker::StorageGroupReads kept;
         const auto before = s_ResultsManagerStorageReads.constFind(scenario);
-        if (keep.standingDevices && before != s_ResultsManagerStorageReads.constEnd())
+        if (keep.readsStand && before != s_ResultsManagerStorageReads.constEnd())
+            kept = before.value();
+        else if (keep.standingDevices && before != s_ResultsManagerStorageReads.constEnd())
             for (auto read = before->constBegin(); read != before->constEnd(); ++read)
                 if (keep.standingDevices->contains(read.key()))
                     kept.insert(read.key(), read.value());
@@ -785,6 +815,8 @@ void resultsManagerScenarioStorage(ResultsManagerStorageRun &run, Data_Scenario 
         event.groupCatchmentCoefficients.clear();
         event.groupCatchmentCoefficients.reserve(event.record ? groupCatchments.size() : 0);
     }
+    if (keptCatchments && DesignVerification::isEnabled())
+        resultsManagerVerifyKeptCatchments(groups, events.at(designEvent));
     if (keptCatchments) {
         ResultsManagerStormEvent &event = events[designEvent];
         event.groupCatchmentFlows = s_ResultsManagerDesignEvent.groupCatchmentFlows;

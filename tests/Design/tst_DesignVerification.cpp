@@ -17,6 +17,7 @@
 #include "Data/Component/Data_Component_StorageArea.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Storm/Data_StormManager.h"
+#include "DataWalker.h"
 #include "DefaultCatalogs.h"
 #include "DesignFixture.h"
 #include "Results/DesignVerification.h"
@@ -443,36 +444,67 @@ private Q_SLOTS:
     }
 
     // With devices the design runs twice, the second run after a preliminary one on the same
-    // drawing: the storage groups are found once for both, unless a run adds components of its own.
-    void storageGroupsFoundOncePerDesign_data()
+    // drawing: the storage groups are found once for both, and a design after an edit that left
+    // the drawing as it was takes them from the run before; unless a run adds components of its
+    // own. The check's run from nothing finds them once for its two runs.
+    void storageGroupsFoundOncePerDrawing_data()
     {
         QTest::addColumn<bool>("lockedTops");
-        QTest::addColumn<int>("searchesPerDesign");
-        QTest::newRow("no locked top") << false << 1;
-        // A locked top gets a minimum-cover conduit of each run's own.
-        QTest::newRow("locked tops") << true << 2;
+        QTest::addColumn<qint64>("designSearches");
+        QTest::addColumn<qint64>("checkSearches");
+        // The first design finds them; the next two take them.
+        QTest::newRow("no locked top") << false << qint64(1) << qint64(3);
+        // A locked top gets a minimum-cover conduit of each run's own: every run finds them.
+        QTest::newRow("locked tops") << true << qint64(6) << qint64(6);
     }
 
-    void storageGroupsFoundOncePerDesign()
+    void storageGroupsFoundOncePerDrawing()
     {
         QFETCH(bool, lockedTops);
-        QFETCH(int, searchesPerDesign);
+        QFETCH(qint64, designSearches);
+        QFETCH(qint64, checkSearches);
         DesignFixture f;
         QRandomGenerator random(12);
         generate(f, 100, 20, 12, 1, random);
         for (Data_Component_Node *node : f.scenario->listNodes())
             node->setFlag_TopLocked(lockedTops && node->numConduitsDS() > 0 && node->numConduitsUS() > 0);
-        // Every design is checked, the groups taken from the preliminary run among the rest.
+        // Every design is checked, the groups taken from the run before among the rest.
         const auto restore = checkEveryUpdate();
         const qint64 searchesBefore = ResultsManager::designStorageGroupSearches();
         const qint64 designsBefore = DesignVerification::designChecks();
         Data_Component_Catchment *edited = f.scenario->listCatchments().last();
         for (double factor : {2.0, 0.5, 3.0})
             CommandManager::Data::Catchment::area(edited->id(), edited->area() * factor);
+        QCOMPARE(DesignVerification::designChecks() - designsBefore, 3);
+        QCOMPARE(ResultsManager::designStorageGroupSearches() - searchesBefore, designSearches + checkSearches);
+    }
+
+    // Edits of catchments inside storage groups leave the drawing as it was: each design takes
+    // the groups of the run before and works out again what they hold, and matches the full run.
+    void storageGroupsTakenAcrossEdits()
+    {
+        DesignFixture f;
+        QRandomGenerator random(21);
+        generate(f, 120, 15, 21, 1, random, false);
+        QList<ComponentID> grouped;
+        const QList<Result_StorageGroup *> groups = DataWalker::getStorageGroups(f.scenario);
+        for (const Result_StorageGroup *group : groups)
+            for (const Data_Component_Catchment *catchment : group->m_ListCatchments)
+                grouped.append(catchment->id());
+        qDeleteAll(groups);
+        QVERIFY(grouped.size() >= 4);
+        const auto restore = checkEveryUpdate();
+        const qint64 searchesBefore = ResultsManager::designStorageGroupSearches();
+        const qint64 designsBefore = DesignVerification::designChecks();
+        for (int i = 0; i < 8; ++i) {
+            const ComponentID id = grouped.at(i * 7 % grouped.size());
+            const Data_Component_Catchment *catchment = id.rawPointer()->toCatchment();
+            CommandManager::Data::Catchment::area(id, catchment->area() * (i % 2 == 0 ? 6.0 : 0.1));
+        }
         const qint64 designs = DesignVerification::designChecks() - designsBefore;
-        QCOMPARE(designs, 3);
-        // The design and the check's run from nothing, each with its preliminary run.
-        QCOMPARE(ResultsManager::designStorageGroupSearches() - searchesBefore, 2 * searchesPerDesign * designs);
+        QCOMPARE(designs, 8);
+        // The first design finds them, and the check's run from nothing once per design.
+        QCOMPARE(ResultsManager::designStorageGroupSearches() - searchesBefore, 1 + designs);
     }
 
     // A project saved after one design: some trees would move again if designed. The idle step
