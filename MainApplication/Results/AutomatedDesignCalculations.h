@@ -86,6 +86,8 @@ public:
         qint64 partsSettled = 0;
         // Parts given the design worked out while idle from where they still stood, not designed.
         qint64 partsFromIdleDesign = 0;
+        // Networks of one part designed whole on the side while idle after an open.
+        qint64 networksSettledWhole = 0;
         // Undo and redo steps that put back what the design knew of the parts at their state.
         qint64 stepsWithPartsPutBack = 0;
         // Runs that took the sewer paths and their plan from the run before, on the same drawing.
@@ -100,6 +102,8 @@ public:
     static const PartsFigures &partsFigures();
     // After a project opens, the idle step finds its parts and designs each once on the side, so
     // that the first edit finds those that stand (a project saved designed) as a later edit would.
+    // A network of one part is designed whole on the side, so that the first edit's design finds
+    // its paths and passes as a later edit's finds the run before's.
     static void settlePartsAfterOpen();
     // The next design after an edit designs every part and finds the sewer paths again: called
     // wherever something the design reads outside the components may have changed.
@@ -708,6 +712,7 @@ private:
                           const Data_LayerRules *rules, const QList<Data_Component_Node *> &lateralNodes,
                           const QList<Data_Component_Conduit *> &lateralConduits);
     static void settleParts();
+    static void settleWholeNetwork(Data_Scenario *scenario);
     static bool s_SettlingAfterOpenScheduled;
     // While a part is designed: the loop makes one more pass after the last one and tells whether it
     // moved anything, since the full run gives the part the passes that other parts still need.

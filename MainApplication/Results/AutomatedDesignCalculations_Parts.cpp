@@ -798,9 +798,24 @@ void AutomatedDesignCalculations::settleParts()
     // The pass counts stay those of the last design, which the design check reads.
     const QList<int> passCounts = s_PassCounts;
     s_ListeningForReports = false;
-    designByParts(scenario, true);
+    // Only a network of one part is left to a run of its own.
+    if (!designByParts(scenario, true))
+        settleWholeNetwork(scenario);
     s_ListeningForReports = true;
     s_PassCounts = passCounts;
+}
+
+void AutomatedDesignCalculations::settleWholeNetwork(Data_Scenario *scenario)
+{
+    CALL_TRACE_GUARD();
+    // The full run on the side, put back as it found things: what it keeps of the drawing serves
+    // the first edit's run, whose design check still compares it with a run from nothing.
+    const QList<quint64> before = partsValues(scenario);
+    CommandManager::setCommandsOnTheSide(true);
+    runDesign(scenario, !scenario->listControlDevices().isEmpty());
+    CommandManager::setCommandsOnTheSide(false);
+    partsRestoreValues(scenario, before);
+    ++s_PartsFigures.networksSettledWhole;
 }
 
 void AutomatedDesignCalculations::checkPartStationary()

@@ -563,6 +563,48 @@ private Q_SLOTS:
         QCOMPARE(DesignVerification::designChecks() - checksBefore, 5);
     }
 
+    // A network of one part is designed whole on the side after an open and put back as it was;
+    // the first edit's design then takes the paths that run found (and its passes, without
+    // devices), as a later edit's takes the run before's, and matches the full run.
+    void wholeNetworkSettledAfterOpen_data()
+    {
+        QTest::addColumn<int>("conduitsPerStorageGroup");
+        QTest::newRow("no devices") << 0;
+        QTest::newRow("devices") << 15;
+    }
+
+    void wholeNetworkSettledAfterOpen()
+    {
+        QFETCH(int, conduitsPerStorageGroup);
+        using Figures = AutomatedDesignCalculations::PartsFigures;
+        DesignFixture f;
+        QRandomGenerator random(31);
+        generate(f, 200, conduitsPerStorageGroup, 31, 1, random, false);
+        const auto restore = checkEveryUpdate();
+        // Saved with every pipe end raised: the design would change the network.
+        for (Data_Component_Conduit *conduit : f.scenario->listConduits()) {
+            conduit->setInvertUS(conduit->invertUS() + 0.37);
+            conduit->setInvertDS(conduit->invertDS() + 0.37);
+        }
+        const DesignVerification::State opened = DesignVerification::designState(f.scenario);
+        const Figures start = AutomatedDesignCalculations::partsFigures();
+        AutomatedDesignCalculations::settlePartsAfterOpen();
+        QTRY_COMPARE(AutomatedDesignCalculations::partsFigures().networksSettledWhole,
+                     start.networksSettledWhole + 1);
+        QCOMPARE(DesignVerification::firstDifference(opened, DesignVerification::designState(f.scenario)),
+                 QString());
+
+        const qint64 checksBefore = DesignVerification::designChecks();
+        Data_Component_Catchment *edited = f.scenario->listCatchments().at(f.scenario->listCatchments().size() / 2);
+        CommandManager::Data::Catchment::area(edited->id(), edited->area() * 2.5);
+        QCOMPARE(DesignVerification::designChecks() - checksBefore, 1);
+        const Figures &after = AutomatedDesignCalculations::partsFigures();
+        QCOMPARE(after.fullRuns, start.fullRuns + 1);
+        QVERIFY(after.runsOnKeptPaths > start.runsOnKeptPaths);
+        if (conduitsPerStorageGroup == 0)
+            QVERIFY(after.passesTakenOver > start.passesTakenOver);
+    }
+
     // What the results say, bit for bit: every conduit's flows, the storage of every group for every
     // event and the issue report.
     static QList<quint64> resultsNow(const Data_Scenario *scenario)
