@@ -230,8 +230,10 @@ void AutomatedDesignCalculations::runDesign(Data_Scenario *scenario, bool prelim
         handOverResults(ownComponents);
     s_RunContext = RunContext();
     // Shown only now, with the scenario back to its own components; the check's run compares the
-    // pass counts instead, and a part's design leaves it to the design of all parts.
-    if (s_IterationLimitReached && !DesignVerification::isVerifying() && !s_DesigningPart)
+    // pass counts instead, a part's design leaves it to the design of all parts, and the idle run
+    // after an open to the first design the user's edit makes.
+    if (s_IterationLimitReached && !DesignVerification::isVerifying() && !s_DesigningPart &&
+        !s_SettlingWholeNetwork)
         PopUpMessageManager::popup(QStringLiteral("Automated Design Warning"),
                                    QStringLiteral("Max number of iterations (") +
                                        QString::number(s_MaxNumberOfIterations) +

@@ -714,6 +714,8 @@ private:
     static void settleParts();
     static void settleWholeNetwork(Data_Scenario *scenario);
     static bool s_SettlingAfterOpenScheduled;
+    // While the idle step designs a network of one part on the side.
+    static bool s_SettlingWholeNetwork;
     // While a part is designed: the loop makes one more pass after the last one and tells whether it
     // moved anything, since the full run gives the part the passes that other parts still need.
     static bool s_DesigningPart;

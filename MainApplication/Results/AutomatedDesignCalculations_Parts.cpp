@@ -43,6 +43,7 @@ QSet<const Data_Component *> AutomatedDesignCalculations::s_ReportedSinceDesign;
 bool AutomatedDesignCalculations::s_ListeningForReports = true;
 bool AutomatedDesignCalculations::s_DesigningPart = false;
 bool AutomatedDesignCalculations::s_SettlingAfterOpenScheduled = false;
+bool AutomatedDesignCalculations::s_SettlingWholeNetwork = false;
 bool AutomatedDesignCalculations::s_PartStationary = true;
 int AutomatedDesignCalculations::s_PlannedPasses = 0;
 int AutomatedDesignCalculations::s_PartCheckBelow = 0;
@@ -812,7 +813,9 @@ void AutomatedDesignCalculations::settleWholeNetwork(Data_Scenario *scenario)
     // the first edit's run, whose design check still compares it with a run from nothing.
     const QList<quint64> before = partsValues(scenario);
     CommandManager::setCommandsOnTheSide(true);
+    s_SettlingWholeNetwork = true;
     runDesign(scenario, !scenario->listControlDevices().isEmpty());
+    s_SettlingWholeNetwork = false;
     CommandManager::setCommandsOnTheSide(false);
     partsRestoreValues(scenario, before);
     ++s_PartsFigures.networksSettledWhole;

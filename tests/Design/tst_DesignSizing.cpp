@@ -287,6 +287,14 @@ private Q_SLOTS:
         // From the first record, one record in each of the 99 passes.
         QCOMPARE(c->catalogIndex(), qint64(99));
         QCOMPARE(f->scenario->listComponents(), components);
+
+        // The design on the side while idle after an open tells nothing: the user's next edit does.
+        const qint64 settled = AutomatedDesignCalculations::partsFigures().networksSettledWhole;
+        CommandManager::enableAutomaticDesignUpdating();
+        AutomatedDesignCalculations::settlePartsAfterOpen();
+        QTRY_COMPARE(AutomatedDesignCalculations::partsFigures().networksSettledWhole, settled + 1);
+        CommandManager::disableAutomaticDesignUpdating();
+        QCOMPARE(f->popUps.messages.size(), 1);
     }
 
     // One enlargement fewer than the limit needs ends without the warning: 98 enlargements, and the
