@@ -809,15 +809,18 @@ void AutomatedDesignCalculations::settleParts()
 void AutomatedDesignCalculations::settleWholeNetwork(Data_Scenario *scenario)
 {
     CALL_TRACE_GUARD();
-    // The full run on the side, put back as it found things: what it keeps of the drawing serves
-    // the first edit's run, whose design check still compares it with a run from nothing.
+    // The full run on the side, put back as it found things (the values, and the storage results
+    // its reads stored): what it keeps of the drawing serves the first edit's run, whose design
+    // check still compares it with a run from nothing.
     const QList<quint64> before = partsValues(scenario);
+    const std::shared_ptr<ResultsManager::StoredStorage> storage = ResultsManager::takeStoredStorage();
     CommandManager::setCommandsOnTheSide(true);
     s_SettlingWholeNetwork = true;
     runDesign(scenario, !scenario->listControlDevices().isEmpty());
     s_SettlingWholeNetwork = false;
     CommandManager::setCommandsOnTheSide(false);
     partsRestoreValues(scenario, before);
+    ResultsManager::restoreStoredStorage(storage);
     ++s_PartsFigures.networksSettledWhole;
 }
 

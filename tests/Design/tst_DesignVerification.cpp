@@ -586,6 +586,8 @@ private Q_SLOTS:
             conduit->setInvertUS(conduit->invertUS() + 0.37);
             conduit->setInvertDS(conduit->invertDS() + 0.37);
         }
+        // As an open leaves them.
+        ResultsManager::updateResults();
         const DesignVerification::State opened = DesignVerification::designState(f.scenario);
         const Figures start = AutomatedDesignCalculations::partsFigures();
         AutomatedDesignCalculations::settlePartsAfterOpen();
@@ -603,6 +605,12 @@ private Q_SLOTS:
         QVERIFY(after.runsOnKeptPaths > start.runsOnKeptPaths);
         if (conduitsPerStorageGroup == 0)
             QVERIFY(after.passesTakenOver > start.passesTakenOver);
+        // The results an undo puts back are those before the edit, not what the idle run left.
+        const qint64 resultsChecks = DesignVerification::resultsChecks();
+        CommandManager::undoCommand();
+        CommandManager::redoCommand();
+        CommandManager::undoCommand();
+        QCOMPARE(DesignVerification::resultsChecks() - resultsChecks, 3);
     }
 
     // What the results say, bit for bit: every conduit's flows, the storage of every group for every
