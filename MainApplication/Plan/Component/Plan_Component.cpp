@@ -58,6 +58,8 @@ Plan_Component::Plan_Component(ComponentID id) : m_ComponentID(CALL_TRACE_INIT(i
 Plan_Component::~Plan_Component()
 {
     CALL_TRACE_GUARD();
+    // The kind's part is gone by now: asked for from here on, it is cast again, as before any call.
+    m_GraphicsItem = nullptr;
     leavePreviewGroup(this);
     // Every index a kind may use, so that no grip outlives its owner whatever the kind did.
     for (int index = 0; index < Plan_GripManager::k_GripsPerOwner; ++index)
@@ -230,7 +232,10 @@ Data_Scenario *Plan_Component::currentScenario()
 QGraphicsItem *Plan_Component::graphicsItem()
 {
     CALL_TRACE_GUARD();
-    return dynamic_cast<QGraphicsItem *>(this);
+    // Not in the constructor, where the item is not yet of its kind.
+    if (!m_GraphicsItem)
+        m_GraphicsItem = dynamic_cast<QGraphicsItem *>(this);
+    return m_GraphicsItem;
 }
 
 double Plan_Component::pixelsPerUnit(const QPainter *painter)

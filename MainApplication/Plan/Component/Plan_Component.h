@@ -90,4 +90,8 @@ protected:
     ComponentID m_ComponentID;
     // Set by the kinds that show issues, in their two issue operations.
     bool m_HasIssue = false;
+
+private:
+    // The cross cast to the Qt part, made once: a refresh asks for it of every item it reaches.
+    QGraphicsItem *m_GraphicsItem = nullptr;
 };
