@@ -135,8 +135,9 @@ void resultsManagerUpdate(bool afterEdit)
         ResultsManagerStorageRun run = resultsManagerBeginStorage(project, false);
         for (Data_Scenario *scenario : project->scenarioManager()->listScenarios()) {
             const ResultsManagerParts::ScenarioPlan plan = resultsManagerPlanScenario(scenario);
-            resultsManagerScenarioStorage(run, scenario, nullptr,
-                                          {lastStorage.value(scenario, nullptr), &plan.standingDevices, plan.readsStand});
+            resultsManagerScenarioStorage(
+                run, scenario, nullptr,
+                {lastStorage.value(scenario, nullptr), &plan.standingDevices, plan.readsStand});
             if (Result_ScenarioRationalStorageAndPeakFlows *result =
                     s_ResultsManagerScenarioIndex.value(scenario))
                 s_ResultsManagerUpdatedStorage.insert(result);
