@@ -210,8 +210,9 @@ void AutomatedDesignCalculations::runDesign(Data_Scenario *scenario, bool prelim
 
     s_RunContext = RunContext{scenario, rules, nullptr, false, true};
     setup();
-    // The kept structure stands for the drawing the last run found its groups on.
-    s_StorageLayoutOfLastRunServes = s_RunStructureTaken && lastRunFoundGroups;
+    // Until the paths are found, a structure is the run's only when it took the one the last run
+    // kept, which stands for the drawing that run found its groups on.
+    s_StorageLayoutOfLastRunServes = s_RunStructureFound && lastRunFoundGroups;
     const bool ownComponents = !s_ListSplitNodes.isEmpty() || !s_ListMinCoverConduits.isEmpty();
     getAllSewerPaths_LockedInverts();
     conduitSizingLoop();

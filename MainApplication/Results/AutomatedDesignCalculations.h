@@ -957,8 +957,6 @@ private:
     // check runs from nothing, or with temporary components).
     static std::unique_ptr<RunStructure> s_KeptRunStructure;
     static std::unique_ptr<RunStructure> s_RunStructureFound;
-    // The run under way took the structure the last run kept.
-    static bool s_RunStructureTaken;
     // Counts the reports that may have changed a drawing, and the designs that may follow a change
     // no report tells of.
     static quint64 s_DrawingReports;

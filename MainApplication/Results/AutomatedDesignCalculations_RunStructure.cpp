@@ -10,7 +10,6 @@
 
 std::unique_ptr<AutomatedDesignCalculations::RunStructure> AutomatedDesignCalculations::s_KeptRunStructure;
 std::unique_ptr<AutomatedDesignCalculations::RunStructure> AutomatedDesignCalculations::s_RunStructureFound;
-bool AutomatedDesignCalculations::s_RunStructureTaken = false;
 quint64 AutomatedDesignCalculations::s_DrawingReports = 0;
 std::unique_ptr<AutomatedDesignCalculations::KeptParts> AutomatedDesignCalculations::s_KeptParts;
 
@@ -47,7 +46,6 @@ bool AutomatedDesignCalculations::takeRunStructure()
 {
     CALL_TRACE_GUARD();
     s_RunStructureFound.reset();
-    s_RunStructureTaken = false;
     // The check's run leaves what the edits' runs keep.
     if (DesignVerification::isVerifying())
         return false;
@@ -63,7 +61,6 @@ bool AutomatedDesignCalculations::takeRunStructure()
     s_ListConduitsHeldAtMinSlope = kept->heldAtMinSlope;
     exchangePassState(*kept);
     s_RunStructureFound = std::move(kept);
-    s_RunStructureTaken = true;
     ++s_PartsFigures.runsOnKeptPaths;
     return true;
 }

@@ -289,7 +289,7 @@ void ResultsManager::beginDesignStorageReads(Data_Scenario *scenario, bool sameD
 void ResultsManager::forgetDesignResults()
 {
     CALL_TRACE_GUARD();
-    invalidateRationalStorageAndPeakFlows(s_ResultsManagerDesignScenario);
+    // The beginning of the reads marked the scenario's storage to be worked out again.
     resultsManagerForgetDesignResult();
 }
 
