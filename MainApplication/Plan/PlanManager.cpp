@@ -156,10 +156,12 @@ QList<Plan_Component *> planUpstreamLinkItems(ComponentID id)
     QList<Plan_Component *> items;
     Data_Project *project = ProgramManager::activeProject();
     Data_Scenario *scenario = project ? project->currentScenario() : nullptr;
-    Maybe<Data_Component *> component = DataGetter::Component::any(id, scenario);
-    if (!component.hasValue())
+    // Most components a refresh reaches have no link: the map, keyed by address alone, says so
+    // before the component is looked up.
+    const QList<Data_Component_Link *> links =
+        scenario ? scenario->getUpstreamLinks(id.rawPointer()) : QList<Data_Component_Link *>();
+    if (links.isEmpty() || !DataGetter::Component::any(id, scenario).hasValue())
         return items;
-    const QList<Data_Component_Link *> links = scenario->getUpstreamLinks(component.value());
     for (Data_Component_Link *link : links)
         if (Plan_Component *item = PlanManager::getPlanComponent(link->id()))
             items.append(item);

@@ -636,6 +636,20 @@ private Q_SLOTS:
             QCOMPARE(texts(), after);
         }
 
+        // The box follows the text through a step and back: a longer invert widens it.
+        const QRectF narrow = nodeItem->textRect();
+        CommandManager::Data::Conduit::invertUS(conduit->id(), 1098.5);
+        const QRectF wide = nodeItem->textRect();
+        QVERIFY(wide.width() > narrow.width());
+        QCOMPARE(wide.width(), FontManager::planLabelTextWidth(QStringLiteral("E INV. 1098.50")));
+        for (int i = 0; i < 2; ++i) {
+            CommandManager::undoCommand();
+            QCOMPARE(nodeItem->textRect(), narrow);
+            CommandManager::redoCommand();
+            QCOMPARE(nodeItem->textRect(), wide);
+        }
+        CommandManager::undoCommand();
+
         // A name changed and reported outside any step since: the undo's labels read it.
         a->setName(QStringLiteral("MH9"));
         ComponentUpdateTracker::componentUpdated(a->id());

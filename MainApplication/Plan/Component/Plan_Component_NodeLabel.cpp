@@ -143,22 +143,38 @@ QStringList Plan_Component_NodeLabel::textLines(Data_Component_Node *node)
     return lines;
 }
 
-void Plan_Component_NodeLabel::setText(const QStringList &lines)
+Plan_Component_NodeLabel::MeasuredLines Plan_Component_NodeLabel::measuredLines(QStringList lines) const
 {
     CALL_TRACE_GUARD();
-    double width = 0.0;
+    MeasuredLines measured{std::move(lines), {}};
+    measured.widths.reserve(measured.lines.size());
+    for (qsizetype i = 0; i < measured.lines.size(); ++i) {
+        const QString &line = measured.lines.at(i);
+        measured.widths.append(i < m_Shown.lines.size() && m_Shown.lines.at(i) == line
+                                   ? m_Shown.widths.at(i)
+                                   : FontManager::planLabelTextWidth(line));
+    }
+    return measured;
+}
+
+void Plan_Component_NodeLabel::setText(const MeasuredLines &lines)
+{
+    CALL_TRACE_GUARD();
     qsizetype size = 0;
-    for (const QString &line : lines)
+    for (const QString &line : lines.lines)
         size += line.size() + 1;
     m_Text.clear();
     m_Text.reserve(size);
-    for (const QString &line : lines) {
+    for (const QString &line : lines.lines) {
         m_Text.append(line);
         m_Text.append(QLatin1Char('\n'));
-        width = std::max(width, FontManager::planLabelTextWidth(line));
     }
-    const double height = double(lines.size()) * FontManager::planLabelLineHeight() * 0.8;
+    double width = 0.0;
+    for (const double lineWidth : lines.widths)
+        width = std::max(width, lineWidth);
+    const double height = double(lines.lines.size()) * FontManager::planLabelLineHeight() * 0.8;
     m_TextRect = QRectF(0.0, -height, width, height);
+    m_Shown = lines;
 }
 
 void Plan_Component_NodeLabel::placeLabel(Data_Component_NodeLabel *label, Data_Component_Node *node)
@@ -238,7 +254,7 @@ void Plan_Component_NodeLabel::updateFromData()
         m_AutomaticPlace = AutomaticPlace();
         return;
     }
-    const QStringList lines = m_Lines.value([node] { return textLines(node); });
+    const MeasuredLines lines = m_Lines.value([this, node] { return measuredLines(textLines(node)); });
     AutomaticPlace place;
     if (label->positionType() != NodeLabelPositionTypes::Manual && !isGripHeld())
         place = {node->position(), node->catalog() ? node->innerDimension1() / 2.0 : 0.0,
@@ -246,7 +262,7 @@ void Plan_Component_NodeLabel::updateFromData()
     // Many labels a refresh reaches show what they showed: nothing to lay out, move or repaint.
     if (place.radius >= 0.0 && place == m_AutomaticPlace && pos() == m_AutomaticPosition &&
         m_TextAlignment_ManualPosition == m_TextAlignment_AutomaticPosition && m_Leader->path().isEmpty() &&
-        planNodeLabelTextIs(m_Text, lines))
+        planNodeLabelTextIs(m_Text, lines.lines))
         return;
     m_AutomaticPlace = place;
     prepareGeometryChange();

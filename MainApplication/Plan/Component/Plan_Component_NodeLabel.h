@@ -37,17 +37,29 @@ protected:
     Plan_Grip *newGrip() override;
 
 private:
+    // The text's lines and each one's width in the plan label font. The widths go with the lines,
+    // so that a refresh that takes the lines back measures nothing.
+    struct MeasuredLines
+    {
+        QStringList lines;
+        QList<double> widths;
+    };
+
     // The text's lines, each locked value followed by a padlock.
     static QStringList textLines(Data_Component_Node *node);
+    // The lines with their widths; a line the label shows at the same place keeps its width.
+    MeasuredLines measuredLines(QStringList lines) const;
     // The text and its box in the plan label font.
-    void setText(const QStringList &lines);
+    void setText(const MeasuredLines &lines);
     void placeLabel(Data_Component_NodeLabel *label, Data_Component_Node *node);
     // Stores the alignment the text is drawn with; the lines are laid out for it when next drawn.
     void setDrawnAlignment(int alignment);
     void layOutDrawnLines();
 
     QString m_Text;
-    Plan_DrawnFromData<QStringList> m_Lines;
+    Plan_DrawnFromData<MeasuredLines> m_Lines;
+    // The lines the text was last set from.
+    MeasuredLines m_Shown;
     // What an automatic label's place was worked out from: when it and the text stay, so does
     // everything drawn.
     struct AutomaticPlace
