@@ -122,7 +122,7 @@ void ComponentUpdateTracker::componentUpdated(ComponentID id)
         s_UpdatedSlot.insert(component, s_Updated.size());
         s_Updated.append(next);
         if (next.isNode()) {
-            const QList<Data_Component_Conduit *> conduits = component->toNode()->listConduitsAll();
+            const QVarLengthArray<Data_Component_Conduit *, 8> conduits = component->toNode()->attachedConduits();
             for (qsizetype i = conduits.size() - 1; i >= 0; --i)
                 pending.append(conduits.at(i)->id());
         } else if (next.isConduit()) {

@@ -135,7 +135,7 @@ void DesignVerification::visitDesignValues(const Data_Scenario *scenario, Visit 
         visit(node, Field::NodeInvertLocked, quint64(node->flag_InvertLocked()), false, -1);
         visit(node, Field::NodeTopLocked, quint64(node->flag_TopLocked()), false, -1);
         visit(node, Field::NodeCatalogIndexLocked, quint64(node->flag_CatalogIndexLocked()), false, -1);
-        const QList<Data_Component_Conduit *> attached = node->listConduitsAll();
+        const QVarLengthArray<Data_Component_Conduit *, 8> attached = node->attachedConduits();
         for (qsizetype i = 0; i < attached.size(); ++i)
             visit(node, Field::NodeAttachedConduit, quint64(quintptr(attached.at(i))), false, i);
     }

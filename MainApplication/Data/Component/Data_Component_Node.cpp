@@ -333,6 +333,16 @@ QList<Data_Component_Conduit *> Data_Component_Node::listConduitsAll() const
     return listConduits(PathDirections::Both);
 }
 
+QVarLengthArray<Data_Component_Conduit *, 8> Data_Component_Node::attachedConduits() const
+{
+    CALL_TRACE_GUARD();
+    QVarLengthArray<Data_Component_Conduit *, 8> found;
+    for (Data_Component *component : m_ListAttachedComponents)
+        if (nodeAttachedConduitMatches(component, this, PathDirections::Both))
+            found.append(static_cast<Data_Component_Conduit *>(component));
+    return found;
+}
+
 QList<Data_Component_Conduit *> Data_Component_Node::listConduitsUS() const
 {
     CALL_TRACE_GUARD();

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointF>
 #include <QString>
+#include <QVarLengthArray>
 
 #include <span>
 
@@ -69,6 +70,9 @@ public:
     // The attached conduits, in the order they were attached; rebuilt on every call.
     QList<Data_Component_Conduit *> listConduits(PathDirection direction) const;
     QList<Data_Component_Conduit *> listConduitsAll() const;
+    // The same as listConduitsAll, gathered on the stack: the design's value walks and the update
+    // tracker's spread ask for it of every node they pass.
+    QVarLengthArray<Data_Component_Conduit *, 8> attachedConduits() const;
     QList<Data_Component_Conduit *> listConduitsUS() const;
     QList<Data_Component_Conduit *> listConduitsDS() const;
     qint64 numConduits() const;
