@@ -152,18 +152,6 @@ void resultsManagerForgetDesignLayout()
     resultsManagerForgetDesignEvent();
 }
 
-void resultsManagerForgetDesignResult()
-{
-    CALL_TRACE_GUARD();
-    s_ResultsManagerDesignResult = nullptr;
-    s_ResultsManagerDesignVolumes.clear();
-    // Every group counts as resized, as when the layout was found.
-    s_ResultsManagerDesignGroupsResized.fill(true);
-    s_ResultsManagerDesignResizedGroups.resize(s_ResultsManagerDesignGroupsResized.size());
-    std::iota(s_ResultsManagerDesignResizedGroups.begin(), s_ResultsManagerDesignResizedGroups.end(), qsizetype(0));
-    resultsManagerForgetDesignEvent();
-}
-
 void resultsManagerForgetDesignEvent()
 {
     s_ResultsManagerDesignEvent = ResultsManagerDesignEvent();
@@ -290,7 +278,13 @@ void ResultsManager::forgetDesignResults()
 {
     CALL_TRACE_GUARD();
     // The beginning of the reads marked the scenario's storage to be worked out again.
-    resultsManagerForgetDesignResult();
+    s_ResultsManagerDesignResult = nullptr;
+    s_ResultsManagerDesignVolumes.clear();
+    // Every group counts as resized, as when the layout was found.
+    s_ResultsManagerDesignGroupsResized.fill(true);
+    s_ResultsManagerDesignResizedGroups.resize(s_ResultsManagerDesignGroupsResized.size());
+    std::iota(s_ResultsManagerDesignResizedGroups.begin(), s_ResultsManagerDesignResizedGroups.end(), qsizetype(0));
+    resultsManagerForgetDesignEvent();
 }
 
 const QList<Result_StorageGroup *> &ResultsManager::designStorageGroups()

@@ -107,8 +107,6 @@ extern QList<ResultsManagerDesignVolumes> s_ResultsManagerDesignVolumes;
 
 void resultsManagerClearDesignGroupsResized();
 void resultsManagerForgetDesignLayout();
-// What the design worked out on its layout, which stays.
-void resultsManagerForgetDesignResult();
 void resultsManagerForgetDesignEvent();
 void resultsManagerCalculateDesignStorage(Data_Scenario *scenario);
 

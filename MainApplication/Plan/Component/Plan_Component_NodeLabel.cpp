@@ -146,12 +146,13 @@ QStringList Plan_Component_NodeLabel::textLines(Data_Component_Node *node)
 Plan_Component_NodeLabel::MeasuredLines Plan_Component_NodeLabel::measuredLines(QStringList lines) const
 {
     CALL_TRACE_GUARD();
+    const MeasuredLines &last = m_Lines.last();
     MeasuredLines measured{std::move(lines), {}};
     measured.widths.reserve(measured.lines.size());
     for (qsizetype i = 0; i < measured.lines.size(); ++i) {
         const QString &line = measured.lines.at(i);
-        measured.widths.append(i < m_Shown.lines.size() && m_Shown.lines.at(i) == line
-                                   ? m_Shown.widths.at(i)
+        measured.widths.append(i < last.lines.size() && last.lines.at(i) == line
+                                   ? last.widths.at(i)
                                    : FontManager::planLabelTextWidth(line));
     }
     return measured;
@@ -174,7 +175,6 @@ void Plan_Component_NodeLabel::setText(const MeasuredLines &lines)
         width = std::max(width, lineWidth);
     const double height = double(lines.lines.size()) * FontManager::planLabelLineHeight() * 0.8;
     m_TextRect = QRectF(0.0, -height, width, height);
-    m_Shown = lines;
 }
 
 void Plan_Component_NodeLabel::placeLabel(Data_Component_NodeLabel *label, Data_Component_Node *node)

@@ -47,7 +47,7 @@ private:
 
     // The text's lines, each locked value followed by a padlock.
     static QStringList textLines(Data_Component_Node *node);
-    // The lines with their widths; a line the label shows at the same place keeps its width.
+    // The lines with their widths; a line the label last had at the same place keeps its width.
     MeasuredLines measuredLines(QStringList lines) const;
     // The text and its box in the plan label font.
     void setText(const MeasuredLines &lines);
@@ -58,8 +58,6 @@ private:
 
     QString m_Text;
     Plan_DrawnFromData<MeasuredLines> m_Lines;
-    // The lines the text was last set from.
-    MeasuredLines m_Shown;
     // What an automatic label's place was worked out from: when it and the text stay, so does
     // everything drawn.
     struct AutomaticPlace

@@ -34,6 +34,13 @@ public:
         return m_Value;
     }
 
+    // The value the last call gave (a default one before any).
+    const Value &last() const
+    {
+        CALL_TRACE_GUARD();
+        return m_Value;
+    }
+
 private:
     Value m_Value;
     Value m_Before;
