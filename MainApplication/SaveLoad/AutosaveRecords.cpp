@@ -31,6 +31,16 @@ struct AutosaveRecordsScenario
     QList<AutosaveRecordsEntry> entries;
 };
 
+// A span of a write that follows from lists alone, from start to end.
+struct AutosaveRecordsSpan
+{
+    const Data_Scenario *scenario = nullptr;
+    SaveLoadManager::AutosaveRecords::Span span = SaveLoadManager::AutosaveRecords::Span::Declarations;
+    SaveLoadManager::AutosaveRecords::Lists lists;
+    qsizetype start = 0;
+    qsizetype end = 0;
+};
+
 enum class AutosaveRecordsMode
 {
     Off,
@@ -48,6 +58,7 @@ struct AutosaveRecordsWrite
     QByteArray context;
     QList<AutosaveRecordsScenario> scenarios;
     SaveLoadManager::PointerRecordList pointerRecords;
+    QList<AutosaveRecordsSpan> spans;
     // Whether the write after the series or step that took it has been made, from it.
     bool followed = false;
 };
@@ -62,6 +73,8 @@ struct AutosaveRecordsState
     QByteArray context;
     QList<AutosaveRecordsScenario> scenarios;
     SaveLoadManager::PointerRecordList pointerRecords;
+    // Its spans that follow from lists alone, in file order.
+    QList<AutosaveRecordsSpan> spans;
     // The bytes of the write before the last: once the worker has let them go, the next write
     // goes into their memory, whose pages are mapped already.
     QByteArray spare;
@@ -73,7 +86,9 @@ struct AutosaveRecordsState
     qsizetype nextScenario = 0;
     bool mismatch = false;
     QList<AutosaveRecordsScenario> captured;
+    QList<AutosaveRecordsSpan> capturedSpans;
     quint64 reusingWrites = 0;
+    quint64 spansCopied = 0;
     // The write the last step of the history started from, and how many writes took one back.
     HistoryWayBack<AutosaveRecordsWrite> wayBack;
     quint64 writesTakenBack = 0;
@@ -158,8 +173,9 @@ std::unique_ptr<AutosaveRecordsWrite> autosaveRecordsLastWrite()
     AutosaveRecordsState &state = autosaveRecordsState();
     if (!state.valid || !state.changed.isEmpty() || state.membershipChanged)
         return nullptr;
-    return std::make_unique<AutosaveRecordsWrite>(
-        AutosaveRecordsWrite{state.project, state.bytes, state.context, state.scenarios, state.pointerRecords});
+    return std::make_unique<AutosaveRecordsWrite>(AutosaveRecordsWrite{state.project, state.bytes, state.context,
+                                                                       state.scenarios, state.pointerRecords,
+                                                                       state.spans});
 }
 
 // The reusing write; false when it cannot stand for a full one.
@@ -170,6 +186,7 @@ bool autosaveRecordsWriteReusing(QByteArray *bytes, Data_Project *project)
     state.mode = AutosaveRecordsMode::Reuse;
     state.nextScenario = 0;
     state.mismatch = false;
+    state.capturedSpans.clear();
     const bool written = ProjectFile::write(bytes, project, state.bytes.size() + state.bytes.size() / 8);
     state.mode = AutosaveRecordsMode::Off;
     return written && !state.mismatch && state.nextScenario == state.scenarios.size() &&
@@ -193,6 +210,7 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
         state.context = back->context;
         state.scenarios = back->scenarios;
         state.pointerRecords = back->pointerRecords;
+        state.spans = back->spans;
         state.changed.clear();
         ++state.writesTakenBack;
     }
@@ -208,6 +226,7 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     state.spare = QByteArray();
     if (canReuse && autosaveRecordsWriteReusing(bytes, project)) {
         state.changed.clear();
+        state.spans = std::move(state.capturedSpans);
         state.spare = std::move(state.bytes);
         state.bytes = *bytes;
         ++state.reusingWrites;
@@ -218,6 +237,7 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     state.valid = false;
     state.mode = AutosaveRecordsMode::Capture;
     state.captured.clear();
+    state.capturedSpans.clear();
     const bool written = ProjectFile::write(bytes, project, state.bytes.size() + state.bytes.size() / 8);
     state.mode = AutosaveRecordsMode::Off;
     state.changed.clear();
@@ -229,6 +249,7 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     state.scenarios = std::move(state.captured);
     state.captured.clear();
     state.pointerRecords = s_PointerRecordList;
+    state.spans = std::move(state.capturedSpans);
     state.spare = std::move(state.bytes);
     state.bytes = *bytes;
     state.context = autosaveRecordsContext(state.bytes, state.scenarios);
@@ -290,6 +311,8 @@ void SaveLoadManager::AutosaveRecords::forget()
     state.scenarios.clear();
     state.captured.clear();
     state.pointerRecords.clear();
+    state.spans.clear();
+    state.capturedSpans.clear();
     state.spare = QByteArray();
     state.changed.clear();
     state.membershipChanged = false;
@@ -318,6 +341,52 @@ const SaveLoadManager::PointerRecordList &SaveLoadManager::AutosaveRecords::poin
 {
     CALL_TRACE_GUARD();
     return autosaveRecordsState().pointerRecords;
+}
+
+bool SaveLoadManager::AutosaveRecords::Lists::operator==(const Lists &other) const
+{
+    CALL_TRACE_GUARD();
+    return m_Data == other.m_Data;
+}
+
+bool SaveLoadManager::AutosaveRecords::writeReusedSpan(const Data_Scenario *scenario, Span span, const Lists &lists)
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    if (state.mode != AutosaveRecordsMode::Reuse)
+        return false;
+    const qsizetype index = state.capturedSpans.size();
+    if (index >= state.spans.size())
+        return false;
+    const AutosaveRecordsSpan &last = state.spans.at(index);
+    if (last.scenario != scenario || last.span != span || !(last.lists == lists))
+        return false;
+    const qsizetype start = Buffer::sinkSize();
+    Buffer::sinkAppend(state.bytes.constData() + last.start, last.end - last.start);
+    state.capturedSpans.append({scenario, span, lists, start, Buffer::sinkSize()});
+    ++state.spansCopied;
+    return true;
+}
+
+qsizetype SaveLoadManager::AutosaveRecords::spanStart()
+{
+    CALL_TRACE_GUARD();
+    return autosaveRecordsState().mode == AutosaveRecordsMode::Off ? 0 : Buffer::sinkSize();
+}
+
+void SaveLoadManager::AutosaveRecords::spanWritten(const Data_Scenario *scenario, Span span, const Lists &lists,
+                                                   qsizetype start)
+{
+    CALL_TRACE_GUARD();
+    AutosaveRecordsState &state = autosaveRecordsState();
+    if (state.mode != AutosaveRecordsMode::Off)
+        state.capturedSpans.append({scenario, span, lists, start, Buffer::sinkSize()});
+}
+
+quint64 SaveLoadManager::AutosaveRecords::spansCopied()
+{
+    CALL_TRACE_GUARD();
+    return autosaveRecordsState().spansCopied;
 }
 
 bool SaveLoadManager::AutosaveRecords::reuses(const Data_Scenario *scenario)

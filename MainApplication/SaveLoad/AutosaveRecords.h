@@ -1,10 +1,15 @@
 #pragma once
 
+#include "CallTraceGuard.h"
 #include "ComponentUpdateTracker.h"
 #include "SaveLoad/PointerRecordList.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QtGlobal>
+
+#include <memory>
+#include <utility>
 
 class Data_Component;
 class Data_Project;
@@ -19,7 +24,8 @@ namespace SaveLoadManager {
 // whether those are declared, and everything else the file holds, lies outside the records. So
 // the file around the records (its context) is compared with the last one: when it differs, or
 // components came or went, or the scenarios are not the ones of the last write, the whole project
-// is serialised again. The bytes are those of a full serialisation; with the environment variable
+// is serialised again. The spans of the context that follow from lists alone (a scenario's
+// declarations, links and lateral connections) are copied while those lists stand. The bytes are those of a full serialisation; with the environment variable
 // MORNVALE_VERIFY_AUTOSAVE set, every reusing write is compared with one and the program stops at
 // the first difference.
 class AutosaveRecords
@@ -51,6 +57,43 @@ public:
     // declared objects is the last write's: the context check proves the declarations unchanged.
     static bool keepsPointerRecords();
     static const PointerRecordList &pointerRecords();
+
+    // The lists a span of the file follows from, with its elements' kinds (fixed with each object).
+    // A list is held here as it was: while the owner keeps it, any change gives the owner's list new
+    // data, so a list with the same data is the same list.
+    class Lists
+    {
+    public:
+        template <typename T> Lists &with(const QList<T> &list)
+        {
+            CALL_TRACE_GUARD();
+            m_Data.append({list.constData(), list.size()});
+            m_Held.append(std::make_shared<const QList<T>>(list));
+            return *this;
+        }
+        bool operator==(const Lists &other) const;
+
+    private:
+        QList<std::pair<const void *, qsizetype>> m_Data;
+        QList<std::shared_ptr<const void>> m_Held;
+    };
+    // The spans of a scenario that follow from lists alone: its component declarations (from its
+    // components and the project's images), its links and its lateral connections (from its
+    // components and the map's two lists); what they leave out, flow gauges and their links, follows
+    // from kinds and a link's source, fixed with each object. While a write reuses records, a span
+    // whose lists are those of the last write's span at its place is copied from that write by
+    // writeReusedSpan; false: write it, from spanStart on, then call spanWritten.
+    enum class Span
+    {
+        Declarations,
+        Links,
+        LateralConnections,
+    };
+    static bool writeReusedSpan(const Data_Scenario *scenario, Span span, const Lists &lists);
+    static qsizetype spanStart();
+    static void spanWritten(const Data_Scenario *scenario, Span span, const Lists &lists, qsizetype start);
+    // How many spans were copied since the program started.
+    static quint64 spansCopied();
 
     // For the scenario section while a write of this class runs. reuses: the scenario's records
     // come from the last write; writeReused then puts them on the stream (false: a record failed).

@@ -193,19 +193,24 @@ bool SaveLoadManager::ReadWrite::PointerDeclarations::v0(Data_Project *project)
             if (!declarationsWrite(__LINE__, "scenario", scenario, ObjectKind::Scenario))
                 return false;
             s_BufferLogger.addLabel(QStringLiteral(" COMPONENTS"), __LINE__);
+            const QList<Data_Component *> listed =
+                s_IsSavingTemplate ? QList<Data_Component *>() : scenario->listComponents();
+            const AutosaveRecords::Lists lists = AutosaveRecords::Lists().with(listed).with(projectImages);
+            if (AutosaveRecords::writeReusedSpan(scenario, AutosaveRecords::Span::Declarations, lists))
+                continue;
+            const qsizetype start = AutosaveRecords::spanStart();
             QList<Data_Component *> components;
-            if (!s_IsSavingTemplate)
-                components.reserve(scenario->listComponents().size());
-            if (!s_IsSavingTemplate)
-                for (Data_Component *component : scenario->listComponents())
-                    if (Scenario::isWrittenToFile(component, images))
-                        components.append(component);
+            components.reserve(listed.size());
+            for (Data_Component *component : listed)
+                if (Scenario::isWrittenToFile(component, images))
+                    components.append(component);
             Buffer::bufferAdd_quint64(__LINE__, "numComponents", quint64(components.size()));
             for (Data_Component *component : std::as_const(components)) {
                 declarationsWriteComponent(__LINE__, "component", component);
                 Buffer::bufferAdd_quint16(__LINE__, "(quint16)component->componentType()",
                                           component->componentType());
             }
+            AutosaveRecords::spanWritten(scenario, AutosaveRecords::Span::Declarations, lists, start);
         }
         s_BufferLogger.addLabel(QStringLiteral(" DESIGN CHARTS: NODE MH/CB"), __LINE__);
         Buffer::bufferAdd_quint64(

@@ -109,9 +109,17 @@ bool scenarioLinks(Data_Scenario *scenario)
     if (isWriting()) {
         QList<Data_Component *> keptTargets;
         QList<Data_Component_Link *> keptLinks;
+        const QList<Data_Component *> mapTargets =
+            s_IsSavingTemplate ? QList<Data_Component *>() : scenario->linkMapTargets();
+        const QList<Data_Component_Link *> mapLinks =
+            s_IsSavingTemplate ? QList<Data_Component_Link *>() : scenario->linkMapLinks();
+        // The entries are checked against the scenario's components.
+        const AutosaveRecords::Lists lists =
+            AutosaveRecords::Lists().with(scenario->listComponents()).with(mapTargets).with(mapLinks);
+        if (AutosaveRecords::writeReusedSpan(scenario, AutosaveRecords::Span::Links, lists))
+            return true;
+        const qsizetype start = AutosaveRecords::spanStart();
         if (!s_IsSavingTemplate) {
-            const QList<Data_Component *> mapTargets = scenario->linkMapTargets();
-            const QList<Data_Component_Link *> mapLinks = scenario->linkMapLinks();
             for (qsizetype i = 0; i < mapTargets.size(); ++i) {
                 if (ReadWrite::Scenario::isLeftOutAsFlowGage(mapTargets.at(i)) ||
                     ReadWrite::Scenario::isLeftOutAsFlowGage(mapLinks.at(i)))
@@ -128,6 +136,7 @@ bool scenarioLinks(Data_Scenario *scenario)
                                        "Link does not exist."))
                 return false;
         }
+        AutosaveRecords::spanWritten(scenario, AutosaveRecords::Span::Links, lists, start);
         return true;
     }
     quint64 count = 0;
@@ -160,6 +169,11 @@ bool scenarioLateralConnections(Data_Scenario *scenario)
         const QList<Data_Component_Node *> lateralNodes =
             s_IsSavingTemplate ? QList<Data_Component_Node *>() : scenario->lateralMapNodes();
         const QList<Data_Component_Conduit *> mainConduits = scenario->lateralMapConduits();
+        const AutosaveRecords::Lists lists =
+            AutosaveRecords::Lists().with(scenario->listComponents()).with(lateralNodes).with(mainConduits);
+        if (AutosaveRecords::writeReusedSpan(scenario, AutosaveRecords::Span::LateralConnections, lists))
+            return true;
+        const qsizetype start = AutosaveRecords::spanStart();
         Buffer::bufferAdd_quint64(__LINE__, "numLateralConnections", quint64(lateralNodes.size()));
         for (qsizetype i = 0; i < lateralNodes.size(); ++i) {
             if (!scenarioMapEntryWrite(__LINE__, "m_LateralNodeMap_LateralNode[i]", lateralNodes.at(i),
@@ -168,6 +182,7 @@ bool scenarioLateralConnections(Data_Scenario *scenario)
                                        scenario, conduits, "Main conduit does not exist."))
                 return false;
         }
+        AutosaveRecords::spanWritten(scenario, AutosaveRecords::Span::LateralConnections, lists, start);
         return true;
     }
     quint64 count = 0;

@@ -278,6 +278,46 @@ private Q_SLOTS:
         QCOMPARE(autosaved.size(), fullFile().size());
         QCOMPARE(firstDifference(autosaved, fullFile()), autosaved.size());
     }
+
+    // A scenario's spans that follow from lists (its declarations, links and lateral connections)
+    // are copied from the last write only while those lists are the ones that write had. Changes no
+    // command reported are written afresh: a node and its label swapped for another pair, so that
+    // the scenario's list keeps its size, then a lateral connection added.
+    void spansFollowTheirLists()
+    {
+        using namespace CommandManager::Data;
+        using SaveLoadManager::AutosaveRecords;
+        // Three spans a scenario, in both scenarios.
+        const quint64 spans = 3;
+        SaveLoadManager::autosave();
+        const ComponentID edited = scenario()->listNodes().at(2)->id();
+        quint64 copied = AutosaveRecords::spansCopied();
+        Node::invert(edited, 95.5);
+        QCOMPARE(AutosaveRecords::spansCopied(), copied + 2 * spans);
+        QCOMPARE(autosaveFile(), fullFile());
+
+        Data_Component_Node *gone = f->node(QPointF(500.0, 500.0));
+        Data_Component *goneLabel = gone->m_NodeLabel;
+        SaveLoadManager::autosave();
+        QCOMPARE(autosaveFile(), fullFile());
+        const qsizetype listed = scenario()->listComponents().size();
+        scenario()->removeComponent(gone);
+        scenario()->removeComponent(goneLabel);
+        f->node(QPointF(520.0, 500.0));
+        QCOMPARE(scenario()->listComponents().size(), listed);
+        copied = AutosaveRecords::spansCopied();
+        Node::invert(edited, 96.5);
+        QCOMPARE(autosaveFile(), fullFile());
+        QCOMPARE(AutosaveRecords::spansCopied(), copied + spans);
+        delete gone;
+        delete goneLabel;
+
+        scenario()->addLateralNodeConnection(scenario()->listNodes().at(1), scenario()->listConduits().at(4));
+        copied = AutosaveRecords::spansCopied();
+        Node::invert(edited, 97.5);
+        QCOMPARE(autosaveFile(), fullFile());
+        QCOMPARE(AutosaveRecords::spansCopied(), copied + 2 * spans - 1);
+    }
 };
 
 MORNVALE_TEST(tst_AutosaveRecords);
