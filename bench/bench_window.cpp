@@ -621,6 +621,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 static_cast<long long>(parts.resultsHandedOver));
     std::printf("  sizing passes that took the elevations of the run before's: %lld\n",
                 static_cast<long long>(parts.passesTakenOver));
+    std::printf("  conduit flows a sizing pass took from the run before's: %lld\n",
+                static_cast<long long>(parts.conduitFlowsTakenOver));
     std::printf("  undo and redo steps whose results were put back as they stood: %lld\n",
                 static_cast<long long>(ResultsManagerParts::figures().stepsPutBack));
     std::printf("  plan digest after opening: %lld items, %s\n", static_cast<long long>(openItems),

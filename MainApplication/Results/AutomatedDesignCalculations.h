@@ -4,6 +4,7 @@
 #include "ComponentUpdateTracker.h"
 #include "General/Rounding.h"
 #include "Maybe.h"
+#include "Results/Result_Rational_ConduitPassRecord.h"
 #include "SewerPath.h"
 
 #include <QHash>
@@ -98,6 +99,8 @@ public:
         qint64 resultsHandedOver = 0;
         // Sizing passes that took the elevations of the last run's pass from the same pipe records.
         qint64 passesTakenOver = 0;
+        // Conduits whose flows a pass took from the last run's pass, for the same inputs.
+        qint64 conduitFlowsTakenOver = 0;
     };
     static const PartsFigures &partsFigures();
     // After a project opens, the idle step finds its parts and designs each once on the side, so
@@ -733,13 +736,16 @@ private:
     // sets what that pass set (the elevation steps follow from the records alone), so it takes
     // those values over instead of working them out again. Recorded by a run that keeps its
     // structure and has no control device or storage area, whose elevation steps are the only
-    // ones; kept with that structure.
+    // ones; kept with that structure. The pass's results follow too, each conduit's with what it
+    // followed from: a pass of the next run, taken over or not, takes a conduit's flows over when it
+    // comes to the same inputs (most conduits are not below the edit that started the run).
     struct PassRecord
     {
         QList<qint64> conduitRecords;
         QList<double> conduitInverts;
         QList<double> nodeElevations;
         QList<qint64> nodeRecords;
+        QList<Result_Rational_ConduitPassRecord> conduitResults;
     };
     static QList<PassRecord> s_LastRunPasses;
     static QList<PassRecord> s_RunPasses;

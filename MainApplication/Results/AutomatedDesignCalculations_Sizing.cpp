@@ -441,6 +441,23 @@ void AutomatedDesignCalculations::calculateResults()
         }
     }
 
+    // A recording run keeps each conduit's flows in its pass's record. A pass taken over from the
+    // last run holds that run's flows, which each conduit reads before it puts its own in their
+    // place; another pass reads the last run's pass of the same number.
+    const Result_Rational_ConduitPassRecord *taken = nullptr;
+    Result_Rational_ConduitPassRecord *passRecords = nullptr;
+    if (s_RecordingPasses && !s_RunPasses.isEmpty()) {
+        const qsizetype pass = s_RunPasses.size() - 1;
+        QList<Result_Rational_ConduitPassRecord> &now = s_RunPasses.last().conduitResults;
+        if (now.size() == s_ListConduits.size())
+            taken = now.constData();
+        else if (pass < s_LastRunPasses.size() &&
+                 s_LastRunPasses.at(pass).conduitResults.size() == s_ListConduits.size())
+            taken = s_LastRunPasses.at(pass).conduitResults.constData();
+        now.resize(s_ListConduits.size());
+        passRecords = now.data();
+    }
+
     // The catalog last found to be a pipe catalog: most conduits share a few catalogs, whose kind
     // is fixed with the object.
     const Data_Catalog *pipeCatalog = nullptr;
@@ -460,8 +477,11 @@ void AutomatedDesignCalculations::calculateResults()
             ResultsManager::updateResults();
         // The drawing, the catalogs and both lists stay the same through the run: what flows into
         // each conduit is gathered at the first pass and kept in its result, which the run owns.
-        ResultsManager::calculate_RationalConduitResults(scenario, record, &s_ListConduits,
-                                                         &s_ListConduitResults, conduit, result, true);
+        if (ResultsManager::calculate_RationalConduitResults(scenario, record, &s_ListConduits,
+                                                             &s_ListConduitResults, conduit, result, true,
+                                                             taken ? taken + i : nullptr,
+                                                             passRecords ? passRecords + i : nullptr))
+            ++s_PartsFigures.conduitFlowsTakenOver;
         if (conduit->flag_CatalogIndexLocked())
             continue;
         if (!rules) {

@@ -12,6 +12,7 @@ class Data_Component_FlowGage;
 class Data_Scenario;
 class Data_Storm_IDFRecord;
 class Result_Rational_Conduit;
+class Result_Rational_ConduitPassRecord;
 class Result_ScenarioRationalStorageAndPeakFlows;
 class Result_StorageGroup;
 class Timeseries;
@@ -67,12 +68,16 @@ void calculate_RationalDesignSheetFlows(Data_Scenario *scenario);
 // the first call for result, and the last intermediate numbers with their inputs. Later calls for it
 // gather nothing and work out again only the numbers whose inputs changed, with the same values: for
 // a caller whose drawing, catalogs and lists stay the same between those calls, as the automated
-// design's do through a run.
-void calculate_RationalConduitResults(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
+// design's do through a run. With keepCache, passRecord (when not null) receives the flows with what
+// they followed from; taken (when not null, and possibly passRecord itself) is such a record of the
+// same drawing and catalogs, whose flows are taken over when the inputs are the same (then true).
+bool calculate_RationalConduitResults(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
                                       const QList<Data_Component_Conduit *> *conduits,
                                       const QList<Result_Rational_Conduit *> *results,
                                       Data_Component_Conduit *conduit, Result_Rational_Conduit *result,
-                                      bool keepCache = false);
+                                      bool keepCache = false,
+                                      const Result_Rational_ConduitPassRecord *taken = nullptr,
+                                      Result_Rational_ConduitPassRecord *passRecord = nullptr);
 
 void calculate_RationalStorageAndPeakFlows();
 // The same for one scenario, in place of its stored result (added when it has none).

@@ -20,6 +20,7 @@
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/Result_Rational_Conduit.h"
 #include "Results/Result_Rational_ConduitCache.h"
+#include "Results/Result_Rational_ConduitPassRecord.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/ResultsManagerParts.h"
 #include "Results/ResultsManager_Internal.h"
@@ -371,11 +372,14 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
 
 // The conduit's numbers from what flows in: the sums, the design flow, capacity and velocities, and
 // the stored result. Each number the cache holds for the same inputs is taken from it, and each one
-// worked out is kept in it.
-void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
+// worked out is kept in it. A pass record with the same inputs gives all the flows at once (then
+// true); passRecord receives them with their inputs.
+bool resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_Storm_IDFRecord *record,
                                            Data_Component_Conduit *conduit,
                                            Result_Rational_ConduitCache &cache,
-                                           Result_Rational_Conduit *result)
+                                           Result_Rational_Conduit *result,
+                                           const Result_Rational_ConduitPassRecord *taken,
+                                           Result_Rational_ConduitPassRecord *passRecord)
 {
     // Sums.
     double sumAR = cache.m_CatchmentsAxR;
@@ -398,8 +402,39 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
         }
     }
 
-    // Design flow; the unit system chooses the constants.
+    // The slope; NaN slopes are taken as flat as zero ones. A nominal length is the drawing's, read
+    // once; the slope over it is the conduit's own slopeNominal().
+    const bool nominalLength = Data_ProjectOptions::howToCalculateConduitLengthAndSlope() == 0;
+    if (nominalLength && !cache.m_HasLengthNominal) {
+        cache.m_LengthNominal = conduit->lengthNominal();
+        cache.m_HasLengthNominal = true;
+    }
+    const double conduitSlope = nominalLength
+                                    ? (conduit->invertUS() - conduit->invertDS()) / cache.m_LengthNominal
+                                    : conduit->slope();
+    const double slope = conduitSlope > 1e-11 ? conduitSlope : 1e-11;
     const UnitSystem units = Data_ProjectOptions::projectUnits_System();
+    Data_Catalog *catalog = conduit->catalog();
+    const qint64 index = conduit->catalogIndex();
+    if (taken && taken->m_SizeCatalog && taken->m_SizeCatalog == catalog && taken->m_SizeIndex == index &&
+        taken->m_Record == record && taken->m_Units == units && taken->m_NominalLength == nominalLength &&
+        resultsManagerSameBits(taken->m_CumAxR, sumAR) && resultsManagerSameBits(taken->m_TimeMax, timeMax) &&
+        resultsManagerSameBits(taken->m_CumConstantFlow, constantFlow) &&
+        resultsManagerSameBits(taken->m_Slope, slope)) {
+        result->m_CumAxR = sumAR;
+        result->m_TimeTotal = taken->m_TimeTotal;
+        result->m_CumConstantFlow = constantFlow;
+        result->m_FlowFull = taken->m_FlowFull;
+        result->m_FlowActual = taken->m_FlowActual;
+        result->m_FlowRatio = taken->m_FlowRatio;
+        result->m_VelocityFull = taken->m_VelocityFull;
+        result->m_VelocityActual = taken->m_VelocityActual;
+        if (passRecord && passRecord != taken)
+            *passRecord = *taken;
+        return true;
+    }
+
+    // Design flow; the unit system chooses the constants.
     double peak = 0.0;
     if (timeMax > 0.0 && record) {
         if (cache.m_IntensityRecord != record || cache.m_IntensityUnits != units ||
@@ -419,29 +454,17 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
     }
     const double flowActual = peak + constantFlow;
 
-    // Capacity and velocities; NaN slopes are taken as flat as zero ones. A nominal length is
-    // the drawing's, read once; the slope over it is the conduit's own slopeNominal().
-    const bool nominalLength = Data_ProjectOptions::howToCalculateConduitLengthAndSlope() == 0;
-    if (nominalLength && !cache.m_HasLengthNominal) {
-        cache.m_LengthNominal = conduit->lengthNominal();
-        cache.m_HasLengthNominal = true;
-    }
-    const double conduitSlope = nominalLength
-                                    ? (conduit->invertUS() - conduit->invertDS()) / cache.m_LengthNominal
-                                    : conduit->slope();
-    const double slope = conduitSlope > 1e-11 ? conduitSlope : 1e-11;
     double flowFull = 0.0;
     double velocityFull = 0.0;
     double flowRatio = 0.0;
     double velocityActual = 0.0;
     double timeInSection = 0.0;
-    // A catalog the cache holds a size of is a pipe catalog, a kind fixed with the object.
-    Data_Catalog *catalog = conduit->catalog();
+    // Capacity and velocities. A catalog the cache holds a size of is a pipe catalog, a kind fixed
+    // with the object.
     if (!catalog || (catalog != cache.m_SizeCatalog && catalog->type() != CatalogType::Conduit_Pipe)) {
         qDebug() << "ERROR: Results not available for non-pipe conduits.";
         resultsManagerNoCapacity(flowFull, velocityFull, flowRatio, velocityActual, timeInSection);
     } else {
-        const qint64 index = conduit->catalogIndex();
         if (cache.m_SizeCatalog != catalog || cache.m_SizeIndex != index || cache.m_SizeUnits != units) {
             // A size the results cannot use is not kept, so that its messages come every time.
             cache.m_SizeCatalog = nullptr;
@@ -522,6 +545,23 @@ void resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
     result->m_FlowRatio = flowRatio;
     result->m_VelocityFull = velocityFull;
     result->m_VelocityActual = velocityActual;
+    if (passRecord)
+        *passRecord = {record,
+                       catalog && cache.m_SizeCatalog == catalog ? catalog : nullptr,
+                       index,
+                       units,
+                       nominalLength,
+                       sumAR,
+                       timeMax,
+                       constantFlow,
+                       slope,
+                       result->m_TimeTotal,
+                       flowFull,
+                       flowActual,
+                       flowRatio,
+                       velocityFull,
+                       velocityActual};
+    return false;
 }
 
 } // namespace
@@ -615,23 +655,25 @@ void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
     resultsManagerDesignSheetFlows(scenario, resultsManagerPlanScenario(scenario));
 }
 
-void ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
+bool ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
                                                       const Data_Storm_IDFRecord *record,
                                                       const QList<Data_Component_Conduit *> *conduits,
                                                       const QList<Result_Rational_Conduit *> *results,
                                                       Data_Component_Conduit *conduit,
-                                                      Result_Rational_Conduit *result, bool keepCache)
+                                                      Result_Rational_Conduit *result, bool keepCache,
+                                                      const Result_Rational_ConduitPassRecord *taken,
+                                                      Result_Rational_ConduitPassRecord *passRecord)
 {
     CALL_TRACE_GUARD();
     if (!keepCache) {
         Result_Rational_ConduitCache cache;
         resultsManagerGatherInflows(scenario, record, conduits, results, conduit, cache);
-        resultsManagerCalculateConduitResults(scenario, record, conduit, cache, result);
-        return;
+        return resultsManagerCalculateConduitResults(scenario, record, conduit, cache, result, nullptr, nullptr);
     }
     if (!result->m_Cache) {
         result->m_Cache = std::make_unique<Result_Rational_ConduitCache>();
         resultsManagerGatherInflows(scenario, record, conduits, results, conduit, *result->m_Cache);
     }
-    resultsManagerCalculateConduitResults(scenario, record, conduit, *result->m_Cache, result);
+    return resultsManagerCalculateConduitResults(scenario, record, conduit, *result->m_Cache, result, taken,
+                                                 passRecord);
 }

@@ -430,7 +430,7 @@ private Q_SLOTS:
                                  "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
                                  "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not "
                                  "stand); %9 runs on the paths found before, %10 passes on the "
-                                 "elevations found before")
+                                 "elevations found before, %11 conduits' flows taken from the run before")
                                  .arg(edits)
                                  .arg(DesignVerification::designChecks() - designsBefore)
                                  .arg(DesignVerification::resultsChecks() - resultsBefore)
@@ -440,7 +440,8 @@ private Q_SLOTS:
                                  .arg(parts.fullRuns - partsBefore.fullRuns)
                                  .arg(parts.partsNotStanding - partsBefore.partsNotStanding)
                                  .arg(parts.runsOnKeptPaths - partsBefore.runsOnKeptPaths)
-                                 .arg(parts.passesTakenOver - partsBefore.passesTakenOver);
+                                 .arg(parts.passesTakenOver - partsBefore.passesTakenOver)
+                                 .arg(parts.conduitFlowsTakenOver - partsBefore.conduitFlowsTakenOver);
     }
 
     // With devices the design runs twice, the second run after a preliminary one on the same
@@ -603,8 +604,10 @@ private Q_SLOTS:
         const Figures &after = AutomatedDesignCalculations::partsFigures();
         QCOMPARE(after.fullRuns, start.fullRuns + 1);
         QVERIFY(after.runsOnKeptPaths > start.runsOnKeptPaths);
-        if (conduitsPerStorageGroup == 0)
+        if (conduitsPerStorageGroup == 0) {
             QVERIFY(after.passesTakenOver > start.passesTakenOver);
+            QVERIFY(after.conduitFlowsTakenOver > start.conduitFlowsTakenOver);
+        }
         // The results an undo puts back are those before the edit, not what the idle run left.
         const qint64 resultsChecks = DesignVerification::resultsChecks();
         CommandManager::undoCommand();
@@ -724,8 +727,10 @@ private Q_SLOTS:
         // results worked out from nothing.
         const auto handedOver = [&] { return grown(&Figures::resultsHandedOver); };
         const qsizetype conduits = f.scenario->listConduits().size();
-        // A pass that starts from the pipe records of the last run's pass takes its elevations.
+        // A pass that starts from the pipe records of the last run's pass takes its elevations, and a
+        // conduit whose inputs are those of the last run's pass its flows.
         const auto passesTaken = [&] { return grown(&Figures::passesTakenOver); };
+        const auto flowsTaken = [&] { return grown(&Figures::conduitFlowsTakenOver); };
         int edits = 0;
         const auto area = [&] {
             const QList<Data_Component_Catchment *> catchments = f.scenario->listCatchments();
@@ -747,6 +752,7 @@ private Q_SLOTS:
         QCOMPARE(walksKept(), 2);
         QCOMPARE(handedOver(), 2 * conduits);
         QVERIFY(passesTaken() > 0);
+        QVERIFY(flowsTaken() > 0);
         // The design's values undone and redone change no drawing.
         CommandManager::undoCommand();
         CommandManager::redoCommand();

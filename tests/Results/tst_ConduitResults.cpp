@@ -7,6 +7,7 @@
 #include "Data/Component/Data_Component_ControlDevice.h"
 #include "Data/Component/Data_Component_FlowInput.h"
 #include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_Rational_ConduitPassRecord.h"
 #include "Results/Result_ScenarioRationalStorageAndPeakFlows.h"
 #include "Results/ResultsFixture.h"
 #include "Support/TestRegistry.h"
@@ -280,7 +281,8 @@ private Q_SLOTS:
 
     // Results that keep what they were worked out from, recomputed after the changes a design pass
     // makes (sizes, inverts, a size outside the catalog), equal bit for bit results worked out
-    // afresh on the same lists.
+    // afresh on the same lists. So do results that take a conduit's flows from the records of the
+    // step before when its inputs are the same: the steps name the conduits whose flows are taken.
     void keptResultsFollowSizesAndInverts()
     {
         ResultsFixture f;
@@ -312,37 +314,58 @@ private Q_SLOTS:
         const auto sameBits = [](const QList<double> &x, const QList<double> &y) {
             return std::memcmp(x.constData(), y.constData(), sizeof(double) * 8) == 0;
         };
+        Result_Rational_Conduit taking1(p1);
+        Result_Rational_Conduit taking2(p2);
+        const QList<Result_Rational_Conduit *> taking{&taking1, &taking2};
+        QList<Result_Rational_ConduitPassRecord> records(2);
         QList<double> previous;
-        const QList<std::pair<const char *, std::function<void()>>> steps{
-            {"first", [] {}},
-            {"unchanged", [] {}},
-            {"upper grows", [&] { p1->setCatalogIndex(1); }},
-            {"lower steeper", [&] { p2->setInvertDS(99.5); }},
-            {"lower flat", [&] { p2->setInvertDS(101.0); }},
+        struct Step
+        {
+            const char *name;
+            std::function<void()> change;
+            QString taken;
+        };
+        const QList<Step> steps{
+            {"first", [] {}, QString()},
+            {"unchanged", [] {}, QStringLiteral("P1 P2")},
+            {"upper grows", [&] { p1->setCatalogIndex(1); }, QString()},
+            {"lower steeper", [&] { p2->setInvertDS(99.5); }, QStringLiteral("P1")},
+            {"lower flat", [&] { p2->setInvertDS(101.0); }, QStringLiteral("P1")},
             {"lower grows, upper lower",
              [&] {
                  p2->setCatalogIndex(1);
                  p1->setInvertUS(101.8);
-             }},
-            {"upper outside the catalog", [&] { p1->setCatalogIndex(2); }},
-            {"upper back", [&] { p1->setCatalogIndex(1); }},
-            {"imperial", [] { Data_ProjectOptions::s_ProjectUnits_System = UnitSystems::Imperial; }},
-            {"metric", [] { Data_ProjectOptions::s_ProjectUnits_System = UnitSystems::Metric; }},
+             },
+             QString()},
+            {"upper outside the catalog", [&] { p1->setCatalogIndex(2); }, QString()},
+            {"upper back", [&] { p1->setCatalogIndex(1); }, QString()},
+            {"lower shrinks alone", [&] { p2->setCatalogIndex(0); }, QStringLiteral("P1")},
+            {"imperial", [] { Data_ProjectOptions::s_ProjectUnits_System = UnitSystems::Imperial; }, QString()},
+            {"metric", [] { Data_ProjectOptions::s_ProjectUnits_System = UnitSystems::Metric; }, QString()},
             {"lengths between walls",
              [&] {
                  // A 1.2 m manhole at B shortens both pipes by its radius.
                  b->setCatalog(&manholes);
                  b->setCatalogIndex(0);
                  Data_ProjectOptions::s_HowToCalculateConduitLengthAndSlope = 1;
-             }},
-            {"lengths between centres",
-             [] { Data_ProjectOptions::s_HowToCalculateConduitLengthAndSlope = 0; }},
+             },
+             QString()},
+            {"lengths between centres", [] { Data_ProjectOptions::s_HowToCalculateConduitLengthAndSlope = 0; },
+             QString()},
         };
-        for (const auto &[name, change] : steps) {
+        for (const auto &[name, change, expectedTaken] : steps) {
             change();
             for (Result_Rational_Conduit *result : kept)
                 ResultsManager::calculate_RationalConduitResults(f.scenario, f.record, &conduits, &kept,
                                                                  result->conduit(), result, true);
+            // Each conduit reads its record of the step before and puts its own in its place.
+            QStringList taken;
+            for (qsizetype i = 0; i < taking.size(); ++i)
+                if (ResultsManager::calculate_RationalConduitResults(f.scenario, f.record, &conduits, &taking,
+                                                                     taking.at(i)->conduit(), taking.at(i), true,
+                                                                     &records[i], &records[i]))
+                    taken.append(taking.at(i)->conduit()->name());
+            QCOMPARE(taken.join(QLatin1Char(' ')), expectedTaken);
             Result_Rational_Conduit fresh1(p1);
             Result_Rational_Conduit fresh2(p2);
             const QList<Result_Rational_Conduit *> fresh{&fresh1, &fresh2};
@@ -351,6 +374,8 @@ private Q_SLOTS:
                                                                  result->conduit(), result);
             QVERIFY2(sameBits(bits(kept1), bits(fresh1)), name);
             QVERIFY2(sameBits(bits(kept2), bits(fresh2)), name);
+            QVERIFY2(sameBits(bits(taking1), bits(fresh1)), name);
+            QVERIFY2(sameBits(bits(taking2), bits(fresh2)), name);
             // Manning's equation in the step's own units and lengths, whatever was worked out before.
             const double expectedFull = Rational::CircularPipe::FullFlow::flow(
                 p2->innerHeight(), std::max(p2->slope(), 1e-11), p2->roughness());
