@@ -348,6 +348,7 @@ void AutomatedDesignCalculations::clearRunState()
     s_LastRunPasses.clear();
     s_RunPasses.clear();
     s_RecordingPasses = false;
+    s_RecordingFlows = false;
 }
 
 void AutomatedDesignCalculations::conduitSizingLoop()
@@ -384,6 +385,8 @@ void AutomatedDesignCalculations::sizingPass()
         assignRelativeElevations();
         if (s_RecordingPasses)
             recordPass(std::move(records));
+        else if (s_RecordingFlows)
+            s_RunPasses.append(PassRecord());
     }
     calculateResults();
 }

@@ -738,7 +738,8 @@ private:
     // structure and has no control device or storage area, whose elevation steps are the only
     // ones; kept with that structure. The pass's results follow too, each conduit's with what it
     // followed from: a pass of the next run, taken over or not, takes a conduit's flows over when it
-    // comes to the same inputs (most conduits are not below the edit that started the run).
+    // comes to the same inputs (most conduits are not below the edit that started the run). A run
+    // with devices or storage areas that keeps its structure records its passes' results alone.
     struct PassRecord
     {
         QList<qint64> conduitRecords;
@@ -750,6 +751,7 @@ private:
     static QList<PassRecord> s_LastRunPasses;
     static QList<PassRecord> s_RunPasses;
     static bool s_RecordingPasses;
+    static bool s_RecordingFlows;
     // True when the pass took its values from the last run's pass of the same number.
     static bool replayPass();
     static void recordPass(QList<qint64> conduitRecords);

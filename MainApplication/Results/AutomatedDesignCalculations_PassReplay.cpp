@@ -8,6 +8,7 @@
 QList<AutomatedDesignCalculations::PassRecord> AutomatedDesignCalculations::s_LastRunPasses;
 QList<AutomatedDesignCalculations::PassRecord> AutomatedDesignCalculations::s_RunPasses;
 bool AutomatedDesignCalculations::s_RecordingPasses = false;
+bool AutomatedDesignCalculations::s_RecordingFlows = false;
 
 QList<qint64> AutomatedDesignCalculations::conduitRecordsNow()
 {
@@ -25,9 +26,9 @@ bool AutomatedDesignCalculations::replayPass()
     // Decided at the first pass, once the run knows its structure and relative components.
     if (s_RunPasses.isEmpty()) {
         const Data_Scenario *scenario = currentScenario();
-        s_RecordingPasses = s_RunStructureFound && s_ListControlDevices.isEmpty() &&
-                            scenario->listStorageAreas().isEmpty() && s_ListConduitsOutsideDesign.isEmpty() &&
-                            !s_RecomputeAllResultsPerConduit;
+        s_RecordingFlows = s_RunStructureFound && !s_RecomputeAllResultsPerConduit;
+        s_RecordingPasses = s_RecordingFlows && s_ListControlDevices.isEmpty() &&
+                            scenario->listStorageAreas().isEmpty() && s_ListConduitsOutsideDesign.isEmpty();
     }
     const qsizetype pass = s_RunPasses.size();
     if (!s_RecordingPasses || pass >= s_LastRunPasses.size())

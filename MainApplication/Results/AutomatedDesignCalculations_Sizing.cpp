@@ -446,7 +446,7 @@ void AutomatedDesignCalculations::calculateResults()
     // place; another pass reads the last run's pass of the same number.
     const Result_Rational_ConduitPassRecord *taken = nullptr;
     Result_Rational_ConduitPassRecord *passRecords = nullptr;
-    if (s_RecordingPasses && !s_RunPasses.isEmpty()) {
+    if (s_RecordingFlows && !s_RunPasses.isEmpty()) {
         const qsizetype pass = s_RunPasses.size() - 1;
         QList<Result_Rational_ConduitPassRecord> &now = s_RunPasses.last().conduitResults;
         if (now.size() == s_ListConduits.size())

@@ -604,10 +604,10 @@ private Q_SLOTS:
         const Figures &after = AutomatedDesignCalculations::partsFigures();
         QCOMPARE(after.fullRuns, start.fullRuns + 1);
         QVERIFY(after.runsOnKeptPaths > start.runsOnKeptPaths);
-        if (conduitsPerStorageGroup == 0) {
+        if (conduitsPerStorageGroup == 0)
             QVERIFY(after.passesTakenOver > start.passesTakenOver);
-            QVERIFY(after.conduitFlowsTakenOver > start.conduitFlowsTakenOver);
-        }
+        // With devices too, the flows below no change are taken from the idle run's passes.
+        QVERIFY(after.conduitFlowsTakenOver > start.conduitFlowsTakenOver);
         // The results an undo puts back are those before the edit, not what the idle run left.
         const qint64 resultsChecks = DesignVerification::resultsChecks();
         CommandManager::undoCommand();
