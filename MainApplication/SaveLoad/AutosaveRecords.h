@@ -18,16 +18,16 @@ class Data_Scenario;
 namespace SaveLoadManager {
 
 // The autosave after an edit serialises only what the edit changed. Each write keeps its bytes and
-// where every component's record lies in them; the next write copies the records of the
-// components no command reported since (ComponentUpdateTracker's listener) and serialises the
-// others afresh. A record holds its component's own fields and the IDs of the objects it names;
-// whether those are declared, and everything else the file holds, lies outside the records. So
-// the file around the records (its context) is compared with the last one: when it differs, or
-// components came or went, or the scenarios are not the ones of the last write, the whole project
-// is serialised again. The spans of the context that follow from lists alone (a scenario's
-// declarations, links and lateral connections) are copied while those lists stand. The bytes are those of a full serialisation; with the environment variable
-// MORNVALE_VERIFY_AUTOSAVE set, every reusing write is compared with one and the program stops at
-// the first difference.
+// where every component's record lies in them; the next write copies the records of the components
+// no command reported since (ComponentUpdateTracker's listener) and serialises the others afresh. A
+// record holds its component's own fields and the IDs of the objects it names; whether those are
+// declared, and everything else the file holds, lies outside the records. So the file around the
+// records (its context) is compared with the last one: when it differs, or components came or went,
+// or the scenarios are not the ones of the last write, the whole project is serialised again. The
+// spans of the context that follow from lists alone (a scenario's declarations, links and lateral
+// connections) are copied while those lists stand. The bytes are those of a full serialisation;
+// with the environment variable MORNVALE_VERIFY_AUTOSAVE set, every reusing write is compared with
+// one and the program stops at the first difference.
 class AutosaveRecords
 {
 public:
