@@ -176,14 +176,18 @@ bool PrimitiveCollisionShape::operator==(const PrimitiveCollisionShape &other) c
         m_Parameter2 != other.m_Parameter2 || m_Parameter3 != other.m_Parameter3 ||
         m_Parameter4 != other.m_Parameter4 || m_Parameter5 != other.m_Parameter5)
         return false;
-    // Not QPainterPath's own comparison, which lets points a fuzzy step apart pass as equal.
-    if (m_Linework.fillRule() != other.m_Linework.fillRule() ||
-        m_Linework.elementCount() != other.m_Linework.elementCount())
+    return sameLinework(m_Linework, other.m_Linework);
+}
+
+bool PrimitiveCollisionShape::sameLinework(const QPainterPath &a, const QPainterPath &b)
+{
+    CALL_TRACE_GUARD();
+    if (a.fillRule() != b.fillRule() || a.elementCount() != b.elementCount())
         return false;
-    for (int i = 0; i < m_Linework.elementCount(); ++i) {
-        const QPainterPath::Element a = m_Linework.elementAt(i);
-        const QPainterPath::Element b = other.m_Linework.elementAt(i);
-        if (a.type != b.type || a.x != b.x || a.y != b.y)
+    for (int i = 0; i < a.elementCount(); ++i) {
+        const QPainterPath::Element elementA = a.elementAt(i);
+        const QPainterPath::Element elementB = b.elementAt(i);
+        if (elementA.type != elementB.type || elementA.x != elementB.x || elementA.y != elementB.y)
             return false;
     }
     return true;

@@ -52,6 +52,9 @@ public:
     // The same kind, parameters and linework, bit for bit: whatever is drawn from one shape is
     // drawn alike from the other.
     bool operator==(const PrimitiveCollisionShape &other) const;
+    // The same fill rule and elements, bit for bit (QPainterPath's own comparison lets points a
+    // fuzzy step apart pass as equal).
+    static bool sameLinework(const QPainterPath &a, const QPainterPath &b);
 
 private:
     // A new shape is an empty custom shape at the origin: it collides with nothing.

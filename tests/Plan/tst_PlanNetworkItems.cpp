@@ -1,6 +1,7 @@
 // The node and conduit items on a real plan: what they draw from their data, how their grips move
 // nodes and conduit ends (as one undo step each), and what the snapping offers while they do.
 
+#include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_ProjectOptions.h"
@@ -19,6 +20,7 @@
 #include "Plan/Plan_PathManager.h"
 #include "Plan/Plan_SnapManager.h"
 #include "PopUpMessageManager.h"
+#include "PrimitiveCollisionShape.h"
 #include "Support/TestRegistry.h"
 
 #include <QGraphicsLineItem>
@@ -527,6 +529,78 @@ private Q_SLOTS:
         QCOMPARE(drawn.at(1).last(), QPointF(2, 0));
         QCOMPARE(drawn.at(2).last(), QPointF(0, 3));
         QCOMPARE(drawn.at(3).first(), QPointF(-1, 0));
+    }
+
+    // Dialogs change a catalog's records, the custom node types and the display options in place;
+    // the plan then redraws every item from its data. Each node outline and each pipe cut at its
+    // end nodes follows whatever it is drawn from.
+    void outlinesFollowWhatTheyAreDrawnFrom_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char *change : {"diameter", "wall", "size's linework", "catalog's linework",
+                                   "custom type's linework", "width style", "size", "custom type", "rotation",
+                                   "position"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    void outlinesFollowWhatTheyAreDrawnFrom()
+    {
+        QFETCH(QString, change);
+        NetworkPlan plan;
+        Data_CustomNodeType type;
+        type.m_Linework.moveTo(-0.2, 0);
+        type.m_Linework.lineTo(0.2, 0);
+        QList<Data_CustomNodeType> &types = plan.project->catalogManager()->m_ListCustomNodeTypes;
+        types = {type, type};
+        Data_Catalog_Node_ManholeAndCatchbasin *catalog = plan.network->circularManhole(1.2, 0.1);
+        catalog->addRecord(0, QStringLiteral("1500"), 1.5, 0.0, 0.1, 0.0, 0.0, 0.0);
+        Data_Catalog_Conduit_Pipe *pipes = plan.network->pipeCatalog();
+        pipes->addRecord(0, QStringLiteral("300mm"), QString(), 0.3, 0.0, 0.05, false, 100.0, 0.005, 0.1, 1.0);
+        Data_Component_Node *a = plan.network->node(QPointF(0, 0), catalog);
+        Data_Component_Node *b = plan.network->node(QPointF(10, 0), catalog);
+        Data_Component_Conduit *c = plan.network->conduit(a, b, pipes, 0);
+        plan.addToPlan({a, b, c});
+        Plan_Component_Node *node = plan.nodeItem(a);
+        auto *pipe = dynamic_cast<Plan_Component_Conduit *>(PlanManager::getPlanComponent(c->id()));
+        QVERIFY(node && pipe);
+        const QPainterPath outlineBefore = node->path();
+        const QPainterPath pipeBefore = pipe->path();
+
+        if (change == "diameter")
+            catalog->m_ListRecords[0].m_Dimension1 = 1.6;
+        else if (change == "wall")
+            catalog->m_ListRecords[0].m_WallThickness = 0.3;
+        else if (change == "size's linework")
+            catalog->m_ListRecords[0].m_Linework.lineTo(0.4, 0.4);
+        else if (change == "catalog's linework")
+            catalog->m_Linework_AllSizes.lineTo(0.3, 0.1);
+        else if (change == "custom type's linework")
+            types[0].m_Linework.lineTo(0.2, 0.3);
+        else if (change == "width style")
+            Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Node_WidthStyle = 1;
+        else if (change == "size")
+            a->setCatalogIndex(1);
+        else if (change == "custom type") {
+            types[1].m_Linework.lineTo(0.0, 0.4);
+            a->setCustomNodeTypeIndex(1);
+        }
+        else if (change == "rotation")
+            a->setRotation(30.0);
+        else if (change == "position")
+            a->setPosition(QPointF(0.0, 1.0));
+        PlanManager::refreshAllComponents();
+
+        QCOMPARE(node->path(), Plan_Component_Node::shapePath_FromDataAtStoredRotation(a, false));
+        QVERIFY(!PrimitiveCollisionShape::sameLinework(node->path(), outlineBefore) || change == "position");
+        // The pipe as an item drawn afresh from the same data cuts it.
+        Plan_Component_Conduit fresh(c->id());
+        fresh.updateFromData();
+        QVERIFY(PrimitiveCollisionShape::sameLinework(pipe->path(), fresh.path()));
+        // The walls start at the manhole's outside: further out for a wider one, nearer for the
+        // inner wall alone. Lines inside the manhole leave them where they were.
+        const bool moved = change == "diameter" || change == "wall" || change == "width style" || change == "size" ||
+                           change == "position";
+        QCOMPARE(!PrimitiveCollisionShape::sameLinework(pipe->path(), pipeBefore), moved);
     }
 
     void conduitDrawModes_data()

@@ -276,8 +276,12 @@ void Plan_Component_Conduit::updateFromData()
     Data_Component_Node *downstream = conduit->nodeDS();
     if (!upstream || !downstream)
         return;
-    const auto [upstreamShape, downstreamShape] = m_EndShapes.value([upstream, downstream] {
-        return std::pair(upstream->collisionShape_FromData(), downstream->collisionShape_FromData());
+    const auto [upstreamShape, downstreamShape] = m_EndShapes.value([this, upstream, downstream] {
+        return std::pair(
+            m_UpstreamShapeBuilt.value(Plan_Component_Node::shapeInputs_FromData(upstream, true),
+                                       [upstream] { return upstream->collisionShape_FromData(); }),
+            m_DownstreamShapeBuilt.value(Plan_Component_Node::shapeInputs_FromData(downstream, true),
+                                         [downstream] { return downstream->collisionShape_FromData(); }));
     });
     setConduitPath(conduit, upstream->position(), downstream->position(), upstreamShape, downstreamShape,
                    conduit->isLateralConduit());

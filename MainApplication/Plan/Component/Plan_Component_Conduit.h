@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Maybe.h"
+#include "Plan/Component/Plan_Component_NodeGeometry.h"
 #include "Plan/Component/Plan_Component_Path.h"
 #include "Plan/Component/Plan_DrawnFromData.h"
+#include "Plan/Component/Plan_WorkedOut.h"
 #include "PrimitiveCollisionShape.h"
 
 #include <QPointF>
@@ -80,8 +82,11 @@ private:
         bool operator==(const DrawnFrom &other) const;
     };
     std::optional<DrawnFrom> m_DrawnFrom;
-    // The end nodes' collision shapes, upstream then downstream, as the data last gave them.
+    // The end nodes' collision shapes, upstream then downstream, as the data last gave them, and
+    // each as last worked out.
     Plan_DrawnFromData<std::pair<PrimitiveCollisionShape, PrimitiveCollisionShape>> m_EndShapes;
+    Plan_WorkedOut<Plan_Component_NodeGeometry::ShapeInputs, PrimitiveCollisionShape> m_UpstreamShapeBuilt;
+    Plan_WorkedOut<Plan_Component_NodeGeometry::ShapeInputs, PrimitiveCollisionShape> m_DownstreamShapeBuilt;
     QPointF m_PositionEndUS;
     QPointF m_PositionEndDS;
     // The closed arrowhead at the end of the drawn path, the only part paint fills; kept apart so

@@ -122,6 +122,15 @@ QPainterPath Plan_Component_Node::shapePath_FromDataAtStoredRotation(const Data_
     return shapePath_FromData(node, node->rotation(), lineworkOnly);
 }
 
+Plan_Component_NodeGeometry::ShapeInputs
+Plan_Component_Node::shapeInputs_FromData(const Data_Component_Node *node, bool withPosition)
+{
+    CALL_TRACE_GUARD();
+    return Plan_Component_NodeGeometry::shapeInputs(node->customNodeTypeIndex(), node->catalog(),
+                                                    node->catalogIndex(), node->rotation(),
+                                                    withPosition ? node->position() : QPointF());
+}
+
 Maybe<Data_Component_Node *> Plan_Component_Node::nodeData() const
 {
     CALL_TRACE_GUARD();
@@ -250,7 +259,10 @@ void Plan_Component_Node::updateFromData()
         return;
     Data_Component_Node *node = found.value();
     setPos(node->position());
-    setPath(m_Outline.value([node] { return shapePath_FromDataAtStoredRotation(node, false); }));
+    setPath(m_Outline.value([this, node] {
+        return m_OutlineBuilt.value(shapeInputs_FromData(node, false),
+                                    [node] { return shapePath_FromDataAtStoredRotation(node, false); });
+    }));
     if (Data_Component_NodeLabel *label = node->nodeLabel())
         if (Plan_Component *labelPlan = PlanManager::getPlanComponent(label->id()))
             labelPlan->updateFromData();

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Maybe.h"
+#include "Plan/Component/Plan_Component_NodeGeometry.h"
 #include "Plan/Component/Plan_Component_Path.h"
 #include "Plan/Component/Plan_DrawnFromData.h"
+#include "Plan/Component/Plan_WorkedOut.h"
 
 #include <QPainterPath>
 
@@ -33,6 +35,10 @@ public:
                                           qint64 catalogIndex, double angle, bool lineworkOnly);
     static QPainterPath shapePath_FromData(const Data_Component_Node *node, double angle, bool lineworkOnly);
     static QPainterPath shapePath_FromDataAtStoredRotation(const Data_Component_Node *node, bool lineworkOnly);
+    // What the node's symbol (without its position) or its collision shape (with it) is worked out
+    // from.
+    static Plan_Component_NodeGeometry::ShapeInputs shapeInputs_FromData(const Data_Component_Node *node,
+                                                                          bool withPosition);
 
     // The conduit items of the node (null where a conduit has none), in the data's order.
     QList<Plan_Component *> listPlanConduits();
@@ -74,6 +80,7 @@ private:
     // Turns the rotation grip (when shown) to match the symbol's angle.
     void setRotationGripAngle(double angle);
 
-    // The outline at the stored rotation, as the data last gave it.
+    // The outline at the stored rotation, as the data last gave it, and as last built.
     Plan_DrawnFromData<QPainterPath> m_Outline;
+    Plan_WorkedOut<Plan_Component_NodeGeometry::ShapeInputs, QPainterPath> m_OutlineBuilt;
 };

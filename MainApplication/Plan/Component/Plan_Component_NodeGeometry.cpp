@@ -5,10 +5,13 @@
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
+#include "PrimitiveCollisionShape.h"
 #include "ProgramManager.h"
 
 #include <QDebug>
 #include <QTransform>
+
+#include <bit>
 
 namespace {
 
@@ -26,6 +29,12 @@ const Data_Catalog_Node_ManholeAndCatchbasin *planNodeManholeCatalog(Data_Catalo
         return nullptr;
     }
     return Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
+}
+
+bool planNodeSameBits(double a, double b)
+{
+    CALL_TRACE_GUARD();
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
 }
 
 } // namespace
@@ -123,4 +132,61 @@ QPainterPath Plan_Component_NodeGeometry::shapePath_Rotated(qint32 customNodeTyp
     }
     path.setFillRule(Qt::WindingFill);
     return QTransform().rotate(-rotation).map(path);
+}
+
+bool Plan_Component_NodeGeometry::ShapeInputs::operator==(const ShapeInputs &other) const
+{
+    CALL_TRACE_GUARD();
+    return planNodeSameBits(position.x(), other.position.x()) &&
+           planNodeSameBits(position.y(), other.position.y()) && planNodeSameBits(rotation, other.rotation) &&
+           hasCatalog == other.hasCatalog && manholeCatalog == other.manholeCatalog &&
+           widthStyle == other.widthStyle && geometry == other.geometry &&
+           planNodeSameBits(wall, other.wall) && planNodeSameBits(length1, other.length1) &&
+           planNodeSameBits(length2, other.length2) && customType == other.customType &&
+           PrimitiveCollisionShape::sameLinework(linework, other.linework) &&
+           PrimitiveCollisionShape::sameLinework(lineworkAllSizes, other.lineworkAllSizes) &&
+           PrimitiveCollisionShape::sameLinework(customLinework, other.customLinework);
+}
+
+Plan_Component_NodeGeometry::ShapeInputs
+Plan_Component_NodeGeometry::shapeInputs(qint32 customNodeTypeIndex, Data_Catalog *catalog,
+                                         qint64 catalogIndex, double rotation, const QPointF &position)
+{
+    CALL_TRACE_GUARD();
+    ShapeInputs inputs;
+    inputs.position = position;
+    inputs.rotation = rotation;
+    inputs.hasCatalog = catalog != nullptr;
+    if (!catalog || catalog->type() != CatalogType::Node_ManholeAndCatchbasin)
+        return inputs;
+    const Data_Catalog_Node_ManholeAndCatchbasin *manholes =
+        Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
+    inputs.manholeCatalog = true;
+    inputs.widthStyle = Data_ProjectOptions::plan_PhysicalComponentDrawMode_Node_WidthStyle();
+    inputs.geometry = int(manholes->geometry());
+    inputs.wall = manholes->wallThickness(catalogIndex);
+    // Each size as the shapes read it: the accessor of another geometry warns.
+    switch (manholes->geometry()) {
+    case CatalogGeometry::Circular:
+        inputs.length1 = manholes->ifCircular_Diameter(catalogIndex);
+        break;
+    case CatalogGeometry::Rectangular:
+        inputs.length1 = manholes->ifRectangular_Length1(catalogIndex);
+        inputs.length2 = manholes->ifRectangular_Length2(catalogIndex);
+        break;
+    default:
+        inputs.length1 = manholes->dimension1(catalogIndex);
+        break;
+    }
+    inputs.linework = manholes->linework(catalogIndex);
+    inputs.lineworkAllSizes = manholes->linework_AllSizes();
+    if (Data_Project *project = ProgramManager::activeProject()) {
+        const QList<Data_CustomNodeType> &types = project->catalogManager()->m_ListCustomNodeTypes;
+        inputs.customType = 1;
+        if (customNodeTypeIndex >= 0 && customNodeTypeIndex < types.size()) {
+            inputs.customType = 2;
+            inputs.customLinework = types.at(customNodeTypeIndex).linework();
+        }
+    }
+    return inputs;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPainterPath>
+#include <QPointF>
 #include <QtGlobal>
 
 class Data_Catalog;
@@ -21,4 +22,30 @@ public:
     // custom node type's linework. Empty without a catalog.
     static QPainterPath shapePath_Rotated(qint32 customNodeTypeIndex, Data_Catalog *catalog,
                                           qint64 catalogIndex, double rotation, bool lineworkOnly);
+
+    // Everything the symbol and a node's collision shape are worked out from, read by value:
+    // equal readings give equal shapes. A design reports most nodes of a part with their size,
+    // type and turn as they were, and building the symbol again is most of what they cost.
+    struct ShapeInputs
+    {
+        QPointF position;
+        double rotation = 0.0;
+        bool hasCatalog = false;
+        bool manholeCatalog = false;
+        quint16 widthStyle = 0;
+        int geometry = 0;
+        double wall = 0.0;
+        double length1 = 0.0;
+        double length2 = 0.0;
+        QPainterPath linework;
+        QPainterPath lineworkAllSizes;
+        // 0 without a project, 1 for a type the project does not have, 2 with the type's linework.
+        int customType = 0;
+        QPainterPath customLinework;
+        // Numbers bit for bit and paths element by element.
+        bool operator==(const ShapeInputs &other) const;
+    };
+    // The position goes only into the collision shape; the symbol is drawn about the origin.
+    static ShapeInputs shapeInputs(qint32 customNodeTypeIndex, Data_Catalog *catalog, qint64 catalogIndex,
+                                   double rotation, const QPointF &position);
 };
