@@ -16,6 +16,7 @@
 #include "Data/Storm/Data_Storm_IDFRecord.h"
 #include "DataWalker.h"
 #include "Formulas/Rational.h"
+#include "General/Compare.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/Result_Rational_Conduit.h"
@@ -418,9 +419,10 @@ bool resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
     const qint64 index = conduit->catalogIndex();
     if (taken && taken->m_SizeCatalog && taken->m_SizeCatalog == catalog && taken->m_SizeIndex == index &&
         taken->m_Record == record && taken->m_Units == units && taken->m_NominalLength == nominalLength &&
-        resultsManagerSameBits(taken->m_CumAxR, sumAR) && resultsManagerSameBits(taken->m_TimeMax, timeMax) &&
-        resultsManagerSameBits(taken->m_CumConstantFlow, constantFlow) &&
-        resultsManagerSameBits(taken->m_Slope, slope)) {
+        Compare::Float::sameBits(taken->m_CumAxR, sumAR) &&
+        Compare::Float::sameBits(taken->m_TimeMax, timeMax) &&
+        Compare::Float::sameBits(taken->m_CumConstantFlow, constantFlow) &&
+        Compare::Float::sameBits(taken->m_Slope, slope)) {
         result->m_CumAxR = sumAR;
         result->m_TimeTotal = taken->m_TimeTotal;
         result->m_CumConstantFlow = constantFlow;
@@ -438,14 +440,14 @@ bool resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
     double peak = 0.0;
     if (timeMax > 0.0 && record) {
         if (cache.m_IntensityRecord != record || cache.m_IntensityUnits != units ||
-            !resultsManagerSameBits(cache.m_IntensityDuration, timeMax)) {
+            !Compare::Float::sameBits(cache.m_IntensityDuration, timeMax)) {
             cache.m_IntensityRecord = record;
             cache.m_IntensityUnits = units;
             cache.m_IntensityDuration = timeMax;
             cache.m_Intensity = Rational::intensity(*record, timeMax);
             cache.m_HasPeak = false;
         }
-        if (!cache.m_HasPeak || !resultsManagerSameBits(cache.m_PeakAxR, sumAR)) {
+        if (!cache.m_HasPeak || !Compare::Float::sameBits(cache.m_PeakAxR, sumAR)) {
             cache.m_Peak = Rational::peakFlow(sumAR, cache.m_Intensity);
             cache.m_PeakAxR = sumAR;
             cache.m_HasPeak = true;
@@ -497,7 +499,7 @@ bool resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
             const double roughness = cache.m_Roughness;
             const double width = cache.m_InnerWidth;
             const double height = cache.m_InnerHeight;
-            if (!cache.m_HasFullFlow || !resultsManagerSameBits(cache.m_FullFlowSlope, slope)) {
+            if (!cache.m_HasFullFlow || !Compare::Float::sameBits(cache.m_FullFlowSlope, slope)) {
                 if (circular) {
                     const double root = Rational::CircularPipe::FullFlow::rootSlope(slope);
                     cache.m_FlowFull = Rational::CircularPipe::FullFlow::flow(cache.m_CircularTerms, root);
@@ -517,7 +519,7 @@ bool resultsManagerCalculateConduitResults(Data_Scenario *scenario, const Data_S
             velocityFull = cache.m_VelocityFull;
             if (flowActual != 0.0 && velocityFull != 0.0) {
                 if (!cache.m_HasPartialFlow ||
-                    !resultsManagerSameBits(cache.m_PartialFlowActual, flowActual)) {
+                    !Compare::Float::sameBits(cache.m_PartialFlowActual, flowActual)) {
                     cache.m_FlowRatio = flowActual / flowFull;
                     cache.m_VelocityActual =
                         circular ? Rational::CircularPipe::PartialFlow::velocityFromTable(velocityFull,

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QSharedPointer>
 
-#include <bit>
 
 class Data_Component_Catchment;
 class Data_Component_Conduit;
@@ -163,11 +162,6 @@ double resultsManagerCatchmentPeakFlow(const Data_Component_Catchment *catchment
                                        const Data_Storm_IDFRecord *record, QHash<double, double> *table);
 ResultsManagerParts::ScenarioPlan resultsManagerPlanScenario(Data_Scenario *scenario);
 void resultsManagerDesignSheetFlows(Data_Scenario *scenario, const ResultsManagerParts::ScenarioPlan &plan);
-
-inline bool resultsManagerSameBits(double a, double b)
-{
-    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
-}
 
 // ---- Storage and peak flows (ResultsManager_Storage.cpp) -----------------------------------------
 

@@ -13,6 +13,7 @@
 #include "DataWalker.h"
 #include "Formulas/RainfallDistributions.h"
 #include "Formulas/Rational.h"
+#include "General/Compare.h"
 #include "ProgramManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/DesignVerification.h"
@@ -349,9 +350,9 @@ struct ResultsManagerGroupEvent
             return false;
         const ResultsManagerDesignEvent::RequiredStorage &known = kept.value();
         if (known.method != method || known.increment != increment ||
-            !resultsManagerSameBits(known.qControlled, qControlled) ||
-            !resultsManagerSameBits(known.qConst, qConst) || !resultsManagerSameBits(known.area, area) ||
-            !resultsManagerSameBits(known.c, c) || !resultsManagerSameBits(known.inletTime, inletTime))
+            !Compare::Float::sameBits(known.qControlled, qControlled) ||
+            !Compare::Float::sameBits(known.qConst, qConst) || !Compare::Float::sameBits(known.area, area) ||
+            !Compare::Float::sameBits(known.c, c) || !Compare::Float::sameBits(known.inletTime, inletTime))
             return false;
         required = known.required;
         criticalDuration = known.criticalDuration;

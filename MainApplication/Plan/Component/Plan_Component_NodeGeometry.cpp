@@ -5,13 +5,13 @@
 #include "Data/Data_CatalogManager.h"
 #include "Data/Data_Project.h"
 #include "Data/Data_ProjectOptions.h"
+#include "General/Compare.h"
 #include "PrimitiveCollisionShape.h"
 #include "ProgramManager.h"
 
 #include <QDebug>
 #include <QTransform>
 
-#include <bit>
 
 namespace {
 
@@ -29,12 +29,6 @@ const Data_Catalog_Node_ManholeAndCatchbasin *planNodeManholeCatalog(Data_Catalo
         return nullptr;
     }
     return Data_Catalog::toCatalog_Node_ManholeAndCatchbasin(catalog);
-}
-
-bool planNodeSameBits(double a, double b)
-{
-    CALL_TRACE_GUARD();
-    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
 }
 
 } // namespace
@@ -137,12 +131,13 @@ QPainterPath Plan_Component_NodeGeometry::shapePath_Rotated(qint32 customNodeTyp
 bool Plan_Component_NodeGeometry::ShapeInputs::operator==(const ShapeInputs &other) const
 {
     CALL_TRACE_GUARD();
-    return planNodeSameBits(position.x(), other.position.x()) &&
-           planNodeSameBits(position.y(), other.position.y()) && planNodeSameBits(rotation, other.rotation) &&
-           hasCatalog == other.hasCatalog && manholeCatalog == other.manholeCatalog &&
-           widthStyle == other.widthStyle && geometry == other.geometry &&
-           planNodeSameBits(wall, other.wall) && planNodeSameBits(length1, other.length1) &&
-           planNodeSameBits(length2, other.length2) && customType == other.customType &&
+    return Compare::Float::sameBits(position.x(), other.position.x()) &&
+           Compare::Float::sameBits(position.y(), other.position.y()) &&
+           Compare::Float::sameBits(rotation, other.rotation) && hasCatalog == other.hasCatalog &&
+           manholeCatalog == other.manholeCatalog && widthStyle == other.widthStyle &&
+           geometry == other.geometry && Compare::Float::sameBits(wall, other.wall) &&
+           Compare::Float::sameBits(length1, other.length1) &&
+           Compare::Float::sameBits(length2, other.length2) && customType == other.customType &&
            PrimitiveCollisionShape::sameLinework(linework, other.linework) &&
            PrimitiveCollisionShape::sameLinework(lineworkAllSizes, other.lineworkAllSizes) &&
            PrimitiveCollisionShape::sameLinework(customLinework, other.customLinework);
