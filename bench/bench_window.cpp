@@ -228,6 +228,8 @@ QByteArray benchWindowDigest(qsizetype *itemCount)
         return number(r.x()) + QLatin1Char(',') + number(r.y()) + QLatin1Char(',') + number(r.width()) +
                QLatin1Char(',') + number(r.height());
     };
+    // What a refresh left out of sight shows as it will once the program has been idle.
+    PlanManager::refreshOutOfSight();
     for (QGraphicsItem *item : PlanManager::scene()->items()) {
         QString record = QString::fromLatin1(typeid(*item).name()) + QLatin1Char(' ') + number(item->zValue()) +
                          QLatin1Char(' ') + number(item->pos().x()) + QLatin1Char(',') + number(item->pos().y()) +
@@ -427,6 +429,7 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     view->viewport()->installEventFilter(&paints);
     BenchWindowFigure close, open, openCall, firstPaint;
     BenchWindowEditFigure firstEdit;
+    BenchWindowFigure firstOutOfSight;
     QElapsedTimer timer;
     QByteArray openDigest;
     QByteArray openDigests;
@@ -492,6 +495,9 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
             area = spread.first().area;
         }
         firstEdit.time([&] { CommandManager::Data::Catchment::area(edited, area * 1.5); }, benchWindowDrain);
+        timer.start();
+        PlanManager::refreshOutOfSight();
+        firstOutOfSight.add(timer.nsecsElapsed() / 1e6);
         if (!today) {
             CommandManager::undoCommand();
             benchWindowDrain();
@@ -499,7 +505,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     }
 
     BenchWindowEditFigure edit;
-    BenchWindowFigure undo, redo, elsewhere, zoom;
+    BenchWindowFigure undo, redo, elsewhere, zoom, outOfSight;
+    qsizetype leftOutOfSight = 0;
     QByteArray editDigest;
     qsizetype editItems = 0;
     if (today) {
@@ -545,6 +552,11 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 zoom.add(timer.nsecsElapsed() / 1e6);
                 edit.time([&] { benchWindowLaterEditOperation(catchment.id, catchment.area * 1.5); },
                           benchWindowLaterEditQueued);
+                // What the user's pause brings in line, here at once.
+                leftOutOfSight += PlanManager::outOfSightCount();
+                timer.start();
+                PlanManager::refreshOutOfSight();
+                outOfSight.add(timer.nsecsElapsed() / 1e6);
                 for (BenchWindowFigure *figure : {&undo, &redo, &undo}) {
                     timer.start();
                     if (figure == &undo)
@@ -589,7 +601,13 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     benchWindowPrint("  of which openProject", openCall);
     benchWindowPrint("first paint of the plan at its extents", firstPaint);
     firstEdit.print("first edit after opening");
+    benchWindowPrint("  then out of sight, while idle", firstOutOfSight);
     edit.print(today ? "later edit" : "later edit, each at another catchment");
+    if (!outOfSight.ms.isEmpty()) {
+        benchWindowPrint("  then out of sight, while idle", outOfSight);
+        std::printf("  items a later edit left out of sight: %lld on average\n",
+                    static_cast<long long>(leftOutOfSight / outOfSight.ms.size()));
+    }
     // A network of one part has no other.
     if (!elsewhere.ms.isEmpty())
         benchWindowPrint("later edit in another part than the last", elsewhere);

@@ -159,6 +159,8 @@ QByteArray Export_CAD::planEntities(const QList<QGraphicsItem *> &items)
 bool Export_CAD::exportDXF(AtomicFileWriter::Failure *failure)
 {
     CALL_TRACE_GUARD();
+    // The drawing reads every item: those a refresh left out of sight come in line first.
+    PlanManager::refreshOutOfSight();
     const Plan_Scene *scene = PlanManager::scene();
     const QByteArray document = dxfDocument(FontManager::planLableFont().family(),
                                             planEntities(scene ? scene->items() : QList<QGraphicsItem *>()));

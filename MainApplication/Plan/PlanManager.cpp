@@ -7,8 +7,10 @@
 #include "Data/Data_Layer.h"
 #include "Data/Data_LayerRules.h"
 #include "Data/Data_Project.h"
+#include "Data/Data_ProjectOptions.h"
 #include "Data/Data_Scenario.h"
 #include "DataGetter.h"
+#include "FontManager.h"
 #include "General/HistoryWayBack.h"
 #include "Plan/Component/Plan_Component.h"
 #include "Plan/Component/Plan_Component_Catchment.h"
@@ -22,6 +24,7 @@
 #include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Component/Plan_Component_NodeLabel.h"
+#include "Plan/Component/Plan_Component_Path.h"
 #include "Plan/Component/Plan_Component_StorageArea.h"
 #include "Plan/Component/Plan_Leader.h"
 #include "Plan/Grip/Plan_Grip.h"
@@ -35,10 +38,12 @@
 #include "ProgramManager.h"
 #include "Results/IssueManager.h"
 
+#include <QElapsedTimer>
 #include <QGraphicsPathItem>
 #include <QGraphicsView>
 #include <QHash>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -57,6 +62,42 @@ struct PlanManagerWayBack
 HistoryWayBack<PlanManagerWayBack> s_PlanWayBack;
 quint64 s_PlanRefreshSerial = 0;
 quint64 s_PlanRefreshTakenBack = 0;
+
+// The items the last refresh reached far from the view, left as they were: brought in line while
+// the program is idle, when the view moves near them or when something asks for one. A design
+// moves the inverts of thousands of components, and a working view shows a few hundred. The set
+// says which are left; the list keeps the order they are taken in.
+QSet<quint64> s_PlanOutOfSight;
+QList<quint64> s_PlanOutOfSightOrder;
+qsizetype s_PlanOutOfSightNext = 0;
+// The area the refresh that left them brought in line.
+QRectF s_PlanNearSight;
+// Something was reported since the last refresh: an item brought in line now would show data that
+// refresh did not, and the way back would take that for what it left.
+bool s_PlanDataMovedOn = false;
+// Items are being brought in line: one read meanwhile is taken as it stands.
+bool s_PlanItemsBusy = false;
+QTimer *s_PlanOutOfSightTimer = nullptr;
+// After the paint of what is in sight, and after the next key of a user typing on.
+constexpr int k_PlanOutOfSightDelayMs = 40;
+// Each slice at idle leaves the window to the user within this time.
+constexpr qint64 k_PlanOutOfSightSliceNs = 8'000'000;
+
+void planDataReported(const Data_Component *, ComponentUpdateTracker::Change)
+{
+    CALL_TRACE_GUARD();
+    s_PlanDataMovedOn = true;
+}
+
+void planForgetOutOfSight()
+{
+    CALL_TRACE_GUARD();
+    s_PlanOutOfSight.clear();
+    s_PlanOutOfSightOrder.clear();
+    s_PlanOutOfSightNext = 0;
+    if (s_PlanOutOfSightTimer)
+        s_PlanOutOfSightTimer->stop();
+}
 
 // The plan stands for the data: nothing reported since the last refresh.
 bool planStandsForTheData()
@@ -82,6 +123,13 @@ void planRefreshStarting(bool membership)
     CALL_TRACE_GUARD();
     const std::unique_ptr<PlanManagerWayBack> back = s_PlanWayBack.takeReturning();
     ++s_PlanRefreshSerial;
+    // Items the last refresh left show what stood before it. A step back through that refresh
+    // brings back what they show, so they stand as they are. Any other change brings them in line
+    // with the rest (the caller's list). Either way no way back leads through this refresh: it
+    // would take back values of theirs never worked out.
+    const bool outOfSight = !s_PlanOutOfSight.isEmpty();
+    if (outOfSight && back)
+        planForgetOutOfSight();
     if (membership) {
         s_PlanWayBack.forget();
         return;
@@ -89,7 +137,7 @@ void planRefreshStarting(bool membership)
     if (back)
         s_PlanRefreshTakenBack = back->followedBy;
     if (PlanManagerWayBack *taken = s_PlanWayBack.taken()) {
-        if (taken->followedBy != 0 || taken->serial + 1 != s_PlanRefreshSerial)
+        if (outOfSight || taken->followedBy != 0 || taken->serial + 1 != s_PlanRefreshSerial)
             s_PlanWayBack.dropTaken();
         else
             taken->followedBy = s_PlanRefreshSerial;
@@ -149,6 +197,66 @@ QRectF planItemSceneRectangle(Plan_Component *item)
     return graphics->sceneBoundingRect();
 }
 
+// The area whose items a refresh brings in line at once: the view's and as much again on every
+// side, and no less than a long label line, which a change of text may widen into sight. Null
+// (every item) unless the view is shown.
+QRectF planNearSight()
+{
+    CALL_TRACE_GUARD();
+    if (!s_PlanView || !s_PlanActive || !s_PlanView->isVisible())
+        return QRectF();
+    const QRect viewport = s_PlanView->viewport()->rect();
+    if (viewport.width() <= 1 || viewport.height() <= 1)
+        return QRectF();
+    const QRectF seen = s_PlanView->mapToScene(viewport).boundingRect();
+    const double line = 100.0 * FontManager::planLabelLineHeight() * Data_ProjectOptions::plan_LabelTextScale();
+    const double dx = std::max(seen.width(), line);
+    const double dy = std::max(seen.height(), line);
+    return seen.adjusted(-dx, -dy, dx, dy);
+}
+
+// Items left out of sight are brought in line only as the refresh that left them would have:
+// with the data it drew from, outside any refresh.
+bool planMayBringInLine()
+{
+    CALL_TRACE_GUARD();
+    return !s_PlanDataMovedOn && !s_PlanItemsBusy;
+}
+
+void planBringInLine(Plan_Component *item, QRectF &touched)
+{
+    CALL_TRACE_GUARD();
+    s_PlanItemsBusy = true;
+    item->updateFromData();
+    s_PlanItemsBusy = false;
+    touched |= planItemSceneRectangle(item);
+}
+
+// Brings items left out of sight in line, in their order, until the time is up (0: no limit).
+void planBringOutOfSightInLine(qint64 limitNs)
+{
+    CALL_TRACE_GUARD();
+    if (s_PlanOutOfSight.isEmpty() || !planMayBringInLine())
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    QRectF touched;
+    while (s_PlanOutOfSightNext < s_PlanOutOfSightOrder.size()) {
+        const quint64 key = s_PlanOutOfSightOrder.at(s_PlanOutOfSightNext++);
+        if (!s_PlanOutOfSight.remove(key))
+            continue;
+        if (Plan_Component *item = planComponents().value(key, nullptr))
+            planBringInLine(item, touched);
+        if (limitNs > 0 && clock.nsecsElapsed() >= limitNs)
+            break;
+    }
+    Plan_Scene::extendIndexRectangle(touched, false);
+    if (s_PlanOutOfSight.isEmpty())
+        planForgetOutOfSight();
+    else if (s_PlanOutOfSightTimer)
+        s_PlanOutOfSightTimer->start(0);
+}
+
 // The links whose target is the component, in the scenario's order, that have items.
 QList<Plan_Component *> planUpstreamLinkItems(ComponentID id)
 {
@@ -191,22 +299,54 @@ void processRemovedComponents()
     for (const ComponentID &id : removed) {
         Plan_Component *item = planComponents().take(id.pointer());
         planItemsShowingIssues().remove(id.pointer());
+        s_PlanOutOfSight.remove(id.pointer());
         delete item;
     }
 }
 
-void processUpdatedComponents(QRectF &touched)
+void planLeaveOutOfSight(Plan_Component *item)
 {
     CALL_TRACE_GUARD();
-    const QList<ComponentID> updated = ComponentUpdateTracker::getUpdatedComponents();
-    for (const ComponentID &id : updated) {
-        Plan_Component *item = PlanManager::getPlanComponent(id);
-        if (!item)
-            continue;
+    const quint64 key = item->componentID().pointer();
+    if (!s_PlanOutOfSight.contains(key)) {
+        s_PlanOutOfSight.insert(key);
+        s_PlanOutOfSightOrder.append(key);
+    }
+}
+
+// Brings the item in line, or leaves it when it lies outside the area (null: none is left).
+void planReach(Plan_Component *item, const QRectF &nearSight, QRectF &touched)
+{
+    CALL_TRACE_GUARD();
+    const ComponentID id = item->componentID();
+    if (!nearSight.isNull() && item->liesOutside(nearSight)) {
+        planLeaveOutOfSight(item);
+        // Its label, which the item brings in line with itself, waits with it.
+        if (auto *path = dynamic_cast<Plan_Component_Path *>(item))
+            if (Plan_Component *label = path->labelItem())
+                planLeaveOutOfSight(label);
+    } else {
         item->updateFromData();
         touched |= planItemSceneRectangle(item);
-        PlanManager::Links::update(id);
     }
+    PlanManager::Links::update(id);
+}
+
+// The items of the changed components, and those the last refresh left when this one takes them
+// over. Taking the way back, every item is brought in line: that costs little.
+void processUpdatedComponents(QRectF &touched, const QList<quint64> &leftOut)
+{
+    CALL_TRACE_GUARD();
+    const QRectF nearSight = s_PlanRefreshTakenBack != 0 ? QRectF() : planNearSight();
+    if (!nearSight.isNull())
+        s_PlanNearSight = nearSight;
+    for (const quint64 key : leftOut)
+        if (Plan_Component *item = planComponents().value(key, nullptr))
+            planReach(item, nearSight, touched);
+    const QList<ComponentID> updated = ComponentUpdateTracker::getUpdatedComponents();
+    for (const ComponentID &id : updated)
+        if (Plan_Component *item = PlanManager::getPlanComponent(id))
+            planReach(item, nearSight, touched);
 }
 
 void processAddedComponents(QRectF &touched)
@@ -301,6 +441,11 @@ void PlanManager::init()
     s_PlanView->deactivate();
     Plan_Scene::deactivate();
     s_PlanActive = false;
+    ComponentUpdateTracker::addListener(&planDataReported);
+    s_PlanOutOfSightTimer = new QTimer();
+    s_PlanOutOfSightTimer->setSingleShot(true);
+    QObject::connect(s_PlanOutOfSightTimer, &QTimer::timeout,
+                     [] { planBringOutOfSightInLine(k_PlanOutOfSightSliceNs); });
     setPlanComponentFactory(ComponentType::Node, [](ComponentID id) { return new Plan_Component_Node(id); });
     setPlanComponentFactory(ComponentType::Conduit, [](ComponentID id) { return new Plan_Component_Conduit(id); });
     setPlanComponentFactory(ComponentType::NodeLabel,
@@ -336,6 +481,9 @@ void PlanManager::reset()
     delete s_PlanScene;
     s_PlanScene = nullptr;
     s_PlanActive = false;
+    delete s_PlanOutOfSightTimer;
+    s_PlanOutOfSightTimer = nullptr;
+    s_PlanDataMovedOn = false;
 }
 
 Plan_View *PlanManager::currentView()
@@ -390,10 +538,21 @@ void PlanManager::refresh()
     planCancelDragLosingItsOwner();
     const bool membership = !ComponentUpdateTracker::getAddedComponents().isEmpty() ||
                             !ComponentUpdateTracker::getRemovedComponents().isEmpty();
-    if (membership || !ComponentUpdateTracker::getUpdatedComponents().isEmpty())
+    QList<quint64> leftOut;
+    if (membership || !ComponentUpdateTracker::getUpdatedComponents().isEmpty()) {
+        for (qsizetype i = s_PlanOutOfSightNext; i < s_PlanOutOfSightOrder.size(); ++i)
+            if (s_PlanOutOfSight.contains(s_PlanOutOfSightOrder.at(i)))
+                leftOut.append(s_PlanOutOfSightOrder.at(i));
         planRefreshStarting(membership);
+        // Taken over here, unless the step back let them stand.
+        if (s_PlanOutOfSight.isEmpty())
+            leftOut.clear();
+        planForgetOutOfSight();
+    }
+    s_PlanItemsBusy = true;
     processRemovedComponents();
-    processUpdatedComponents(touched);
+    processUpdatedComponents(touched, leftOut);
+    s_PlanItemsBusy = false;
     s_PlanRefreshTakenBack = 0;
     processAddedComponents(touched);
     processNewlySelectedComponents();
@@ -402,11 +561,39 @@ void PlanManager::refresh()
     Plan_Scene::fitIndexDepth(planComponents().size(), freshStart);
     // Each item schedules the repaint of what it changed; nothing else is redrawn.
     Plan_Scene::extendIndexRectangle(touched, freshStart);
+    s_PlanDataMovedOn = false;
+    if (!s_PlanOutOfSight.isEmpty() && s_PlanOutOfSightTimer)
+        s_PlanOutOfSightTimer->start(k_PlanOutOfSightDelayMs);
+}
+
+void PlanManager::refreshOutOfSight()
+{
+    CALL_TRACE_GUARD();
+    planBringOutOfSightInLine(0);
+}
+
+qsizetype PlanManager::outOfSightCount()
+{
+    CALL_TRACE_GUARD();
+    return s_PlanOutOfSight.size();
+}
+
+void PlanManager::viewMoved()
+{
+    CALL_TRACE_GUARD();
+    if (s_PlanOutOfSight.isEmpty())
+        return;
+    const QRectF nearSight = planNearSight();
+    // Within the area the refresh brought in line, the view shows nothing left behind.
+    if (nearSight.isNull() ||
+        !s_PlanNearSight.contains(s_PlanView->mapToScene(s_PlanView->viewport()->rect()).boundingRect()))
+        planBringOutOfSightInLine(0);
 }
 
 void PlanManager::refreshAllComponents()
 {
     CALL_TRACE_GUARD();
+    planForgetOutOfSight();
     planRefreshStarting(true);
     QRectF touched;
     for (Plan_Component *item : std::as_const(planComponents())) {
@@ -419,6 +606,7 @@ void PlanManager::refreshAllComponents()
 void PlanManager::deleteAllPlanObjects()
 {
     CALL_TRACE_GUARD();
+    planForgetOutOfSight();
     planRefreshStarting(true);
     // The registered items first: each takes its grips and its ghost with it.
     QHash<quint64, Plan_Component *> registered;
@@ -496,7 +684,14 @@ void PlanManager::deleteAllPlanObjects()
 Plan_Component *PlanManager::getPlanComponent(ComponentID id)
 {
     CALL_TRACE_GUARD();
-    return planComponents().value(id.pointer(), nullptr);
+    Plan_Component *item = planComponents().value(id.pointer(), nullptr);
+    // Whoever asks for an item left out of sight gets it in line.
+    if (item && !s_PlanOutOfSight.isEmpty() && planMayBringInLine() && s_PlanOutOfSight.remove(id.pointer())) {
+        QRectF touched;
+        planBringInLine(item, touched);
+        Plan_Scene::extendIndexRectangle(touched, false);
+    }
+    return item;
 }
 
 qsizetype PlanManager::planComponentCount()

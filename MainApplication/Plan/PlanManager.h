@@ -38,6 +38,14 @@ bool isActive();
 void refresh();
 // Redraws every item from its data; called by the dialogs that change project-wide data.
 void refreshAllComponents();
+// A refresh brings the items near the view in line at once and leaves those far from it as they
+// were, for the program to bring in line while idle, in slices, or as soon as the view moves near
+// them, something asks for one (getPlanComponent) or reads the whole plan (refreshOutOfSight).
+// Only until the data changes again: the next refresh takes over those still left.
+void refreshOutOfSight();
+qsizetype outOfSightCount();
+// Told by the view whenever it scrolls, zooms or changes size.
+void viewMoved();
 
 // The way back through the last step of the history: the refresh after an undo or redo of the step
 // the last refresh followed takes back the label texts that refresh changed, instead of writing
@@ -58,7 +66,8 @@ quint64 refreshTakenBack();
 // highlights) stay.
 void deleteAllPlanObjects();
 
-// The item of the component at the ID's address, or null.
+// The item of the component at the ID's address, or null; in line with the data, unless the data
+// changed since the last refresh.
 Plan_Component *getPlanComponent(ComponentID id);
 qsizetype planComponentCount();
 

@@ -137,6 +137,21 @@ void Plan_View::recalculateViewportScale()
         return;
     }
     m_ViewportScale = (mapToScene(QPoint(w - 1, h - 1)).x() - mapToScene(QPoint(0, 0)).x()) / w;
+    PlanManager::viewMoved();
+}
+
+void Plan_View::scrollContentsBy(int dx, int dy)
+{
+    CALL_TRACE_GUARD();
+    QGraphicsView::scrollContentsBy(dx, dy);
+    PlanManager::viewMoved();
+}
+
+void Plan_View::resizeEvent(QResizeEvent *event)
+{
+    CALL_TRACE_GUARD();
+    QGraphicsView::resizeEvent(event);
+    PlanManager::viewMoved();
 }
 
 void Plan_View::setViewportScale(double unitsPerPixel)

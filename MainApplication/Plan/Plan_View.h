@@ -62,6 +62,10 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Pans and resizes, as zooms in recalculateViewportScale, may bring items near that a refresh
+    // left out of sight.
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // After the view's scale changed: grips keep their size on the screen.

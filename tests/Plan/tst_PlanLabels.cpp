@@ -688,6 +688,120 @@ private Q_SLOTS:
         }
     }
 
+    // A refresh brings in line at once only the items near the view; those far from it follow
+    // while the program is idle, when the view moves to them or when something asks for one, and
+    // every way through the history leaves each item as the data has it.
+    void itemsFarFromTheViewFollowLater()
+    {
+        LabelPlan plan;
+        const auto [a, b, conduit, nodeLabel, conduitLabel] = plan.labelledPipe(QPointF(20, 0));
+        a->setInvert(98.25);
+        conduit->setInvertUS(98.25);
+        conduit->setInvertDS(98.0);
+        // The same pipe far beyond the view and any label's reach.
+        const QPointF far(1.0e6, 0.0);
+        Data_Component_Node *farA = plan.network->node(far, plan.network->circularManhole(1.2, 0.1));
+        Data_Component_Node *farB = plan.network->node(far + QPointF(20, 0));
+        Data_Component_Conduit *farConduit = plan.network->conduit(farA, farB);
+        Data_Component_NodeLabel *farNodeLabel = plan.labelNode(farA);
+        Data_Component_ConduitLabel *farConduitLabel = plan.labelConduit(farConduit);
+        farA->setInvert(98.25);
+        farConduit->setInvertUS(98.25);
+        farConduit->setInvertDS(98.0);
+        plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel, farA, farB, farConduit, farNodeLabel, farConduitLabel});
+        QVERIFY(!plan.view->mapToScene(plan.viewport()->rect()).boundingRect().contains(far));
+        QCOMPARE(PlanManager::outOfSightCount(), 0);
+
+        // Kept before any edit: reading them does not bring them in line.
+        Plan_Component_NodeLabel *nearText = plan.nodeLabelItem(nodeLabel);
+        Plan_Component_NodeLabel *farText = plan.nodeLabelItem(farNodeLabel);
+        Plan_Component_ConduitLabel *farSlope = plan.conduitLabelItem(farConduitLabel);
+        auto *farPipe = dynamic_cast<Plan_Component_Conduit *>(PlanManager::getPlanComponent(farConduit->id()));
+        QVERIFY(nearText && farText && farSlope && farPipe);
+        const auto shows = [](Plan_Component_NodeLabel *label, const char *invert) {
+            return label->text().contains(QStringLiteral("\nE INV. %1\n").arg(QLatin1String(invert)));
+        };
+        QVERIFY(shows(farText, "98.25"));
+        const QString farSlopeBefore = farSlope->textTopLine();
+        const QPainterPath farPipeBefore = farPipe->path();
+
+        // Both pipes' upstream inverts, in one step.
+        const auto raise = [&](double invert) {
+            CommandManager::startCommandSeries(QStringLiteral("Raise"));
+            CommandManager::Data::Conduit::invertUS(conduit->id(), invert);
+            CommandManager::Data::Conduit::invertUS(farConduit->id(), invert);
+            CommandManager::endCommandSeries();
+        };
+        raise(98.5);
+        QVERIFY(shows(nearText, "98.50"));
+        QVERIFY(shows(farText, "98.25"));
+        QVERIFY(PlanManager::outOfSightCount() > 0);
+        // Asked for, the item comes in line; the rest follow while idle.
+        QCOMPARE(plan.nodeLabelItem(farNodeLabel), farText);
+        QVERIFY(shows(farText, "98.50"));
+        QVERIFY(farSlope->textTopLine() == farSlopeBefore);
+        QTRY_COMPARE(PlanManager::outOfSightCount(), 0);
+        QVERIFY(farSlope->textTopLine() != farSlopeBefore);
+        const QString farSlopeAfter = farSlope->textTopLine();
+        QCOMPARE(farSlopeAfter, plan.conduitLabelItem(conduitLabel)->textTopLine());
+
+        // Undone and redone while the far items wait, and after they came in line.
+        for (const bool idle : {false, true}) {
+            raise(98.75);
+            QVERIFY(PlanManager::outOfSightCount() > 0);
+            CommandManager::undoCommand();
+            if (idle)
+                QTRY_COMPARE(PlanManager::outOfSightCount(), 0);
+            QVERIFY(shows(farText, "98.50"));
+            QCOMPARE(farSlope->textTopLine(), farSlopeAfter);
+            CommandManager::redoCommand();
+            PlanManager::refreshOutOfSight();
+            QVERIFY(shows(farText, "98.75"));
+            CommandManager::undoCommand();
+            PlanManager::refreshOutOfSight();
+            QVERIFY(shows(farText, "98.50"));
+            QCOMPARE(farSlope->textTopLine(), farSlopeAfter);
+        }
+
+        // A second step before the far items came in line takes them over.
+        raise(98.75);
+        CommandManager::Data::Conduit::invertUS(conduit->id(), 99.0);
+        QVERIFY(shows(nearText, "99.00"));
+        CommandManager::undoCommand();
+        QVERIFY(shows(nearText, "98.75"));
+        PlanManager::refreshOutOfSight();
+        QVERIFY(shows(farText, "98.75"));
+        CommandManager::undoCommand();
+        PlanManager::refreshOutOfSight();
+        QVERIFY(shows(farText, "98.50"));
+        QCOMPARE(farSlope->textTopLine(), farSlopeAfter);
+
+        // The view moving to them brings them in line before it shows them.
+        raise(98.75);
+        QVERIFY(PlanManager::outOfSightCount() > 0);
+        plan.view->centerOn(far);
+        QCOMPARE(PlanManager::outOfSightCount(), 0);
+        QVERIFY(shows(farText, "98.75"));
+        plan.view->centerOn(QPointF(10, 0));
+
+        // A node moved from far into sight comes in line at once, its pipe and label with it; so
+        // does a bare node, and the bare pipe it ends.
+        CommandManager::Data::Node::position(farA->id(), QPointF(5, 5));
+        QCOMPARE(farText->pos(), plan.nodeLabelItem(farNodeLabel)->pos());
+        QVERIFY(farPipe->path() != farPipeBefore);
+        QVERIFY(farPipe->sceneBoundingRect().intersects(QRectF(0, 0, 10, 10)));
+        Data_Component_Node *bareA = plan.network->node(far + QPointF(0, 50));
+        Data_Component_Node *bareB = plan.network->node(far + QPointF(20, 50));
+        Data_Component_Conduit *barePipe = plan.network->conduit(bareA, bareB);
+        plan.addToPlan({bareA, bareB, barePipe});
+        QGraphicsItem *bareNodeItem = PlanManager::getPlanComponent(bareB->id())->graphicsItem();
+        QGraphicsItem *barePipeItem = PlanManager::getPlanComponent(barePipe->id())->graphicsItem();
+        CommandManager::Data::Node::position(bareB->id(), QPointF(5, -5));
+        QCOMPARE(bareNodeItem->pos(), QPointF(5, -5));
+        QVERIFY(barePipeItem->sceneBoundingRect().contains(QPointF(5, -5)));
+        QTRY_COMPARE(PlanManager::outOfSightCount(), 0);
+    }
+
     // Dragging a node greys its label and keeps the label's leader; Escape turns it black again.
     void labelsGreyWhileTheirOwnerIsDragged()
     {

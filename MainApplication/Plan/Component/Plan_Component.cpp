@@ -212,6 +212,26 @@ void Plan_Component::checkTypeBeforeCasting(quint16 expectedType) const
     std::abort();
 }
 
+bool Plan_Component::liesOutside(const QRectF &)
+{
+    CALL_TRACE_GUARD();
+    return false;
+}
+
+bool Plan_Component::drawnOutside(const QRectF &area)
+{
+    CALL_TRACE_GUARD();
+    QGraphicsItem *item = graphicsItem();
+    return item && boxOutside(area, item->sceneBoundingRect());
+}
+
+bool Plan_Component::boxOutside(const QRectF &area, const QRectF &box)
+{
+    CALL_TRACE_GUARD();
+    const QRectF b = box.normalized();
+    return b.right() < area.left() || b.left() > area.right() || b.bottom() < area.top() || b.top() > area.bottom();
+}
+
 void Plan_Component::displayNoIssue()
 {
     CALL_TRACE_GUARD();

@@ -65,6 +65,10 @@ public:
 
     // Redraws the item from its component, fetched in the current scenario of the active project.
     virtual void updateFromData() = 0;
+    // Whether the item lies outside the area both as drawn now and as its data would place it, so
+    // that a refresh may bring it in line later, when it comes near sight. False by default: the
+    // kinds a design changes by the thousand tell.
+    virtual bool liesOutside(const QRectF &area);
     // The issue look; nothing by default (kinds without an issue look keep these).
     virtual void displayNoIssue();
     virtual void displayHavingIssue();
@@ -86,6 +90,10 @@ protected:
     static double pixelsPerUnit(const QPainter *painter);
     // Whether a shape of this size in item units shows as no more than a dot at that zoom.
     static bool showsAsDot(const QRectF &bounds, double pixelsPerUnit);
+    // Whether the item as drawn now lies outside the area.
+    bool drawnOutside(const QRectF &area);
+    // Whether the box, edges and lines of no width included, lies outside the area.
+    static bool boxOutside(const QRectF &area, const QRectF &box);
 
     ComponentID m_ComponentID;
     // Set by the kinds that show issues, in their two issue operations.

@@ -318,6 +318,17 @@ Plan_Component_Label *Plan_Component_Conduit::labelItem()
         PlanManager::getPlanComponent(found.value()->conduitLabel()->id()));
 }
 
+bool Plan_Component_Conduit::liesOutside(const QRectF &area)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Conduit *> found = conduitData();
+    if (!found.hasValue() || !found.value()->nodeUS() || !found.value()->nodeDS() || !drawnOutside(area) ||
+        !boxOutside(area, QRectF(found.value()->nodeUS()->position(), found.value()->nodeDS()->position())))
+        return false;
+    Plan_Component_Label *label = labelItem();
+    return !label || label->liesOutside(area);
+}
+
 void Plan_Component_Conduit::createGrips()
 {
     CALL_TRACE_GUARD();

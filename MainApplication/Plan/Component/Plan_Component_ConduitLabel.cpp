@@ -3,6 +3,7 @@
 #include "CallTraceGuard.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
+#include "Data/Component/Data_Component_Node.h"
 #include "Data/Data_Layer.h"
 #include "Data/Data_ProjectOptions.h"
 #include "DataGetter.h"
@@ -101,6 +102,22 @@ void Plan_Component_ConduitLabel::layoutText(Data_Component_Conduit *conduit, bo
         const double l = lineCount * h / s;
         m_TextRect = QRectF(-w / 2.0, -l / 2.0, w, l);
     }
+}
+
+bool Plan_Component_ConduitLabel::anchoredOutside(const QRectF &area)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_ConduitLabel *> found =
+        DataGetter::Component::conduitLabel(m_ComponentID, currentScenario());
+    if (!found.hasValue() || !found.value()->conduit())
+        return false;
+    const Data_Component_ConduitLabel *label = found.value();
+    const Data_Component_Conduit *conduit = label->conduit();
+    if (!conduit->nodeUS() || !conduit->nodeDS())
+        return false;
+    return boxOutside(area, QRectF(conduit->nodeUS()->position(), conduit->nodeDS()->position())) &&
+           (label->positionType() != ConduitLabelPositionTypes::Manual ||
+            boxOutside(area, QRectF(label->relativePosition(), QSizeF())));
 }
 
 void Plan_Component_ConduitLabel::updateFromData()

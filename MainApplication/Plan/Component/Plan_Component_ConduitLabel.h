@@ -33,6 +33,7 @@ public:
 
 protected:
     Plan_Grip *newGrip() override;
+    bool anchoredOutside(const QRectF &area) override;
 
 private:
     // Manual, or held by its grip.

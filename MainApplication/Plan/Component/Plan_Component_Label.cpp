@@ -147,6 +147,13 @@ void Plan_Component_Label::updateShown()
     m_Leader->setLabelShown(shown);
 }
 
+bool Plan_Component_Label::liesOutside(const QRectF &area)
+{
+    CALL_TRACE_GUARD();
+    return drawnOutside(area) && (m_Leader->path().isEmpty() || boxOutside(area, m_Leader->sceneBoundingRect())) &&
+           anchoredOutside(area);
+}
+
 bool Plan_Component_Label::isReadable() const
 {
     CALL_TRACE_GUARD();

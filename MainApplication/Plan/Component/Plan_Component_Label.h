@@ -23,6 +23,8 @@ public:
     ~Plan_Component_Label() override;
 
     QRectF boundingRect() const override;
+    // As drawn, with its leader, and where its data places it.
+    bool liesOutside(const QRectF &area) override;
     void displayUnselected() override;
     void displaySelected() override;
     void showGhost() override;
@@ -48,6 +50,8 @@ public:
 
 protected:
     virtual Plan_Grip *newGrip() = 0;
+    // Whether what the data places the label by (its owner, its stored centre) lies outside the area.
+    virtual bool anchoredOutside(const QRectF &area) = 0;
     bool isGripHeld() const;
     void placeGrip(const QPointF &scenePosition);
     // Ghosted labels keep the leader they have.

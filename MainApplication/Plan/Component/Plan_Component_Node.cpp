@@ -284,6 +284,16 @@ Plan_Component_Label *Plan_Component_Node::labelItem()
     return dynamic_cast<Plan_Component_NodeLabel *>(PlanManager::getPlanComponent(found.value()->nodeLabel()->id()));
 }
 
+bool Plan_Component_Node::liesOutside(const QRectF &area)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_Node *> found = nodeData();
+    if (!found.hasValue() || !drawnOutside(area) || !boxOutside(area, QRectF(found.value()->position(), QSizeF())))
+        return false;
+    Plan_Component_Label *label = labelItem();
+    return !label || label->liesOutside(area);
+}
+
 void Plan_Component_Node::createGrips()
 {
     CALL_TRACE_GUARD();

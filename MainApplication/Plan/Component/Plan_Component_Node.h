@@ -69,6 +69,8 @@ public:
 
 protected:
     Plan_Component_Label *labelItem() override;
+    // Its label with it: a refresh brings the two in line together.
+    bool liesOutside(const QRectF &area) override;
 
 private:
     // The node in the current scenario of the active project, if it is there.

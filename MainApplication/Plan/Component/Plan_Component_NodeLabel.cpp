@@ -276,6 +276,18 @@ void Plan_Component_NodeLabel::updateFromData()
     m_AutomaticPosition = pos();
 }
 
+bool Plan_Component_NodeLabel::anchoredOutside(const QRectF &area)
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_NodeLabel *> found = DataGetter::Component::nodeLabel(m_ComponentID, currentScenario());
+    if (!found.hasValue() || !found.value()->node())
+        return false;
+    const Data_Component_NodeLabel *label = found.value();
+    return boxOutside(area, QRectF(label->node()->position(), QSizeF())) &&
+           (label->positionType() != NodeLabelPositionTypes::Manual ||
+            boxOutside(area, QRectF(label->relativePosition(), QSizeF())));
+}
+
 void Plan_Component_NodeLabel::updateLeader()
 {
     CALL_TRACE_GUARD();

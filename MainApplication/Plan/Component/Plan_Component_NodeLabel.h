@@ -35,6 +35,7 @@ public:
 
 protected:
     Plan_Grip *newGrip() override;
+    bool anchoredOutside(const QRectF &area) override;
 
 private:
     // The text's lines and each one's width in the plan label font. The widths go with the lines,
