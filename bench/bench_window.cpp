@@ -2,7 +2,8 @@
 // as an engineer meets it: opening the saved project, the first paint of the plan at its extents,
 // the first edit after opening, later edits (a catchment's area, each split into the operation
 // and the queued events that follow it until the queue is empty), undo (Ctrl+Z on the plan) and
-// redo (Ctrl+Y), each with its queued events, a pan step of a tenth of the view at a working zoom
+// redo (Ctrl+Y), each with its queued events, the work an edit leaves out of sight for the plan
+// to do while idle (timed apart from the edit: the window shows the edit first), a pan step of a tenth of the view at a working zoom
 // (200 m wide), a repaint at the extents and closing the project (no goal of its own: it comes
 // before opening another). Goals at 10,000 conduits on one core: open 1 s, first paint 100 ms,
 // first edit 150 ms, later edits, undo, redo, pan and repaint 100 ms each. Each figure is given as
@@ -191,23 +192,36 @@ void benchWindowPrint(const char *name, const BenchWindowFigure &figure)
                 static_cast<long long>(figure.ms.size()));
 }
 
-// An edit timed whole and split into the operation and the queued events that follow it.
+// An edit timed whole and split into the operation and the queued events that follow it. The
+// slices the plan works in while idle, bringing in line what the edit left out of sight, are
+// timed apart: the window shows the edit and takes the user's input before them and between them.
+// What a slow drain did not reach of that work is done and timed at once after it, as the user's
+// pause would bring it. Slices that ran within a slow drain leave what follows them there.
 struct BenchWindowEditFigure
 {
-    BenchWindowFigure total, operation, queued;
+    BenchWindowFigure total, operation, queued, outOfSight;
+    qint64 leftOutOfSight = 0;
 
     template <typename Operation, typename Queued>
     void time(Operation &&runOperation, Queued &&runQueued)
     {
+        const qint64 idleBefore = PlanManager::outOfSightFigures().nsecs;
         QElapsedTimer timer;
         timer.start();
         runOperation();
         const double operationMs = timer.nsecsElapsed() / 1e6;
+        leftOutOfSight += PlanManager::outOfSightCount();
         runQueued();
-        const double totalMs = timer.nsecsElapsed() / 1e6;
+        const double idleMs = (PlanManager::outOfSightFigures().nsecs - idleBefore) / 1e6;
+        const double totalMs = timer.nsecsElapsed() / 1e6 - idleMs;
         operation.add(operationMs);
         queued.add(totalMs - operationMs);
         total.add(totalMs);
+        // With the queued events that follow it (the scene files the items' new boxes).
+        timer.start();
+        PlanManager::refreshOutOfSight();
+        benchWindowDrain();
+        outOfSight.add(idleMs + timer.nsecsElapsed() / 1e6);
     }
 
     void print(const char *name) const
@@ -215,6 +229,9 @@ struct BenchWindowEditFigure
         benchWindowPrint(name, total);
         benchWindowPrint("  the operation", operation);
         benchWindowPrint("  the queued events", queued);
+        benchWindowPrint("  then out of sight, while idle", outOfSight);
+        std::printf("    items left out of sight by an edit: %lld on average\n",
+                    static_cast<long long>(leftOutOfSight / std::max<qsizetype>(1, total.ms.size())));
     }
 };
 
@@ -429,7 +446,6 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     view->viewport()->installEventFilter(&paints);
     BenchWindowFigure close, open, openCall, firstPaint;
     BenchWindowEditFigure firstEdit;
-    BenchWindowFigure firstOutOfSight;
     QElapsedTimer timer;
     QByteArray openDigest;
     QByteArray openDigests;
@@ -495,9 +511,6 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
             area = spread.first().area;
         }
         firstEdit.time([&] { CommandManager::Data::Catchment::area(edited, area * 1.5); }, benchWindowDrain);
-        timer.start();
-        PlanManager::refreshOutOfSight();
-        firstOutOfSight.add(timer.nsecsElapsed() / 1e6);
         if (!today) {
             CommandManager::undoCommand();
             benchWindowDrain();
@@ -505,8 +518,7 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     }
 
     BenchWindowEditFigure edit;
-    BenchWindowFigure undo, redo, elsewhere, zoom, outOfSight;
-    qsizetype leftOutOfSight = 0;
+    BenchWindowFigure undo, redo, elsewhere, zoom;
     QByteArray editDigest;
     qsizetype editItems = 0;
     if (today) {
@@ -552,11 +564,6 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 zoom.add(timer.nsecsElapsed() / 1e6);
                 edit.time([&] { benchWindowLaterEditOperation(catchment.id, catchment.area * 1.5); },
                           benchWindowLaterEditQueued);
-                // What the user's pause brings in line, here at once.
-                leftOutOfSight += PlanManager::outOfSightCount();
-                timer.start();
-                PlanManager::refreshOutOfSight();
-                outOfSight.add(timer.nsecsElapsed() / 1e6);
                 for (BenchWindowFigure *figure : {&undo, &redo, &undo}) {
                     timer.start();
                     if (figure == &undo)
@@ -601,13 +608,7 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     benchWindowPrint("  of which openProject", openCall);
     benchWindowPrint("first paint of the plan at its extents", firstPaint);
     firstEdit.print("first edit after opening");
-    benchWindowPrint("  then out of sight, while idle", firstOutOfSight);
     edit.print(today ? "later edit" : "later edit, each at another catchment");
-    if (!outOfSight.ms.isEmpty()) {
-        benchWindowPrint("  then out of sight, while idle", outOfSight);
-        std::printf("  items a later edit left out of sight: %lld on average\n",
-                    static_cast<long long>(leftOutOfSight / outOfSight.ms.size()));
-    }
     // A network of one part has no other.
     if (!elsewhere.ms.isEmpty())
         benchWindowPrint("later edit in another part than the last", elsewhere);

@@ -24,7 +24,6 @@
 #include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Component/Plan_Component_NodeLabel.h"
-#include "Plan/Component/Plan_Component_Path.h"
 #include "Plan/Component/Plan_Component_StorageArea.h"
 #include "Plan/Component/Plan_Leader.h"
 #include "Plan/Grip/Plan_Grip.h"
@@ -78,6 +77,7 @@ bool s_PlanDataMovedOn = false;
 // Items are being brought in line: one read meanwhile is taken as it stands.
 bool s_PlanItemsBusy = false;
 QTimer *s_PlanOutOfSightTimer = nullptr;
+PlanManager::OutOfSightFigures s_PlanOutOfSightFigures;
 // After the paint of what is in sight, and after the next key of a user typing on.
 constexpr int k_PlanOutOfSightDelayMs = 40;
 // Each slice at idle leaves the window to the user within this time.
@@ -241,16 +241,25 @@ void planBringOutOfSightInLine(qint64 limitNs)
     QElapsedTimer clock;
     clock.start();
     QRectF touched;
+    qint64 items = 0;
     while (s_PlanOutOfSightNext < s_PlanOutOfSightOrder.size()) {
         const quint64 key = s_PlanOutOfSightOrder.at(s_PlanOutOfSightNext++);
         if (!s_PlanOutOfSight.remove(key))
             continue;
         if (Plan_Component *item = planComponents().value(key, nullptr))
             planBringInLine(item, touched);
+        ++items;
         if (limitNs > 0 && clock.nsecsElapsed() >= limitNs)
             break;
     }
     Plan_Scene::extendIndexRectangle(touched, false);
+    if (limitNs > 0) {
+        const qint64 nsecs = clock.nsecsElapsed();
+        ++s_PlanOutOfSightFigures.slices;
+        s_PlanOutOfSightFigures.items += items;
+        s_PlanOutOfSightFigures.nsecs += nsecs;
+        s_PlanOutOfSightFigures.longestNsecs = std::max(s_PlanOutOfSightFigures.longestNsecs, nsecs);
+    }
     if (s_PlanOutOfSight.isEmpty())
         planForgetOutOfSight();
     else if (s_PlanOutOfSightTimer)
@@ -308,10 +317,10 @@ void planLeaveOutOfSight(Plan_Component *item)
 {
     CALL_TRACE_GUARD();
     const quint64 key = item->componentID().pointer();
-    if (!s_PlanOutOfSight.contains(key)) {
-        s_PlanOutOfSight.insert(key);
+    const qsizetype left = s_PlanOutOfSight.size();
+    s_PlanOutOfSight.insert(key);
+    if (s_PlanOutOfSight.size() != left)
         s_PlanOutOfSightOrder.append(key);
-    }
 }
 
 // Brings the item in line, or leaves it when it lies outside the area (null: none is left).
@@ -319,12 +328,12 @@ void planReach(Plan_Component *item, const QRectF &nearSight, QRectF &touched)
 {
     CALL_TRACE_GUARD();
     const ComponentID id = item->componentID();
-    if (!nearSight.isNull() && item->liesOutside(nearSight)) {
+    Plan_Component *along = nullptr;
+    if (!nearSight.isNull() && item->liesOutside(nearSight, along)) {
         planLeaveOutOfSight(item);
-        // Its label, which the item brings in line with itself, waits with it.
-        if (auto *path = dynamic_cast<Plan_Component_Path *>(item))
-            if (Plan_Component *label = path->labelItem())
-                planLeaveOutOfSight(label);
+        // What the item brings in line with itself (its label) waits with it.
+        if (along)
+            planLeaveOutOfSight(along);
     } else {
         item->updateFromData();
         touched |= planItemSceneRectangle(item);
@@ -576,6 +585,12 @@ qsizetype PlanManager::outOfSightCount()
 {
     CALL_TRACE_GUARD();
     return s_PlanOutOfSight.size();
+}
+
+const PlanManager::OutOfSightFigures &PlanManager::outOfSightFigures()
+{
+    CALL_TRACE_GUARD();
+    return s_PlanOutOfSightFigures;
 }
 
 void PlanManager::viewMoved()

@@ -44,6 +44,16 @@ void refreshAllComponents();
 // Only until the data changes again: the next refresh takes over those still left.
 void refreshOutOfSight();
 qsizetype outOfSightCount();
+// What the slices at idle did since start: their count, the items they brought in line, the time
+// they took and the longest of them.
+struct OutOfSightFigures
+{
+    qint64 slices = 0;
+    qint64 items = 0;
+    qint64 nsecs = 0;
+    qint64 longestNsecs = 0;
+};
+const OutOfSightFigures &outOfSightFigures();
 // Told by the view whenever it scrolls, zooms or changes size.
 void viewMoved();
 

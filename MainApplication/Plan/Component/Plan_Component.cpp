@@ -212,9 +212,10 @@ void Plan_Component::checkTypeBeforeCasting(quint16 expectedType) const
     std::abort();
 }
 
-bool Plan_Component::liesOutside(const QRectF &)
+bool Plan_Component::liesOutside(const QRectF &, Plan_Component *&along)
 {
     CALL_TRACE_GUARD();
+    along = nullptr;
     return false;
 }
 

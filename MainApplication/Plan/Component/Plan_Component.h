@@ -66,9 +66,10 @@ public:
     // Redraws the item from its component, fetched in the current scenario of the active project.
     virtual void updateFromData() = 0;
     // Whether the item lies outside the area both as drawn now and as its data would place it, so
-    // that a refresh may bring it in line later, when it comes near sight. False by default: the
-    // kinds a design changes by the thousand tell.
-    virtual bool liesOutside(const QRectF &area);
+    // that a refresh may bring it in line later, when it comes near sight; along: the item it
+    // brings in line with itself (its label), left with it. False by default: the kinds a design
+    // changes by the thousand tell.
+    virtual bool liesOutside(const QRectF &area, Plan_Component *&along);
     // The issue look; nothing by default (kinds without an issue look keep these).
     virtual void displayNoIssue();
     virtual void displayHavingIssue();

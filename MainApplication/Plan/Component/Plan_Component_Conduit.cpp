@@ -318,15 +318,20 @@ Plan_Component_Label *Plan_Component_Conduit::labelItem()
         PlanManager::getPlanComponent(found.value()->conduitLabel()->id()));
 }
 
-bool Plan_Component_Conduit::liesOutside(const QRectF &area)
+bool Plan_Component_Conduit::liesOutside(const QRectF &area, Plan_Component *&along)
 {
     CALL_TRACE_GUARD();
+    along = nullptr;
+    if (!drawnOutside(area))
+        return false;
     Maybe<Data_Component_Conduit *> found = conduitData();
-    if (!found.hasValue() || !found.value()->nodeUS() || !found.value()->nodeDS() || !drawnOutside(area) ||
+    if (!found.hasValue() || !found.value()->nodeUS() || !found.value()->nodeDS() ||
         !boxOutside(area, QRectF(found.value()->nodeUS()->position(), found.value()->nodeDS()->position())))
         return false;
-    Plan_Component_Label *label = labelItem();
-    return !label || label->liesOutside(area);
+    const Data_Component_ConduitLabel *label = found.value()->conduitLabel();
+    along = label ? PlanManager::getPlanComponent(label->id()) : nullptr;
+    Plan_Component *none = nullptr;
+    return !along || along->liesOutside(area, none);
 }
 
 void Plan_Component_Conduit::createGrips()

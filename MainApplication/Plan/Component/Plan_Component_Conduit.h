@@ -54,7 +54,7 @@ public:
 protected:
     Plan_Component_Label *labelItem() override;
     // Its label with it: a refresh brings the two in line together.
-    bool liesOutside(const QRectF &area) override;
+    bool liesOutside(const QRectF &area, Plan_Component *&along) override;
     // Light grey: it fills the arrowhead.
     QBrush ghostBrush() const override;
 

@@ -147,9 +147,10 @@ void Plan_Component_Label::updateShown()
     m_Leader->setLabelShown(shown);
 }
 
-bool Plan_Component_Label::liesOutside(const QRectF &area)
+bool Plan_Component_Label::liesOutside(const QRectF &area, Plan_Component *&along)
 {
     CALL_TRACE_GUARD();
+    along = nullptr;
     return drawnOutside(area) && (m_Leader->path().isEmpty() || boxOutside(area, m_Leader->sceneBoundingRect())) &&
            anchoredOutside(area);
 }

@@ -24,7 +24,7 @@ public:
 
     QRectF boundingRect() const override;
     // As drawn, with its leader, and where its data places it.
-    bool liesOutside(const QRectF &area) override;
+    bool liesOutside(const QRectF &area, Plan_Component *&along) override;
     void displayUnselected() override;
     void displaySelected() override;
     void showGhost() override;

@@ -284,14 +284,19 @@ Plan_Component_Label *Plan_Component_Node::labelItem()
     return dynamic_cast<Plan_Component_NodeLabel *>(PlanManager::getPlanComponent(found.value()->nodeLabel()->id()));
 }
 
-bool Plan_Component_Node::liesOutside(const QRectF &area)
+bool Plan_Component_Node::liesOutside(const QRectF &area, Plan_Component *&along)
 {
     CALL_TRACE_GUARD();
-    Maybe<Data_Component_Node *> found = nodeData();
-    if (!found.hasValue() || !drawnOutside(area) || !boxOutside(area, QRectF(found.value()->position(), QSizeF())))
+    along = nullptr;
+    if (!drawnOutside(area))
         return false;
-    Plan_Component_Label *label = labelItem();
-    return !label || label->liesOutside(area);
+    Maybe<Data_Component_Node *> found = nodeData();
+    if (!found.hasValue() || !boxOutside(area, QRectF(found.value()->position(), QSizeF())))
+        return false;
+    const Data_Component_NodeLabel *label = found.value()->nodeLabel();
+    along = label ? PlanManager::getPlanComponent(label->id()) : nullptr;
+    Plan_Component *none = nullptr;
+    return !along || along->liesOutside(area, none);
 }
 
 void Plan_Component_Node::createGrips()

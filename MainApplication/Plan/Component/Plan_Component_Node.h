@@ -70,7 +70,7 @@ public:
 protected:
     Plan_Component_Label *labelItem() override;
     // Its label with it: a refresh brings the two in line together.
-    bool liesOutside(const QRectF &area) override;
+    bool liesOutside(const QRectF &area, Plan_Component *&along) override;
 
 private:
     // The node in the current scenario of the active project, if it is there.

@@ -34,10 +34,9 @@ public:
     void showGhost() override;
     void hideGhost() override;
 
+protected:
     // The item's label, or null (the default).
     virtual Plan_Component_Label *labelItem();
-
-protected:
     // The ghost's fill; none by default.
     virtual QBrush ghostBrush() const;
 
