@@ -745,6 +745,13 @@ private Q_SLOTS:
         const QString farSlopeAfter = farSlope->textTopLine();
         QCOMPARE(farSlopeAfter, plan.conduitLabelItem(conduitLabel)->textTopLine());
 
+        // Undone back to the first raise, with whatever was left brought in line.
+        const auto undoneToTheFirstRaise = [&] {
+            CommandManager::undoCommand();
+            PlanManager::refreshOutOfSight();
+            return shows(farText, "98.50") && farSlope->textTopLine() == farSlopeAfter;
+        };
+
         // Undone and redone while the far items wait, and after they came in line.
         for (const bool idle : {false, true}) {
             raise(98.75);
@@ -757,10 +764,7 @@ private Q_SLOTS:
             CommandManager::redoCommand();
             PlanManager::refreshOutOfSight();
             QVERIFY(shows(farText, "98.75"));
-            CommandManager::undoCommand();
-            PlanManager::refreshOutOfSight();
-            QVERIFY(shows(farText, "98.50"));
-            QCOMPARE(farSlope->textTopLine(), farSlopeAfter);
+            QVERIFY(undoneToTheFirstRaise());
         }
 
         // A second step before the far items came in line takes them over.
@@ -771,10 +775,7 @@ private Q_SLOTS:
         QVERIFY(shows(nearText, "98.75"));
         PlanManager::refreshOutOfSight();
         QVERIFY(shows(farText, "98.75"));
-        CommandManager::undoCommand();
-        PlanManager::refreshOutOfSight();
-        QVERIFY(shows(farText, "98.50"));
-        QCOMPARE(farSlope->textTopLine(), farSlopeAfter);
+        QVERIFY(undoneToTheFirstRaise());
 
         // The view moving to them brings them in line before it shows them.
         raise(98.75);
