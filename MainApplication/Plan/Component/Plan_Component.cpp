@@ -1,6 +1,7 @@
 #include "Plan_Component.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Component/Data_Component.h"
 #include "Data/Data_Project.h"
 #include "Plan/Component/Plan_Component_Catchment.h"
 #include "Plan/Component/Plan_Component_Conduit.h"
@@ -11,6 +12,7 @@
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Component/Plan_Component_StorageArea.h"
 #include "Plan/Grip/Plan_GripManager.h"
+#include "Plan/PlanManager.h"
 #include "Plan/Plan_Pens.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
@@ -231,6 +233,14 @@ bool Plan_Component::boxOutside(const QRectF &area, const QRectF &box)
     CALL_TRACE_GUARD();
     const QRectF b = box.normalized();
     return b.right() < area.left() || b.left() > area.right() || b.bottom() < area.top() || b.top() > area.bottom();
+}
+
+bool Plan_Component::labelOutside(const QRectF &area, const Data_Component *label, Plan_Component *&along)
+{
+    CALL_TRACE_GUARD();
+    along = label ? PlanManager::getPlanComponent(label->id()) : nullptr;
+    Plan_Component *none = nullptr;
+    return !along || along->liesOutside(area, none);
 }
 
 void Plan_Component::displayNoIssue()

@@ -15,6 +15,7 @@ class Plan_Component_FlowInput;
 class Plan_Component_Link;
 class Plan_Component_Node;
 class Plan_Component_StorageArea;
+class Data_Component;
 class Data_Scenario;
 class QGraphicsItem;
 class QPainter;
@@ -95,6 +96,8 @@ protected:
     bool drawnOutside(const QRectF &area);
     // Whether the box, edges and lines of no width included, lies outside the area.
     static bool boxOutside(const QRectF &area, const QRectF &box);
+    // The item's label as along, and whether it lies outside the area too (true without a label).
+    static bool labelOutside(const QRectF &area, const Data_Component *label, Plan_Component *&along);
 
     ComponentID m_ComponentID;
     // Set by the kinds that show issues, in their two issue operations.

@@ -328,10 +328,7 @@ bool Plan_Component_Conduit::liesOutside(const QRectF &area, Plan_Component *&al
     if (!found.hasValue() || !found.value()->nodeUS() || !found.value()->nodeDS() ||
         !boxOutside(area, QRectF(found.value()->nodeUS()->position(), found.value()->nodeDS()->position())))
         return false;
-    const Data_Component_ConduitLabel *label = found.value()->conduitLabel();
-    along = label ? PlanManager::getPlanComponent(label->id()) : nullptr;
-    Plan_Component *none = nullptr;
-    return !along || along->liesOutside(area, none);
+    return labelOutside(area, found.value()->conduitLabel(), along);
 }
 
 void Plan_Component_Conduit::createGrips()

@@ -293,10 +293,7 @@ bool Plan_Component_Node::liesOutside(const QRectF &area, Plan_Component *&along
     Maybe<Data_Component_Node *> found = nodeData();
     if (!found.hasValue() || !boxOutside(area, QRectF(found.value()->position(), QSizeF())))
         return false;
-    const Data_Component_NodeLabel *label = found.value()->nodeLabel();
-    along = label ? PlanManager::getPlanComponent(label->id()) : nullptr;
-    Plan_Component *none = nullptr;
-    return !along || along->liesOutside(area, none);
+    return labelOutside(area, found.value()->nodeLabel(), along);
 }
 
 void Plan_Component_Node::createGrips()
