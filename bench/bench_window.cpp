@@ -3,11 +3,13 @@
 // the first edit after opening, later edits (a catchment's area, each split into the operation
 // and the queued events that follow it until the queue is empty), undo (Ctrl+Z on the plan) and
 // redo (Ctrl+Y), each with its queued events, the work an edit leaves out of sight for the plan
-// to do while idle (timed apart from the edit: the window shows the edit first), a pan step of a tenth of the view at a working zoom
-// (200 m wide), a repaint at the extents and closing the project (no goal of its own: it comes
-// before opening another). Goals at 10,000 conduits on one core: open 1 s, first paint 100 ms,
-// first edit 150 ms, later edits, undo, redo, pan and repaint 100 ms each. Each figure is given as
-// the fastest and the median of its rounds (the machine is shared).
+// to do while idle (timed apart from the edit: the window shows the edit first), a pan step of a
+// tenth of the view at a working zoom (200 m wide), a repaint at the extents and closing the
+// project (no goal of its own: it comes before opening another). Every log line is formed and
+// flushed as the program writes it to standard output, but to /dev/null. Goals at 10,000 conduits
+// on one core: open 1 s, first paint 100 ms, first edit 150 ms, later edits, undo, redo, pan and
+// repaint 100 ms each. Each figure is given as the fastest and the median of its rounds (the
+// machine is shared).
 //
 // The kinds of network (--kind, all by default):
 //   today                 an outlet per 2,000 conduits, no control device, the default catalog;
@@ -55,6 +57,7 @@
 #include "Formulas/Rational.h"
 #include "GUI/GuiManager.h"
 #include "GUI/MainWindow.h"
+#include "MessageHandler.h"
 #include "Plan/Component/Plan_Component_ConduitLabel.h"
 #include "Plan/Component/Plan_Component_NodeLabel.h"
 #include "Plan/PlanManager.h"
@@ -91,7 +94,17 @@
 
 namespace {
 
-void benchWindowQuiet(QtMsgType, const QMessageLogContext &, const QString &) {}
+// The program writes every log line to standard output and flushes it (a design pass writes one
+// per storage group and storm): the bench writes them as it does, to nowhere.
+void benchWindowMessages(QtMsgType, const QMessageLogContext &context, const QString &text)
+{
+    static FILE *const nowhere = std::fopen("/dev/null", "w");
+    if (!nowhere)
+        return;
+    const QByteArray line = messageLine(context.file, context.line, text);
+    std::fwrite(line.constData(), 1, size_t(line.size()), nowhere);
+    std::fflush(nowhere);
+}
 
 // Every event the program queued, until the queue stays empty (the idle steps and paints among
 // them).
@@ -666,7 +679,7 @@ int main(int argc, char *argv[])
     qunsetenv("XDG_CONFIG_HOME");
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
-    qInstallMessageHandler(benchWindowQuiet);
+    qInstallMessageHandler(benchWindowMessages);
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     {
         const QString config = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);

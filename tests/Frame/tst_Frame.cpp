@@ -59,6 +59,13 @@ private Q_SLOTS:
                                    << QByteArray("Data/Data_Component_ControlDevice (1234): ");
         QTest::newRow("data wins over gui")
             << QByteArray("/x/GUI/Data/Y.h") << 1 << QByteArray("Data/Y (1):");
+        // Padded by characters as a string counts them: a letter beyond ASCII is one, a
+        // character beyond the basic plane two.
+        QTest::newRow("accented name") << QByteArray("/home/\xc3\xa9/Data/Z\xc3\xbcrich.cpp") << 5
+                                       << QByteArray("Data/Z\xc3\xbcrich (5):") + QByteArray(14, ' ');
+        QTest::newRow("name beyond the basic plane")
+            << QByteArray("/a/\xf0\x9d\x84\x9e.cpp") << 1 << QByteArray("\xf0\x9d\x84\x9e (1):") + QByteArray(23, ' ');
+        QTest::newRow("no extension") << QByteArray("/x/GUI/Makefile") << 9 << QByteArray("GUI/Makefile (9):");
     }
 
     void logLine()
