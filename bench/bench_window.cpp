@@ -31,11 +31,17 @@
 // catchments spread over the network; every edit is undone before the next, so the network ends as
 // it was saved. Zooming to each of those views is timed too, with its repaint (no goal of its own).
 //
+// The network is saved as a user leaves a project that was designed at every edit since it was
+// drawn: designed until a design changes nothing more. Designed once from nothing, a network with
+// control devices still moves at the next design (each run starts from the levels the run before
+// set), so the first edit after opening it designs every part again, and so does every edit made
+// after undoing back to it; --designed-once saves it so, to time that case.
+//
 // The digests sum up what the plan shows (every item's kind, place, box and, for labels, text,
 // alignment and leader), after opening and after the edits, and every designed value and result
 // (as bench_designedit prints them), so that speed work can show it changed nothing.
 //
-//     bench_window [conduits ...] [--kind NAME ...] [--rounds N] [--grab DIR]
+//     bench_window [conduits ...] [--kind NAME ...] [--rounds N] [--grab DIR] [--designed-once]
 //                  (default 1,000 and 10,000 conduits; every kind; 5 rounds)
 //
 // --grab writes the plan as drawn after the open (at the extents, 200 m and 60 m wide around the
@@ -417,7 +423,8 @@ QByteArray benchWindowDigests(const char *when)
            QByteArray::number(IssueManager::listComponentsWithIssues().size()) + " components with issues\n";
 }
 
-int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, const QString &grab)
+int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, const QString &grab,
+                   bool designedOnce)
 {
     const bool today = !kind.spreadEdits;
     QTemporaryDir folder;
@@ -447,6 +454,12 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
             node->setCatalog(manholes);
         NetworkGenerator::addLabels(scenario);
         AutomatedDesignCalculations::updateDesign();
+        for (int run = 1; run < 8 && !designedOnce; ++run) {
+            const quint64 before = ResultsDigest::ofDesign(scenario);
+            AutomatedDesignCalculations::updateDesign();
+            if (ResultsDigest::ofDesign(scenario) == before)
+                break;
+        }
         if (!SaveLoadManager::saveFile_mv(path)) {
             std::printf("the network could not be saved\n");
             return 1;
@@ -612,7 +625,7 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     BenchWindowFigure repaint;
     benchWindowRepaintAtExtents(view, std::max(rounds, 5), repaint);
 
-    std::printf("kind %s: ", kind.name);
+    std::printf("kind %s%s: ", kind.name, designedOnce ? " (designed once)" : "");
     std::printf("%lld conduits, %lld components, plan %.0f m x %.0f m, view %d x %d px\n",
                 static_cast<long long>(conduits), static_cast<long long>(components), extent.width(),
                 extent.height(), view->viewport()->width(), view->viewport()->height());
@@ -701,10 +714,13 @@ int main(int argc, char *argv[])
     QList<const BenchWindowKind *> kinds;
     int rounds = 5;
     QString grab;
+    bool designedOnce = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, QByteArray(argv[++i]).toInt());
+        } else if (argument == "--designed-once") {
+            designedOnce = true;
         } else if (argument == "--grab" && i + 1 < argc) {
             grab = QFile::decodeName(argv[++i]);
         } else if (argument == "--kind" && i + 1 < argc) {
@@ -739,7 +755,7 @@ int main(int argc, char *argv[])
     int result = 0;
     for (const BenchWindowKind *kind : kinds)
         for (const qint64 size : sizes)
-            result |= benchWindowRun(*kind, size, rounds, grab);
+            result |= benchWindowRun(*kind, size, rounds, grab, designedOnce);
     std::printf("pop-up messages: %d\n", popUps);
     GuiManager::reset();
     ProgramManager::reset();
