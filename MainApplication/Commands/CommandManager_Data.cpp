@@ -44,8 +44,12 @@ void CommandManager::Data::designedValues(QList<DesignedValue> values,
                                           std::shared_ptr<const AutomatedDesignPartsKnown> knownAfter)
 {
     CALL_TRACE_GUARD();
-    // As the single operations: no series at all when nothing would change.
-    if (!Command_DesignedValues::changesAny(values))
+    // As the single operations: no series at all when nothing would change. Within an edit's
+    // series the command still goes in, empty, with what the design knew before and after it:
+    // undoing the edit puts that back as it does after a design that changed something, so the
+    // edit's own report sends no part to be designed again.
+    if (!Command_DesignedValues::changesAny(values) &&
+        !((isCommandSeriesInProgress() || isCommandSeriesEnding()) && (knownBefore || knownAfter)))
         return;
     startCommandSeries(QStringLiteral("Automated design"));
     pushCommand(new Command_DesignedValues(std::move(values), std::move(knownBefore), std::move(knownAfter)));

@@ -174,7 +174,8 @@ void Command_DesignedValues::swapAll(bool reverse)
             if (!held.at(i))
                 kept.append(m_Values.at(i));
         m_Values = std::move(kept);
-        if (m_Values.isEmpty())
+        // Without values it still carries what the design knew, for the edit it belongs to.
+        if (m_Values.isEmpty() && !m_KnownBefore && !m_KnownAfter)
             setObsolete(true);
     }
     const DesignedValueReports designed;

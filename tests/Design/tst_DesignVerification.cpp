@@ -564,6 +564,50 @@ private Q_SLOTS:
         QCOMPARE(DesignVerification::designChecks() - checksBefore, 5);
     }
 
+    // An edit whose design changes nothing: undoing it still puts back what the design knew, so
+    // the undo's report of the edit sends no tree to be designed again, and the next edit in
+    // another tree designs only its own. Checked against the full run throughout.
+    void undoOfAnEditTheDesignLeftAlone()
+    {
+        DesignFixture f;
+        QRandomGenerator random(8);
+        generate(f, 240, 20, 8, 6, random);
+        const auto restore = checkEveryUpdate();
+        const qint64 settledBefore = AutomatedDesignCalculations::partsFigures().partsSettled;
+        AutomatedDesignCalculations::settlePartsAfterOpen();
+        QTRY_VERIFY(AutomatedDesignCalculations::partsFigures().partsSettled > settledBefore);
+        Data_Component_Catchment *first = f.scenario->listCatchments().first();
+        Data_Component_Catchment *other = nullptr;
+        for (Data_Component_Catchment *catchment : f.scenario->listCatchments())
+            if (!other && catchment->designPart() != first->designPart())
+                other = catchment;
+        QVERIFY(other);
+        CommandManager::Data::Catchment::area(other->id(), other->area() * 3.0);
+        CommandManager::undoCommand();
+
+        // Changes of the area too small to move any size or invert, until a design of the tree
+        // changes nothing: the tree is then known to stand, and one more such change is the edit.
+        const auto leavesTheDesignAlone = [&] {
+            const DesignVerification::State before = DesignVerification::designState(f.scenario);
+            CommandManager::Data::Catchment::area(first->id(), first->area() * (1.0 + 1e-9));
+            return DesignVerification::firstDifference(before, DesignVerification::designState(f.scenario))
+                .isEmpty();
+        };
+        bool settled = false;
+        for (int i = 0; i < 5 && !settled; ++i)
+            settled = leavesTheDesignAlone();
+        QVERIFY(settled);
+        const qint64 putBackBefore = AutomatedDesignCalculations::partsFigures().stepsWithPartsPutBack;
+        QVERIFY(leavesTheDesignAlone());
+        CommandManager::undoCommand();
+        QCOMPARE(AutomatedDesignCalculations::partsFigures().stepsWithPartsPutBack, putBackBefore + 1);
+
+        const AutomatedDesignCalculations::PartsFigures edit = AutomatedDesignCalculations::partsFigures();
+        CommandManager::Data::Catchment::area(other->id(), other->area() * 3.0);
+        QCOMPARE(AutomatedDesignCalculations::partsFigures().designsByParts, edit.designsByParts + 1);
+        QCOMPARE(AutomatedDesignCalculations::partsFigures().partsDesigned, edit.partsDesigned + 1);
+    }
+
     // A network of one part is designed whole on the side after an open and put back as it was;
     // the first edit's design then takes the paths that run found (and its passes, without
     // devices), as a later edit's takes the run before's, and matches the full run.
