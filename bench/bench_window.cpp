@@ -454,11 +454,12 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
             node->setCatalog(manholes);
         NetworkGenerator::addLabels(scenario);
         AutomatedDesignCalculations::updateDesign();
-        for (int run = 1; run < 8 && !designedOnce; ++run) {
-            const quint64 before = ResultsDigest::ofDesign(scenario);
+        for (quint64 last = ResultsDigest::ofDesign(scenario), run = 1; run < 8 && !designedOnce; ++run) {
             AutomatedDesignCalculations::updateDesign();
-            if (ResultsDigest::ofDesign(scenario) == before)
+            const quint64 now = ResultsDigest::ofDesign(scenario);
+            if (now == last)
                 break;
+            last = now;
         }
         if (!SaveLoadManager::saveFile_mv(path)) {
             std::printf("the network could not be saved\n");
