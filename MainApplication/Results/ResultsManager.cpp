@@ -39,6 +39,7 @@ QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> s_Res
 // Scenarios whose storage and peak flows are recomputed when next asked for.
 QHash<const Data_Scenario *, Data_Scenario *> s_ResultsManagerStaleScenarios;
 QSet<const Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerUpdatedStorage;
+QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerSetAsideStorage;
 // Per scenario, what each device's group read upstream at the last calculation of its results.
 QHash<const Data_Scenario *, DataWalker::StorageGroupReads> s_ResultsManagerStorageReads;
 // The last update's conduit results while an update runs: the kept ones are taken from them, the
@@ -70,6 +71,7 @@ void resultsManagerDeleteAll()
     s_ResultsManagerScenarioResults.clear();
     s_ResultsManagerScenarioIndex.clear();
     s_ResultsManagerUpdatedStorage.clear();
+    qDeleteAll(std::exchange(s_ResultsManagerSetAsideStorage, {}));
     s_ResultsManagerStaleScenarios.clear();
     s_ResultsManagerDesignResult = nullptr;
     resultsManagerConduitLookup() = ResultsManagerConduitLookup();
@@ -127,6 +129,12 @@ void resultsManagerUpdate(bool afterEdit)
         else
             delete result;
     }
+    for (Result_ScenarioRationalStorageAndPeakFlows *result : std::exchange(s_ResultsManagerSetAsideStorage, {})) {
+        if (afterEdit && inputs == s_ResultsManagerStorageInputsUsed && !lastStorage.contains(result->scenario()))
+            lastStorage.insert(result->scenario(), result);
+        else
+            delete result;
+    }
     s_ResultsManagerStorageInputsUsed = inputs;
     resultsManagerDeleteAll();
     resultsManagerTrimCoefficientTables();
@@ -137,7 +145,8 @@ void resultsManagerUpdate(bool afterEdit)
             const ResultsManagerParts::ScenarioPlan plan = resultsManagerPlanScenario(scenario);
             resultsManagerScenarioStorage(
                 run, scenario, nullptr,
-                {lastStorage.value(scenario, nullptr), &plan.standingDevices, plan.readsStand});
+                {lastStorage.value(scenario, nullptr), &plan.standingDevices, plan.readsStand,
+                 plan.readsStand ? &plan.nearReported : nullptr});
             if (Result_ScenarioRationalStorageAndPeakFlows *result =
                     s_ResultsManagerScenarioIndex.value(scenario))
                 s_ResultsManagerUpdatedStorage.insert(result);
@@ -245,6 +254,7 @@ void ResultsManager::forgetScenario(const Data_Scenario *scenario)
         resultsManagerForgetDesignLayout();
     s_ResultsManagerStaleScenarios.remove(scenario);
     s_ResultsManagerStorageReads.remove(scenario);
+    delete s_ResultsManagerSetAsideStorage.take(scenario);
     if (Result_ScenarioRationalStorageAndPeakFlows *stored = s_ResultsManagerScenarioIndex.take(scenario)) {
         s_ResultsManagerScenarioResults.removeOne(stored);
         s_ResultsManagerUpdatedStorage.remove(stored);
@@ -261,10 +271,12 @@ struct ResultsManager::StoredStorage
     QSet<const Result_ScenarioRationalStorageAndPeakFlows *> updated;
     QHash<const Data_Scenario *, Data_Scenario *> stale;
     QHash<const Data_Scenario *, DataWalker::StorageGroupReads> reads;
+    QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> setAside;
 
     ~StoredStorage()
     {
         qDeleteAll(results);
+        qDeleteAll(setAside);
     }
 };
 
@@ -277,6 +289,7 @@ std::shared_ptr<ResultsManager::StoredStorage> ResultsManager::takeStoredStorage
     stored->updated = std::exchange(s_ResultsManagerUpdatedStorage, {});
     stored->stale = std::exchange(s_ResultsManagerStaleScenarios, {});
     stored->reads = std::exchange(s_ResultsManagerStorageReads, {});
+    stored->setAside = std::exchange(s_ResultsManagerSetAsideStorage, {});
     s_ResultsManagerDesignResult = nullptr;
     return stored;
 }
@@ -285,11 +298,13 @@ void ResultsManager::restoreStoredStorage(const std::shared_ptr<StoredStorage> &
 {
     CALL_TRACE_GUARD();
     qDeleteAll(s_ResultsManagerScenarioResults);
+    qDeleteAll(s_ResultsManagerSetAsideStorage);
     s_ResultsManagerScenarioResults = std::exchange(stored->results, {});
     s_ResultsManagerScenarioIndex = std::exchange(stored->index, {});
     s_ResultsManagerUpdatedStorage = std::exchange(stored->updated, {});
     s_ResultsManagerStaleScenarios = std::exchange(stored->stale, {});
     s_ResultsManagerStorageReads = std::exchange(stored->reads, {});
+    s_ResultsManagerSetAsideStorage = std::exchange(stored->setAside, {});
     s_ResultsManagerDesignResult = nullptr;
 }
 

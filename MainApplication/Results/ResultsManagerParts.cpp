@@ -380,7 +380,8 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
         // With only values reported since, a component's issues follow its own values and those
         // of the components next to it.
         if (drawingStands) {
-            const QSet<const Data_Component *> near = nearReported(scenario);
+            plan.nearReported = nearReported(scenario);
+            const QSet<const Data_Component *> &near = plan.nearReported;
             Data_Component *const *listed = next.components.constData();
             for (qsizetype i = 0; i < count; ++i)
                 unchanged[i] = unchanged[i] || !near.contains(listed[i]);
@@ -391,6 +392,8 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
     for (qsizetype p = 0; p < partCount && s_Counting; ++p)
         ++(stands.at(p) ? s_Figures.partsKept : s_Figures.partsWorkedOut);
     plan.readsStand = drawingStands && next.reusable;
+    if (!plan.readsStand)
+        plan.nearReported.clear();
     if (next.reusable)
         for (const Data_Component_ControlDevice *device : scenario->listControlDevices()) {
             const qint32 part = device->designPart();

@@ -42,6 +42,9 @@ public:
         // Only values were reported since the last update: what every device's group reads
         // upstream, which follows the drawing alone, is as it was then.
         bool readsStand = false;
+        // With readsStand, the components reported since the last update and those next to them:
+        // a storage group with none of its components among them reads the values it read then.
+        QSet<const Data_Component *> nearReported;
     };
 
     // Per position in a scenario's component list: whether the component's issues stand as kept,

@@ -43,6 +43,9 @@ extern QHash<const Data_Scenario *, Data_Scenario *> s_ResultsManagerStaleScenar
 // The storage results the last update made that are stored still: the next update after an edit
 // keeps the groups of standing parts.
 extern QSet<const Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerUpdatedStorage;
+// Per scenario, the last update's storage result a design's own took the place of: the next update
+// after an edit keeps from it what it would keep from the result itself.
+extern QHash<const Data_Scenario *, Result_ScenarioRationalStorageAndPeakFlows *> s_ResultsManagerSetAsideStorage;
 // Per scenario, what each device's group read upstream at the last calculation of its results.
 extern QHash<const Data_Scenario *, DataWalker::StorageGroupReads> s_ResultsManagerStorageReads;
 // The last update's conduit results while an update runs: the kept ones are taken from them, the
@@ -249,12 +252,14 @@ struct ResultsManagerStorageRun
 };
 
 // What an update after an edit may keep of a scenario's last storage results: the groups of
-// devices whose parts stand, and the reads of every device when the drawing stands.
+// devices whose parts stand, and the reads of every device when the drawing stands, with the
+// groups none of whose components are near what was reported since.
 struct ResultsManagerStorageKeep
 {
     const Result_ScenarioRationalStorageAndPeakFlows *previous = nullptr;
     const QSet<const Data_Component_ControlDevice *> *standingDevices = nullptr;
     bool readsStand = false;
+    const QSet<const Data_Component *> *nearReported = nullptr;
 };
 
 void resultsManagerForgetCatchmentFlows();

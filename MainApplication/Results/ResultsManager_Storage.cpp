@@ -529,7 +529,7 @@ namespace ResultsManager {
 namespace {
 
 // Stores a scenario's storage and peak flows in place of the ones it has, or adds them; returns
-// the ones replaced, for the caller to delete, or null.
+// the ones replaced, for the caller to delete, or null. The last update's are set aside instead.
 Result_ScenarioRationalStorageAndPeakFlows *
 resultsManagerStoreScenarioResult(Result_ScenarioRationalStorageAndPeakFlows *result)
 {
@@ -542,8 +542,11 @@ resultsManagerStoreScenarioResult(Result_ScenarioRationalStorageAndPeakFlows *re
     Result_ScenarioRationalStorageAndPeakFlows *previous = stored.value();
     s_ResultsManagerScenarioResults[s_ResultsManagerScenarioResults.indexOf(previous)] = result;
     stored.value() = result;
-    s_ResultsManagerUpdatedStorage.remove(previous);
-    return previous;
+    if (!s_ResultsManagerUpdatedStorage.remove(previous))
+        return previous;
+    delete s_ResultsManagerSetAsideStorage.take(previous->scenario());
+    s_ResultsManagerSetAsideStorage.insert(previous->scenario(), previous);
+    return nullptr;
 }
 
 // A group's entries for an event as the design's last result has them.
@@ -569,10 +572,26 @@ void resultsManagerSkipGroupEvent(Result_StorageGroup *group)
     group->m_ListCriticalStormDurations.append(0);
 }
 
+// Whether none of the group's components is among those given.
+bool resultsManagerGroupAvoids(const Result_StorageGroup *group, const QSet<const Data_Component *> &components)
+{
+    CALL_TRACE_GUARD();
+    const auto avoids = [&components](const auto &list) {
+        for (const Data_Component *component : list)
+            if (components.contains(component))
+                return false;
+        return true;
+    };
+    return avoids(group->m_ListOutflowControls) && avoids(group->m_ListInflowControls) &&
+           avoids(group->m_ListNodesConduitsAndStorageAreas) && avoids(group->m_ListCatchments) &&
+           avoids(group->m_ListConstantFlowInputs);
+}
+
 // The groups of the new result that take their values from the last update's: a group of standing
-// devices with the same members as the group its first device left then, and whose feeding groups
-// stand before it as they stood then (a group after it in the order has no level yet for the event
-// it reads, then as now) and are kept themselves.
+// devices, or one whose components are not near any reported since, with the same members as the
+// group its first device left then, and whose feeding groups stand before it as they stood then (a
+// group after it in the order has no level yet for the event it reads, then as now) and are kept
+// themselves.
 QList<const Result_StorageGroup *>
 resultsManagerKeptGroups(const Result_ScenarioRationalStorageAndPeakFlows *result,
                          const ResultsManagerStorageKeep &keep)
@@ -580,7 +599,8 @@ resultsManagerKeptGroups(const Result_ScenarioRationalStorageAndPeakFlows *resul
     CALL_TRACE_GUARD();
     const QList<Result_StorageGroup *> groups = result->listStorageGroups();
     QList<const Result_StorageGroup *> keptFrom(groups.size(), nullptr);
-    if (!keep.previous || !keep.standingDevices || keep.standingDevices->isEmpty())
+    const bool anyStanding = keep.standingDevices && !keep.standingDevices->isEmpty();
+    if (!keep.previous || (!anyStanding && !keep.nearReported))
         return keptFrom;
     QHash<const Result_StorageGroup *, qsizetype> index;
     QHash<const Result_StorageGroup *, qsizetype> previousIndex;
@@ -595,7 +615,9 @@ resultsManagerKeptGroups(const Result_ScenarioRationalStorageAndPeakFlows *resul
             continue;
         const Data_Component_ControlDevice *first = group->m_ListOutflowControls.first();
         const Result_StorageGroup *before = keep.previous->groupOfOutflowControl(first);
-        if (!keep.standingDevices->contains(first) || !before ||
+        const bool stands = (anyStanding && keep.standingDevices->contains(first)) ||
+                            (keep.nearReported && resultsManagerGroupAvoids(group, *keep.nearReported));
+        if (!stands || !before ||
             before->m_ListOutflowControls != group->m_ListOutflowControls ||
             before->m_ListInflowControls != group->m_ListInflowControls ||
             before->m_ListNodesConduitsAndStorageAreas != group->m_ListNodesConduitsAndStorageAreas ||
@@ -711,12 +733,15 @@ void resultsManagerScenarioStorage(ResultsManagerStorageRun &run, Data_Scenario 
     if (design && resultsManagerUpdateDesignResultInPlace(scenario, events, designEvent, increment))
         return;
     Result_ScenarioRationalStorageAndPeakFlows *result = nullptr;
+    const auto before = s_ResultsManagerStorageReads.constFind(scenario);
     if (design) {
         result = new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, *designLayout);
+    } else if (keep.readsStand && keep.previous && before != s_ResultsManagerStorageReads.constEnd()) {
+        // The drawing stands: the last result's groups are those its reads, kept beside it, give.
+        result = new Result_ScenarioRationalStorageAndPeakFlows(scenario, n, keep.previous->listStorageGroups());
     } else {
         // The reads of standing devices are as they were, and all of them while the drawing stands.
         DataWalker::StorageGroupReads kept;
-        const auto before = s_ResultsManagerStorageReads.constFind(scenario);
         if (keep.readsStand && before != s_ResultsManagerStorageReads.constEnd())
             kept = before.value();
         else if (keep.standingDevices && before != s_ResultsManagerStorageReads.constEnd())

@@ -608,6 +608,64 @@ private Q_SLOTS:
         QCOMPARE(AutomatedDesignCalculations::partsFigures().partsDesigned, edit.partsDesigned + 1);
     }
 
+    // The values a design writes and a catchment's own fields leave the drawing as it stands: the
+    // results keep every storage group none of whose components (or their neighbours) was
+    // reported, in the one tree too, and work out again the others, as the full recalculation
+    // does (each update is checked against it). The design is off, so each step reports only the
+    // values given.
+    void storageGroupsOfUntouchedComponentsKept()
+    {
+        using Field = CommandManager::Data::DesignedValue::Field;
+        DesignFixture f;
+        QRandomGenerator random(23);
+        generate(f, 120, 12, 23, 1, random);
+        const auto restore = checkEveryUpdate();
+        CommandManager::disableAutomaticDesignUpdating();
+        const auto designBack = qScopeGuard([] { CommandManager::enableAutomaticDesignUpdating(); });
+        const qint64 checksBefore = DesignVerification::resultsChecks();
+        const ResultsManagerParts::Figures before = ResultsManagerParts::figures();
+        const auto designed = [](ComponentID id, Field field, double value) {
+            CommandManager::Data::designedValues({{id, field, value}});
+        };
+        for (Data_Component_ControlDevice *device : f.scenario->listControlDevices())
+            designed(device->id(), Field::ControlDeviceInvert, device->invert() + 0.05);
+        for (qsizetype i = 0; i < f.scenario->listConduits().size(); i += 9) {
+            Data_Component_Conduit *conduit = f.scenario->listConduits().at(i);
+            designed(conduit->id(), Field::ConduitCatalogIndex, double(conduit->catalogIndex() + 2));
+        }
+        for (qsizetype i = 0; i < f.scenario->listNodes().size(); i += 11) {
+            Data_Component_Node *node = f.scenario->listNodes().at(i);
+            designed(node->id(), Field::NodeTop, node->top() - 0.4);
+        }
+        for (qsizetype i = 0; i < f.scenario->listCatchments().size(); i += 7) {
+            Data_Component_Catchment *catchment = f.scenario->listCatchments().at(i);
+            CommandManager::Data::Catchment::area(catchment->id(), catchment->area() * 2.0);
+        }
+        QVERIFY(DesignVerification::resultsChecks() > checksBefore + f.scenario->listControlDevices().size());
+        const ResultsManagerParts::Figures &after = ResultsManagerParts::figures();
+        QVERIFY(after.storageGroupsKept > before.storageGroupsKept);
+        QVERIFY(after.storageGroupsWorkedOut > before.storageGroupsWorkedOut);
+
+        // With the design on, the one tree is designed whole, and the run stores storage results of
+        // its own in place of the last update's: the update after the edit keeps from that all the
+        // same.
+        CommandManager::enableAutomaticDesignUpdating();
+        Data_Component_Catchment *catchment = f.scenario->listCatchments().first();
+        const auto leavesTheDesignAlone = [&] {
+            const DesignVerification::State before = DesignVerification::designState(f.scenario);
+            CommandManager::Data::Catchment::area(catchment->id(), catchment->area() * (1.0 + 1e-9));
+            return DesignVerification::firstDifference(before, DesignVerification::designState(f.scenario))
+                .isEmpty();
+        };
+        bool settled = false;
+        for (int i = 0; i < 5 && !settled; ++i)
+            settled = leavesTheDesignAlone();
+        QVERIFY(settled);
+        const qint64 keptBefore = ResultsManagerParts::figures().storageGroupsKept;
+        QVERIFY(leavesTheDesignAlone());
+        QVERIFY(ResultsManagerParts::figures().storageGroupsKept > keptBefore);
+    }
+
     // A network of one part is designed whole on the side after an open and put back as it was;
     // the first edit's design then takes the paths that run found (and its passes, without
     // devices), as a later edit's takes the run before's, and matches the full run.
