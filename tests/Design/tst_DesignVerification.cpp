@@ -217,6 +217,24 @@ class tst_DesignVerification : public QObject
         return QString();
     }
 
+    // Changes the catchment's area by too little to move any size or invert; whether the design
+    // after it changed nothing.
+    static bool leavesTheDesignAlone(Data_Scenario *scenario, Data_Component_Catchment *catchment)
+    {
+        const DesignVerification::State before = DesignVerification::designState(scenario);
+        CommandManager::Data::Catchment::area(catchment->id(), catchment->area() * (1.0 + 1e-9));
+        return DesignVerification::firstDifference(before, DesignVerification::designState(scenario)).isEmpty();
+    }
+
+    // Such changes until a design of the catchment's tree changes nothing: the tree then stands.
+    static bool settleTheTreeOf(Data_Scenario *scenario, Data_Component_Catchment *catchment)
+    {
+        for (int i = 0; i < 5; ++i)
+            if (leavesTheDesignAlone(scenario, catchment))
+                return true;
+        return false;
+    }
+
     // Checks every design and results update from here on, without the debug lines, until the
     // guard goes; the network is designed and its results worked out in full first, with no history.
     [[nodiscard]] static auto checkEveryUpdate()
@@ -585,20 +603,10 @@ private Q_SLOTS:
         CommandManager::Data::Catchment::area(other->id(), other->area() * 3.0);
         CommandManager::undoCommand();
 
-        // Changes of the area too small to move any size or invert, until a design of the tree
-        // changes nothing: the tree is then known to stand, and one more such change is the edit.
-        const auto leavesTheDesignAlone = [&] {
-            const DesignVerification::State before = DesignVerification::designState(f.scenario);
-            CommandManager::Data::Catchment::area(first->id(), first->area() * (1.0 + 1e-9));
-            return DesignVerification::firstDifference(before, DesignVerification::designState(f.scenario))
-                .isEmpty();
-        };
-        bool settled = false;
-        for (int i = 0; i < 5 && !settled; ++i)
-            settled = leavesTheDesignAlone();
-        QVERIFY(settled);
+        // The tree is known to stand, and one more change too small to move it is the edit.
+        QVERIFY(settleTheTreeOf(f.scenario, first));
         const qint64 putBackBefore = AutomatedDesignCalculations::partsFigures().stepsWithPartsPutBack;
-        QVERIFY(leavesTheDesignAlone());
+        QVERIFY(leavesTheDesignAlone(f.scenario, first));
         CommandManager::undoCommand();
         QCOMPARE(AutomatedDesignCalculations::partsFigures().stepsWithPartsPutBack, putBackBefore + 1);
 
@@ -651,18 +659,9 @@ private Q_SLOTS:
         // same.
         CommandManager::enableAutomaticDesignUpdating();
         Data_Component_Catchment *catchment = f.scenario->listCatchments().first();
-        const auto leavesTheDesignAlone = [&] {
-            const DesignVerification::State before = DesignVerification::designState(f.scenario);
-            CommandManager::Data::Catchment::area(catchment->id(), catchment->area() * (1.0 + 1e-9));
-            return DesignVerification::firstDifference(before, DesignVerification::designState(f.scenario))
-                .isEmpty();
-        };
-        bool settled = false;
-        for (int i = 0; i < 5 && !settled; ++i)
-            settled = leavesTheDesignAlone();
-        QVERIFY(settled);
+        QVERIFY(settleTheTreeOf(f.scenario, catchment));
         const qint64 keptBefore = ResultsManagerParts::figures().storageGroupsKept;
-        QVERIFY(leavesTheDesignAlone());
+        QVERIFY(leavesTheDesignAlone(f.scenario, catchment));
         QVERIFY(ResultsManagerParts::figures().storageGroupsKept > keptBefore);
     }
 
