@@ -392,8 +392,6 @@ ResultsManagerParts::planScenario(Data_Scenario *scenario, qsizetype firstSlot,
     for (qsizetype p = 0; p < partCount && s_Counting; ++p)
         ++(stands.at(p) ? s_Figures.partsKept : s_Figures.partsWorkedOut);
     plan.readsStand = drawingStands && next.reusable;
-    if (!plan.readsStand)
-        plan.nearReported.clear();
     if (next.reusable)
         for (const Data_Component_ControlDevice *device : scenario->listControlDevices()) {
             const qint32 part = device->designPart();
