@@ -229,6 +229,7 @@ void AutomatedDesignCalculations::runDesign(Data_Scenario *scenario, bool prelim
     writeBack();
     if (s_HandingOver)
         handOverResults(ownComponents);
+    keepRunConduitResults();
     s_RunContext = RunContext();
     // Shown only now, with the scenario back to its own components; the check's run compares the
     // pass counts instead, a part's design leaves it to the design of all parts, and the idle run
@@ -283,11 +284,11 @@ void AutomatedDesignCalculations::setup()
         // user stored under its lock.
         s_ListConduitInvertsUS_Saved.append(conduit->unlockedInvertUS());
         s_ListConduitInvertsDS_Saved.append(conduit->unlockedInvertDS());
-        s_ListConduitResults.append(new Result_Rational_Conduit(conduit));
         s_ListConduitFeeders.append(taken ? s_RunStructureFound->feeders.at(s_ListConduits.size() - 1)
                                           : feedingConduits(conduit));
         assignStartingConduitSize(s_ListConduits.size() - 1);
     }
+    takeRunConduitResults();
     saveConduitsOutsideDesign();
 }
 
@@ -333,6 +334,7 @@ void AutomatedDesignCalculations::clearRunState()
     s_ListConduitInvertsDS_Saved.clear();
     qDeleteAll(s_ListConduitResults);
     s_ListConduitResults.clear();
+    s_RunKeptStructure = false;
     s_StorageGroupConduits.clear();
     s_StorageGroupConduitsFound = false;
     s_ListConduitFeeders.clear();

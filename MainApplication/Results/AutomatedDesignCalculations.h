@@ -101,6 +101,8 @@ public:
         qint64 passesTakenOver = 0;
         // Conduits whose flows a pass took from the last run's pass, for the same inputs.
         qint64 conduitFlowsTakenOver = 0;
+        // Conduit results a run took from the run before on the same drawing, with what flows in.
+        qint64 conduitInflowsKept = 0;
     };
     static const PartsFigures &partsFigures();
     // After a project opens, the idle step finds its parts and designs each once on the side, so
@@ -920,6 +922,10 @@ private:
     // since but a design's values and catchments.
     struct RunStructure
     {
+        RunStructure() = default;
+        RunStructure(const RunStructure &) = delete;
+        RunStructure &operator=(const RunStructure &) = delete;
+        ~RunStructure();
         const Data_Scenario *scenario = nullptr;
         const Data_LayerRules *rules = nullptr;
         quint64 drawingReports = 0;
@@ -960,6 +966,9 @@ private:
         QList<HalfOpeningAngle> halfOpeningAngles;
         QList<NodeElevations> nodeElevations;
         QList<NodeElevationPipe> nodeElevationPipes;
+        // The run's conduit results in its order, owned: what each gathered of what flows into
+        // it, the upstream results among them, serves the next run's first pass.
+        QList<Result_Rational_Conduit *> conduitResults;
     };
     // What the last run kept, if anything, and what the run under way found (none while the design
     // check runs from nothing, or with temporary components).
@@ -983,6 +992,14 @@ private:
     // At the end of a run, in place of dropping the invert pass's plan: before the next setup
     // forgets the node passes' state.
     static void keepRunStructure();
+    // After the write-back, when the run kept its structure and still holds its conduit results:
+    // they go with the structure.
+    static void keepRunConduitResults();
+    // In the setup of a run that took the structure: the results kept with it, ready for the first
+    // pass (their numbers as new, what they gathered kept, its sums taken again), when they are
+    // those of the run's conduits in its order; otherwise new ones.
+    static void takeRunConduitResults();
+    static bool s_RunKeptStructure;
     // Swaps what the passes keep of the drawing with the structure's: the run's when taken, the
     // structure's when kept. Between runs the passes keep nothing.
     static void exchangePassState(RunStructure &structure);

@@ -36,13 +36,22 @@ void AutomatedDesignCalculations::handOverResults(bool ownComponents)
     handed->scenario = scenario;
     handed->record = project ? project->stormManager()->minorSystemEvent_UncontrolledFlows_IdfRecord() : nullptr;
     handed->results.reserve(s_ListConduits.size());
+    // A run that keeps its structure keeps its results for the next run's first pass, and hands over
+    // their numbers; what it gathered points into its own results.
+    const bool keeping = s_RunKeptStructure && s_KeptRunStructure;
     for (qsizetype i = 0; i < s_ListConduits.size(); ++i) {
-        Result_Rational_Conduit *result = std::exchange(s_ListConduitResults[i], nullptr);
-        // What the run kept to work it out points into the run's results.
-        result->m_Cache.reset();
+        Result_Rational_Conduit *result = s_ListConduitResults[i];
+        std::unique_ptr<Result_Rational_ConduitCache> cache = std::move(result->m_Cache);
+        if (keeping) {
+            auto *numbers = new Result_Rational_Conduit(result->conduit());
+            *numbers = std::move(*result);
+            result->m_Cache = std::move(cache);
+            result = numbers;
+        }
         handed->results.insert(s_ListConduits.at(i), result);
     }
-    s_ListConduitResults.clear();
+    if (!keeping)
+        s_ListConduitResults.clear();
     s_HandedOverResults = std::move(handed);
 }
 

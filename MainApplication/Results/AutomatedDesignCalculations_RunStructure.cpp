@@ -4,14 +4,27 @@
 #include "Data/Component/Data_Component.h"
 #include "Data/Data_Scenario.h"
 #include "General/SameList.h"
+#include "Data/Data_Project.h"
+#include "Data/Storm/Data_StormManager.h"
+#include "ProgramManager.h"
 #include "Results/DesignVerification.h"
+#include "Results/Result_Rational_Conduit.h"
+#include "Results/Result_Rational_ConduitCache.h"
+#include "Results/ResultsManager.h"
 
 #include <utility>
 
 std::unique_ptr<AutomatedDesignCalculations::RunStructure> AutomatedDesignCalculations::s_KeptRunStructure;
 std::unique_ptr<AutomatedDesignCalculations::RunStructure> AutomatedDesignCalculations::s_RunStructureFound;
 quint64 AutomatedDesignCalculations::s_DrawingReports = 0;
+bool AutomatedDesignCalculations::s_RunKeptStructure = false;
 std::unique_ptr<AutomatedDesignCalculations::KeptParts> AutomatedDesignCalculations::s_KeptParts;
+
+AutomatedDesignCalculations::RunStructure::~RunStructure()
+{
+    CALL_TRACE_GUARD();
+    qDeleteAll(conduitResults);
+}
 
 void AutomatedDesignCalculations::drawingMayHaveChanged()
 {
@@ -102,8 +115,52 @@ void AutomatedDesignCalculations::keepRunStructure()
         s_RunPasses.clear();
         exchangePassState(*s_RunStructureFound);
         s_KeptRunStructure = std::move(s_RunStructureFound);
+        s_RunKeptStructure = true;
     }
     dropInvertPassPlan();
+}
+
+void AutomatedDesignCalculations::keepRunConduitResults()
+{
+    CALL_TRACE_GUARD();
+    // Handed over without a structure to keep them, the results are the results manager's.
+    if (!s_RunKeptStructure || !s_KeptRunStructure || s_ListConduitResults.size() != s_ListConduits.size())
+        return;
+    qDeleteAll(s_KeptRunStructure->conduitResults);
+    s_KeptRunStructure->conduitResults = std::exchange(s_ListConduitResults, {});
+}
+
+void AutomatedDesignCalculations::takeRunConduitResults()
+{
+    CALL_TRACE_GUARD();
+    QList<Result_Rational_Conduit *> kept;
+    if (s_RunStructureFound)
+        kept = std::exchange(s_RunStructureFound->conduitResults, {});
+    // All or none: what each gathered points at the results upstream of it.
+    bool serve = kept.size() == s_ListConduits.size();
+    for (qsizetype i = 0; serve && i < kept.size(); ++i)
+        serve = kept.at(i)->conduit() == s_ListConduits.at(i);
+    if (!serve) {
+        qDeleteAll(kept);
+        s_ListConduitResults.reserve(s_ListConduits.size());
+        for (Data_Component_Conduit *conduit : std::as_const(s_ListConduits))
+            s_ListConduitResults.append(new Result_Rational_Conduit(conduit));
+        return;
+    }
+    // The catchments' fields may have changed since; nothing else the gathering read has.
+    const Data_Project *project = ProgramManager::activeProject();
+    const Data_Storm_IDFRecord *record =
+        project ? project->stormManager()->minorSystemEvent_UncontrolledFlows_IdfRecord() : nullptr;
+    for (Result_Rational_Conduit *result : std::as_const(kept)) {
+        std::unique_ptr<Result_Rational_ConduitCache> cache = std::move(result->m_Cache);
+        *result = Result_Rational_Conduit(result->conduit());
+        if (cache) {
+            ResultsManager::regatherRationalConduitSums(record, *cache);
+            result->m_Cache = std::move(cache);
+            ++s_PartsFigures.conduitInflowsKept;
+        }
+    }
+    s_ListConduitResults = std::move(kept);
 }
 
 void AutomatedDesignCalculations::exchangePassState(RunStructure &structure)

@@ -10,6 +10,8 @@ Result_Rational_Conduit::Result_Rational_Conduit(Data_Component_Conduit *conduit
 
 Result_Rational_Conduit::~Result_Rational_Conduit() = default;
 
+Result_Rational_Conduit &Result_Rational_Conduit::operator=(Result_Rational_Conduit &&other) noexcept = default;
+
 Data_Component_Conduit *Result_Rational_Conduit::conduit() const
 {
     CALL_TRACE_GUARD();

@@ -13,6 +13,7 @@ class Result_Rational_Conduit
 public:
     explicit Result_Rational_Conduit(Data_Component_Conduit *conduit);
     ~Result_Rational_Conduit();
+    Result_Rational_Conduit &operator=(Result_Rational_Conduit &&other) noexcept;
 
     Data_Component_Conduit *conduit() const;
     double cumAxR() const;

@@ -8,7 +8,9 @@
 #include <limits>
 
 class Data_Catalog;
+class Data_Component_Catchment;
 class Data_Component_ControlDevice;
+class Data_Component_FlowInput;
 class Data_Storm_IDFRecord;
 class Result_Rational_Conduit;
 
@@ -30,6 +32,10 @@ public:
     double m_FlowInputsFlow = 0.0;
     QVarLengthArray<const Result_Rational_Conduit *, 4> m_UpstreamResults;
     QVarLengthArray<const Data_Component_ControlDevice *, 2> m_Devices;
+    // The catchments and flow inputs the sums are taken over: a run on the same drawing takes its
+    // sums again from their values without walking the drawing.
+    QVarLengthArray<const Data_Component_Catchment *, 2> m_Catchments;
+    QVarLengthArray<const Data_Component_FlowInput *, 1> m_FlowInputs;
 
     // The rainfall intensity for a duration.
     const Data_Storm_IDFRecord *m_IntensityRecord = nullptr;

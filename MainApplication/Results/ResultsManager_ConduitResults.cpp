@@ -209,6 +209,25 @@ void resultsManagerNoCapacity(double &flowFull, double &velocityFull, double &fl
     timeInSection = 0.0;
 }
 
+// The sums over the gathered catchments and flow inputs, in the order gathered.
+void resultsManagerSumGathered(const Data_Storm_IDFRecord *record, Result_Rational_ConduitCache &cache)
+{
+    double sumAR = 0.0;
+    double timeMax = 0.0;
+    double constantFlow = 0.0;
+    QHash<double, double> *coefficients =
+        cache.m_Catchments.isEmpty() ? nullptr : resultsManagerCoefficientTable(record);
+    for (const Data_Component_Catchment *catchment : std::as_const(cache.m_Catchments)) {
+        sumAR += catchment->area() * resultsManagerAdjustedRunoffCoefficient(catchment, record, coefficients);
+        timeMax = std::max(timeMax, catchment->timeOfConcentration());
+    }
+    for (const Data_Component_FlowInput *flowInput : std::as_const(cache.m_FlowInputs))
+        constantFlow += flowInput->flow();
+    cache.m_CatchmentsAxR = sumAR;
+    cache.m_CatchmentsTimeMax = timeMax;
+    cache.m_FlowInputsFlow = constantFlow;
+}
+
 // The conduit's inflows: the catchments, flow inputs and control devices linked to it, the conduits
 // entering its upstream node and the laterals joining it, gathered into the cache, with the sums
 // over its catchments and flow inputs taken in the order gathered and the upstream conduits'
@@ -344,20 +363,9 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
             upstreamConduits.append(lateralConduits.first());
     }
 
-    double sumAR = 0.0;
-    double timeMax = 0.0;
-    double constantFlow = 0.0;
-    QHash<double, double> *coefficients =
-        catchments.list.isEmpty() ? nullptr : resultsManagerCoefficientTable(record);
-    for (const Data_Component_Catchment *catchment : catchments.list) {
-        sumAR += catchment->area() * resultsManagerAdjustedRunoffCoefficient(catchment, record, coefficients);
-        timeMax = std::max(timeMax, catchment->timeOfConcentration());
-    }
-    for (const Data_Component_FlowInput *flowInput : flowInputs.list)
-        constantFlow += flowInput->flow();
-    cache.m_CatchmentsAxR = sumAR;
-    cache.m_CatchmentsTimeMax = timeMax;
-    cache.m_FlowInputsFlow = constantFlow;
+    cache.m_Catchments = decltype(cache.m_Catchments)(catchments.list.cbegin(), catchments.list.cend());
+    cache.m_FlowInputs = decltype(cache.m_FlowInputs)(flowInputs.list.cbegin(), flowInputs.list.cend());
+    resultsManagerSumGathered(record, cache);
     for (const Data_Component_Conduit *upstream : upstreamConduits.list) {
         // The manager's own list has its index already.
         const qsizetype index = conduits == &s_ResultsManagerConduits
@@ -655,6 +663,19 @@ void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
 {
     CALL_TRACE_GUARD();
     resultsManagerDesignSheetFlows(scenario, resultsManagerPlanScenario(scenario));
+}
+
+void ResultsManager::regatherRationalConduitSums(const Data_Storm_IDFRecord *record,
+                                                 Result_Rational_ConduitCache &cache)
+{
+    CALL_TRACE_GUARD();
+    Result_Rational_ConduitCache fresh;
+    fresh.m_UpstreamResults = std::move(cache.m_UpstreamResults);
+    fresh.m_Devices = std::move(cache.m_Devices);
+    fresh.m_Catchments = std::move(cache.m_Catchments);
+    fresh.m_FlowInputs = std::move(cache.m_FlowInputs);
+    resultsManagerSumGathered(record, fresh);
+    cache = std::move(fresh);
 }
 
 bool ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,

@@ -448,7 +448,8 @@ private Q_SLOTS:
                                  "%1 edits, %2 designs and %3 results checked; %4 designs by parts "
                                  "(%5 parts designed, %6 kept), %7 full runs (%8 after a part did not "
                                  "stand); %9 runs on the paths found before, %10 passes on the "
-                                 "elevations found before, %11 conduits' flows taken from the run before")
+                                 "elevations found before, %11 conduits' flows taken from the run before, "
+                                 "%12 conduits' inflows kept from it")
                                  .arg(edits)
                                  .arg(DesignVerification::designChecks() - designsBefore)
                                  .arg(DesignVerification::resultsChecks() - resultsBefore)
@@ -459,7 +460,8 @@ private Q_SLOTS:
                                  .arg(parts.partsNotStanding - partsBefore.partsNotStanding)
                                  .arg(parts.runsOnKeptPaths - partsBefore.runsOnKeptPaths)
                                  .arg(parts.passesTakenOver - partsBefore.passesTakenOver)
-                                 .arg(parts.conduitFlowsTakenOver - partsBefore.conduitFlowsTakenOver);
+                                 .arg(parts.conduitFlowsTakenOver - partsBefore.conduitFlowsTakenOver)
+                                 .arg(parts.conduitInflowsKept - partsBefore.conduitInflowsKept);
     }
 
     // With devices the design runs twice, the second run after a preliminary one on the same
@@ -832,6 +834,9 @@ private Q_SLOTS:
         // conduit whose inputs are those of the last run's pass its flows.
         const auto passesTaken = [&] { return grown(&Figures::passesTakenOver); };
         const auto flowsTaken = [&] { return grown(&Figures::conduitFlowsTakenOver); };
+        // A run on the drawing the run before it designed takes what that run gathered of what flows
+        // into each conduit, with its sums taken again from the catchments' new values.
+        const auto inflowsKept = [&] { return grown(&Figures::conduitInflowsKept); };
         int edits = 0;
         const auto area = [&] {
             const QList<Data_Component_Catchment *> catchments = f.scenario->listCatchments();
@@ -854,12 +859,14 @@ private Q_SLOTS:
         QCOMPARE(handedOver(), 2 * conduits);
         QVERIFY(passesTaken() > 0);
         QVERIFY(flowsTaken() > 0);
+        QCOMPARE(inflowsKept(), conduits);
         // The design's values undone and redone change no drawing.
         CommandManager::undoCommand();
         CommandManager::redoCommand();
         area();
         QCOMPARE(taken(), 2);
         QCOMPARE(partsTaken(), 2);
+        QCOMPARE(inflowsKept(), 2 * conduits);
 
         // Each of these changes what the paths follow; the edit after it takes the paths again. The
         // parts stand through a change of the layer rules, whose edit takes them.
@@ -902,8 +909,10 @@ private Q_SLOTS:
         for (qsizetype c = 0; c < changes.size(); ++c) {
             const qint64 before = taken();
             const qint64 partsBefore = partsTaken();
+            const qint64 inflowsBefore = inflowsKept();
             changes.at(c).make();
             QVERIFY2(taken() == before, qPrintable(QString::number(c)));
+            QVERIFY2(inflowsKept() == inflowsBefore, qPrintable(QString::number(c)));
             QVERIFY2(partsTaken() == partsBefore + changes.at(c).partsTakenByIt, qPrintable(QString::number(c)));
             const qint64 walksBefore = walksKept();
             area();
