@@ -154,12 +154,10 @@ void AutomatedDesignCalculations::takeRunConduitResults()
     for (Result_Rational_Conduit *result : std::as_const(kept)) {
         std::unique_ptr<Result_Rational_ConduitCache> cache = std::move(result->m_Cache);
         *result = Result_Rational_Conduit(result->conduit());
-        if (cache) {
-            ResultsManager::regatherRationalConduitSums(record, *cache);
-            result->m_Cache = std::move(cache);
-            ++s_PartsFigures.conduitInflowsKept;
-        }
+        s_PartsFigures.conduitInflowsKept += cache != nullptr;
+        result->m_Cache = std::move(cache);
     }
+    ResultsManager::regatherRationalConduitSums(record, kept);
     s_ListConduitResults = std::move(kept);
 }
 

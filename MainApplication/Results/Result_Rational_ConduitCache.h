@@ -14,29 +14,10 @@ class Data_Component_FlowInput;
 class Data_Storm_IDFRecord;
 class Result_Rational_Conduit;
 
-// What the design-sheet flows of one conduit are worked out from, kept between calls for a caller
-// whose drawing does not change between them.
-//
-// First what flows into the conduit, as gathered from the drawing: the sums over its catchments and
-// constant flow inputs, the results of the conduits upstream and the control devices whose
-// discharge it takes, in the order they were gathered. The sums are taken in that order, so adding
-// the upstream results to them gives the values a full gathering would.
-//
-// Then the last numbers worked out, each with the inputs it followed from: a later call whose
-// inputs are the same bit for bit takes the number over instead of working it out again.
-class Result_Rational_ConduitCache
+// The last numbers worked out for one conduit, each with the inputs it followed from: a later call
+// whose inputs are the same bit for bit takes the number over instead of working it out again.
+struct Result_Rational_ConduitNumbers
 {
-public:
-    double m_CatchmentsAxR = 0.0;
-    double m_CatchmentsTimeMax = 0.0;
-    double m_FlowInputsFlow = 0.0;
-    QVarLengthArray<const Result_Rational_Conduit *, 4> m_UpstreamResults;
-    QVarLengthArray<const Data_Component_ControlDevice *, 2> m_Devices;
-    // The catchments and flow inputs the sums are taken over: a run on the same drawing takes its
-    // sums again from their values without walking the drawing.
-    QVarLengthArray<const Data_Component_Catchment *, 2> m_Catchments;
-    QVarLengthArray<const Data_Component_FlowInput *, 1> m_FlowInputs;
-
     // The rainfall intensity for a duration.
     const Data_Storm_IDFRecord *m_IntensityRecord = nullptr;
     UnitSystem m_IntensityUnits = UnitSystems::Metric;
@@ -69,4 +50,27 @@ public:
     double m_PartialFlowActual = 0.0;
     double m_FlowRatio = 0.0;
     double m_VelocityActual = 0.0;
+};
+
+// What the design-sheet flows of one conduit are worked out from, kept between calls for a caller
+// whose drawing does not change between them.
+//
+// First what flows into the conduit, as gathered from the drawing: the sums over its catchments and
+// constant flow inputs, the results of the conduits upstream and the control devices whose
+// discharge it takes, in the order they were gathered. The sums are taken in that order, so adding
+// the upstream results to them gives the values a full gathering would.
+//
+// Then, as its base, the last numbers worked out from them.
+class Result_Rational_ConduitCache : public Result_Rational_ConduitNumbers
+{
+public:
+    double m_CatchmentsAxR = 0.0;
+    double m_CatchmentsTimeMax = 0.0;
+    double m_FlowInputsFlow = 0.0;
+    QVarLengthArray<const Result_Rational_Conduit *, 4> m_UpstreamResults;
+    QVarLengthArray<const Data_Component_ControlDevice *, 2> m_Devices;
+    // The catchments and flow inputs the sums are taken over: a run on the same drawing takes its
+    // sums again from their values without walking the drawing.
+    QVarLengthArray<const Data_Component_Catchment *, 2> m_Catchments;
+    QVarLengthArray<const Data_Component_FlowInput *, 1> m_FlowInputs;
 };

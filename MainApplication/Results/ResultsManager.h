@@ -12,7 +12,6 @@ class Data_Component_FlowGage;
 class Data_Scenario;
 class Data_Storm_IDFRecord;
 class Result_Rational_Conduit;
-class Result_Rational_ConduitCache;
 class Result_Rational_ConduitPassRecord;
 class Result_ScenarioRationalStorageAndPeakFlows;
 class Result_StorageGroup;
@@ -79,10 +78,10 @@ bool calculate_RationalConduitResults(Data_Scenario *scenario, const Data_Storm_
                                       bool keepCache = false,
                                       const Result_Rational_ConduitPassRecord *taken = nullptr,
                                       Result_Rational_ConduitPassRecord *passRecord = nullptr);
-// For a result kept from a run on the same drawing, whose upstream results are kept with it: what
-// flows into the conduit stays as gathered, the sums over its catchments and flow inputs are taken
-// again from their values now, and every number worked out from them is forgotten.
-void regatherRationalConduitSums(const Data_Storm_IDFRecord *record, Result_Rational_ConduitCache &cache);
+// For results kept from a run on the same drawing with their upstream results: what flows into each
+// conduit stays as gathered, the sums over its catchments and flow inputs are taken again from their
+// values now, and every number worked out from them is forgotten.
+void regatherRationalConduitSums(const Data_Storm_IDFRecord *record, const QList<Result_Rational_Conduit *> &results);
 
 void calculate_RationalStorageAndPeakFlows();
 // The same for one scenario, in place of its stored result (added when it has none).

@@ -210,13 +210,13 @@ void resultsManagerNoCapacity(double &flowFull, double &velocityFull, double &fl
 }
 
 // The sums over the gathered catchments and flow inputs, in the order gathered.
-void resultsManagerSumGathered(const Data_Storm_IDFRecord *record, Result_Rational_ConduitCache &cache)
+// The coefficients' table is the record's (null without catchments to look up).
+void resultsManagerSumGathered(const Data_Storm_IDFRecord *record, Result_Rational_ConduitCache &cache,
+                               QHash<double, double> *coefficients)
 {
     double sumAR = 0.0;
     double timeMax = 0.0;
     double constantFlow = 0.0;
-    QHash<double, double> *coefficients =
-        cache.m_Catchments.isEmpty() ? nullptr : resultsManagerCoefficientTable(record);
     for (const Data_Component_Catchment *catchment : std::as_const(cache.m_Catchments)) {
         sumAR += catchment->area() * resultsManagerAdjustedRunoffCoefficient(catchment, record, coefficients);
         timeMax = std::max(timeMax, catchment->timeOfConcentration());
@@ -365,7 +365,8 @@ void resultsManagerGatherInflows(Data_Scenario *scenario, const Data_Storm_IDFRe
 
     cache.m_Catchments = decltype(cache.m_Catchments)(catchments.list.cbegin(), catchments.list.cend());
     cache.m_FlowInputs = decltype(cache.m_FlowInputs)(flowInputs.list.cbegin(), flowInputs.list.cend());
-    resultsManagerSumGathered(record, cache);
+    resultsManagerSumGathered(record, cache,
+                              cache.m_Catchments.isEmpty() ? nullptr : resultsManagerCoefficientTable(record));
     for (const Data_Component_Conduit *upstream : upstreamConduits.list) {
         // The manager's own list has its index already.
         const qsizetype index = conduits == &s_ResultsManagerConduits
@@ -666,16 +667,17 @@ void ResultsManager::calculate_RationalDesignSheetFlows(Data_Scenario *scenario)
 }
 
 void ResultsManager::regatherRationalConduitSums(const Data_Storm_IDFRecord *record,
-                                                 Result_Rational_ConduitCache &cache)
+                                                 const QList<Result_Rational_Conduit *> &results)
 {
     CALL_TRACE_GUARD();
-    Result_Rational_ConduitCache fresh;
-    fresh.m_UpstreamResults = std::move(cache.m_UpstreamResults);
-    fresh.m_Devices = std::move(cache.m_Devices);
-    fresh.m_Catchments = std::move(cache.m_Catchments);
-    fresh.m_FlowInputs = std::move(cache.m_FlowInputs);
-    resultsManagerSumGathered(record, fresh);
-    cache = std::move(fresh);
+    QHash<double, double> *coefficients = resultsManagerCoefficientTable(record);
+    for (Result_Rational_Conduit *result : results) {
+        Result_Rational_ConduitCache *cache = result->m_Cache.get();
+        if (!cache)
+            continue;
+        static_cast<Result_Rational_ConduitNumbers &>(*cache) = Result_Rational_ConduitNumbers();
+        resultsManagerSumGathered(record, *cache, coefficients);
+    }
 }
 
 bool ResultsManager::calculate_RationalConduitResults(Data_Scenario *scenario,
