@@ -933,9 +933,11 @@ private:
         QList<Data_Component_Conduit *> conduits;
         QList<Data_Component_Node *> lateralNodes;
         QList<Data_Component_Conduit *> lateralConduits;
-        // The design's order of conduits and, parallel to it, the pipes that feed each.
+        // The design's order of conduits and, parallel to it, the pipes that feed each; the
+        // scenario's conduits outside that order.
         QList<Data_Component_Conduit *> conduitOrder;
         QList<QList<Data_Component_Conduit *>> feeders;
+        QList<Data_Component_Conduit *> conduitsOutsideDesign;
         QList<SewerPath> pathsFreeDS_FreeUS;
         QList<SewerPath> pathsLockedDS_FreeUS;
         QList<SewerPath> pathsFreeDS_LockedUS;

@@ -101,11 +101,16 @@ void AutomatedDesignCalculations::saveConduitsOutsideDesign()
     s_ListConduitsOutsideDesign.clear();
     s_ListConduitsOutsideDesignInvertsUS_Saved.clear();
     s_ListConduitsOutsideDesignInvertsDS_Saved.clear();
-    const QSet<const Data_Component_Conduit *> designed(s_ListConduits.cbegin(), s_ListConduits.cend());
-    for (Data_Component_Conduit *conduit : currentScenario()->listConduits()) {
-        if (conduit->flag_Temporary() || designed.contains(conduit))
-            continue;
-        s_ListConduitsOutsideDesign.append(conduit);
+    // The structure taken was found on the same conduits and order.
+    if (s_RunStructureFound) {
+        s_ListConduitsOutsideDesign = s_RunStructureFound->conduitsOutsideDesign;
+    } else {
+        const QSet<const Data_Component_Conduit *> designed(s_ListConduits.cbegin(), s_ListConduits.cend());
+        for (Data_Component_Conduit *conduit : currentScenario()->listConduits())
+            if (!conduit->flag_Temporary() && !designed.contains(conduit))
+                s_ListConduitsOutsideDesign.append(conduit);
+    }
+    for (const Data_Component_Conduit *conduit : std::as_const(s_ListConduitsOutsideDesign)) {
         s_ListConduitsOutsideDesignInvertsUS_Saved.append(conduit->unlockedInvertUS());
         s_ListConduitsOutsideDesignInvertsDS_Saved.append(conduit->unlockedInvertDS());
     }

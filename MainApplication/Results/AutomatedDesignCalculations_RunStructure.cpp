@@ -95,6 +95,7 @@ void AutomatedDesignCalculations::noteRunStructure()
     found->lateralConduits = scenario->lateralMapConduits();
     found->conduitOrder = s_ListConduits;
     found->feeders = s_ListConduitFeeders;
+    found->conduitsOutsideDesign = s_ListConduitsOutsideDesign;
     found->pathsFreeDS_FreeUS = s_ListSewerPaths_FreeDS_FreeUS;
     found->pathsLockedDS_FreeUS = s_ListSewerPaths_LockedDS_FreeUS;
     found->pathsFreeDS_LockedUS = s_ListSewerPaths_FreeDS_LockedUS;
