@@ -294,6 +294,9 @@ public:
     static QList<double> s_ListConduitInvertsDS_Saved;
     // Owned, parallel to s_ListConduits; deleted at the next setup.
     static QList<Result_Rational_Conduit *> s_ListConduitResults;
+    // After a run, its conduit results in the order of s_ListConduits wherever the run left them
+    // (kept with its structure or still in its list); empty once handed over to the results.
+    static const QList<Result_Rational_Conduit *> &lastRunConduitResults();
     static QList<Data_Component_Node *> s_ListNodesWithImplicitInvertLock;
 
     // Network preparation.

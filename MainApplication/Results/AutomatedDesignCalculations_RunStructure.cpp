@@ -131,6 +131,14 @@ void AutomatedDesignCalculations::keepRunConduitResults()
     s_KeptRunStructure->conduitResults = std::exchange(s_ListConduitResults, {});
 }
 
+const QList<Result_Rational_Conduit *> &AutomatedDesignCalculations::lastRunConduitResults()
+{
+    CALL_TRACE_GUARD();
+    if (s_ListConduitResults.isEmpty() && s_RunKeptStructure && s_KeptRunStructure)
+        return s_KeptRunStructure->conduitResults;
+    return s_ListConduitResults;
+}
+
 void AutomatedDesignCalculations::takeRunConduitResults()
 {
     CALL_TRACE_GUARD();

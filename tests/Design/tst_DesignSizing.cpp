@@ -77,7 +77,7 @@ class tst_DesignSizing : public QObject
     Result_Rational_Conduit *designResult(const Data_Component_Conduit *conduit)
     {
         const qsizetype at = AutomatedDesignCalculations::s_ListConduits.indexOf(conduit);
-        return at < 0 ? nullptr : AutomatedDesignCalculations::s_ListConduitResults.at(at);
+        return at < 0 ? nullptr : AutomatedDesignCalculations::lastRunConduitResults().value(at, nullptr);
     }
 
     // A tree growing upstream from one outlet: each new node drains into an earlier one that has
