@@ -1005,6 +1005,8 @@ private:
     // those of the run's conduits in its order; otherwise new ones.
     static void takeRunConduitResults();
     static bool s_RunKeptStructure;
+    // Whether the run that just ended kept its structure and the structure is still kept.
+    static bool runKeptItsStructure();
     // Swaps what the passes keep of the drawing with the structure's: the run's when taken, the
     // structure's when kept. Between runs the passes keep nothing.
     static void exchangePassState(RunStructure &structure);

@@ -38,7 +38,7 @@ void AutomatedDesignCalculations::handOverResults(bool ownComponents)
     handed->results.reserve(s_ListConduits.size());
     // A run that keeps its structure keeps its results for the next run's first pass, and hands over
     // their numbers; what it gathered points into its own results.
-    const bool keeping = s_RunKeptStructure && s_KeptRunStructure;
+    const bool keeping = runKeptItsStructure();
     for (qsizetype i = 0; i < s_ListConduits.size(); ++i) {
         Result_Rational_Conduit *result = s_ListConduitResults[i];
         std::unique_ptr<Result_Rational_ConduitCache> cache = std::move(result->m_Cache);

@@ -3,9 +3,9 @@
 #include "CallTraceGuard.h"
 #include "Data/Component/Data_Component.h"
 #include "Data/Data_Scenario.h"
-#include "General/SameList.h"
 #include "Data/Data_Project.h"
 #include "Data/Storm/Data_StormManager.h"
+#include "General/SameList.h"
 #include "ProgramManager.h"
 #include "Results/DesignVerification.h"
 #include "Results/Result_Rational_Conduit.h"
@@ -121,11 +121,17 @@ void AutomatedDesignCalculations::keepRunStructure()
     dropInvertPassPlan();
 }
 
+bool AutomatedDesignCalculations::runKeptItsStructure()
+{
+    CALL_TRACE_GUARD();
+    return s_RunKeptStructure && s_KeptRunStructure;
+}
+
 void AutomatedDesignCalculations::keepRunConduitResults()
 {
     CALL_TRACE_GUARD();
     // Handed over without a structure to keep them, the results are the results manager's.
-    if (!s_RunKeptStructure || !s_KeptRunStructure || s_ListConduitResults.size() != s_ListConduits.size())
+    if (!runKeptItsStructure() || s_ListConduitResults.size() != s_ListConduits.size())
         return;
     qDeleteAll(s_KeptRunStructure->conduitResults);
     s_KeptRunStructure->conduitResults = std::exchange(s_ListConduitResults, {});
@@ -134,7 +140,7 @@ void AutomatedDesignCalculations::keepRunConduitResults()
 const QList<Result_Rational_Conduit *> &AutomatedDesignCalculations::lastRunConduitResults()
 {
     CALL_TRACE_GUARD();
-    if (s_ListConduitResults.isEmpty() && s_RunKeptStructure && s_KeptRunStructure)
+    if (s_ListConduitResults.isEmpty() && runKeptItsStructure())
         return s_KeptRunStructure->conduitResults;
     return s_ListConduitResults;
 }
