@@ -32,8 +32,10 @@
 #include <QStyleOptionGraphicsItem>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <utility>
 
@@ -659,6 +661,91 @@ private Q_SLOTS:
         // (9.5, 0.12) inside the arrowhead, off every line; (8.5, 0.1) between the walls.
         QCOMPARE(qGray(image.pixel(200, 62)), 0);
         QCOMPARE(qGray(image.pixel(100, 60)), 255);
+    }
+
+    // A flagged pipe's halo is the issue pen's round stroke, 5 pixels wide, around what the pipe
+    // draws: far out (its arrowhead and walls a fraction of a pixel) as near in, where its walls
+    // stand apart. Each pixel's red against the share of it within 2.5 pixels of a drawn line, by
+    // sampling. Qt's filler adds up the edges of outlines that overlap in one fill: stroking walls
+    // a tenth of a pixel apart and a dot-sized arrowhead as one path doubled the halo's edge
+    // pixels, half a pixel's red too much; where a near arrowhead's outline crosses a wall's it
+    // still adds up to a third.
+    void flaggedConduitHaloIsThePensWidth_data()
+    {
+        QTest::addColumn<int>("drawMode");
+        QTest::addColumn<double>("pixelsPerMetre");
+        QTest::newRow("far, centre line") << 1 << 0.5;
+        QTest::newRow("far, walls a tenth of a pixel apart") << 2 << 0.5;
+        QTest::newRow("near, walls 4 pixels apart") << 2 << 10.0;
+    }
+
+    void flaggedConduitHaloIsThePensWidth()
+    {
+        QFETCH(int, drawMode);
+        QFETCH(double, pixelsPerMetre);
+        NetworkPlan plan;
+        Data_ProjectOptions::s_Plan_PhysicalComponentDrawMode_Conduit_SchematicOrActual = quint16(drawMode);
+        Data_Catalog_Conduit_Pipe *pipes = plan.network->pipeCatalog();
+        pipes->addRecord(0, QStringLiteral("300mm"), QString(), 0.3, 0.0, 0.05, false, 100.0, 0.005, 0.1, 1.0);
+        // Askew, so that no edge runs along the pixels. About 60 pixels long either way.
+        const QPointF end = QPointF(61.5, -19.6) / pixelsPerMetre;
+        Data_Component_Node *a = plan.network->node("A", QPointF(0, 0));
+        Data_Component_Node *b = plan.network->node("B", end);
+        Data_Component_Conduit *c = plan.network->conduit(a, b, pipes, 0);
+        plan.addToPlan({a, b, c});
+        Plan_Component_Conduit *item = plan.conduitItem(c);
+        QVERIFY(item);
+        item->displayHavingIssue();
+
+        QImage image(80, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QTransform toPixels;
+        toPixels.translate(10.3, 40.2);
+        toPixels.scale(pixelsPerMetre, pixelsPerMetre);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setTransform(toPixels);
+        QStyleOptionGraphicsItem option;
+        item->paint(&painter, &option, nullptr);
+        painter.end();
+
+        QList<QLineF> lines;
+        for (const QPolygonF &polygon : item->path().toSubpathPolygons())
+            for (qsizetype i = 1; i < polygon.size(); ++i)
+                lines.append(toPixels.map(QLineF(polygon.at(i - 1), polygon.at(i))));
+        const auto fromLines = [&lines](const QPointF &p) {
+            double nearest = std::numeric_limits<double>::infinity();
+            for (const QLineF &line : lines) {
+                const QPointF along = line.p2() - line.p1();
+                const double squared = QPointF::dotProduct(along, along);
+                const double t =
+                    squared > 0.0 ? std::clamp(QPointF::dotProduct(p - line.p1(), along) / squared, 0.0, 1.0) : 0.0;
+                nearest = std::min(nearest, QLineF(p, line.p1() + t * along).length());
+            }
+            return nearest;
+        };
+        int haloPixels = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                // Off the black lines and the filled arrowhead: the halo alone, at half opacity.
+                if (fromLines(QPointF(x + 0.5, y + 0.5)) < 1.5)
+                    continue;
+                constexpr int samples = 8;
+                int inside = 0;
+                for (int j = 0; j < samples; ++j)
+                    for (int i = 0; i < samples; ++i)
+                        inside += fromLines(QPointF(x + (i + 0.5) / samples, y + (j + 0.5) / samples)) <= 2.5;
+                const double expected = double(inside) / (samples * samples);
+                const double drawn = 2.0 * (1.0 - qGreen(image.pixel(x, y)) / 255.0);
+                QVERIFY2(std::abs(drawn - expected) <= 0.35,
+                         qPrintable(QStringLiteral("at %1, %2: %3 of the pixel red, %4 within the pen")
+                                        .arg(x)
+                                        .arg(y)
+                                        .arg(drawn)
+                                        .arg(expected)));
+                haloPixels += expected > 0.5;
+            }
+        QVERIFY(haloPixels > 100);
     }
 
     void conduitEndsAtNodesAndMainConduits()

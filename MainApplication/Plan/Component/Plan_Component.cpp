@@ -11,6 +11,7 @@
 #include "Plan/Component/Plan_Component_Link.h"
 #include "Plan/Component/Plan_Component_Node.h"
 #include "Plan/Component/Plan_Component_StorageArea.h"
+#include "Plan/Component/Plan_PathSpine.h"
 #include "Plan/Grip/Plan_GripManager.h"
 #include "Plan/PlanManager.h"
 #include "Plan/Plan_Pens.h"
@@ -34,6 +35,12 @@ constexpr double k_PlanComponentDotPixels = 1.0;
 // least: what the antialiased stroke of such paths leaves, measured.
 constexpr double k_PlanComponentDotInkPerPixel = 3.0;
 constexpr double k_PlanComponentFaintestDot = 0.35;
+// How far, in screen pixels, a path may lie from its spine for a wide pen to stroke the spine
+// instead: half the quarter pixel to which Qt's filler flattens the pen's round ends. At the
+// extents of a large network a pipe's walls and arrowhead lie that close to its centre line.
+// Stroked as one path their outlines overlap in one fill, whose edges Qt's filler adds up (a halo
+// half a pixel too heavy), and each costs the stroker's joins and caps and a hundred edges.
+constexpr double k_PlanComponentSpineSpreadPixels = 0.125;
 
 // Whether every subpath of the path ends where it starts.
 bool planComponentPathIsClosed(const QPainterPath &path)
@@ -281,7 +288,8 @@ bool Plan_Component::showsAsDot(const QRectF &bounds, double pixelsPerUnit)
     return qMax(bounds.width(), bounds.height()) * pixelsPerUnit < k_PlanComponentDotPixels;
 }
 
-void Plan_Component::strokeOutline(QPainter *painter, const QPainterPath &path, const QPen &pen, bool dots)
+void Plan_Component::strokeOutline(QPainter *painter, const QPainterPath &path, const QPen &pen, bool dots,
+                                   const Plan_PathSpine *spine)
 {
     CALL_TRACE_GUARD();
     const QRectF bounds = path.boundingRect();
@@ -289,7 +297,10 @@ void Plan_Component::strokeOutline(QPainter *painter, const QPainterPath &path, 
     const double pixels = qMax(bounds.width(), bounds.height()) * pixelsPerUnit;
     if (!dots || !(pixels < k_PlanComponentDotPixels)) {
         painter->setPen(pen);
-        painter->drawPath(path);
+        if (spine && pen.widthF() > 1.0 && spine->spread * pixelsPerUnit <= k_PlanComponentSpineSpreadPixels)
+            painter->drawLine(spine->line);
+        else
+            painter->drawPath(path);
         return;
     }
     const double opacity = painter->opacity();
@@ -327,7 +338,8 @@ void Plan_Component::strokeOutline(QPainter *painter, const QPainterPath &path, 
     painter->setOpacity(opacity);
 }
 
-void Plan_Component::paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue, bool dots)
+void Plan_Component::paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue, bool dots,
+                                  const Plan_PathSpine *spine)
 {
     CALL_TRACE_GUARD();
     // Built once: a pen for every item on every paint is a cost at the plan's extents.
@@ -339,14 +351,14 @@ void Plan_Component::paintOutline(QPainter *painter, const QPainterPath &path, b
     painter->setBrush(Qt::NoBrush);
     if (selected) {
         painter->setOpacity(0.5);
-        strokeOutline(painter, path, hasIssue ? issueSelectedPen : highlightPen, dots);
+        strokeOutline(painter, path, hasIssue ? issueSelectedPen : highlightPen, dots, spine);
         painter->setOpacity(1.0);
-        strokeOutline(painter, path, selectedPen, dots);
+        strokeOutline(painter, path, selectedPen, dots, spine);
         return;
     }
     if (hasIssue) {
         painter->setOpacity(0.5);
-        strokeOutline(painter, path, issueUnselectedPen, dots);
+        strokeOutline(painter, path, issueUnselectedPen, dots, spine);
         painter->setOpacity(1.0);
     }
     strokeOutline(painter, path, unselectedPen, dots);

@@ -22,6 +22,7 @@ class QPainter;
 class QPainterPath;
 class QPen;
 class QRectF;
+struct Plan_PathSpine;
 
 // The plan item of one data component. It keeps only the component's ID and reads the component
 // through DataGetter whenever it redraws. Each kind adds its Qt item class (a path or a pixmap
@@ -83,11 +84,13 @@ protected:
     static Data_Scenario *currentScenario();
     // The outline scheme of the path kinds: highlight under the line when selected, the issue
     // colour when flagged. Reads the state; computes nothing. A path that the painter's zoom shrinks
-    // to less than a pixel is drawn as the dot its stroke would leave.
+    // to less than a pixel is drawn as the dot its stroke would leave; a wide pen around a path
+    // that lies within a small fraction of a pixel of its spine strokes the spine.
     static void paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue,
-                             bool dots = true);
+                             bool dots = true, const Plan_PathSpine *spine = nullptr);
     // The path in the pen, or for a hairline under a pixel the dot its stroke leaves.
-    static void strokeOutline(QPainter *painter, const QPainterPath &path, const QPen &pen, bool dots = true);
+    static void strokeOutline(QPainter *painter, const QPainterPath &path, const QPen &pen, bool dots = true,
+                              const Plan_PathSpine *spine = nullptr);
     // Screen pixels per item unit under the painter's transform.
     static double pixelsPerUnit(const QPainter *painter);
     // Whether a shape of this size in item units shows as no more than a dot at that zoom.

@@ -252,6 +252,7 @@ void Plan_Component_Conduit::setConduitPath(Data_Component_Conduit *conduit, con
     m_DrawnFrom = std::move(from);
     m_PositionEndUS = centreLine.p1();
     m_PositionEndDS = centreLine.p2();
+    m_Spine = Plan_PathSpine::along(drawn, centreLine);
     setPath(drawn);
     m_Arrowhead.clear();
     int last = drawn.elementCount() - 1;
@@ -294,7 +295,7 @@ void Plan_Component_Conduit::updateFromData()
 void Plan_Component_Conduit::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
 {
     CALL_TRACE_GUARD();
-    Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue);
+    Plan_Component::paintOutline(painter, path(), isSelected(), m_HasIssue, true, &m_Spine);
     // The wall lines enclose nothing: only the arrowhead fills. Under a pixel its outline's stroke
     // covers it already.
     static const QBrush arrowheadFill(Qt::black);

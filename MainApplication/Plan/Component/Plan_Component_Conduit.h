@@ -4,6 +4,7 @@
 #include "Plan/Component/Plan_Component_NodeGeometry.h"
 #include "Plan/Component/Plan_Component_Path.h"
 #include "Plan/Component/Plan_DrawnFromData.h"
+#include "Plan/Component/Plan_PathSpine.h"
 #include "Plan/Component/Plan_WorkedOut.h"
 #include "PrimitiveCollisionShape.h"
 
@@ -94,4 +95,6 @@ private:
     // The closed arrowhead at the end of the drawn path, the only part paint fills; kept apart so
     // that paint does not run the whole outline through the filler.
     QPainterPath m_Arrowhead;
+    // The centre line, along which a wide pen strokes the walls and arrowhead at far zooms.
+    Plan_PathSpine m_Spine;
 };
