@@ -88,7 +88,8 @@ protected:
     // that lies within a small fraction of a pixel of its spine strokes the spine.
     static void paintOutline(QPainter *painter, const QPainterPath &path, bool selected, bool hasIssue,
                              bool dots = true, const Plan_PathSpine *spine = nullptr);
-    // The path in the pen, or for a hairline under a pixel the dot its stroke leaves.
+    // The path in the pen, or for a hairline under a pixel the dot its stroke leaves; a wider pen
+    // strokes the spine where the path lies within a small fraction of a pixel of it.
     static void strokeOutline(QPainter *painter, const QPainterPath &path, const QPen &pen, bool dots = true,
                               const Plan_PathSpine *spine = nullptr);
     // Screen pixels per item unit under the painter's transform.
