@@ -1,10 +1,9 @@
 #include "FontManager.h"
 
 #include "CallTraceGuard.h"
+#include "FontTextWidths.h"
 
 #include <QFontDatabase>
-#include <QFontMetricsF>
-#include <QHash>
 
 #include <optional>
 
@@ -17,37 +16,23 @@ QFont &labelFont()
     return font;
 }
 
-// The plan label font's metrics and the widths measured in it, made again when the font changes.
-struct FontManagerPlanWidths
-{
-    std::optional<QFontMetricsF> metrics;
-    QHash<QString, double> widths;
-    double lineHeight = 0.0;
-    double spaceWidth = 0.0;
-};
-
-FontManagerPlanWidths &planWidths()
+// The plan label font's widths, made again when the font changes.
+std::optional<FontTextWidths> &planWidths()
 {
     CALL_TRACE_GUARD();
-    static FontManagerPlanWidths widths;
+    static std::optional<FontTextWidths> widths;
     return widths;
 }
 
-// The kept metrics, measured on first use.
-FontManagerPlanWidths &planMetrics()
+// Made on first use, after the application object exists.
+FontTextWidths &planMetrics()
 {
     CALL_TRACE_GUARD();
-    FontManagerPlanWidths &kept = planWidths();
-    if (!kept.metrics) {
-        kept.metrics.emplace(FontManager::planLableFont());
-        kept.lineHeight = kept.metrics->height();
-        kept.spaceWidth = kept.metrics->horizontalAdvance(QLatin1Char(' '));
-    }
-    return kept;
+    std::optional<FontTextWidths> &kept = planWidths();
+    if (!kept)
+        kept.emplace(FontManager::planLableFont());
+    return *kept;
 }
-
-// Enough for every label line of a large project; beyond it the table starts again.
-constexpr qsizetype k_FontManagerMostWidthsKept = 1 << 18;
 
 } // namespace
 
@@ -57,33 +42,25 @@ void FontManager::init()
     QFont &font = labelFont();
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setFamily(preferredFamily(QFontDatabase::families(), QFont().family()));
-    planWidths() = FontManagerPlanWidths();
+    planWidths().reset();
 }
 
 double FontManager::planLabelTextWidth(const QString &text)
 {
     CALL_TRACE_GUARD();
-    FontManagerPlanWidths &kept = planMetrics();
-    const auto found = kept.widths.constFind(text);
-    if (found != kept.widths.cend())
-        return found.value();
-    if (kept.widths.size() >= k_FontManagerMostWidthsKept)
-        kept.widths.clear();
-    const double width = kept.metrics->horizontalAdvance(text);
-    kept.widths.insert(text, width);
-    return width;
+    return planMetrics().width(text);
 }
 
 double FontManager::planLabelLineHeight()
 {
     CALL_TRACE_GUARD();
-    return planMetrics().lineHeight;
+    return planMetrics().lineHeight();
 }
 
 double FontManager::planLabelSpaceWidth()
 {
     CALL_TRACE_GUARD();
-    return planMetrics().spaceWidth;
+    return planMetrics().spaceWidth();
 }
 
 QFont FontManager::planLableFont()

@@ -1,5 +1,7 @@
-// The plan label font: its family choice, and the copy that the plan items scale.
+// The plan label font: its family choice, the copy that the plan items scale, and the widths of
+// texts in it.
 #include "FontManager.h"
+#include "FontTextWidths.h"
 #include "Support/TestRegistry.h"
 
 #include <QFontDatabase>
@@ -53,9 +55,62 @@ private Q_SLOTS:
         FontManager::init();
         const QFontMetricsF metrics(FontManager::planLableFont());
         for (int round = 0; round < 2; ++round)
-            for (const QString &text : {QStringLiteral("INV 123.45"), QStringLiteral("AVA Wo"), QString(),
-                                        QStringLiteral("300 mm CONC @ 0.45%"), QStringLiteral("Q=0.035 m³/s")})
+            for (const QString &text :
+                 {QStringLiteral("INV 123.45"), QStringLiteral("AVA Wo"), QString(),
+                  QStringLiteral("300 mm CONC @ 0.45%"), QStringLiteral("Q=0.035 m³/s")})
                 QCOMPARE(FontManager::planLabelTextWidth(text), metrics.horizontalAdvance(text));
+    }
+
+    // A text measured by its runs of figures and of the rest is as wide as Qt shapes it whole, in
+    // every installed family at the plan's size and at one that reads: figures beside capitals,
+    // stops, signs and spaces that fonts kern, figures kerned among themselves ("11"), a lock
+    // sign outside the font, texts without a seam and empty ones, first measured and kept.
+    void textWidthsByRunsAreTheWholeTexts()
+    {
+        QStringList texts = {QString(),
+                             QStringLiteral("TOP"),
+                             QStringLiteral("11.11"),
+                             QStringLiteral("."),
+                             QStringLiteral("Q=0.035 m\u00b3/s"),
+                             QStringLiteral("\u0645\u0646 12.5")};
+        const QStringList before = {QString(),
+                                    QStringLiteral("TOP "),
+                                    QStringLiteral("NW INV. -"),
+                                    QStringLiteral("T"),
+                                    QStringLiteral("Y."),
+                                    QStringLiteral("AV"),
+                                    QStringLiteral("L'"),
+                                    QStringLiteral("W-"),
+                                    QStringLiteral("(")};
+        const QStringList figures = {QStringLiteral("1"), QStringLiteral("0.75"), QStringLiteral("111.14"),
+                                     QStringLiteral("7.7.7")};
+        const QStringList after = {QString(),
+                                   QStringLiteral("%"),
+                                   QStringLiteral("-250mm DIA."),
+                                   QStringLiteral("\U0001F512"),
+                                   QStringLiteral("T"),
+                                   QStringLiteral("V. 4"),
+                                   QStringLiteral(")")};
+        for (const QString &b : before)
+            for (const QString &f : figures)
+                for (const QString &a : after)
+                    texts.append(b + f + a);
+        bool someFontByRuns = false;
+        for (const QString &family : QFontDatabase::families()) {
+            for (const int pixels : {1, 13}) {
+                QFont font(family);
+                font.setHintingPreference(QFont::PreferNoHinting);
+                font.setPixelSize(pixels);
+                const QFontMetricsF metrics(font);
+                FontTextWidths widths(font);
+                someFontByRuns = someFontByRuns || widths.measuresByRuns();
+                for (int round = 0; round < 2; ++round)
+                    for (const QString &text : std::as_const(texts))
+                        QVERIFY2(widths.width(text) == metrics.horizontalAdvance(text),
+                                 qPrintable(family + QStringLiteral(": ") + text));
+            }
+        }
+        QVERIFY(someFontByRuns);
     }
 };
 

@@ -3,14 +3,12 @@
 #include "CallTraceGuard.h"
 #include "FontManager.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 Plan_LabelTextLine::Plan_LabelTextLine(const QString &text, const QRectF &box, int alignment)
     : m_Text(CALL_TRACE_INIT(text))
 {
     CALL_TRACE_GUARD();
-    const QFontMetricsF metrics(FontManager::planLableFont());
     m_Text.setTextFormat(Qt::PlainText);
     m_Text.setPerformanceHint(QStaticText::AggressiveCaching);
     // Not prepared here: the raster engine lays the glyphs out again for the painter's transform at
@@ -21,7 +19,8 @@ Plan_LabelTextLine::Plan_LabelTextLine(const QString &text, const QRectF &box, i
         x = box.right() - width;
     else if (alignment & Qt::AlignHCenter)
         x = box.left() + (box.width() - width) / 2.0;
-    const double y = alignment & Qt::AlignBottom ? box.bottom() - metrics.height() : box.top();
+    const double y =
+        alignment & Qt::AlignBottom ? box.bottom() - FontManager::planLabelLineHeight() : box.top();
     m_TopLeft = QPointF(x, y);
 }
 
