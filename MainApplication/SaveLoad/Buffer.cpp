@@ -139,6 +139,37 @@ void bufferSinkPutText(const QString &value)
     qToBigEndian<quint16>(value.utf16(), value.size(), bufferSinkRoom(value.size() * 2));
 }
 
+// The next length bytes of the read, or null, with the read marked past its end and the bytes
+// left taken, when fewer are left: as a data stream reads its device.
+[[gnu::always_inline]] inline const char *bufferSourceTake(qsizetype length)
+{
+    CALL_TRACE_GUARD();
+    SaveLoadManager::MemorySource &source = *SaveLoadManager::s_MemorySource;
+    if (source.end - source.next < length) [[unlikely]] {
+        source.next = source.end;
+        SaveLoadManager::s_Stream->setStatus(QDataStream::ReadPastEnd);
+        return nullptr;
+    }
+    const char *bytes = source.next;
+    source.next += length;
+    return bytes;
+}
+
+// One number as the stream puts it, big-endian; 0 past the end.
+template <typename T>
+[[gnu::always_inline]] inline T bufferSourceTakeNumber()
+{
+    CALL_TRACE_GUARD();
+    const char *bytes = bufferSourceTake(sizeof(T));
+    return bytes ? qFromBigEndian<T>(bytes) : T(0);
+}
+
+[[gnu::always_inline]] inline double bufferSourceTakeDouble()
+{
+    CALL_TRACE_GUARD();
+    return std::bit_cast<double>(bufferSourceTakeNumber<quint64>());
+}
+
 } // namespace
 
 qsizetype SaveLoadManager::Buffer::sinkSize()
@@ -163,9 +194,7 @@ bool SaveLoadManager::Buffer::streamOk()
 qint64 SaveLoadManager::Buffer::bytesLeft()
 {
     CALL_TRACE_GUARD();
-    if (!s_Stream || !s_Stream->device())
-        return 0;
-    return qMax<qint64>(0, s_Stream->device()->bytesAvailable());
+    return s_MemorySource ? qint64(s_MemorySource->end - s_MemorySource->next) : 0;
 }
 
 void SaveLoadManager::Buffer::markCorrupt(const char *why)
@@ -212,9 +241,7 @@ void SaveLoadManager::Buffer::bufferAdd_bool(unsigned line, const char *name, bo
 void SaveLoadManager::Buffer::bufferTake_bool(unsigned line, const char *name, bool *value)
 {
     CALL_TRACE_GUARD();
-    qint8 byte = 0;
-    *s_Stream >> byte;
-    *value = byte != 0;
+    *value = bufferSourceTakeNumber<qint8>() != 0;
     bufferLogRecord("OUT", line, "bool", name,
                     [value] { return *value ? QStringLiteral("1") : QStringLiteral("0"); });
 }
@@ -232,8 +259,7 @@ void SaveLoadManager::Buffer::bufferAdd_int(unsigned line, const char *name, qin
 void SaveLoadManager::Buffer::bufferTake_int(unsigned line, const char *name, qint32 *value)
 {
     CALL_TRACE_GUARD();
-    *value = 0;
-    *s_Stream >> *value;
+    *value = bufferSourceTakeNumber<qint32>();
     bufferLogRecord("OUT", line, "int", name, [value] { return QString::number(*value); });
 }
 
@@ -252,8 +278,7 @@ void SaveLoadManager::Buffer::bufferAdd_qreal(unsigned line, const char *name, d
 void SaveLoadManager::Buffer::bufferTake_qreal(unsigned line, const char *name, double *value)
 {
     CALL_TRACE_GUARD();
-    *value = 0.0;
-    *s_Stream >> *value;
+    *value = bufferSourceTakeDouble();
     bufferLogRecord("OUT", line, "qreal", name, [value] { return QString::number(*value, 'g', 6); });
     bufferRequireFinite(name, *value);
 }
@@ -271,8 +296,7 @@ void SaveLoadManager::Buffer::bufferAdd_quint16(unsigned line, const char *name,
 void SaveLoadManager::Buffer::bufferTake_quint16(unsigned line, const char *name, quint16 *value)
 {
     CALL_TRACE_GUARD();
-    *value = 0;
-    *s_Stream >> *value;
+    *value = bufferSourceTakeNumber<quint16>();
     bufferLogRecord("OUT", line, "quint16", name, [value] { return QString::number(*value); });
 }
 
@@ -295,8 +319,7 @@ void SaveLoadManager::Buffer::bufferAdd_quint64(unsigned line, const char *name,
 void SaveLoadManager::Buffer::bufferTake_quint64(unsigned line, const char *name, quint64 *value)
 {
     CALL_TRACE_GUARD();
-    *value = 0;
-    *s_Stream >> *value;
+    *value = bufferSourceTakeNumber<quint64>();
     bufferLogRecord("OUT", line, "quint64", name, [value] { return QString::number(*value); });
 }
 
@@ -314,24 +337,18 @@ void SaveLoadManager::Buffer::bufferTake_QString(unsigned line, const char *name
 {
     CALL_TRACE_GUARD();
     *value = QString();
-    quint32 bytes = 0;
-    *s_Stream >> bytes;
+    const quint32 bytes = bufferSourceTakeNumber<quint32>();
     if (streamOk() && bytes != k_BufferNullStringLength) {
         if (bytes % 2 != 0 || bytes > quint64(bytesLeft()) ||
             bytes > quint32(std::numeric_limits<int>::max())) {
             markCorrupt("a text is longer than the file or not UTF-16");
         } else {
-            QByteArray raw(qsizetype(bytes), Qt::Uninitialized);
-            if (s_Stream->readRawData(raw.data(), int(bytes)) != int(bytes)) {
-                markCorrupt("a text ends early");
-            } else {
-                QString text(qsizetype(bytes / 2), Qt::Uninitialized);
-                QChar *out = text.data();
-                for (quint32 i = 0; i < bytes / 2; ++i)
-                    out[i] = QChar(qFromBigEndian<quint16>(raw.constData() + 2 * i));
-                // An empty text stays distinct from a null one.
-                *value = bytes == 0 ? QString(QLatin1String("")) : text;
-            }
+            // Within the bytes left, as just checked.
+            const char *raw = bufferSourceTake(qsizetype(bytes));
+            QString text(qsizetype(bytes / 2), Qt::Uninitialized);
+            qFromBigEndian<quint16>(raw, qsizetype(bytes / 2), text.data());
+            // An empty text stays distinct from a null one.
+            *value = bytes == 0 ? QString(QLatin1String("")) : text;
         }
     }
     bufferLogRecord("OUT", line, "QString", name, [value] { return *value; });
@@ -356,9 +373,8 @@ void SaveLoadManager::Buffer::bufferAdd_QPointF(unsigned line, const char *name,
 void SaveLoadManager::Buffer::bufferTake_QPointF(unsigned line, const char *name, QPointF *value)
 {
     CALL_TRACE_GUARD();
-    double x = 0.0;
-    double y = 0.0;
-    *s_Stream >> x >> y;
+    const double x = bufferSourceTakeDouble();
+    const double y = bufferSourceTakeDouble();
     *value = QPointF(x, y);
     bufferLogRecord("OUT", line, "QPointF", name, [value] { return bufferPointText(*value); });
     bufferRequireFinite(name, x, y);
@@ -395,8 +411,7 @@ void SaveLoadManager::Buffer::bufferTake_QPainterPath(unsigned line, const char 
 {
     CALL_TRACE_GUARD();
     *value = QPainterPath();
-    qint32 count = 0;
-    *s_Stream >> count;
+    const qint32 count = bufferSourceTakeNumber<qint32>();
     if (streamOk() && count != 0) {
         if (count < 0 || count > bytesLeft() / k_BufferPathElementBytes) {
             markCorrupt("a path has more elements than the file holds");
@@ -405,10 +420,9 @@ void SaveLoadManager::Buffer::bufferTake_QPainterPath(unsigned line, const char 
             qint32 pendingCurveData = 0;
             QPointF curve[3];
             for (qint32 i = 0; i < count && streamOk(); ++i) {
-                qint32 type = -1;
-                double x = 0.0;
-                double y = 0.0;
-                *s_Stream >> type >> x >> y;
+                const qint32 type = bufferSourceTakeNumber<qint32>();
+                const double x = bufferSourceTakeDouble();
+                const double y = bufferSourceTakeDouble();
                 if (!streamOk())
                     break;
                 if (!std::isfinite(x) || !std::isfinite(y)) {
@@ -433,9 +447,8 @@ void SaveLoadManager::Buffer::bufferTake_QPainterPath(unsigned line, const char 
                     markCorrupt("a path element has an unknown type");
                 }
             }
-            qint32 subpathStart = -1;
-            qint32 fillRule = -1;
-            *s_Stream >> subpathStart >> fillRule;
+            const qint32 subpathStart = bufferSourceTakeNumber<qint32>();
+            const qint32 fillRule = bufferSourceTakeNumber<qint32>();
             if (streamOk()) {
                 if (pendingCurveData > 0 || subpathStart < 0 || subpathStart >= count ||
                     (fillRule != Qt::OddEvenFill && fillRule != Qt::WindingFill)) {

@@ -4,6 +4,8 @@
 #include "SaveLoad/MovedValues.h"
 #include "SaveLoad/SaveLoadState.h"
 
+#include <QIODevice>
+
 SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_Project *project)
     : m_Stream(device)
 {
@@ -11,6 +13,15 @@ SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_
     m_Stream.setVersion(QDataStream::Qt_6_0);
     s_Stream = &m_Stream;
     s_MemorySink = nullptr;
+    s_MemorySource = nullptr;
+    if (mode != Mode::Write && device) {
+        // The readers take a few bytes at a time; a device call for each was most of a read.
+        m_ReadStart = device->pos();
+        m_ReadBytes = device->readAll();
+        m_Source.next = m_ReadBytes.constData();
+        m_Source.end = m_Source.next + m_ReadBytes.size();
+        s_MemorySource = &m_Source;
+    }
     s_Mode = mode;
     s_Project = project;
     s_Scenario = nullptr;
@@ -34,8 +45,12 @@ SaveLoadManager::FileOperation::FileOperation(MemorySink *sink, Data_Project *pr
 SaveLoadManager::FileOperation::~FileOperation()
 {
     CALL_TRACE_GUARD();
+    QIODevice *device = m_Stream.device();
+    if (s_MemorySource && device && !device->isSequential())
+        device->seek(m_ReadStart + (m_Source.next - m_ReadBytes.constData()));
     s_Stream = nullptr;
     s_MemorySink = nullptr;
+    s_MemorySource = nullptr;
     s_Project = nullptr;
     s_Scenario = nullptr;
     s_Component = nullptr;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "SaveLoad/SaveLoadState.h"
+
+#include <QByteArray>
 #include <QDataStream>
 
 class Data_Project;
@@ -7,12 +10,12 @@ class QIODevice;
 
 namespace SaveLoadManager {
 
-struct MemorySink;
-
 // The common preamble of every file operation, for as long as the operation runs: the stream on
 // the open device at version 20 (Qt 6.0), big-endian, 64-bit doubles; the direction; the
 // component counter at 1; a fresh log; and when reading a minor version of 0 until the file's
-// version is read. The stream is forgotten when the operation ends.
+// version is read. A read takes the device's bytes whole at the start and the values from memory;
+// a device that can seek is left where the read ended. The stream is forgotten when the operation
+// ends.
 class FileOperation
 {
 public:
@@ -25,6 +28,9 @@ public:
 
 private:
     QDataStream m_Stream;
+    QByteArray m_ReadBytes;
+    MemorySource m_Source;
+    qint64 m_ReadStart = 0;
 };
 
 } // namespace SaveLoadManager

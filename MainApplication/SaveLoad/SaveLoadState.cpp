@@ -5,6 +5,7 @@
 int SaveLoadManager::s_Mode = SaveLoadManager::Mode::Read;
 QDataStream *SaveLoadManager::s_Stream = nullptr;
 SaveLoadManager::MemorySink *SaveLoadManager::s_MemorySink = nullptr;
+SaveLoadManager::MemorySource *SaveLoadManager::s_MemorySource = nullptr;
 int SaveLoadManager::s_FileVersion_Major = 0;
 int SaveLoadManager::s_FileVersion_Minor = 0;
 int SaveLoadManager::s_FileVersion_Patch = 0;

@@ -53,6 +53,14 @@ struct MemorySink
 };
 // Set while a write into memory is in progress; null otherwise, when the stream takes the values.
 extern MemorySink *s_MemorySink;
+// What a read takes its bytes from: the device's bytes, read whole when the read starts, those
+// from next to end still to take. Set while a read is in progress.
+struct MemorySource
+{
+    const char *next = nullptr;
+    const char *end = nullptr;
+};
+extern MemorySource *s_MemorySource;
 // The version of the last file read; writing never changes them.
 extern int s_FileVersion_Major;
 extern int s_FileVersion_Minor;

@@ -362,9 +362,10 @@ private Q_SLOTS:
         buffer.setData(layout.bytes());
         buffer.open(QIODevice::ReadOnly);
         s_PointerRecordList.clear();
+        // The read takes the device's bytes from where it stands: past the header.
+        buffer.seek(14);
         const FileOperation operation(&buffer, Mode::Read, &project);
         s_FileVersion_Minor = 13;
-        buffer.seek(14);
         QVERIFY(ReadWrite::PointerDeclarations::exec(&project));
         Data_Component *shown = project.scenarioManager()->m_ListScenarios.at(0)->listComponents().last();
         QVERIFY(shown->isImage());
