@@ -49,6 +49,29 @@ bool fontTextWidthsPlain(QChar c)
     return c.unicode() >= 0x20 && c.unicode() < 0x7F;
 }
 
+// Texts whose width is the sum of their runs': no control character (a tab's advance depends on
+// where it stands), and only scripts written left to right without joining before the Hebrew
+// block, and pictographs (the lock), so that no run is reordered or shaped with its neighbour.
+bool fontTextWidthsRunsServe(QStringView text)
+{
+    CALL_TRACE_GUARD();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x20 && c < 0x0590)
+            continue;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+            QChar::isLowSurrogate(text.at(i + 1).unicode())) {
+            const char32_t point = QChar::surrogateToUcs4(c, text.at(i + 1).unicode());
+            if (point >= 0x1F000 && point <= 0x1FAFF) {
+                ++i;
+                continue;
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
 template <typename Key> void fontTextWidthsKeep(QHash<Key, double> &table, const Key &key, double width)
 {
     CALL_TRACE_GUARD();
@@ -80,7 +103,8 @@ double FontTextWidths::width(const QString &text)
     const auto found = m_Widths.constFind(text);
     if (found != m_Widths.cend())
         return found.value();
-    const double width = m_ByRuns ? byRuns(text) : m_Metrics.horizontalAdvance(text);
+    const double width =
+        m_ByRuns && fontTextWidthsRunsServe(text) ? byRuns(text) : m_Metrics.horizontalAdvance(text);
     fontTextWidthsKeep(m_Widths, text, width);
     return width;
 }

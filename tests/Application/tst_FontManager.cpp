@@ -64,7 +64,8 @@ private Q_SLOTS:
     // A text measured by its runs of figures and of the rest is as wide as Qt shapes it whole, in
     // every installed family at the plan's size and at one that reads: figures beside capitals,
     // stops, signs and spaces that fonts kern, figures kerned among themselves ("11"), a lock
-    // sign outside the font, texts without a seam and empty ones, first measured and kept.
+    // sign outside the font, a tab after a seam (its advance depends on where it stands), figures
+    // within right-to-left text, texts without a seam and empty ones, first measured and kept.
     void textWidthsByRunsAreTheWholeTexts()
     {
         QStringList texts = {QString(),
@@ -72,7 +73,9 @@ private Q_SLOTS:
                              QStringLiteral("11.11"),
                              QStringLiteral("."),
                              QStringLiteral("Q=0.035 m\u00b3/s"),
-                             QStringLiteral("\u0645\u0646 12.5")};
+                             QStringLiteral("\u0645\u0646 12.5"),
+                             QStringLiteral("12.5 A\tB"),
+                             QStringLiteral("\u05D0 7.5 \u05D1")};
         const QStringList before = {QString(),
                                     QStringLiteral("TOP "),
                                     QStringLiteral("NW INV. -"),
