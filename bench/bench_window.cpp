@@ -471,7 +471,7 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     Plan_View *view = PlanManager::currentView();
     BenchWindowPaintTimer paints;
     view->viewport()->installEventFilter(&paints);
-    BenchWindowFigure close, open, openCall, firstPaint;
+    BenchWindowFigure close, open, openCall, firstPaint, firstOpen;
     BenchWindowEditFigure firstEdit;
     QElapsedTimer timer;
     QByteArray openDigest;
@@ -493,6 +493,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
         openCall.add(timer.nsecsElapsed() / 1e6);
         benchWindowSettleOpen();
         open.add(timer.nsecsElapsed() / 1e6);
+        if (round == 0)
+            firstOpen.add(timer.nsecsElapsed() / 1e6);
         if (ProgramManager::programState() != ProgramState::ProjectOpen) {
             std::printf("the saved network did not open\n");
             return 1;
@@ -633,6 +635,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     std::printf("  %-46s %9s %9s\n", "ms", "fastest", "median");
     benchWindowPrint("open (until the queue is empty)", open);
     benchWindowPrint("  of which openProject", openCall);
+    // The later opens find what the program keeps between projects (the widths of label texts).
+    benchWindowPrint("  the first open of the run", firstOpen);
     benchWindowPrint("first paint of the plan at its extents", firstPaint);
     firstEdit.print("first edit after opening");
     edit.print(today ? "later edit" : "later edit, each at another catchment");
