@@ -130,12 +130,13 @@ bool FontTextWidths::measuresByRuns() const
 double FontTextWidths::run(QStringView text)
 {
     CALL_TRACE_GUARD();
-    const QString key = text.toString();
-    const auto found = m_Runs.constFind(key);
+    // Looked up in place; copied only to be kept.
+    const auto found = m_Runs.constFind(QString::fromRawData(text.data(), text.size()));
     if (found != m_Runs.cend())
         return found.value();
-    const double width = m_Metrics.horizontalAdvance(key);
-    fontTextWidthsKeep(m_Runs, key, width);
+    const QString kept = text.toString();
+    const double width = m_Metrics.horizontalAdvance(kept);
+    fontTextWidthsKeep(m_Runs, kept, width);
     return width;
 }
 
