@@ -4,6 +4,7 @@
 #include "SaveLoad/MovedValues.h"
 #include "SaveLoad/SaveLoadState.h"
 
+#include <QBuffer>
 #include <QIODevice>
 
 SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_Project *project)
@@ -16,10 +17,19 @@ SaveLoadManager::FileOperation::FileOperation(QIODevice *device, int mode, Data_
     s_MemorySource = nullptr;
     if (mode != Mode::Write && device) {
         // The readers take a few bytes at a time; a device call for each was most of a read.
+        // A buffer's bytes are shared as they stand, not copied.
         m_ReadStart = device->pos();
-        m_ReadBytes = device->readAll();
-        m_Source.next = m_ReadBytes.constData();
-        m_Source.end = m_Source.next + m_ReadBytes.size();
+        qint64 skipped = 0;
+        auto *buffer = qobject_cast<QBuffer *>(device);
+        if (buffer && buffer->isReadable()) {
+            m_ReadBytes = buffer->data();
+            skipped = qBound<qint64>(0, m_ReadStart, m_ReadBytes.size());
+        } else {
+            m_ReadBytes = device->readAll();
+        }
+        m_ReadFrom = m_ReadBytes.constData() + skipped;
+        m_Source.next = m_ReadFrom;
+        m_Source.end = m_ReadBytes.constData() + m_ReadBytes.size();
         s_MemorySource = &m_Source;
     }
     s_Mode = mode;
@@ -47,7 +57,7 @@ SaveLoadManager::FileOperation::~FileOperation()
     CALL_TRACE_GUARD();
     QIODevice *device = m_Stream.device();
     if (s_MemorySource && device && !device->isSequential())
-        device->seek(m_ReadStart + (m_Source.next - m_ReadBytes.constData()));
+        device->seek(m_ReadStart + (m_Source.next - m_ReadFrom));
     s_Stream = nullptr;
     s_MemorySink = nullptr;
     s_MemorySource = nullptr;

@@ -30,6 +30,7 @@ private:
     QDataStream m_Stream;
     QByteArray m_ReadBytes;
     MemorySource m_Source;
+    const char *m_ReadFrom = nullptr;
     qint64 m_ReadStart = 0;
 };
 
