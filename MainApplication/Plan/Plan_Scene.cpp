@@ -114,13 +114,14 @@ void planSceneRouteEvent(Event *event, void (*toDefaultState)(Event *), void (*t
 // Where a plain Qt item keeps when it came into the scene (a program's object keeps it itself).
 const int k_PlanSceneArrivalKey = 0x4d76;
 
-// Stamps the item with when it came into the scene.
-void planSceneStampArrival(QGraphicsItem *item)
+// Stamps the item with when it came into the scene: on its object part, which a program's object
+// gives (null for a plain Qt item).
+void planSceneStampArrival(Plan_Object *object, QGraphicsItem *item)
 {
     CALL_TRACE_GUARD();
     static quint64 arrivals = 0;
     ++arrivals;
-    if (auto *object = dynamic_cast<Plan_Object *>(item))
+    if (object)
         object->setSceneArrival(arrivals);
     else
         item->setData(k_PlanSceneArrivalKey, QVariant::fromValue<quint64>(arrivals));
@@ -141,7 +142,7 @@ Plan_Scene::Plan_Scene() : QGraphicsScene(CALL_TRACE_INIT(nullptr))
     m_Scene = this;
     setSceneRect(k_PlanSceneStartRectangle);
     m_NoProjectText = new QGraphicsTextItem(QStringLiteral("Open a project or create a new one."));
-    planSceneStampArrival(m_NoProjectText);
+    planSceneStampArrival(nullptr, m_NoProjectText);
     QGraphicsScene::addItem(m_NoProjectText);
     m_NoProjectText->setTransform(QTransform::fromScale(1.0, -1.0));
     m_NoProjectText->hide();
@@ -242,9 +243,15 @@ double Plan_Scene::scaledMouseCollisionRange(int range)
 void Plan_Scene::addItem(QGraphicsItem *item)
 {
     CALL_TRACE_GUARD();
+    addItem(dynamic_cast<Plan_Object *>(item), item);
+}
+
+void Plan_Scene::addItem(Plan_Object *object, QGraphicsItem *item)
+{
+    CALL_TRACE_GUARD();
     if (!m_Scene || !item || item->scene() == m_Scene)
         return;
-    planSceneStampArrival(item);
+    planSceneStampArrival(object, item);
     m_Scene->QGraphicsScene::addItem(item);
 }
 

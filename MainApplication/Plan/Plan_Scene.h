@@ -44,6 +44,9 @@ public:
 
     // Every item enters and leaves the one scene through these; removeItem does not delete.
     static void addItem(QGraphicsItem *item);
+    // The program's own objects give their object part as well, which spares a run-time cast
+    // (a cast across their many bases is most of an item's arrival).
+    static void addItem(Plan_Object *object, QGraphicsItem *item);
     static void removeItem(QGraphicsItem *item);
     // When the item last came in through addItem (0 for one that came another way): the scene
     // keeps its top-level items in that order, and takes them out fastest in it.

@@ -29,7 +29,7 @@ Plan_Component_Icon::Plan_Component_Icon(ComponentID id, const QString &pixmapPa
     : Plan_Component(CALL_TRACE_INIT(id)), m_GhostPixmapPath(ghostPixmapPath),
       m_BoundingViewportScale(Plan_Scene::viewportScale())
 {
-    Plan_Scene::addItem(this);
+    Plan_Scene::addItem(this, this);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setPixmap(QPixmap(pixmapPath));
     // Centred on the picture itself, whatever the zoom: the highlight margin of the bounding

@@ -49,10 +49,10 @@ Plan_Component_Label::Plan_Component_Label(ComponentID id)
     // Scaled, and shown or hidden at the view's zoom, before the scene files it.
     planLabelItems().insert(this);
     setTextScale(Data_ProjectOptions::plan_LabelTextScale());
-    Plan_Scene::addItem(this);
+    Plan_Scene::addItem(this, this);
     m_Leader->setZValue(3.0);
     m_Leader->setColour(Qt::black);
-    Plan_Scene::addItem(m_Leader);
+    Plan_Scene::addItem(m_Leader, m_Leader);
 }
 
 Plan_Component_Label::~Plan_Component_Label()

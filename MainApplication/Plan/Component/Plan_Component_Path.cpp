@@ -13,7 +13,7 @@
 
 Plan_Component_Path::Plan_Component_Path(ComponentID id, double zValue) : Plan_Component(CALL_TRACE_INIT(id))
 {
-    Plan_Scene::addItem(this);
+    Plan_Scene::addItem(this, this);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setZValue(zValue);
 }

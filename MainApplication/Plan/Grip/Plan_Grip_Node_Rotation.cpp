@@ -27,7 +27,7 @@ Plan_Grip_Node_Rotation::Plan_Grip_Node_Rotation(Plan_Component_Node *node)
     setBrush(s_BrushIdle);
     setZValue(13.0);
     setScale(Plan_Scene::viewportScale());
-    Plan_Scene::addItem(this);
+    Plan_Scene::addItem(this, this);
     setRotation(rotationFromData());
 }
 
