@@ -192,7 +192,7 @@ QRectF planItemSceneRectangle(Plan_Component *item)
         return QRectF();
     // The paint reads the outline's bounds: measured here, where the outline changed, rather than
     // on the first paint after it.
-    if (auto *outline = dynamic_cast<QGraphicsPathItem *>(graphics))
+    if (auto *outline = qgraphicsitem_cast<QGraphicsPathItem *>(graphics))
         outline->path().boundingRect();
     return graphics->sceneBoundingRect();
 }

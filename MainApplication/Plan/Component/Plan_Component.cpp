@@ -270,10 +270,15 @@ Data_Scenario *Plan_Component::currentScenario()
 QGraphicsItem *Plan_Component::graphicsItem()
 {
     CALL_TRACE_GUARD();
-    // Not in the constructor, where the item is not yet of its kind.
     if (!m_GraphicsItem)
         m_GraphicsItem = dynamic_cast<QGraphicsItem *>(this);
     return m_GraphicsItem;
+}
+
+void Plan_Component::setGraphicsItem(QGraphicsItem *item)
+{
+    CALL_TRACE_GUARD();
+    m_GraphicsItem = item;
 }
 
 double Plan_Component::pixelsPerUnit(const QPainter *painter)

@@ -80,6 +80,8 @@ public:
     QGraphicsItem *graphicsItem();
 
 protected:
+    // Each kind gives its Qt part once its constructor has made it, sparing the cross cast.
+    void setGraphicsItem(QGraphicsItem *item);
     // The current scenario of the active project, or null: where every item reads its component.
     static Data_Scenario *currentScenario();
     // The outline scheme of the path kinds: highlight under the line when selected, the issue
@@ -108,6 +110,7 @@ protected:
     bool m_HasIssue = false;
 
 private:
-    // The cross cast to the Qt part, made once: a refresh asks for it of every item it reaches.
+    // The Qt part, which a refresh asks for of every item it reaches: given by the kind, or cast
+    // across once (while the item is taken apart, to null).
     QGraphicsItem *m_GraphicsItem = nullptr;
 };

@@ -29,6 +29,7 @@ Plan_Component_Icon::Plan_Component_Icon(ComponentID id, const QString &pixmapPa
     : Plan_Component(CALL_TRACE_INIT(id)), m_GhostPixmapPath(ghostPixmapPath),
       m_BoundingViewportScale(Plan_Scene::viewportScale())
 {
+    setGraphicsItem(this);
     Plan_Scene::addItem(this, this);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setPixmap(QPixmap(pixmapPath));

@@ -16,6 +16,7 @@ constexpr double k_PlanImageZValue = 1.0;
 
 Plan_Component_Image::Plan_Component_Image(ComponentID id) : Plan_Component(CALL_TRACE_INIT(id))
 {
+    setGraphicsItem(this);
     Plan_Scene::addItem(this, this);
     setZValue(k_PlanImageZValue);
     updateFromData();

@@ -44,6 +44,7 @@ Plan_Component_Label::Plan_Component_Label(ComponentID id)
     : Plan_Component(CALL_TRACE_INIT(id)), QGraphicsPathItem(), m_Leader(new Plan_Leader())
 {
     CALL_TRACE_GUARD();
+    setGraphicsItem(this);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setZValue(4.0);
     // Scaled, and shown or hidden at the view's zoom, before the scene files it.

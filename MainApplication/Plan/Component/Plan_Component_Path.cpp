@@ -13,6 +13,7 @@
 
 Plan_Component_Path::Plan_Component_Path(ComponentID id, double zValue) : Plan_Component(CALL_TRACE_INIT(id))
 {
+    setGraphicsItem(this);
     Plan_Scene::addItem(this, this);
     setFlag(QGraphicsItem::ItemIsSelectable, true);
     setZValue(zValue);
