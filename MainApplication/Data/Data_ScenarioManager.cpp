@@ -71,7 +71,11 @@ void Data_ScenarioManager::setCurrentScenario(Data_Scenario *scenario)
 void Data_ScenarioManager::announceCurrentScenario()
 {
     CALL_TRACE_GUARD();
-    showScenario(m_CurrentScenario);
+    // The views showed nothing of a project just read: its components only arrive.
+    SelectionManager::clearSelection();
+    if (m_CurrentScenario)
+        for (Data_Component *component : m_CurrentScenario->listComponents())
+            ComponentUpdateTracker::componentAdded(component->id());
 }
 
 void Data_ScenarioManager::showScenario(Data_Scenario *scenario)

@@ -17,9 +17,9 @@ public:
     QList<Data_Scenario *> listScenarios() const;
     Data_Scenario *currentScenario() const;
     void setCurrentScenario(Data_Scenario *scenario);
-    // The views learn that the current scenario's components replace what they showed, as at a
-    // switch, without the results, autosave and refresh that end one: for a project just read,
-    // whose opener runs those once, when the project is in place.
+    // The views learn of the current scenario's components, as at a switch to it from nothing,
+    // without the results, autosave and refresh that end one: for a project just read, whose
+    // opener runs those once, when the project is in place.
     void announceCurrentScenario();
     void addScenario(Data_Scenario *scenario);
     void removeScenario(Data_Scenario *scenario);
