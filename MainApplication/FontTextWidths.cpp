@@ -30,15 +30,21 @@ constexpr const char16_t *k_FontTextWidthsProbes[] = {
     u"1/2\"",
 };
 
+bool fontTextWidthsDigit(QChar c)
+{
+    CALL_TRACE_GUARD();
+    return c >= u'0' && c <= u'9';
+}
+
 // A digit, or a stop between two: the figures of a number.
 bool fontTextWidthsFigure(QStringView text, qsizetype i)
 {
     CALL_TRACE_GUARD();
     const QChar c = text.at(i);
-    if (c.isDigit() && c.unicode() < 0x80)
+    if (fontTextWidthsDigit(c))
         return true;
-    return c == u'.' && i > 0 && i + 1 < text.size() && text.at(i - 1).isDigit() &&
-           text.at(i - 1).unicode() < 0x80 && text.at(i + 1).isDigit() && text.at(i + 1).unicode() < 0x80;
+    return c == u'.' && i > 0 && i + 1 < text.size() && fontTextWidthsDigit(text.at(i - 1)) &&
+           fontTextWidthsDigit(text.at(i + 1));
 }
 
 // Seams are cut between printable ASCII characters only: marks, halves of a surrogate pair and
@@ -161,11 +167,14 @@ double FontTextWidths::byRuns(QStringView text)
     CALL_TRACE_GUARD();
     double width = 0.0;
     qsizetype start = 0;
+    bool beforeIsFigure = !text.isEmpty() && fontTextWidthsFigure(text, 0);
     for (qsizetype i = 1; i < text.size(); ++i) {
         const QChar before = text.at(i - 1);
         const QChar after = text.at(i);
-        if (fontTextWidthsFigure(text, i - 1) == fontTextWidthsFigure(text, i) ||
-            !fontTextWidthsPlain(before) || !fontTextWidthsPlain(after))
+        const bool afterIsFigure = fontTextWidthsFigure(text, i);
+        const bool seam = beforeIsFigure != afterIsFigure;
+        beforeIsFigure = afterIsFigure;
+        if (!seam || !fontTextWidthsPlain(before) || !fontTextWidthsPlain(after))
             continue;
         width += run(text.sliced(start, i - start)) + kerning(before, after);
         start = i;
