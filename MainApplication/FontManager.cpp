@@ -57,6 +57,12 @@ double FontManager::planLabelLineHeight()
     return planMetrics().lineHeight();
 }
 
+double FontManager::planLabelAscent()
+{
+    CALL_TRACE_GUARD();
+    return planMetrics().ascent();
+}
+
 double FontManager::planLabelSpaceWidth()
 {
     CALL_TRACE_GUARD();

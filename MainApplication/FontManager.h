@@ -13,8 +13,10 @@ QFont planLableFont();
 // The advance of a text in that font, as QFontMetricsF gives it. Kept per text: a label's values
 // come back with undo and redo, and shaping them again is most of a label's update.
 double planLabelTextWidth(const QString &text);
-// The line height and the advance of a space in that font, as QFontMetricsF gives them.
+// The line height, the ascent and the advance of a space in that font, as QFontMetricsF gives
+// them.
 double planLabelLineHeight();
+double planLabelAscent();
 double planLabelSpaceWidth();
 
 // "Arial", else "Segoe UI", else the given default family, by what is installed.

@@ -92,6 +92,7 @@ FontTextWidths::FontTextWidths(const QFont &font) : m_Metrics(font)
 {
     CALL_TRACE_GUARD();
     m_LineHeight = m_Metrics.height();
+    m_Ascent = m_Metrics.ascent();
     m_SpaceWidth = m_Metrics.horizontalAdvance(QLatin1Char(' '));
     m_ByRuns = true;
     for (const char16_t *probe : k_FontTextWidthsProbes) {
@@ -119,6 +120,12 @@ double FontTextWidths::lineHeight() const
 {
     CALL_TRACE_GUARD();
     return m_LineHeight;
+}
+
+double FontTextWidths::ascent() const
+{
+    CALL_TRACE_GUARD();
+    return m_Ascent;
 }
 
 double FontTextWidths::spaceWidth() const

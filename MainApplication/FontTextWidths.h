@@ -21,6 +21,7 @@ public:
 
     double width(const QString &text);
     double lineHeight() const;
+    double ascent() const;
     double spaceWidth() const;
     // Whether texts are measured by their runs: the font passed the probe.
     bool measuresByRuns() const;
@@ -35,6 +36,7 @@ private:
     QHash<QString, double> m_Runs;
     QHash<quint32, double> m_Kernings;
     double m_LineHeight = 0.0;
+    double m_Ascent = 0.0;
     double m_SpaceWidth = 0.0;
     bool m_ByRuns = false;
 };

@@ -138,9 +138,11 @@ private Q_SLOTS:
             bubble->updateFromData();
             QRectF areaRect, coefRect;
             double s = 0, aw = 0, cw = 0, ascent = 0;
-            bubble->drawTextParameters(font, areaRect, coefRect, s, aw, cw, ascent);
-            const double expectedAdvance = QFontMetricsF(font).horizontalAdvance(bubble->areaText());
-            QCOMPARE(aw, expectedAdvance);
+            bubble->drawTextParameters(areaRect, coefRect, s, aw, cw, ascent);
+            const QFontMetricsF metrics(font);
+            QCOMPARE(aw, metrics.horizontalAdvance(bubble->areaText()));
+            QCOMPARE(cw, metrics.horizontalAdvance(bubble->runoffCoefText()));
+            QCOMPARE(ascent, metrics.ascent());
             const double fill = aw >= 1.7 ? 0.8 : 0.5;
             QVERIFY(std::abs(s * aw - 6.0 * fill) < 1e-9);
             QVERIFY(std::abs(areaRect.width() * s - 6.0) < 1e-9);

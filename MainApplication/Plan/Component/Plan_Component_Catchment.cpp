@@ -11,7 +11,6 @@
 #include "Plan/Plan_PathManager.h"
 #include "UnitsManager.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 namespace {
@@ -46,16 +45,16 @@ QString Plan_Component_Catchment::runoffCoefText() const
     return m_RunoffCoefText;
 }
 
-void Plan_Component_Catchment::drawTextParameters(const QFont &font, QRectF &areaRect, QRectF &runoffCoefRect,
-                                                  double &textScale, double &areaTextWidth,
-                                                  double &runoffCoefTextWidth, double &fontAscent) const
+void Plan_Component_Catchment::drawTextParameters(QRectF &areaRect, QRectF &runoffCoefRect, double &textScale,
+                                                  double &areaTextWidth, double &runoffCoefTextWidth,
+                                                  double &fontAscent) const
 {
     CALL_TRACE_GUARD();
-    const QFontMetricsF metrics(font);
     const double r = bubbleRadius();
-    areaTextWidth = metrics.horizontalAdvance(m_AreaText);
-    runoffCoefTextWidth = metrics.horizontalAdvance(m_RunoffCoefText);
-    fontAscent = metrics.ascent();
+    // The kept widths: most bubbles repeat their texts, and shaping each is a first paint's cost.
+    areaTextWidth = FontManager::planLabelTextWidth(m_AreaText);
+    runoffCoefTextWidth = FontManager::planLabelTextWidth(m_RunoffCoefText);
+    fontAscent = FontManager::planLabelAscent();
     // Short texts fill half the bubble's width, longer ones 80 %; an empty text has no width to fit.
     const double fill = areaTextWidth >= 1.7 ? 0.8 : 0.5;
     textScale = areaTextWidth > 0.0 ? 2.0 * r * fill / areaTextWidth : 1.0;
@@ -133,17 +132,16 @@ void Plan_Component_Catchment::paint(QPainter *painter, const QStyleOptionGraphi
 void Plan_Component_Catchment::paintTexts(QPainter *painter, double pixelsPerUnit)
 {
     CALL_TRACE_GUARD();
-    const QFont font = FontManager::planLableFont();
     // Measured on the first paint after the texts or the bubble changed, then kept.
     if (m_TextLayout.radius != bubbleRadius()) {
         m_TextLayout.radius = bubbleRadius();
-        drawTextParameters(font, m_TextLayout.areaRect, m_TextLayout.runoffRect, m_TextLayout.scale,
+        drawTextParameters(m_TextLayout.areaRect, m_TextLayout.runoffRect, m_TextLayout.scale,
                            m_TextLayout.areaWidth, m_TextLayout.runoffWidth, m_TextLayout.ascent);
     }
     const TextLayout &layout = m_TextLayout;
     if (layout.scale * pixelsPerUnit < k_PlanCatchmentLeastReadablePixels)
         return;
-    setUpTextPainter(painter, font);
+    setUpTextPainter(painter, FontManager::planLableFont());
     painter->save();
     painter->scale(layout.scale, -layout.scale);
     const double dy = (layout.areaRect.height() - 0.8 * layout.ascent) / 2.0;

@@ -5,8 +5,6 @@
 #include <QRectF>
 #include <QString>
 
-class QFont;
-
 // A catchment on the plan: a white bubble split by a line, its area in the user's land-area unit
 // above and its runoff coefficient below, both scaled to fit the bubble. Its grips move it and,
 // while it has no outlet, start its outlet link.
@@ -20,10 +18,10 @@ public:
 
     QString areaText() const;
     QString runoffCoefText() const;
-    // The text layout in the font's units: the two text boxes (negative heights: the painter is
-    // flipped), the scale that fits the area text to the bubble, the two text advances and the
-    // font's ascent. The CAD export lays the texts out the same way.
-    void drawTextParameters(const QFont &font, QRectF &areaRect, QRectF &runoffCoefRect, double &textScale,
+    // The text layout in the plan label font's units: the two text boxes (negative heights: the
+    // painter is flipped), the scale that fits the area text to the bubble, the two text advances
+    // and the font's ascent. The CAD export lays the texts out the same way.
+    void drawTextParameters(QRectF &areaRect, QRectF &runoffCoefRect, double &textScale,
                             double &areaTextWidth, double &runoffCoefTextWidth, double &fontAscent) const;
 
     void updateFromData() override;
