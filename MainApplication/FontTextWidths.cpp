@@ -28,6 +28,9 @@ constexpr const char16_t *k_FontTextWidthsProbes[] = {
     u"Q=0.035 m/s",
     u"7T7Y7V7W7",
     u"1/2\"",
+    // Every pair of digits, and every digit before and after a stop.
+    u"00102030405060708091121314151617181922324252627282933435363738394454647484955657585966768697787988990",
+    u"0.01.12.23.34.45.56.67.78.89.90.9",
 };
 
 bool fontTextWidthsDigit(QChar c)
@@ -179,7 +182,8 @@ double FontTextWidths::byRuns(QStringView text)
         const QChar before = text.at(i - 1);
         const QChar after = text.at(i);
         const bool afterIsFigure = fontTextWidthsFigure(text, i);
-        const bool seam = beforeIsFigure != afterIsFigure;
+        // Every figure on its own: numbers seldom repeat whole, their digits always.
+        const bool seam = beforeIsFigure || afterIsFigure;
         beforeIsFigure = afterIsFigure;
         if (!seam || !fontTextWidthsPlain(before) || !fontTextWidthsPlain(after))
             continue;

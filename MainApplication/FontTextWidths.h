@@ -8,12 +8,12 @@
 
 // The advances of texts in one font, as QFontMetricsF gives them, kept per text.
 //
-// Labels repeat their words and their figures but rarely the two together ("INV. " with every
-// elevation), and shaping is most of a label's cost. A text is measured by its runs of figures
-// and of the rest, each shaped once, plus at each seam between two runs the kerning of the two
-// characters there (the pair's advance less each alone's). Shaping adds kerning pair by pair,
-// so the sum is the whole text's advance; a font that shapes figures by what stands around them
-// fails the probe at construction and has every text measured whole.
+// Labels repeat their words and their digits but rarely whole numbers, and never the two together
+// ("INV. " with every elevation), and shaping is most of a label's cost. A text is measured by
+// its figures one by one and its runs of the rest, each shaped once, plus at each seam the kerning
+// of the two characters there (the pair's advance less each alone's). Shaping adds kerning pair
+// by pair, so the sum is the whole text's advance; a font that shapes figures by what stands
+// around them fails the probe at construction and has every text measured whole.
 class FontTextWidths
 {
 public:

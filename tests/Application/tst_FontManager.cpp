@@ -86,7 +86,7 @@ private Q_SLOTS:
                                     QStringLiteral("W-"),
                                     QStringLiteral("(")};
         const QStringList figures = {QStringLiteral("1"), QStringLiteral("0.75"), QStringLiteral("111.14"),
-                                     QStringLiteral("7.7.7")};
+                                     QStringLiteral("7.7.7"), QStringLiteral("1234567890.0987654321")};
         const QStringList after = {QString(),
                                    QStringLiteral("%"),
                                    QStringLiteral("-250mm DIA."),
