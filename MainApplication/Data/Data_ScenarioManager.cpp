@@ -72,10 +72,9 @@ void Data_ScenarioManager::announceCurrentScenario()
 {
     CALL_TRACE_GUARD();
     // The views showed nothing of a project just read: its components only arrive.
-    SelectionManager::clearSelection();
-    if (m_CurrentScenario)
-        for (Data_Component *component : m_CurrentScenario->listComponents())
-            ComponentUpdateTracker::componentAdded(component->id());
+    Data_Scenario *scenario = m_CurrentScenario;
+    m_CurrentScenario = nullptr;
+    showScenario(scenario);
 }
 
 void Data_ScenarioManager::showScenario(Data_Scenario *scenario)
