@@ -2,8 +2,8 @@
 // as an engineer meets it: opening the saved project, the first paint of the plan at its extents,
 // the first edit after opening, later edits (a catchment's area, each split into the operation
 // and the queued events that follow it until the queue is empty), undo (Ctrl+Z on the plan) and
-// redo (Ctrl+Y), each with its queued events, the work an edit leaves out of sight for the plan
-// to do while idle (timed apart from the edit: the window shows the edit first), a pan step of a
+// redo (Ctrl+Y), each with its queued events, the work an open or an edit leaves out of sight for
+// the plan to do while idle (timed apart: the window shows the plan first), a pan step of a
 // tenth of the view at a working zoom (200 m wide), a repaint at the extents and closing the
 // project (no goal of its own: it comes before opening another). Every log line is formed and
 // flushed as the program writes it to standard output, but to /dev/null. Goals at 10,000 conduits
@@ -471,7 +471,7 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     Plan_View *view = PlanManager::currentView();
     BenchWindowPaintTimer paints;
     view->viewport()->installEventFilter(&paints);
-    BenchWindowFigure close, open, openCall, firstPaint, firstOpen;
+    BenchWindowFigure close, open, openCall, firstPaint, firstOpen, openOutOfSight;
     BenchWindowEditFigure firstEdit;
     QElapsedTimer timer;
     QByteArray openDigest;
@@ -488,13 +488,21 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
         if (wasOpen)
             close.add(timer.nsecsElapsed() / 1e6);
         paints.count = 0;
+        // As after an edit, the slices the plan works in while idle are timed apart.
+        const qint64 idleBefore = PlanManager::outOfSightFigures().nsecs;
         timer.start();
         ProgramManager::openProject(path, false);
         openCall.add(timer.nsecsElapsed() / 1e6);
         benchWindowSettleOpen();
-        open.add(timer.nsecsElapsed() / 1e6);
+        const double idleMs = (PlanManager::outOfSightFigures().nsecs - idleBefore) / 1e6;
+        const double openMs = timer.nsecsElapsed() / 1e6 - idleMs;
+        open.add(openMs);
         if (round == 0)
-            firstOpen.add(timer.nsecsElapsed() / 1e6);
+            firstOpen.add(openMs);
+        timer.start();
+        PlanManager::refreshOutOfSight();
+        benchWindowDrain();
+        openOutOfSight.add(idleMs + timer.nsecsElapsed() / 1e6);
         if (ProgramManager::programState() != ProgramState::ProjectOpen) {
             std::printf("the saved network did not open\n");
             return 1;
@@ -637,6 +645,7 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     benchWindowPrint("  of which openProject", openCall);
     // The later opens find what the program keeps between projects (the widths of label texts).
     benchWindowPrint("  the first open of the run", firstOpen);
+    benchWindowPrint("  then out of sight, while idle", openOutOfSight);
     benchWindowPrint("first paint of the plan at its extents", firstPaint);
     firstEdit.print("first edit after opening");
     edit.print(today ? "later edit" : "later edit, each at another catchment");
