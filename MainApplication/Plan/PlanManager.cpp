@@ -62,15 +62,18 @@ HistoryWayBack<PlanManagerWayBack> s_PlanWayBack;
 quint64 s_PlanRefreshSerial = 0;
 quint64 s_PlanRefreshTakenBack = 0;
 
-// The items the last refresh reached far from the view, left as they were: brought in line while
-// the program is idle, when the view moves near them or when something asks for one. A design
-// moves the inverts of thousands of components, and a working view shows a few hundred. The set
-// says which are left; the list keeps the order they are taken in.
+// The items the last refresh reached far from the view, left as they were, and the labels it made
+// too small to read, without their text: brought in line while the program is idle, when the view
+// moves near them or zooms in on them, or when something asks for one. A design moves the inverts
+// of thousands of components, and a working view shows a few hundred. The set says which are left;
+// the list keeps the order they are taken in.
 QSet<quint64> s_PlanOutOfSight;
 QList<quint64> s_PlanOutOfSightOrder;
 qsizetype s_PlanOutOfSightNext = 0;
 // The area the refresh that left them brought in line.
 QRectF s_PlanNearSight;
+// Some of them are labels made while too small to read, which the view shows once it zooms in.
+bool s_PlanHiddenTextsLeft = false;
 // Something was reported since the last refresh: an item brought in line now would show data that
 // refresh did not, and the way back would take that for what it left.
 bool s_PlanDataMovedOn = false;
@@ -95,6 +98,7 @@ void planForgetOutOfSight()
     s_PlanOutOfSight.clear();
     s_PlanOutOfSightOrder.clear();
     s_PlanOutOfSightNext = 0;
+    s_PlanHiddenTextsLeft = false;
     if (s_PlanOutOfSightTimer)
         s_PlanOutOfSightTimer->stop();
 }
@@ -362,16 +366,28 @@ void processAddedComponents(QRectF &touched)
 {
     CALL_TRACE_GUARD();
     const QList<ComponentID> added = ComponentUpdateTracker::getAddedComponents();
+    Plan_Component_Label::setTextsWaitWhileHidden(Plan_Component_Label::hiddenAtViewZoom());
     for (const ComponentID &id : added) {
         if (!id.isValid() || planComponents().contains(id.pointer()))
             continue;
         // A new item starts without the issue look, whatever the last one at this address had.
         planItemsShowingIssues().remove(id.pointer());
-        if (Plan_Component *item = createPlanComponent(id)) {
-            planComponents().insert(id.pointer(), item);
+        Plan_Component *item = createPlanComponent(id);
+        if (!item)
+            continue;
+        planComponents().insert(id.pointer(), item);
+        const quint16 type = id.componentType();
+        const auto *label = type == ComponentType::NodeLabel || type == ComponentType::ConduitLabel
+                                ? dynamic_cast<const Plan_Component_Label *>(item)
+                                : nullptr;
+        if (label && label->madeWithoutText()) {
+            planLeaveOutOfSight(item);
+            s_PlanHiddenTextsLeft = true;
+        } else {
             touched |= planItemSceneRectangle(item);
         }
     }
+    Plan_Component_Label::setTextsWaitWhileHidden(false);
     // Links that end at a re-created component redraw.
     for (const ComponentID &id : added)
         PlanManager::Links::update(id);
@@ -598,6 +614,10 @@ void PlanManager::viewMoved()
     CALL_TRACE_GUARD();
     if (s_PlanOutOfSight.isEmpty())
         return;
+    if (s_PlanHiddenTextsLeft && !Plan_Component_Label::hiddenAtViewZoom()) {
+        planBringOutOfSightInLine(0);
+        return;
+    }
     const QRectF nearSight = planNearSight();
     // Within the area the refresh brought in line, the view shows nothing left behind.
     if (nearSight.isNull() ||

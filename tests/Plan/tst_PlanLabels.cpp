@@ -1,7 +1,7 @@
 // Node and conduit labels on a real plan: their text and layout, their eight automatic places and
 // their leaders, their grips (one undo step, Escape restoring the stored place), their grey while
-// their node or conduit is dragged, the plan's box and point queries, and the labels the view's
-// paint passes by while they are too small to read.
+// their node or conduit is dragged, the plan's box and point queries, the labels the view's paint
+// passes by while they are too small to read, and those made so, which wait for their text.
 
 #include "Commands/CommandManager.h"
 #include "ComponentUpdateTracker.h"
@@ -801,6 +801,96 @@ private Q_SLOTS:
         QCOMPARE(bareNodeItem->pos(), QPointF(5, -5));
         QVERIFY(barePipeItem->sceneBoundingRect().contains(QPointF(5, -5)));
         QTRY_COMPARE(PlanManager::outOfSightCount(), 0);
+    }
+
+    // Labels made while too small to read (an open at the plan's extents) wait for their text, filed
+    // at their owner; the zoom that shows them, a request for one, or idle time brings it, as the
+    // labels made in sight have it. Twins of one labelled pipe, 40 units apart, compare.
+    void labelsMadeTooSmallToReadWaitForTheirText()
+    {
+        LabelPlan plan;
+        const QPointF downstream(20, 5);
+        const auto [a, b, conduit, nodeLabel, conduitLabel] = plan.labelledPipe(downstream);
+        nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
+        nodeLabel->setRelativePosition(QPointF(-6, 8));
+        plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
+        Plan_Component_NodeLabel *nodeItem = plan.nodeLabelItem(nodeLabel);
+        Plan_Component_ConduitLabel *conduitItem = plan.conduitLabelItem(conduitLabel);
+        QVERIFY(nodeItem->text().contains(QStringLiteral("INV.")) && !nodeItem->leaderPath().isEmpty());
+
+        struct Twin
+        {
+            Data_Component_NodeLabel *nodeLabel;
+            Data_Component_ConduitLabel *conduitLabel;
+            QPointF offset;
+        };
+        const auto twinAt = [&](double dy) {
+            const QPointF offset(0, dy);
+            Data_Component_Node *twinA = plan.network->node(offset, plan.network->circularManhole(1.2, 0.1));
+            Data_Component_Node *twinB = plan.network->node(downstream + offset);
+            Data_Component_Conduit *twinConduit = plan.network->conduit(twinA, twinB);
+            Twin twin{plan.labelNode(twinA), plan.labelConduit(twinConduit), offset};
+            twin.nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
+            twin.nodeLabel->setRelativePosition(QPointF(-6, 8) + offset);
+            plan.addToPlan({twinA, twinB, twinConduit, twin.nodeLabel, twin.conduitLabel});
+            return twin;
+        };
+        // The items as the scene holds them, not asked of the plan (which brings them in line).
+        const auto inScene = [](Data_Component *label) -> Plan_Component_Label * {
+            for (QGraphicsItem *item : PlanManager::scene()->items())
+                if (auto *found = dynamic_cast<Plan_Component_Label *>(item))
+                    if (found->componentID() == label->id())
+                        return found;
+            return nullptr;
+        };
+        const auto waits = [&](const Twin &twin) {
+            auto *node = dynamic_cast<Plan_Component_NodeLabel *>(inScene(twin.nodeLabel));
+            auto *pipe = dynamic_cast<Plan_Component_ConduitLabel *>(inScene(twin.conduitLabel));
+            return node && pipe && node->text().isEmpty() && node->leaderPath().isEmpty() &&
+                   pipe->textTopLine().isEmpty() && !node->isVisible() && !pipe->isVisible() &&
+                   node->pos() == twin.offset && pipe->pos() == QLineF(twin.offset, downstream + twin.offset).center();
+        };
+        const auto asMadeInSight = [&](const Twin &twin) {
+            auto *node = dynamic_cast<Plan_Component_NodeLabel *>(inScene(twin.nodeLabel));
+            auto *pipe = dynamic_cast<Plan_Component_ConduitLabel *>(inScene(twin.conduitLabel));
+            return node && pipe && node->text() == nodeItem->text() && node->pos() == nodeItem->pos() + twin.offset &&
+                   node->boundingRect() == nodeItem->boundingRect() &&
+                   !node->leaderPath().isEmpty() && node->leaderPath() == nodeItem->leaderPath() &&
+                   pipe->textTopLine() == conduitItem->textTopLine() &&
+                   pipe->textBottomLine() == conduitItem->textBottomLine() &&
+                   pipe->pos() == conduitItem->pos() + twin.offset && pipe->rotation() == conduitItem->rotation() &&
+                   pipe->boundingRect() == conduitItem->boundingRect();
+        };
+
+        // Made in a view where a text half a unit high is under two pixels.
+        plan.view->zoomToRect(-400.0, 400.0, -400.0, 400.0);
+        const Twin zoomed = twinAt(40.0);
+        QVERIFY(waits(zoomed));
+        QCOMPARE(PlanManager::outOfSightCount(), 2);
+        // A pan that still shows nothing readable leaves them waiting.
+        plan.view->centerOn(QPointF(50.0, 0.0));
+        QVERIFY(waits(zoomed));
+        // The zoom that makes them readable brings them before it shows them.
+        plan.view->zoomToRect(-10.0, 30.0, -10.0, 70.0);
+        QCOMPARE(PlanManager::outOfSightCount(), 0);
+        QVERIFY(asMadeInSight(zoomed));
+        QVERIFY(inScene(zoomed.nodeLabel)->isVisible() && inScene(zoomed.conduitLabel)->isVisible());
+
+        plan.view->zoomToRect(-400.0, 400.0, -400.0, 400.0);
+        const Twin asked = twinAt(80.0);
+        QVERIFY(waits(asked));
+        QVERIFY(plan.nodeLabelItem(asked.nodeLabel) && plan.conduitLabelItem(asked.conduitLabel));
+        QVERIFY(asMadeInSight(asked));
+        const Twin idle = twinAt(120.0);
+        QVERIFY(waits(idle));
+        QTRY_COMPARE(PlanManager::outOfSightCount(), 0);
+        QVERIFY(asMadeInSight(idle));
+
+        // With labels switched off nothing waits: each label is made as it stands.
+        Data_ProjectOptions::s_Plan_ShowLabels = false;
+        const Twin off = twinAt(160.0);
+        QCOMPARE(PlanManager::outOfSightCount(), 0);
+        QVERIFY(inScene(off.nodeLabel)->pos() == QPointF() && inScene(off.nodeLabel)->boundingRect().isEmpty());
     }
 
     // Dragging a node greys its label and keeps the label's leader; Escape turns it black again.

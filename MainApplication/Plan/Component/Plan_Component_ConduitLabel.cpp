@@ -29,7 +29,7 @@ Plan_Component_ConduitLabel::Plan_Component_ConduitLabel(ComponentID id)
     : Plan_Component_Label(CALL_TRACE_INIT(id))
 {
     CALL_TRACE_GUARD();
-    updateFromData();
+    firstUpdate();
 }
 
 bool Plan_Component_ConduitLabel::isPlacedManually(const Data_Component_ConduitLabel *label) const
@@ -102,6 +102,19 @@ void Plan_Component_ConduitLabel::layoutText(Data_Component_Conduit *conduit, bo
         const double l = lineCount * h / s;
         m_TextRect = QRectF(-w / 2.0, -l / 2.0, w, l);
     }
+}
+
+Maybe<QPointF> Plan_Component_ConduitLabel::ownerPosition()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_ConduitLabel *> found =
+        DataGetter::Component::conduitLabel(m_ComponentID, currentScenario());
+    if (!found.hasValue() || !found.value()->conduit())
+        return Maybe<QPointF>();
+    const Data_Component_Conduit *conduit = found.value()->conduit();
+    if (!conduit->nodeUS() || !conduit->nodeDS())
+        return Maybe<QPointF>();
+    return QLineF(conduit->nodeUS()->position(), conduit->nodeDS()->position()).center();
 }
 
 bool Plan_Component_ConduitLabel::anchoredOutside(const QRectF &area)

@@ -37,6 +37,14 @@ QSet<Plan_Component_Label *> &planLabelItems()
 }
 
 double s_PlanLabelViewPixelsPerUnit = std::numeric_limits<double>::infinity();
+bool s_PlanLabelTextsWaitWhileHidden = false;
+
+// A label drawn this many times the font's unit high is hidden (unless selected).
+bool planLabelHiddenAt(double scale)
+{
+    CALL_TRACE_GUARD();
+    return std::abs(scale) * s_PlanLabelViewPixelsPerUnit < k_PlanLabelHiddenPixels;
+}
 
 } // namespace
 
@@ -135,15 +143,48 @@ void Plan_Component_Label::setViewPixelsPerUnit(double pixelsPerUnit)
         label->updateShown();
 }
 
+bool Plan_Component_Label::hiddenAtViewZoom()
+{
+    CALL_TRACE_GUARD();
+    return planLabelHiddenAt(Data_ProjectOptions::plan_LabelTextScale());
+}
+
+void Plan_Component_Label::setTextsWaitWhileHidden(bool wait)
+{
+    CALL_TRACE_GUARD();
+    s_PlanLabelTextsWaitWhileHidden = wait;
+}
+
+bool Plan_Component_Label::madeWithoutText() const
+{
+    CALL_TRACE_GUARD();
+    return m_MadeWithoutText;
+}
+
+void Plan_Component_Label::firstUpdate()
+{
+    CALL_TRACE_GUARD();
+    Maybe<QPointF> owner =
+        s_PlanLabelTextsWaitWhileHidden && Data_ProjectOptions::plan_ShowLabels() && !isVisible()
+            ? ownerPosition()
+            : Maybe<QPointF>();
+    if (!owner.hasValue()) {
+        updateFromData();
+        return;
+    }
+    // Filed in the scene's index at its owner until the text comes: filed all at one point, each
+    // would then be taken out of a list of them all.
+    m_MadeWithoutText = true;
+    setPos(owner.value());
+}
+
 void Plan_Component_Label::updateShown()
 {
     CALL_TRACE_GUARD();
     // Hidden rather than merely empty: Qt's index leaves hidden items out of a paint's query and
     // sort, and hit tests never picked unreadable text. A selected label stays shown. Its leader
     // goes and comes with it.
-    const bool tooSmall =
-        std::abs(transform().m22()) * s_PlanLabelViewPixelsPerUnit < k_PlanLabelHiddenPixels;
-    const bool shown = m_ShownSelected || !tooSmall;
+    const bool shown = m_ShownSelected || !planLabelHiddenAt(transform().m22());
     setVisible(shown);
     m_Leader->setLabelShown(shown);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Maybe.h"
 #include "Plan/Component/Plan_Component.h"
 
 #include <QColor>
@@ -14,8 +15,9 @@ class Plan_Leader;
 // path and bounding rectangle; the colour (light grey while ghosted) goes to the text and the
 // leader, which the label owns; one grip places the label by hand; a selected label shows a dashed
 // frame, and a label leaves no ghost. The place, box, alignment and leader follow the data at once
-// (the scene's index, hit tests, grips and the DXF export read them); the glyphs are laid out when
-// the label is first drawn after a change, and a label too small to read is not drawn at all.
+// (the scene's index, hit tests, grips and the DXF export read them), but for a label made while too
+// small to read, which waits for the plan; the glyphs are laid out when the label is first drawn
+// after a change, and a label too small to read is not drawn at all.
 class Plan_Component_Label : public Plan_Component, public QGraphicsPathItem
 {
 public:
@@ -42,6 +44,15 @@ public:
     // work of their own (at the plan's extents, tens of thousands of labels); the paint still
     // judges by its painter's zoom.
     static void setViewPixelsPerUnit(double pixelsPerUnit);
+    // Whether labels are hidden at the view's zoom, all but a selected one.
+    static bool hiddenAtViewZoom();
+    // While the plan makes the items of added components: a label hidden at the view's zoom is made
+    // without its text, box and leader, which come when the plan brings it in line (while idle,
+    // when asked for, or when the zoom shows it). An open at the plan's extents makes tens of
+    // thousands of labels no one can read there.
+    static void setTextsWaitWhileHidden(bool wait);
+    // Made so, its text waiting.
+    bool madeWithoutText() const;
     void setColour(const QColor &colour);
     QColor colour() const;
     QRectF textRect() const;
@@ -50,6 +61,10 @@ public:
 
 protected:
     virtual Plan_Grip *newGrip() = 0;
+    // Where the data places the label's owner (nothing without an owner).
+    virtual Maybe<QPointF> ownerPosition() = 0;
+    // The end of a subclass's constructor: the first update from the data, unless the text waits.
+    void firstUpdate();
     // Whether what the data places the label by (its owner, its stored centre) lies outside the area.
     virtual bool anchoredOutside(const QRectF &area) = 0;
     bool isGripHeld() const;
@@ -71,6 +86,7 @@ private:
     // Shown or hidden, with the leader, by the text's height on the screen at the view's zoom.
     void updateShown();
     bool m_ShownSelected = false;
+    bool m_MadeWithoutText = false;
 
 protected:
     QColor m_Colour;

@@ -81,7 +81,7 @@ struct PlanNodeLabelInvertLine
 Plan_Component_NodeLabel::Plan_Component_NodeLabel(ComponentID id) : Plan_Component_Label(CALL_TRACE_INIT(id))
 {
     CALL_TRACE_GUARD();
-    updateFromData();
+    firstUpdate();
 }
 
 QString Plan_Component_NodeLabel::directionText(double angle)
@@ -274,6 +274,15 @@ void Plan_Component_NodeLabel::updateFromData()
     updateLeader();
     updateGripPosition();
     m_AutomaticPosition = pos();
+}
+
+Maybe<QPointF> Plan_Component_NodeLabel::ownerPosition()
+{
+    CALL_TRACE_GUARD();
+    Maybe<Data_Component_NodeLabel *> found = DataGetter::Component::nodeLabel(m_ComponentID, currentScenario());
+    if (!found.hasValue() || !found.value()->node())
+        return Maybe<QPointF>();
+    return found.value()->node()->position();
 }
 
 bool Plan_Component_NodeLabel::anchoredOutside(const QRectF &area)

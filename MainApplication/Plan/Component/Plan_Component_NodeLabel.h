@@ -35,6 +35,7 @@ public:
 
 protected:
     Plan_Grip *newGrip() override;
+    Maybe<QPointF> ownerPosition() override;
     bool anchoredOutside(const QRectF &area) override;
 
 private:
