@@ -891,6 +891,10 @@ private Q_SLOTS:
         const Twin off = twinAt(160.0);
         QCOMPARE(PlanManager::outOfSightCount(), 0);
         QVERIFY(inScene(off.nodeLabel)->pos() == QPointF() && inScene(off.nodeLabel)->boundingRect().isEmpty());
+
+        // The plan closes with labels still waiting.
+        Data_ProjectOptions::s_Plan_ShowLabels = true;
+        QVERIFY(waits(twinAt(200.0)));
     }
 
     // Dragging a node greys its label and keeps the label's leader; Escape turns it black again.
