@@ -51,7 +51,7 @@ public:
     // when asked for, or when the zoom shows it). An open at the plan's extents makes tens of
     // thousands of labels no one can read there.
     static void setTextsWaitWhileHidden(bool wait);
-    // Made so, its text waiting.
+    // Whether it was made so, its text left for the plan to bring.
     bool madeWithoutText() const;
     void setColour(const QColor &colour);
     QColor colour() const;
