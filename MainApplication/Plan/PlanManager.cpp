@@ -660,45 +660,62 @@ void PlanManager::deleteAllPlanObjects()
         view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
         view->viewport()->update();
     }
-    // A label deletes its leader while a project is open; while one closes, it leaves it here.
-    const bool labelsTakeLeaders = ProgramManager::programState() == ProgramState::ProjectOpen;
+    // Every leader goes at its own turn, whether or not a project is open.
     QHash<const QGraphicsItem *, Plan_Component *> leaving;
     leaving.reserve(registered.size());
-    QSet<const QGraphicsItem *> leftLeaders;
+    QHash<const QGraphicsItem *, Plan_Leader *> leaders;
     for (Plan_Component *item : std::as_const(registered)) {
         leaving.insert(item->graphicsItem(), item);
-        if (auto *label = dynamic_cast<Plan_Component_Label *>(item))
-            leftLeaders.insert(label->leader());
+        const quint16 type = item->componentType();
+        if (type != ComponentType::NodeLabel && type != ComponentType::ConduitLabel)
+            continue;
+        if (auto *label = dynamic_cast<Plan_Component_Label *>(item)) {
+            Plan_Leader *leader = label->takeLeader();
+            leaders.insert(leader, leader);
+        }
     }
     registered.clear();
     // The scene keeps its items in the order they came in and drops one in constant time only
-    // when it is the first of that list. So every item leaves the scene in that order before any
-    // is deleted, and those that stay come back in the same order, which keeps their stacking.
-    // (The scene's own list in stacking order would sort every item once more.)
+    // when it is the first of that list. So those that stay (and those an item deletes with
+    // itself) go to the back of it first, in their order, which keeps their stacking. Then the
+    // others are deleted in the order they came, each where it stands: the scene's index drops
+    // them all in one sweep afterwards instead of searching its cells for each, and the memory
+    // they held is left in long runs.
+    // Qt's list unsorted (in stacking order it would sort every item once more), and the arrival
+    // of what comes and goes with a project known without a cast.
     QList<std::pair<quint64, QGraphicsItem *>> arrivals;
     for (QGraphicsItem *item : s_PlanScene->items(Qt::SortOrder(-1))) {
-        if (!item->parentItem())
+        if (item->parentItem())
+            continue;
+        if (const Plan_Component *component = leaving.value(item))
+            arrivals.append({component->sceneArrival(), item});
+        else if (const Plan_Leader *leader = leaders.value(item))
+            arrivals.append({leader->sceneArrival(), item});
+        else
             arrivals.append({Plan_Scene::sceneArrival(item), item});
     }
     std::stable_sort(arrivals.begin(), arrivals.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &arrival : std::as_const(arrivals))
-        Plan_Scene::removeItem(arrival.second);
-    for (const auto &arrival : std::as_const(arrivals))
-        if (!leaving.contains(arrival.second) && !leftLeaders.contains(arrival.second))
-            Plan_Scene::addItem(arrival.second);
-    // Deleted in the order they came as well, which leaves the memory they held in long runs.
-    // Only addresses are compared here: a label may have deleted its leader already.
+    QList<QGraphicsItem *> staying;
+    for (const auto &arrival : std::as_const(arrivals)) {
+        if (!leaving.contains(arrival.second) && !leaders.contains(arrival.second)) {
+            Plan_Scene::removeItem(arrival.second);
+            staying.append(arrival.second);
+        }
+    }
+    // All out before any comes back: the first to come back has the scene put its list in the
+    // order items came (the text shown without a project always stays), once.
+    for (QGraphicsItem *item : std::as_const(staying))
+        Plan_Scene::addItem(item);
+    // Only addresses are compared here: an item's own may have gone with it.
     for (const auto &arrival : std::as_const(arrivals)) {
         if (Plan_Component *item = leaving.take(arrival.second))
             delete item;
-        else if (!labelsTakeLeaders && leftLeaders.remove(arrival.second))
-            delete arrival.second;
+        else if (Plan_Leader *leader = leaders.take(arrival.second))
+            delete leader;
     }
     qDeleteAll(leaving);
-    if (!labelsTakeLeaders)
-        for (const QGraphicsItem *leader : std::as_const(leftLeaders))
-            delete leader;
+    qDeleteAll(leaders);
     // Then any other plan object left in the scene. Grips belong to the grip manager, and child
     // items go with their parent.
     const QList<QGraphicsItem *> left = s_PlanScene->items(Qt::SortOrder(-1));

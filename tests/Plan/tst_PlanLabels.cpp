@@ -897,6 +897,44 @@ private Q_SLOTS:
         QVERIFY(waits(twinAt(200.0)));
     }
 
+    // Emptying the plan deletes every label's leader once, at its own turn, whether a project is
+    // open (where a label deleted alone takes its leader with it) or closing; what stays keeps its
+    // place in the scene's index.
+    void emptyingThePlanDeletesEveryLeaderOnce_data()
+    {
+        QTest::addColumn<quint32>("state");
+        QTest::newRow("project open") << quint32(ProgramState::ProjectOpen);
+        QTest::newRow("project closing") << quint32(ProgramState::ClosingProject);
+    }
+
+    void emptyingThePlanDeletesEveryLeaderOnce()
+    {
+        QFETCH(quint32, state);
+        LabelPlan plan;
+        const auto [a, b, conduit, nodeLabel, conduitLabel] = plan.labelledPipe(QPointF(20, 5));
+        nodeLabel->setPositionType(NodeLabelPositionTypes::Manual);
+        nodeLabel->setRelativePosition(QPointF(-6, 8));
+        plan.addToPlan({a, b, conduit, nodeLabel, conduitLabel});
+        QVERIFY(!plan.nodeLabelItem(nodeLabel)->leaderPath().isEmpty());
+        auto *stays = new QGraphicsRectItem(QRectF(-6, 8, 1, 1));
+        Plan_Scene::addItem(stays);
+        const auto leadersInScene = [] {
+            int count = 0;
+            for (QGraphicsItem *item : PlanManager::scene()->items())
+                count += dynamic_cast<Plan_Leader *>(item) != nullptr;
+            return count;
+        };
+        QCOMPARE(leadersInScene(), 2);
+
+        ProgramManager::setProgramState(state);
+        PlanManager::deleteAllPlanObjects();
+        ProgramManager::setProgramState(ProgramState::ProjectOpen);
+        QCOMPARE(PlanManager::planComponentCount(), 0);
+        QCOMPARE(leadersInScene(), 0);
+        QCOMPARE(PlanManager::scene()->items(QRectF(-6, 8, 1, 1), Qt::IntersectsItemBoundingRect),
+                 QList<QGraphicsItem *>({stays}));
+    }
+
     // Dragging a node greys its label and keeps the label's leader; Escape turns it black again.
     void labelsGreyWhileTheirOwnerIsDragged()
     {

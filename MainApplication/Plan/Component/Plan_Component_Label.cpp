@@ -70,7 +70,7 @@ Plan_Component_Label::~Plan_Component_Label()
     planLabelItems().remove(this);
     Plan_GripManager::deleteGrip(this, k_PlanLabelGrip);
     // While a project closes the scene clears its own items, the leader among them.
-    if (ProgramManager::programState() == ProgramState::ProjectOpen) {
+    if (m_OwnsLeader && ProgramManager::programState() == ProgramState::ProjectOpen) {
         Plan_Scene::removeItem(m_Leader);
         delete m_Leader;
     }
@@ -243,6 +243,13 @@ QPainterPath Plan_Component_Label::leaderPath() const
 Plan_Leader *Plan_Component_Label::leader() const
 {
     CALL_TRACE_GUARD();
+    return m_Leader;
+}
+
+Plan_Leader *Plan_Component_Label::takeLeader()
+{
+    CALL_TRACE_GUARD();
+    m_OwnsLeader = false;
     return m_Leader;
 }
 

@@ -58,6 +58,9 @@ public:
     QRectF textRect() const;
     QPainterPath leaderPath() const;
     Plan_Leader *leader() const;
+    // The leader becomes the caller's to delete: the plan, emptied at once, deletes every item in
+    // the order it came, the leader at its own turn.
+    Plan_Leader *takeLeader();
 
 protected:
     virtual Plan_Grip *newGrip() = 0;
@@ -87,6 +90,7 @@ private:
     void updateShown();
     bool m_ShownSelected = false;
     bool m_MadeWithoutText = false;
+    bool m_OwnsLeader = true;
 
 protected:
     QColor m_Colour;
