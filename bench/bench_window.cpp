@@ -4,8 +4,9 @@
 // and the queued events that follow it until the queue is empty), undo (Ctrl+Z on the plan) and
 // redo (Ctrl+Y), each with its queued events, the work an open or an edit leaves out of sight for
 // the plan to do while idle (timed apart: the window shows the plan first), a pan step of a
-// tenth of the view at a working zoom (200 m wide), a repaint at the extents and closing the
-// project (no goal of its own: it comes before opening another). Every log line is formed and
+// tenth of the view at a working zoom (200 m wide), a repaint at the extents, selecting every
+// component at the extents (as a box drawn around the plan does) and clearing that selection, and
+// closing the project (neither with a goal of its own: closing comes before opening another). Every log line is formed and
 // flushed as the program writes it to standard output, but to /dev/null. Goals at 10,000 conduits
 // on one core: open 1 s, first paint 100 ms, first edit 150 ms, later edits, undo, redo, pan and
 // repaint 100 ms each. Each figure is given as the fastest and the median of its rounds (the
@@ -49,8 +50,8 @@
 // counts (give one --kind to count one kind): valgrind --tool=callgrind --collect-atstart=no
 // --toggle-collect= with '*benchWindowSettleOpen*' (the open's queued events, the first paint among
 // them), '*benchWindowFirstPaint*', '*benchWindowLaterEdit*' (the later edits),
-// '*benchWindowUndo*', '*benchWindowRedo*', '*benchWindowRepaintAtExtents*' or '*benchWindowZoomTo*'
-// (every zoom to a working view).
+// '*benchWindowUndo*', '*benchWindowRedo*', '*benchWindowRepaintAtExtents*', '*benchWindowZoomTo*'
+// (every zoom to a working view) or '*benchWindowSelectAll*'.
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -71,6 +72,7 @@
 #include "Plan/Plan_View.h"
 #include "PopUpMessageManager.h"
 #include "ProgramManager.h"
+#include "SelectionManager.h"
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/IssueManager.h"
 #include "Results/ResultsManagerParts.h"
@@ -292,6 +294,24 @@ QByteArray benchWindowDigest(qsizetype *itemCount)
 Q_NEVER_INLINE void benchWindowSettleOpen()
 {
     benchWindowDrain();
+}
+
+// Every component selected at once, as a box drawn around the plan selects them, and then that
+// selection cleared, as a click on nothing does; each with its queued events.
+Q_NEVER_INLINE void benchWindowSelectAll(BenchWindowFigure &select, BenchWindowFigure &clear)
+{
+    QList<ComponentID> ids;
+    for (Data_Component *component : ProgramManager::activeProject()->currentScenario()->listComponents())
+        ids.append(component->id());
+    QElapsedTimer timer;
+    timer.start();
+    SelectionManager::selectComponents_Group_Reset(ids);
+    benchWindowDrain();
+    select.add(timer.nsecsElapsed() / 1e6);
+    timer.start();
+    SelectionManager::clearSelection();
+    benchWindowDrain();
+    clear.add(timer.nsecsElapsed() / 1e6);
 }
 
 Q_NEVER_INLINE void benchWindowRepaintAtExtents(Plan_View *view, int rounds, BenchWindowFigure &repaint)
@@ -635,6 +655,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     benchWindowDrain();
     BenchWindowFigure repaint;
     benchWindowRepaintAtExtents(view, std::max(rounds, 5), repaint);
+    BenchWindowFigure selectAll, clearSelection;
+    benchWindowSelectAll(selectAll, clearSelection);
 
     std::printf("kind %s%s: ", kind.name, designedOnce ? " (designed once)" : "");
     std::printf("%lld conduits, %lld components, plan %.0f m x %.0f m, view %d x %d px\n",
@@ -658,6 +680,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
         benchWindowPrint("zoom to a working view 200 m wide", zoom);
     benchWindowPrint("pan step at 200 m wide", pan);
     benchWindowPrint("repaint at the extents", repaint);
+    benchWindowPrint("select every component at the extents", selectAll);
+    benchWindowPrint("clear that selection", clearSelection);
     const QByteArray editDigests = benchWindowDigests("after the edits");
     timer.start();
     ProgramManager::closeProject();

@@ -85,6 +85,9 @@ PlanManager::OutOfSightFigures s_PlanOutOfSightFigures;
 constexpr int k_PlanOutOfSightDelayMs = 40;
 // Each slice at idle leaves the window to the user within this time.
 constexpr qint64 k_PlanOutOfSightSliceNs = 8'000'000;
+// From this many items changing at once, one repaint of the views costs less than gathering their
+// places.
+constexpr qsizetype k_PlanRepaintOnceItems = 256;
 
 void planDataReported(const Data_Component *, ComponentUpdateTracker::Change)
 {
@@ -393,22 +396,69 @@ void processAddedComponents(QRectF &touched)
         PlanManager::Links::update(id);
 }
 
+// The views held to one repaint of everything, with the way each updated before.
+QHash<QGraphicsView *, QGraphicsView::ViewportUpdateMode> s_PlanRepaintOnceModes;
+bool s_PlanRepaintOnceEndPosted = false;
+
+// Many items changing at once: the views repaint once, instead of gathering each item's place
+// into their region of what needs repainting (a union that grows with every place added). Qt
+// gathers most places in a queued pass after the change, so the views go back to their way only
+// after the events queued by then.
+void planRepaintOnce(qsizetype changing)
+{
+    CALL_TRACE_GUARD();
+    if (!s_PlanScene || changing < k_PlanRepaintOnceItems)
+        return;
+    for (QGraphicsView *view : s_PlanScene->views()) {
+        if (!s_PlanRepaintOnceModes.contains(view)) {
+            s_PlanRepaintOnceModes.insert(view, view->viewportUpdateMode());
+            view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        }
+        view->viewport()->update();
+    }
+}
+
+void planRepaintOnceRestore()
+{
+    CALL_TRACE_GUARD();
+    // Only a view the scene still has is told: one deleted meanwhile is a bare address here.
+    const QList<QGraphicsView *> views = s_PlanScene ? s_PlanScene->views() : QList<QGraphicsView *>();
+    for (auto it = s_PlanRepaintOnceModes.cbegin(); it != s_PlanRepaintOnceModes.cend(); ++it)
+        if (views.contains(it.key()))
+            it.key()->setViewportUpdateMode(it.value());
+    s_PlanRepaintOnceModes.clear();
+    s_PlanRepaintOnceEndPosted = false;
+}
+
+void planRepaintOnceEnds()
+{
+    CALL_TRACE_GUARD();
+    if (s_PlanRepaintOnceModes.isEmpty() || s_PlanRepaintOnceEndPosted)
+        return;
+    s_PlanRepaintOnceEndPosted = true;
+    QMetaObject::invokeMethod(s_PlanScene, &planRepaintOnceRestore, Qt::QueuedConnection);
+}
+
 void processNewlySelectedComponents()
 {
     CALL_TRACE_GUARD();
     const QList<ComponentID> selected = ComponentUpdateTracker::getNewlySelectedComponents();
+    planRepaintOnce(selected.size());
     for (const ComponentID &id : selected)
         if (Plan_Component *item = PlanManager::getPlanComponent(id))
             item->displaySelected();
+    planRepaintOnceEnds();
 }
 
 void processNewlyUnselectedComponents()
 {
     CALL_TRACE_GUARD();
     const QList<ComponentID> unselected = ComponentUpdateTracker::getNewlyUnselectedComponents();
+    planRepaintOnce(unselected.size());
     for (const ComponentID &id : unselected)
         if (Plan_Component *item = PlanManager::getPlanComponent(id))
             item->displayUnselected();
+    planRepaintOnceEnds();
 }
 
 void processComponentsFlaggedForIssues()
@@ -497,6 +547,7 @@ void PlanManager::reset()
     Plan_GripManager::reset();
     Plan_GhostManager::reset();
     Plan_SnapManager::reset();
+    planRepaintOnceRestore();
     for (PlanComponentFactory &factory : planComponentFactories())
         factory = PlanComponentFactory();
     // A view placed in the main window belongs to its layout; a view on its own is ours.
@@ -651,15 +702,8 @@ void PlanManager::deleteAllPlanObjects()
         qDeleteAll(registered);
         return;
     }
-    // Tens of thousands of items leave at once. The views repaint once, instead of gathering each
-    // item's place into their region of what needs repainting.
-    const QList<QGraphicsView *> views = s_PlanScene->views();
-    QList<QGraphicsView::ViewportUpdateMode> modes;
-    for (QGraphicsView *view : views) {
-        modes.append(view->viewportUpdateMode());
-        view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-        view->viewport()->update();
-    }
+    // Tens of thousands of items leave at once.
+    planRepaintOnce(registered.size());
     // Every leader goes at its own turn, whether or not a project is open.
     QHash<const QGraphicsItem *, Plan_Component *> leaving;
     leaving.reserve(registered.size());
@@ -726,8 +770,7 @@ void PlanManager::deleteAllPlanObjects()
         Plan_Scene::removeItem(item);
         delete object;
     }
-    for (qsizetype i = 0; i < views.size(); ++i)
-        views.at(i)->setViewportUpdateMode(modes.at(i));
+    planRepaintOnceEnds();
     // The empty plan's index small again, only now that the items are out: an index refitted
     // before would hold them all in one list, and take each out of it in turn.
     Plan_Scene::fitIndexDepth(0, true);

@@ -218,6 +218,43 @@ private Q_SLOTS:
         QCOMPARE(PlanManager::scene()->backgroundBrush().style(), Qt::NoBrush);
     }
 
+    // Hundreds of items taking or losing the selection look at once: the view repaints once,
+    // through the pass Qt queues after the change, and then gathers what it repaints as before.
+    // Their grips come and go with them.
+    void manyItemsSelectedAtOnceRepaintTheViewOnce()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        QList<Data_Component *> nodes;
+        for (int i = 0; i < 300; ++i)
+            nodes.append(net.node(QStringLiteral("N%1").arg(i), QPointF(3.0 * i, 0)));
+        plan.addToPlan(nodes);
+        QCoreApplication::processEvents();
+        const QGraphicsView::ViewportUpdateMode mode = plan.view->viewportUpdateMode();
+        QVERIFY(mode != QGraphicsView::FullViewportUpdate);
+        const qsizetype itemsBefore = PlanManager::scene()->items().size();
+
+        for (bool selecting : {true, false}) {
+            for (Data_Component *node : std::as_const(nodes)) {
+                if (selecting)
+                    ComponentUpdateTracker::componentSelected(node->id());
+                else
+                    ComponentUpdateTracker::componentUnselected(node->id());
+            }
+            plan.refreshPlan();
+            QCOMPARE(plan.view->viewportUpdateMode(), QGraphicsView::FullViewportUpdate);
+            QCOMPARE(Plan_GripManager::getGrip(plan.item(nodes.last()), 0).hasValue(), selecting);
+            QCoreApplication::processEvents();
+            QCOMPARE(plan.view->viewportUpdateMode(), mode);
+        }
+        QCOMPARE(PlanManager::scene()->items().size(), itemsBefore);
+
+        // A few keep the way the view gathers what it repaints.
+        ComponentUpdateTracker::componentSelected(nodes.first()->id());
+        plan.refreshPlan();
+        QCOMPARE(plan.view->viewportUpdateMode(), mode);
+    }
+
     void deleteAllPlanObjectsKeepsOtherItems()
     {
         PlanFixture plan;

@@ -3,9 +3,11 @@
 #include "CallTraceGuard.h"
 #include "Plan/Grip/Plan_Grip_Node_Rotation.h"
 #include "Plan/Object/Plan_ObjectInterface_HasPreview.h"
+#include "Plan/Plan_Scene.h"
 #include "Plan/Plan_SnapManager.h"
 #include "Plan/Grip/Plan_Grip.h"
 
+#include <QGraphicsItem>
 #include <QGraphicsSceneMouseEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -29,6 +31,17 @@ quint64 planGripKey(const Plan_Component *owner, int index)
     CALL_TRACE_GUARD();
     // Owners are objects many bytes long, so the keys of two owners never meet.
     return quint64(reinterpret_cast<quintptr>(owner)) + quint64(index);
+}
+
+// Out of the scene before it is deleted: a grip deleted in the scene leaves the scene's index a
+// sweep over every cell to do, which the next item whose box changes (its owner losing the
+// selection look) does at once: a sweep per item when a whole selection goes.
+void planGripDelete(Plan_Grip *grip)
+{
+    CALL_TRACE_GUARD();
+    if (auto *item = dynamic_cast<QGraphicsItem *>(grip))
+        Plan_Scene::removeItem(item);
+    delete grip;
 }
 
 } // namespace
@@ -59,7 +72,7 @@ void Plan_GripManager::deleteGrip(Plan_Component *owner, int index)
         Plan_ObjectInterface_HasPreview::cancelAllPreviews();
         deactivate();
     }
-    delete grip;
+    planGripDelete(grip);
 }
 
 Maybe<Plan_Grip *> Plan_GripManager::getGrip(Plan_Component *owner, int index)
@@ -194,5 +207,6 @@ void Plan_GripManager::reset()
     Plan_Grip_Node_Rotation::deleteGuideLine();
     const QList<Plan_Grip *> grips = planGrips().values();
     planGrips().clear();
-    qDeleteAll(grips);
+    for (Plan_Grip *grip : grips)
+        planGripDelete(grip);
 }
