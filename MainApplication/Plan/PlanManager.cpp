@@ -455,9 +455,14 @@ void processNewlyUnselectedComponents()
     CALL_TRACE_GUARD();
     const QList<ComponentID> unselected = ComponentUpdateTracker::getNewlyUnselectedComponents();
     planRepaintOnce(unselected.size());
+    const bool many = unselected.size() >= k_PlanRepaintOnceItems;
+    if (many)
+        Plan_GripManager::holdDeletions();
     for (const ComponentID &id : unselected)
         if (Plan_Component *item = PlanManager::getPlanComponent(id))
             item->displayUnselected();
+    if (many)
+        Plan_GripManager::deleteHeld();
     planRepaintOnceEnds();
 }
 

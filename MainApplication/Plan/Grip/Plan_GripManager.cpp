@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace {
 
 QHash<quint64, Plan_Grip *> &planGrips()
@@ -25,6 +27,8 @@ Plan_Grip *s_ActiveGrip = nullptr;
 // The grip whose applyGrip runs: its command series' refresh finds nothing of it left to cancel.
 Plan_Grip *s_ApplyingGrip = nullptr;
 QPointF s_ActiveGripPosition;
+bool s_HoldingDeletions = false;
+QList<Plan_Grip *> s_HeldGrips;
 
 quint64 planGripKey(const Plan_Component *owner, int index)
 {
@@ -59,6 +63,23 @@ void Plan_GripManager::addGrip(Plan_Component *owner, Plan_Grip *grip, int index
     planGrips().insert(key, grip);
 }
 
+void Plan_GripManager::holdDeletions()
+{
+    CALL_TRACE_GUARD();
+    s_HoldingDeletions = true;
+}
+
+void Plan_GripManager::deleteHeld()
+{
+    CALL_TRACE_GUARD();
+    s_HoldingDeletions = false;
+    QList<Plan_Grip *> held;
+    held.swap(s_HeldGrips);
+    std::sort(held.begin(), held.end(),
+              [](const Plan_Grip *a, const Plan_Grip *b) { return a->sceneArrival() > b->sceneArrival(); });
+    qDeleteAll(held);
+}
+
 void Plan_GripManager::deleteGrip(Plan_Component *owner, int index)
 {
     CALL_TRACE_GUARD();
@@ -72,7 +93,10 @@ void Plan_GripManager::deleteGrip(Plan_Component *owner, int index)
         Plan_ObjectInterface_HasPreview::cancelAllPreviews();
         deactivate();
     }
-    planGripDelete(grip);
+    if (s_HoldingDeletions)
+        s_HeldGrips.append(grip);
+    else
+        planGripDelete(grip);
 }
 
 Maybe<Plan_Grip *> Plan_GripManager::getGrip(Plan_Component *owner, int index)
@@ -205,6 +229,7 @@ void Plan_GripManager::reset()
     s_ApplyingGrip = nullptr;
     s_ActiveGripPosition = QPointF();
     Plan_Grip_Node_Rotation::deleteGuideLine();
+    deleteHeld();
     const QList<Plan_Grip *> grips = planGrips().values();
     planGrips().clear();
     for (Plan_Grip *grip : grips)

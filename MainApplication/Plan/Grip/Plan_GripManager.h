@@ -23,6 +23,11 @@ constexpr int k_GripsPerOwner = 3;
 void addGrip(Plan_Component *owner, Plan_Grip *grip, int index);
 // Unregisters and deletes the grip under the key; when it is the active grip, no grip stays active.
 void deleteGrip(Plan_Component *owner, int index);
+// Between the two, unregistered grips wait and are then deleted together, the last that came into
+// the scene first: the scene drops each from the end of its list, and its index drops them all in
+// one sweep (a whole selection going at once).
+void holdDeletions();
+void deleteHeld();
 Maybe<Plan_Grip *> getGrip(Plan_Component *owner, int index);
 void setGripPosition(Plan_Component *owner, const QPointF &position, int index);
 // Gives every grip the view's new scene units per pixel after a zoom.
