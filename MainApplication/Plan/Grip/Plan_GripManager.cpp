@@ -75,6 +75,7 @@ void Plan_GripManager::deleteHeld()
     s_HoldingDeletions = false;
     QList<Plan_Grip *> held;
     held.swap(s_HeldGrips);
+    // Deleted in the scene: no box changes after them, so the index sweeps once, at its next use.
     std::sort(held.begin(), held.end(),
               [](const Plan_Grip *a, const Plan_Grip *b) { return a->sceneArrival() > b->sceneArrival(); });
     qDeleteAll(held);
