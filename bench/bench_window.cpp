@@ -6,10 +6,10 @@
 // the plan to do while idle (timed apart: the window shows the plan first), a pan step of a
 // tenth of the view at a working zoom (200 m wide), a repaint at the extents, selecting every
 // component at the extents (as a box drawn around the plan does) and clearing that selection, and
-// closing the project (neither with a goal of its own: closing comes before opening another). Every log line is formed and
-// flushed as the program writes it to standard output, but to /dev/null. Goals at 10,000 conduits
-// on one core: open 1 s, first paint 100 ms, first edit 150 ms, later edits, undo, redo, pan and
-// repaint 100 ms each. Each figure is given as the fastest and the median of its rounds (the
+// closing the project (none of these three with a goal of its own: closing comes before opening
+// another). Every log line is formed and flushed as the program writes it to standard output, but
+// to /dev/null. Goals at 10,000 conduits on one core: open 1 s, first paint 100 ms, first edit
+// 150 ms, later edits, undo, redo, pan and repaint 100 ms each. Each figure is given as the fastest and the median of its rounds (the
 // machine is shared).
 //
 // The kinds of network (--kind, all by default):

@@ -365,6 +365,17 @@ void processUpdatedComponents(QRectF &touched, const QList<quint64> &leftOut)
             planReach(item, nearSight, touched);
 }
 
+// The item as a label, cast only for the kinds that are labels (a cast is dear across tens of
+// thousands of items).
+Plan_Component_Label *planLabelItem(Plan_Component *item)
+{
+    CALL_TRACE_GUARD();
+    const quint16 type = item->componentType();
+    if (type != ComponentType::NodeLabel && type != ComponentType::ConduitLabel)
+        return nullptr;
+    return dynamic_cast<Plan_Component_Label *>(item);
+}
+
 void processAddedComponents(QRectF &touched)
 {
     CALL_TRACE_GUARD();
@@ -379,10 +390,7 @@ void processAddedComponents(QRectF &touched)
         if (!item)
             continue;
         planComponents().insert(id.pointer(), item);
-        const quint16 type = id.componentType();
-        const auto *label = type == ComponentType::NodeLabel || type == ComponentType::ConduitLabel
-                                ? dynamic_cast<const Plan_Component_Label *>(item)
-                                : nullptr;
+        const Plan_Component_Label *label = planLabelItem(item);
         if (label && label->madeWithoutText()) {
             planLeaveOutOfSight(item);
             s_PlanHiddenTextsLeft = true;
@@ -715,10 +723,7 @@ void PlanManager::deleteAllPlanObjects()
     QHash<const QGraphicsItem *, Plan_Leader *> leaders;
     for (Plan_Component *item : std::as_const(registered)) {
         leaving.insert(item->graphicsItem(), item);
-        const quint16 type = item->componentType();
-        if (type != ComponentType::NodeLabel && type != ComponentType::ConduitLabel)
-            continue;
-        if (auto *label = dynamic_cast<Plan_Component_Label *>(item)) {
+        if (Plan_Component_Label *label = planLabelItem(item)) {
             Plan_Leader *leader = label->takeLeader();
             leaders.insert(leader, leader);
         }
