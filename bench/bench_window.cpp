@@ -5,9 +5,11 @@
 // redo (Ctrl+Y), each with its queued events, the work an open or an edit leaves out of sight for
 // the plan to do while idle (timed apart: the window shows the plan first), a pan step of a
 // tenth of the view at a working zoom (200 m wide), a repaint at the extents, selecting every
-// component at the extents (as a box drawn around the plan does) and clearing that selection, and
-// closing the project (none of these three with a goal of its own: closing comes before opening
-// another). Every log line is formed and flushed as the program writes it to standard output, but
+// component at the extents (as a box drawn around the plan does) and clearing that selection,
+// drawing and deleting in a working view and at the extents (a manhole placed, a pipe drawn from
+// it, that pipe undone and redone, a few components deleted and that undone: edits, with the
+// goal of an edit), and closing the project (none of the selection and the close with a goal of
+// its own: closing comes before opening another). Every log line is formed and flushed as the program writes it to standard output, but
 // to /dev/null. Goals at 10,000 conduits on one core: open 1 s, first paint 100 ms, first edit
 // 150 ms, later edits, undo, redo, pan and repaint 100 ms each. Each figure is given as the fastest and the median of its rounds (the
 // machine is shared).
@@ -51,7 +53,7 @@
 // --toggle-collect= with '*benchWindowSettleOpen*' (the open's queued events, the first paint among
 // them), '*benchWindowFirstPaint*', '*benchWindowLaterEdit*' (the later edits),
 // '*benchWindowUndo*', '*benchWindowRedo*', '*benchWindowRepaintAtExtents*', '*benchWindowZoomTo*'
-// (every zoom to a working view) or '*benchWindowSelectAll*'.
+// (every zoom to a working view), '*benchWindowSelectAll*' or '*benchWindowDrawingEdits*'.
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -312,6 +314,61 @@ Q_NEVER_INLINE void benchWindowSelectAll(BenchWindowFigure &select, BenchWindowF
     SelectionManager::clearSelection();
     benchWindowDrain();
     clear.add(timer.nsecsElapsed() / 1e6);
+}
+
+// Drawing and deleting as an engineer extends and mends the network, where the view is: the
+// node tool's click beside the node nearest the centre places a manhole, and its next click on
+// that node draws a pipe from it into the network; that pipe undone and redone (Ctrl+Z, Ctrl+Y),
+// then both undone. Then the components wholly inside a box 40 m by 25 m around the centre,
+// selected as a box drawn to the right selects them, deleted with the Delete key, and that undone.
+struct BenchWindowDrawingFigures
+{
+    BenchWindowEditFigure manhole, pipe, pipeUndo, pipeRedo, deletion, deletionUndo;
+    qsizetype deleted = 0;
+
+    void print(const char *where) const
+    {
+        const QByteArray prefix = QByteArray(where) + ": ";
+        benchWindowPrint(prefix + "a manhole placed", manhole.total);
+        benchWindowPrint(prefix + "a pipe drawn from it", pipe.total);
+        benchWindowPrint(prefix + "that pipe undone", pipeUndo.total);
+        benchWindowPrint(prefix + "and redone", pipeRedo.total);
+        benchWindowPrint(prefix + "Delete on " + QByteArray::number(deleted / std::max<qsizetype>(1, deletion.total.ms.size())) +
+                             " components",
+                         deletion.total);
+        benchWindowPrint(prefix + "that deletion undone", deletionUndo.total);
+    }
+};
+
+Q_NEVER_INLINE void benchWindowDrawingEdits(Plan_View *view, const QPointF &centre, BenchWindowDrawingFigures &figures)
+{
+    Data_Component_Node *nearest = nullptr;
+    for (Data_Component_Node *node : ProgramManager::activeProject()->currentScenario()->listNodes())
+        if (!nearest || QLineF(node->position(), centre).length() < QLineF(nearest->position(), centre).length())
+            nearest = node;
+    const ComponentID into = nearest->id();
+    const QPointF at = nearest->position() + QPointF(7.0, 9.0);
+    const auto drain = [] { benchWindowDrain(); };
+    ComponentID made;
+    figures.manhole.time([&] { made = CommandManager::Data::Node::createCustom(at, 0, 0.0); }, drain);
+    figures.pipe.time([&] { CommandManager::Data::Conduit::create(made, into); }, drain);
+    figures.pipeUndo.time([&] { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }, drain);
+    figures.pipeRedo.time([&] { QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier); }, drain);
+    benchWindowUndo(view);
+    benchWindowUndo(view);
+
+    QList<ComponentID> ids;
+    const QRectF box(centre.x() - 20.0, centre.y() - 12.5, 40.0, 25.0);
+    for (Plan_Component *component : Plan_Scene::getPlanComponentsContainedWithinBox(box))
+        if (!component->isNodeLabel() && !component->isConduitLabel())
+            ids.append(component->componentID());
+    SelectionManager::selectComponents_Group_Reset(ids);
+    benchWindowDrain();
+    figures.deleted += ids.size();
+    figures.deletion.time([&] { QTest::keyClick(view, Qt::Key_Delete); }, drain);
+    figures.deletionUndo.time([&] { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }, drain);
+    SelectionManager::clearSelection();
+    benchWindowDrain();
 }
 
 Q_NEVER_INLINE void benchWindowRepaintAtExtents(Plan_View *view, int rounds, BenchWindowFigure &repaint)
@@ -683,6 +740,25 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     benchWindowPrint("select every component at the extents", selectAll);
     benchWindowPrint("clear that selection", clearSelection);
     const QByteArray editDigests = benchWindowDigests("after the edits");
+    // Undoing a deletion puts the components back at the end of the scenario's lists, which the
+    // design and results digests follow: they are printed apart.
+    BenchWindowDrawingFigures drawingWorking, drawingExtents;
+    {
+        const QPointF centre = benchWindowDensest();
+        for (int round = 0; round < rounds; ++round) {
+            view->zoomToRect(centre.x() - 100.0, centre.x() + 100.0, centre.y() - 62.5, centre.y() + 62.5);
+            benchWindowDrain();
+            benchWindowDrawingEdits(view, centre, drawingWorking);
+            view->zoomToPlanExtents();
+            benchWindowDrain();
+            benchWindowDrawingEdits(view, centre, drawingExtents);
+        }
+    }
+    drawingWorking.print("200 m wide");
+    drawingExtents.print("at the extents");
+    const QByteArray drawingDigests = benchWindowDigests("after drawing and deleting, undone");
+    qsizetype drawingItems = 0;
+    const QByteArray drawingDigest = benchWindowDigest(&drawingItems);
     timer.start();
     ProgramManager::closeProject();
     benchWindowDrain();
@@ -712,7 +788,9 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 openDigest.constData());
     std::printf("  plan digest after the edits: %lld items, %s\n", static_cast<long long>(editItems),
                 editDigest.constData());
-    std::printf("%s%s", openDigests.constData(), editDigests.constData());
+    std::printf("  plan digest after drawing and deleting, undone: %lld items, %s\n",
+                static_cast<long long>(drawingItems), drawingDigest.constData());
+    std::printf("%s%s%s", openDigests.constData(), editDigests.constData(), drawingDigests.constData());
     ProgramManager::closeProject();
     benchWindowDrain();
     return 0;

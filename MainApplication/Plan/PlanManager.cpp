@@ -79,6 +79,9 @@ bool s_PlanHiddenTextsLeft = false;
 bool s_PlanDataMovedOn = false;
 // Items are being brought in line: one read meanwhile is taken as it stands.
 bool s_PlanItemsBusy = false;
+// The items the refresh under way changed, took away or made: from a thousand, the views repaint
+// once.
+qsizetype s_PlanRefreshItems = 0;
 QTimer *s_PlanOutOfSightTimer = nullptr;
 PlanManager::OutOfSightFigures s_PlanOutOfSightFigures;
 // After the paint of what is in sight, and after the next key of a user typing on.
@@ -88,6 +91,9 @@ constexpr qint64 k_PlanOutOfSightSliceNs = 8'000'000;
 // From this many items changing at once, one repaint of the views costs less than gathering their
 // places.
 constexpr qsizetype k_PlanRepaintOnceItems = 256;
+// A refresh's changes lie spread over the plan (a design moves inverts along whole trees): there a
+// repaint of everything in sight costs more than gathering up to about a thousand places.
+constexpr qsizetype k_PlanRepaintOnceRefreshItems = 1024;
 
 void planDataReported(const Data_Component *, ComponentUpdateTracker::Change)
 {
@@ -308,10 +314,15 @@ void planCancelDragLosingItsOwner()
         Plan_GripManager::cancelActiveGrip();
 }
 
+void planRepaintOnce(qsizetype changing, qsizetype from = k_PlanRepaintOnceItems);
+
 void processRemovedComponents()
 {
     CALL_TRACE_GUARD();
     const QList<ComponentID> removed = ComponentUpdateTracker::getRemovedComponents();
+    // An item deleted in the scene adds its place to the views' region at once.
+    planRepaintOnce(removed.size(), k_PlanRepaintOnceRefreshItems);
+    s_PlanRefreshItems += removed.size();
     for (const ComponentID &id : removed) {
         Plan_Component *item = planComponents().take(id.pointer());
         planItemsShowingIssues().remove(id.pointer());
@@ -344,6 +355,7 @@ void planReach(Plan_Component *item, const QRectF &nearSight, QRectF &touched)
     } else {
         item->updateFromData();
         touched |= planItemSceneRectangle(item);
+        ++s_PlanRefreshItems;
     }
     PlanManager::Links::update(id);
 }
@@ -397,6 +409,7 @@ void processAddedComponents(QRectF &touched)
         } else {
             touched |= planItemSceneRectangle(item);
         }
+        ++s_PlanRefreshItems;
     }
     Plan_Component_Label::setTextsWaitWhileHidden(false);
     // Links that end at a re-created component redraw.
@@ -412,10 +425,10 @@ bool s_PlanRepaintOnceEndPosted = false;
 // into their region of what needs repainting (a union that grows with every place added). Qt
 // gathers most places in a queued pass after the change, so the views go back to their way only
 // after the events queued by then.
-void planRepaintOnce(qsizetype changing)
+void planRepaintOnce(qsizetype changing, qsizetype from)
 {
     CALL_TRACE_GUARD();
-    if (!s_PlanScene || changing < k_PlanRepaintOnceItems)
+    if (!s_PlanScene || changing < from)
         return;
     for (QGraphicsView *view : s_PlanScene->views()) {
         if (!s_PlanRepaintOnceModes.contains(view)) {
@@ -489,16 +502,20 @@ void processComponentsFlaggedForIssues()
         for (Data_Component *component : components) {
             const quint64 key = quint64(reinterpret_cast<quintptr>(component));
             if (Plan_Component *item = planComponents().value(key, nullptr)) {
-                if (!planItemsShowingIssues().contains(key))
+                if (!planItemsShowingIssues().contains(key)) {
                     item->displayHavingIssue();
+                    ++s_PlanRefreshItems;
+                }
                 withIssues.insert(key);
             }
         }
     }
     for (const quint64 key : std::as_const(planItemsShowingIssues()))
         if (!withIssues.contains(key))
-            if (Plan_Component *item = planComponents().value(key, nullptr))
+            if (Plan_Component *item = planComponents().value(key, nullptr)) {
                 item->displayNoIssue();
+                ++s_PlanRefreshItems;
+            }
     planItemsShowingIssues().swap(withIssues);
 }
 
@@ -638,6 +655,7 @@ void PlanManager::refresh()
             leftOut.clear();
         planForgetOutOfSight();
     }
+    s_PlanRefreshItems = 0;
     s_PlanItemsBusy = true;
     processRemovedComponents();
     processUpdatedComponents(touched, leftOut);
@@ -647,6 +665,9 @@ void PlanManager::refresh()
     processNewlySelectedComponents();
     processNewlyUnselectedComponents();
     processComponentsFlaggedForIssues();
+    // The views gather the places of what changed in a pass queued after this one.
+    planRepaintOnce(s_PlanRefreshItems, k_PlanRepaintOnceRefreshItems);
+    planRepaintOnceEnds();
     Plan_Scene::fitIndexDepth(planComponents().size(), freshStart);
     // Each item schedules the repaint of what it changed; nothing else is redrawn.
     Plan_Scene::extendIndexRectangle(touched, freshStart);
@@ -694,12 +715,14 @@ void PlanManager::refreshAllComponents()
     CALL_TRACE_GUARD();
     planForgetOutOfSight();
     planRefreshStarting(true);
+    planRepaintOnce(planComponents().size());
     QRectF touched;
     for (Plan_Component *item : std::as_const(planComponents())) {
         item->updateFromData();
         touched |= planItemSceneRectangle(item);
     }
     Plan_Scene::extendIndexRectangle(touched, false);
+    planRepaintOnceEnds();
 }
 
 void PlanManager::deleteAllPlanObjects()

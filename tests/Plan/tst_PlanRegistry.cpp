@@ -255,6 +255,49 @@ private Q_SLOTS:
         QCOMPARE(plan.view->viewportUpdateMode(), mode);
     }
 
+    // A refresh that makes, moves or takes away a thousand items in sight (a design at the plan's
+    // extents) repaints the view once too, and a few keep its way.
+    void manyItemsChangedAtOnceRepaintTheViewOnce()
+    {
+        PlanFixture plan;
+        NetworkFixture &net = *plan.network;
+        const QGraphicsView::ViewportUpdateMode mode = plan.view->viewportUpdateMode();
+        QVERIFY(mode != QGraphicsView::FullViewportUpdate);
+        plan.view->fitInView(QRectF(-10.0, -10.0, 920.0, 40.0));
+        QCoreApplication::processEvents();
+        QList<Data_Component *> nodes;
+        for (int i = 0; i < 1100; ++i)
+            nodes.append(net.node(QStringLiteral("N%1").arg(i), QPointF(0.8 * i, 0)));
+        const auto settles = [&](bool once) {
+            plan.refreshPlan();
+            QCOMPARE(plan.view->viewportUpdateMode(), once ? QGraphicsView::FullViewportUpdate : mode);
+            QCoreApplication::processEvents();
+            QCOMPARE(plan.view->viewportUpdateMode(), mode);
+        };
+
+        for (Data_Component *node : std::as_const(nodes))
+            ComponentUpdateTracker::componentAdded(node->id());
+        settles(true);
+        QCOMPARE(PlanManager::planComponentCount(), 1100);
+
+        for (Data_Component *node : std::as_const(nodes)) {
+            node->toNode()->setPosition(node->toNode()->position() + QPointF(0.0, 5.0));
+            ComponentUpdateTracker::componentUpdated(node->id());
+        }
+        settles(true);
+        QCOMPARE(plan.item(nodes.last())->pos(), QPointF(0.8 * 1099, 5.0));
+
+        nodes.first()->toNode()->setPosition(QPointF(0.0, 10.0));
+        ComponentUpdateTracker::componentUpdated(nodes.first()->id());
+        settles(false);
+        QCOMPARE(plan.item(nodes.first())->pos(), QPointF(0.0, 10.0));
+
+        for (Data_Component *node : std::as_const(nodes))
+            ComponentUpdateTracker::componentRemoved(node->id());
+        settles(true);
+        QCOMPARE(PlanManager::planComponentCount(), 0);
+    }
+
     void deleteAllPlanObjectsKeepsOtherItems()
     {
         PlanFixture plan;
