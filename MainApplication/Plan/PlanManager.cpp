@@ -79,9 +79,9 @@ bool s_PlanHiddenTextsLeft = false;
 bool s_PlanDataMovedOn = false;
 // Items are being brought in line: one read meanwhile is taken as it stands.
 bool s_PlanItemsBusy = false;
-// The items the refresh under way changed, took away or made: from a thousand, the views repaint
-// once.
+// The items in sight the refresh under way changed or made, and the part of the plan in sight.
 qsizetype s_PlanRefreshItems = 0;
+QRectF s_PlanRefreshSight;
 QTimer *s_PlanOutOfSightTimer = nullptr;
 PlanManager::OutOfSightFigures s_PlanOutOfSightFigures;
 // After the paint of what is in sight, and after the next key of a user typing on.
@@ -91,9 +91,12 @@ constexpr qint64 k_PlanOutOfSightSliceNs = 8'000'000;
 // From this many items changing at once, one repaint of the views costs less than gathering their
 // places.
 constexpr qsizetype k_PlanRepaintOnceItems = 256;
-// A refresh's changes lie spread over the plan (a design moves inverts along whole trees): there a
-// repaint of everything in sight costs more than gathering up to about a thousand places.
+// A refresh's changes lie spread over the plan (a design moves inverts along whole trees): the
+// views repaint once from a thousand in sight that are a sixteenth of what they show. Below, the
+// places they gather cost less than a repaint of everything shown (at the extents of a large
+// network, tens of thousands of items).
 constexpr qsizetype k_PlanRepaintOnceRefreshItems = 1024;
+constexpr qsizetype k_PlanRepaintOnceRefreshShare = 16;
 
 void planDataReported(const Data_Component *, ComponentUpdateTracker::Change)
 {
@@ -210,6 +213,22 @@ QRectF planItemSceneRectangle(Plan_Component *item)
     return graphics->sceneBoundingRect();
 }
 
+// Where the item lies, its outline as it stands.
+QRectF planItemPlace(Plan_Component *item)
+{
+    CALL_TRACE_GUARD();
+    const QGraphicsItem *graphics = item->graphicsItem();
+    return graphics ? graphics->sceneBoundingRect() : QRectF();
+}
+
+// Counts an item the refresh changed where it lies in sight.
+void planRefreshCounts(const QRectF &place)
+{
+    CALL_TRACE_GUARD();
+    if (place.intersects(s_PlanRefreshSight))
+        ++s_PlanRefreshItems;
+}
+
 // The area whose items a refresh brings in line at once: the view's and as much again on every
 // side, and no less than a long label line, which a change of text may widen into sight. Null
 // (every item) unless the view is shown.
@@ -322,7 +341,6 @@ void processRemovedComponents()
     const QList<ComponentID> removed = ComponentUpdateTracker::getRemovedComponents();
     // An item deleted in the scene adds its place to the views' region at once.
     planRepaintOnce(removed.size(), k_PlanRepaintOnceRefreshItems);
-    s_PlanRefreshItems += removed.size();
     for (const ComponentID &id : removed) {
         Plan_Component *item = planComponents().take(id.pointer());
         planItemsShowingIssues().remove(id.pointer());
@@ -354,8 +372,9 @@ void planReach(Plan_Component *item, const QRectF &nearSight, QRectF &touched)
             planLeaveOutOfSight(along);
     } else {
         item->updateFromData();
-        touched |= planItemSceneRectangle(item);
-        ++s_PlanRefreshItems;
+        const QRectF place = planItemSceneRectangle(item);
+        touched |= place;
+        planRefreshCounts(place);
     }
     PlanManager::Links::update(id);
 }
@@ -407,9 +426,10 @@ void processAddedComponents(QRectF &touched)
             planLeaveOutOfSight(item);
             s_PlanHiddenTextsLeft = true;
         } else {
-            touched |= planItemSceneRectangle(item);
+            const QRectF place = planItemSceneRectangle(item);
+            touched |= place;
+            planRefreshCounts(place);
         }
-        ++s_PlanRefreshItems;
     }
     Plan_Component_Label::setTextsWaitWhileHidden(false);
     // Links that end at a re-created component redraw.
@@ -504,7 +524,7 @@ void processComponentsFlaggedForIssues()
             if (Plan_Component *item = planComponents().value(key, nullptr)) {
                 if (!planItemsShowingIssues().contains(key)) {
                     item->displayHavingIssue();
-                    ++s_PlanRefreshItems;
+                    planRefreshCounts(planItemPlace(item));
                 }
                 withIssues.insert(key);
             }
@@ -514,7 +534,7 @@ void processComponentsFlaggedForIssues()
         if (!withIssues.contains(key))
             if (Plan_Component *item = planComponents().value(key, nullptr)) {
                 item->displayNoIssue();
-                ++s_PlanRefreshItems;
+                planRefreshCounts(planItemPlace(item));
             }
     planItemsShowingIssues().swap(withIssues);
 }
@@ -656,6 +676,8 @@ void PlanManager::refresh()
         planForgetOutOfSight();
     }
     s_PlanRefreshItems = 0;
+    s_PlanRefreshSight =
+        s_PlanView ? s_PlanView->mapToScene(s_PlanView->viewport()->rect()).boundingRect() : QRectF();
     s_PlanItemsBusy = true;
     processRemovedComponents();
     processUpdatedComponents(touched, leftOut);
@@ -666,7 +688,12 @@ void PlanManager::refresh()
     processNewlyUnselectedComponents();
     processComponentsFlaggedForIssues();
     // The views gather the places of what changed in a pass queued after this one.
-    planRepaintOnce(s_PlanRefreshItems, k_PlanRepaintOnceRefreshItems);
+    if (s_PlanRefreshItems >= k_PlanRepaintOnceRefreshItems) {
+        const qsizetype shown =
+            s_PlanScene->items(s_PlanRefreshSight, Qt::IntersectsItemBoundingRect, Qt::SortOrder(-1)).size();
+        planRepaintOnce(s_PlanRefreshItems,
+                        std::max(k_PlanRepaintOnceRefreshItems, shown / k_PlanRepaintOnceRefreshShare));
+    }
     planRepaintOnceEnds();
     Plan_Scene::fitIndexDepth(planComponents().size(), freshStart);
     // Each item schedules the repaint of what it changed; nothing else is redrawn.

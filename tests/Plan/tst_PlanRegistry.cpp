@@ -292,6 +292,16 @@ private Q_SLOTS:
         settles(false);
         QCOMPARE(plan.item(nodes.first())->pos(), QPointF(0.0, 10.0));
 
+        // Only what changed in sight counts: with half of them shown, the view gathers places.
+        plan.view->fitInView(QRectF(-10.0, -10.0, 450.0, 40.0));
+        QCoreApplication::processEvents();
+        for (Data_Component *node : std::as_const(nodes)) {
+            node->toNode()->setPosition(node->toNode()->position() + QPointF(0.0, 1.0));
+            ComponentUpdateTracker::componentUpdated(node->id());
+        }
+        settles(false);
+        QCOMPARE(plan.item(nodes.last())->pos(), QPointF(0.8 * 1099, 6.0));
+
         for (Data_Component *node : std::as_const(nodes))
             ComponentUpdateTracker::componentRemoved(node->id());
         settles(true);
