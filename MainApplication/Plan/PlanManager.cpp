@@ -79,9 +79,11 @@ bool s_PlanHiddenTextsLeft = false;
 bool s_PlanDataMovedOn = false;
 // Items are being brought in line: one read meanwhile is taken as it stands.
 bool s_PlanItemsBusy = false;
-// The items in sight the refresh under way changed or made, and the part of the plan in sight.
+// The items in sight the refresh under way changed or made, the part of the plan in sight and the
+// box around their places there.
 qsizetype s_PlanRefreshItems = 0;
 QRectF s_PlanRefreshSight;
+QRectF s_PlanRefreshSpread;
 QTimer *s_PlanOutOfSightTimer = nullptr;
 PlanManager::OutOfSightFigures s_PlanOutOfSightFigures;
 // After the paint of what is in sight, and after the next key of a user typing on.
@@ -91,12 +93,12 @@ constexpr qint64 k_PlanOutOfSightSliceNs = 8'000'000;
 // From this many items changing at once, one repaint of the views costs less than gathering their
 // places.
 constexpr qsizetype k_PlanRepaintOnceItems = 256;
-// A refresh's changes lie spread over the plan (a design moves inverts along whole trees): the
-// views repaint once from a thousand in sight that are a sixteenth of what they show. Below, the
-// places they gather cost less than a repaint of everything shown (at the extents of a large
-// network, tens of thousands of items).
+// A refresh's changes are gathered into the views' region unless a thousand or more in sight lie
+// spread over at least half of it (a design moving the inverts of a whole tree): a region of
+// places far apart grows with each one added, while places side by side merge, and a repaint of
+// everything shown is dear at the extents of a large network.
 constexpr qsizetype k_PlanRepaintOnceRefreshItems = 1024;
-constexpr qsizetype k_PlanRepaintOnceRefreshShare = 16;
+constexpr double k_PlanRepaintOnceRefreshSpread = 0.5;
 
 void planDataReported(const Data_Component *, ComponentUpdateTracker::Change)
 {
@@ -225,8 +227,10 @@ QRectF planItemPlace(Plan_Component *item)
 void planRefreshCounts(const QRectF &place)
 {
     CALL_TRACE_GUARD();
-    if (place.intersects(s_PlanRefreshSight))
-        ++s_PlanRefreshItems;
+    if (!place.intersects(s_PlanRefreshSight))
+        return;
+    ++s_PlanRefreshItems;
+    s_PlanRefreshSpread |= place & s_PlanRefreshSight;
 }
 
 // The area whose items a refresh brings in line at once: the view's and as much again on every
@@ -676,6 +680,7 @@ void PlanManager::refresh()
         planForgetOutOfSight();
     }
     s_PlanRefreshItems = 0;
+    s_PlanRefreshSpread = QRectF();
     s_PlanRefreshSight =
         s_PlanView ? s_PlanView->mapToScene(s_PlanView->viewport()->rect()).boundingRect() : QRectF();
     s_PlanItemsBusy = true;
@@ -688,12 +693,9 @@ void PlanManager::refresh()
     processNewlyUnselectedComponents();
     processComponentsFlaggedForIssues();
     // The views gather the places of what changed in a pass queued after this one.
-    if (s_PlanRefreshItems >= k_PlanRepaintOnceRefreshItems) {
-        const qsizetype shown =
-            s_PlanScene->items(s_PlanRefreshSight, Qt::IntersectsItemBoundingRect, Qt::SortOrder(-1)).size();
-        planRepaintOnce(s_PlanRefreshItems,
-                        std::max(k_PlanRepaintOnceRefreshItems, shown / k_PlanRepaintOnceRefreshShare));
-    }
+    const double sightArea = s_PlanRefreshSight.width() * s_PlanRefreshSight.height();
+    if (s_PlanRefreshSpread.width() * s_PlanRefreshSpread.height() >= k_PlanRepaintOnceRefreshSpread * sightArea)
+        planRepaintOnce(s_PlanRefreshItems, k_PlanRepaintOnceRefreshItems);
     planRepaintOnceEnds();
     Plan_Scene::fitIndexDepth(planComponents().size(), freshStart);
     // Each item schedules the repaint of what it changed; nothing else is redrawn.

@@ -255,24 +255,35 @@ private Q_SLOTS:
         QCOMPARE(plan.view->viewportUpdateMode(), mode);
     }
 
-    // A refresh that makes, moves or takes away a thousand items in sight (a design at the plan's
-    // extents) repaints the view once too, and a few keep its way.
+    // A refresh that makes, moves or takes away a thousand items spread over the view (a design at
+    // the plan's extents) repaints it once too; a few, fewer in sight, or many side by side in one
+    // corner of it keep its way.
     void manyItemsChangedAtOnceRepaintTheViewOnce()
     {
         PlanFixture plan;
         NetworkFixture &net = *plan.network;
         const QGraphicsView::ViewportUpdateMode mode = plan.view->viewportUpdateMode();
         QVERIFY(mode != QGraphicsView::FullViewportUpdate);
-        plan.view->fitInView(QRectF(-10.0, -10.0, 920.0, 40.0));
-        QCoreApplication::processEvents();
+        const auto spot = [](int i) { return QPointF(27.0 * (i % 34), 20.0 * (i / 34)); };
+        const auto show = [&plan](const QRectF &area) {
+            plan.view->fitInView(area);
+            QCoreApplication::processEvents();
+        };
+        show(QRectF(-10.0, -10.0, 920.0, 680.0));
         QList<Data_Component *> nodes;
         for (int i = 0; i < 1100; ++i)
-            nodes.append(net.node(QStringLiteral("N%1").arg(i), QPointF(0.8 * i, 0)));
+            nodes.append(net.node(QStringLiteral("N%1").arg(i), spot(i)));
         const auto settles = [&](bool once) {
             plan.refreshPlan();
             QCOMPARE(plan.view->viewportUpdateMode(), once ? QGraphicsView::FullViewportUpdate : mode);
             QCoreApplication::processEvents();
             QCOMPARE(plan.view->viewportUpdateMode(), mode);
+        };
+        const auto moveAll = [&](double dy) {
+            for (Data_Component *node : std::as_const(nodes)) {
+                node->toNode()->setPosition(node->toNode()->position() + QPointF(0.0, dy));
+                ComponentUpdateTracker::componentUpdated(node->id());
+            }
         };
 
         for (Data_Component *node : std::as_const(nodes))
@@ -280,12 +291,9 @@ private Q_SLOTS:
         settles(true);
         QCOMPARE(PlanManager::planComponentCount(), 1100);
 
-        for (Data_Component *node : std::as_const(nodes)) {
-            node->toNode()->setPosition(node->toNode()->position() + QPointF(0.0, 5.0));
-            ComponentUpdateTracker::componentUpdated(node->id());
-        }
+        moveAll(5.0);
         settles(true);
-        QCOMPARE(plan.item(nodes.last())->pos(), QPointF(0.8 * 1099, 5.0));
+        QCOMPARE(plan.item(nodes.last())->pos(), spot(1099) + QPointF(0.0, 5.0));
 
         nodes.first()->toNode()->setPosition(QPointF(0.0, 10.0));
         ComponentUpdateTracker::componentUpdated(nodes.first()->id());
@@ -293,14 +301,16 @@ private Q_SLOTS:
         QCOMPARE(plan.item(nodes.first())->pos(), QPointF(0.0, 10.0));
 
         // Only what changed in sight counts: with half of them shown, the view gathers places.
-        plan.view->fitInView(QRectF(-10.0, -10.0, 450.0, 40.0));
-        QCoreApplication::processEvents();
-        for (Data_Component *node : std::as_const(nodes)) {
-            node->toNode()->setPosition(node->toNode()->position() + QPointF(0.0, 1.0));
-            ComponentUpdateTracker::componentUpdated(node->id());
-        }
+        show(QRectF(-10.0, -10.0, 460.0, 680.0));
+        moveAll(1.0);
         settles(false);
-        QCOMPARE(plan.item(nodes.last())->pos(), QPointF(0.8 * 1099, 6.0));
+        QCOMPARE(plan.item(nodes.last())->pos(), spot(1099) + QPointF(0.0, 6.0));
+
+        // All of them in a corner of the view: their places merge as they are gathered.
+        show(QRectF(-10.0, -10.0, 3000.0, 2200.0));
+        moveAll(1.0);
+        settles(false);
+        QCOMPARE(plan.item(nodes.last())->pos(), spot(1099) + QPointF(0.0, 7.0));
 
         for (Data_Component *node : std::as_const(nodes))
             ComponentUpdateTracker::componentRemoved(node->id());
