@@ -9,10 +9,11 @@
 // drawing and deleting in a working view and at the extents (a manhole placed, a pipe drawn from
 // it, that pipe undone and redone, a few components deleted and that undone: edits, with the
 // goal of an edit), and closing the project (none of the selection and the close with a goal of
-// its own: closing comes before opening another). Every log line is formed and flushed as the program writes it to standard output, but
-// to /dev/null. Goals at 10,000 conduits on one core: open 1 s, first paint 100 ms, first edit
-// 150 ms, later edits, undo, redo, pan and repaint 100 ms each. Each figure is given as the fastest and the median of its rounds (the
-// machine is shared).
+// its own: closing comes before opening another). Every log line is formed and flushed as the
+// program writes it to standard output, but to /dev/null. Goals at 10,000 conduits on one core:
+// open 1 s, first paint 100 ms, first edit 150 ms, later edits, undo, redo, pan and repaint
+// 100 ms each. Each figure is given as the fastest and the median of its rounds (the machine is
+// shared).
 //
 // The kinds of network (--kind, all by default):
 //   today                 an outlet per 2,000 conduits, no control device, the default catalog;
@@ -333,18 +334,22 @@ struct BenchWindowDrawingFigures
         benchWindowPrint(prefix + "a pipe drawn from it", pipe.total);
         benchWindowPrint(prefix + "that pipe undone", pipeUndo.total);
         benchWindowPrint(prefix + "and redone", pipeRedo.total);
-        benchWindowPrint(prefix + "Delete on " + QByteArray::number(deleted / std::max<qsizetype>(1, deletion.total.ms.size())) +
-                             " components",
+        const qsizetype rounds = std::max<qsizetype>(1, deletion.total.ms.size());
+        benchWindowPrint(prefix + "Delete on " + QByteArray::number(deleted / rounds) + " components",
                          deletion.total);
         benchWindowPrint(prefix + "that deletion undone", deletionUndo.total);
     }
 };
 
-Q_NEVER_INLINE void benchWindowDrawingEdits(Plan_View *view, const QPointF &centre, BenchWindowDrawingFigures &figures)
+Q_NEVER_INLINE void benchWindowDrawingEdits(Plan_View *view, const QPointF &centre,
+                                            BenchWindowDrawingFigures &figures)
 {
     Data_Component_Node *nearest = nullptr;
+    const auto distance = [&centre](const Data_Component_Node *node) {
+        return QLineF(node->position(), centre).length();
+    };
     for (Data_Component_Node *node : ProgramManager::activeProject()->currentScenario()->listNodes())
-        if (!nearest || QLineF(node->position(), centre).length() < QLineF(nearest->position(), centre).length())
+        if (!nearest || distance(node) < distance(nearest))
             nearest = node;
     const ComponentID into = nearest->id();
     const QPointF at = nearest->position() + QPointF(7.0, 9.0);
@@ -366,7 +371,8 @@ Q_NEVER_INLINE void benchWindowDrawingEdits(Plan_View *view, const QPointF &cent
     benchWindowDrain();
     figures.deleted += ids.size();
     figures.deletion.time([&] { QTest::keyClick(view, Qt::Key_Delete); }, drain);
-    figures.deletionUndo.time([&] { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }, drain);
+    figures.deletionUndo.time([&] { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); },
+                              drain);
     SelectionManager::clearSelection();
     benchWindowDrain();
 }
@@ -741,12 +747,14 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     benchWindowPrint("clear that selection", clearSelection);
     const QByteArray editDigests = benchWindowDigests("after the edits");
     // Undoing a deletion puts the components back at the end of the scenario's lists, which the
-    // design and results digests follow: they are printed apart.
+    // design and results digests follow, and a node's pipes in another order, which the lines of
+    // its label follow: the digests after it are printed apart.
     BenchWindowDrawingFigures drawingWorking, drawingExtents;
     {
         const QPointF centre = benchWindowDensest();
         for (int round = 0; round < rounds; ++round) {
-            view->zoomToRect(centre.x() - 100.0, centre.x() + 100.0, centre.y() - 62.5, centre.y() + 62.5);
+            view->zoomToRect(centre.x() - 100.0, centre.x() + 100.0, centre.y() - 62.5,
+                             centre.y() + 62.5);
             benchWindowDrain();
             benchWindowDrawingEdits(view, centre, drawingWorking);
             view->zoomToPlanExtents();
@@ -790,7 +798,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 editDigest.constData());
     std::printf("  plan digest after drawing and deleting, undone: %lld items, %s\n",
                 static_cast<long long>(drawingItems), drawingDigest.constData());
-    std::printf("%s%s%s", openDigests.constData(), editDigests.constData(), drawingDigests.constData());
+    std::printf("%s%s%s", openDigests.constData(), editDigests.constData(),
+                drawingDigests.constData());
     ProgramManager::closeProject();
     benchWindowDrain();
     return 0;
