@@ -339,12 +339,24 @@ void planCancelDragLosingItsOwner()
 
 void planRepaintOnce(qsizetype changing, qsizetype from = k_PlanRepaintOnceItems);
 
+// The views repaint once for the changes in sight counted so far when they are many and spread.
+void planRepaintOnceWhenSpread()
+{
+    CALL_TRACE_GUARD();
+    const double sightArea = s_PlanRefreshSight.width() * s_PlanRefreshSight.height();
+    if (s_PlanRefreshSpread.width() * s_PlanRefreshSpread.height() >= k_PlanRepaintOnceRefreshSpread * sightArea)
+        planRepaintOnce(s_PlanRefreshItems, k_PlanRepaintOnceRefreshItems);
+}
+
 void processRemovedComponents()
 {
     CALL_TRACE_GUARD();
     const QList<ComponentID> removed = ComponentUpdateTracker::getRemovedComponents();
-    // An item deleted in the scene adds its place to the views' region at once.
-    planRepaintOnce(removed.size(), k_PlanRepaintOnceRefreshItems);
+    // An item deleted in the scene adds its place to the views' region at once: counted before.
+    for (const ComponentID &id : removed)
+        if (Plan_Component *item = planComponents().value(id.pointer(), nullptr))
+            planRefreshCounts(planItemPlace(item));
+    planRepaintOnceWhenSpread();
     for (const ComponentID &id : removed) {
         Plan_Component *item = planComponents().take(id.pointer());
         planItemsShowingIssues().remove(id.pointer());
@@ -693,9 +705,7 @@ void PlanManager::refresh()
     processNewlyUnselectedComponents();
     processComponentsFlaggedForIssues();
     // The views gather the places of what changed in a pass queued after this one.
-    const double sightArea = s_PlanRefreshSight.width() * s_PlanRefreshSight.height();
-    if (s_PlanRefreshSpread.width() * s_PlanRefreshSpread.height() >= k_PlanRepaintOnceRefreshSpread * sightArea)
-        planRepaintOnce(s_PlanRefreshItems, k_PlanRepaintOnceRefreshItems);
+    planRepaintOnceWhenSpread();
     planRepaintOnceEnds();
     Plan_Scene::fitIndexDepth(planComponents().size(), freshStart);
     // Each item schedules the repaint of what it changed; nothing else is redrawn.

@@ -312,6 +312,8 @@ private Q_SLOTS:
         settles(false);
         QCOMPARE(plan.item(nodes.last())->pos(), spot(1099) + QPointF(0.0, 7.0));
 
+        // Taken away over the whole view: the switch comes before Qt gathers their places.
+        show(QRectF(-10.0, -10.0, 920.0, 680.0));
         for (Data_Component *node : std::as_const(nodes))
             ComponentUpdateTracker::componentRemoved(node->id());
         settles(true);
