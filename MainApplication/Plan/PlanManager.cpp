@@ -344,7 +344,8 @@ void planRepaintOnceWhenSpread()
 {
     CALL_TRACE_GUARD();
     const double sightArea = s_PlanRefreshSight.width() * s_PlanRefreshSight.height();
-    if (s_PlanRefreshSpread.width() * s_PlanRefreshSpread.height() >= k_PlanRepaintOnceRefreshSpread * sightArea)
+    const double spreadArea = s_PlanRefreshSpread.width() * s_PlanRefreshSpread.height();
+    if (spreadArea >= k_PlanRepaintOnceRefreshSpread * sightArea)
         planRepaintOnce(s_PlanRefreshItems, k_PlanRepaintOnceRefreshItems);
 }
 
