@@ -215,14 +215,6 @@ QRectF planItemSceneRectangle(Plan_Component *item)
     return graphics->sceneBoundingRect();
 }
 
-// Where the item lies, its outline as it stands.
-QRectF planItemPlace(Plan_Component *item)
-{
-    CALL_TRACE_GUARD();
-    const QGraphicsItem *graphics = item->graphicsItem();
-    return graphics ? graphics->sceneBoundingRect() : QRectF();
-}
-
 // Counts an item the refresh changed where it lies in sight.
 void planRefreshCounts(const QRectF &place)
 {
@@ -337,7 +329,48 @@ void planCancelDragLosingItsOwner()
         Plan_GripManager::cancelActiveGrip();
 }
 
-void planRepaintOnce(qsizetype changing, qsizetype from = k_PlanRepaintOnceItems);
+// The views held to one repaint of everything, with the way each updated before.
+QHash<QGraphicsView *, QGraphicsView::ViewportUpdateMode> s_PlanRepaintOnceModes;
+bool s_PlanRepaintOnceEndPosted = false;
+
+// Many items changing at once: the views repaint once, instead of gathering each item's place
+// into their region of what needs repainting (a union that grows with every place added). Qt
+// gathers most places in a queued pass after the change, so the views go back to their way only
+// after the events queued by then.
+void planRepaintOnce(qsizetype changing, qsizetype from = k_PlanRepaintOnceItems)
+{
+    CALL_TRACE_GUARD();
+    if (!s_PlanScene || changing < from)
+        return;
+    for (QGraphicsView *view : s_PlanScene->views()) {
+        if (!s_PlanRepaintOnceModes.contains(view)) {
+            s_PlanRepaintOnceModes.insert(view, view->viewportUpdateMode());
+            view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
+        }
+        view->viewport()->update();
+    }
+}
+
+void planRepaintOnceRestore()
+{
+    CALL_TRACE_GUARD();
+    // Only a view the scene still has is told: one deleted meanwhile is a bare address here.
+    const QList<QGraphicsView *> views = s_PlanScene ? s_PlanScene->views() : QList<QGraphicsView *>();
+    for (auto it = s_PlanRepaintOnceModes.cbegin(); it != s_PlanRepaintOnceModes.cend(); ++it)
+        if (views.contains(it.key()))
+            it.key()->setViewportUpdateMode(it.value());
+    s_PlanRepaintOnceModes.clear();
+    s_PlanRepaintOnceEndPosted = false;
+}
+
+void planRepaintOnceEnds()
+{
+    CALL_TRACE_GUARD();
+    if (s_PlanRepaintOnceModes.isEmpty() || s_PlanRepaintOnceEndPosted)
+        return;
+    s_PlanRepaintOnceEndPosted = true;
+    QMetaObject::invokeMethod(s_PlanScene, &planRepaintOnceRestore, Qt::QueuedConnection);
+}
 
 // The views repaint once for the changes in sight counted so far when they are many and spread.
 void planRepaintOnceWhenSpread()
@@ -356,7 +389,7 @@ void processRemovedComponents()
     // An item deleted in the scene adds its place to the views' region at once: counted before.
     for (const ComponentID &id : removed)
         if (Plan_Component *item = planComponents().value(id.pointer(), nullptr))
-            planRefreshCounts(planItemPlace(item));
+            planRefreshCounts(planItemSceneRectangle(item));
     planRepaintOnceWhenSpread();
     for (const ComponentID &id : removed) {
         Plan_Component *item = planComponents().take(id.pointer());
@@ -454,49 +487,6 @@ void processAddedComponents(QRectF &touched)
         PlanManager::Links::update(id);
 }
 
-// The views held to one repaint of everything, with the way each updated before.
-QHash<QGraphicsView *, QGraphicsView::ViewportUpdateMode> s_PlanRepaintOnceModes;
-bool s_PlanRepaintOnceEndPosted = false;
-
-// Many items changing at once: the views repaint once, instead of gathering each item's place
-// into their region of what needs repainting (a union that grows with every place added). Qt
-// gathers most places in a queued pass after the change, so the views go back to their way only
-// after the events queued by then.
-void planRepaintOnce(qsizetype changing, qsizetype from)
-{
-    CALL_TRACE_GUARD();
-    if (!s_PlanScene || changing < from)
-        return;
-    for (QGraphicsView *view : s_PlanScene->views()) {
-        if (!s_PlanRepaintOnceModes.contains(view)) {
-            s_PlanRepaintOnceModes.insert(view, view->viewportUpdateMode());
-            view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
-        }
-        view->viewport()->update();
-    }
-}
-
-void planRepaintOnceRestore()
-{
-    CALL_TRACE_GUARD();
-    // Only a view the scene still has is told: one deleted meanwhile is a bare address here.
-    const QList<QGraphicsView *> views = s_PlanScene ? s_PlanScene->views() : QList<QGraphicsView *>();
-    for (auto it = s_PlanRepaintOnceModes.cbegin(); it != s_PlanRepaintOnceModes.cend(); ++it)
-        if (views.contains(it.key()))
-            it.key()->setViewportUpdateMode(it.value());
-    s_PlanRepaintOnceModes.clear();
-    s_PlanRepaintOnceEndPosted = false;
-}
-
-void planRepaintOnceEnds()
-{
-    CALL_TRACE_GUARD();
-    if (s_PlanRepaintOnceModes.isEmpty() || s_PlanRepaintOnceEndPosted)
-        return;
-    s_PlanRepaintOnceEndPosted = true;
-    QMetaObject::invokeMethod(s_PlanScene, &planRepaintOnceRestore, Qt::QueuedConnection);
-}
-
 void processNewlySelectedComponents()
 {
     CALL_TRACE_GUARD();
@@ -541,7 +531,7 @@ void processComponentsFlaggedForIssues()
             if (Plan_Component *item = planComponents().value(key, nullptr)) {
                 if (!planItemsShowingIssues().contains(key)) {
                     item->displayHavingIssue();
-                    planRefreshCounts(planItemPlace(item));
+                    planRefreshCounts(planItemSceneRectangle(item));
                 }
                 withIssues.insert(key);
             }
@@ -551,7 +541,7 @@ void processComponentsFlaggedForIssues()
         if (!withIssues.contains(key))
             if (Plan_Component *item = planComponents().value(key, nullptr)) {
                 item->displayNoIssue();
-                planRefreshCounts(planItemPlace(item));
+                planRefreshCounts(planItemSceneRectangle(item));
             }
     planItemsShowingIssues().swap(withIssues);
 }
