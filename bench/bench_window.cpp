@@ -54,7 +54,9 @@
 // --toggle-collect= with '*benchWindowSettleOpen*' (the open's queued events, the first paint among
 // them), '*benchWindowFirstPaint*', '*benchWindowLaterEdit*' (the later edits),
 // '*benchWindowUndo*', '*benchWindowRedo*', '*benchWindowRepaintAtExtents*', '*benchWindowZoomTo*'
-// (every zoom to a working view), '*benchWindowSelectAll*' or '*benchWindowDrawingEdits*'.
+// (every zoom to a working view), '*benchWindowSelectAll*', '*benchWindowDrawingEdits*' or, for
+// their operations alone, '*benchWindowPlaceManhole*', '*benchWindowDrawPipe*' and
+// '*benchWindowDeleteKey*'.
 #include "Commands/CommandManager.h"
 #include "Data/Catalog/Data_Catalog_Conduit_Pipe.h"
 #include "Data/Catalog/Data_Catalog_Node_ManholeAndCatchbasin.h"
@@ -106,13 +108,16 @@
 namespace {
 
 // The program writes every log line to standard output and flushes it (a design pass writes one
-// per storage group and storm): the bench writes them as it does, to nowhere.
-void benchWindowMessages(QtMsgType, const QMessageLogContext &context, const QString &text)
+// per storage group and storm): the bench writes them as it does, to nowhere. A fatal one (a
+// failed check of the design or the autosave) goes to standard error too, before the program stops.
+void benchWindowMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     static FILE *const nowhere = std::fopen("/dev/null", "w");
+    const QByteArray line = messageLine(context.file, context.line, text);
+    if (type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", line.constData());
     if (!nowhere)
         return;
-    const QByteArray line = messageLine(context.file, context.line, text);
     std::fwrite(line.constData(), 1, size_t(line.size()), nowhere);
     std::fflush(nowhere);
 }
@@ -341,6 +346,22 @@ struct BenchWindowDrawingFigures
     }
 };
 
+// The drawing edits' operations under names of their own, for callgrind.
+Q_NEVER_INLINE ComponentID benchWindowPlaceManhole(const QPointF &at)
+{
+    return CommandManager::Data::Node::createCustom(at, 0, 0.0);
+}
+
+Q_NEVER_INLINE void benchWindowDrawPipe(ComponentID from, ComponentID into)
+{
+    CommandManager::Data::Conduit::create(from, into);
+}
+
+Q_NEVER_INLINE void benchWindowDeleteKey(Plan_View *view)
+{
+    QTest::keyClick(view, Qt::Key_Delete);
+}
+
 Q_NEVER_INLINE void benchWindowDrawingEdits(Plan_View *view, const QPointF &centre,
                                             BenchWindowDrawingFigures &figures)
 {
@@ -355,8 +376,8 @@ Q_NEVER_INLINE void benchWindowDrawingEdits(Plan_View *view, const QPointF &cent
     const QPointF at = nearest->position() + QPointF(7.0, 9.0);
     const auto drain = [] { benchWindowDrain(); };
     ComponentID made;
-    figures.manhole.time([&] { made = CommandManager::Data::Node::createCustom(at, 0, 0.0); }, drain);
-    figures.pipe.time([&] { CommandManager::Data::Conduit::create(made, into); }, drain);
+    figures.manhole.time([&] { made = benchWindowPlaceManhole(at); }, drain);
+    figures.pipe.time([&] { benchWindowDrawPipe(made, into); }, drain);
     figures.pipeUndo.time([&] { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); }, drain);
     figures.pipeRedo.time([&] { QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier); }, drain);
     benchWindowUndo(view);
@@ -370,7 +391,7 @@ Q_NEVER_INLINE void benchWindowDrawingEdits(Plan_View *view, const QPointF &cent
     SelectionManager::selectComponents_Group_Reset(ids);
     benchWindowDrain();
     figures.deleted += ids.size();
-    figures.deletion.time([&] { QTest::keyClick(view, Qt::Key_Delete); }, drain);
+    figures.deletion.time([&] { benchWindowDeleteKey(view); }, drain);
     figures.deletionUndo.time([&] { QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier); },
                               drain);
     SelectionManager::clearSelection();
