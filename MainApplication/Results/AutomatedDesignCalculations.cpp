@@ -17,6 +17,7 @@
 #include "Results/Result_Rational_Conduit.h"
 
 bool AutomatedDesignCalculations::s_ConduitSizeChanged = false;
+bool AutomatedDesignCalculations::s_PassReachedEveryConduit = true;
 QList<Data_Component_Node *> AutomatedDesignCalculations::s_ListNodes;
 QList<double> AutomatedDesignCalculations::s_ListNodeInverts_Saved;
 QList<double> AutomatedDesignCalculations::s_ListNodeTops_Saved;

@@ -276,6 +276,8 @@ public:
 
     static const int s_MaxNumberOfIterations = 100;
     static bool s_ConduitSizeChanged;
+    // Whether the last pass worked out every conduit: a conduit without a pipe catalog ends a pass.
+    static bool s_PassReachedEveryConduit;
 
     // Saved before the run, parallel to their component lists.
     static QList<Data_Component_Node *> s_ListNodes;
@@ -675,6 +677,8 @@ private:
     // The scenario's lateral connections at the last design: their commands report no component.
     static QList<Data_Component_Node *> s_PartsLateralNodes;
     static QList<Data_Component_Conduit *> s_PartsLateralConduits;
+    // The part each of those connections was in, by the numbers the records go by.
+    static QList<qint32> s_PartsLateralParts;
     // The scenario, its components and its lateral connections when the design last found its parts.
     static const Data_Scenario *s_PartsFoundFor;
     static QList<Data_Component *> s_PartsFoundComponents;
@@ -1021,6 +1025,7 @@ struct AutomatedDesignPartsKnown
     const Data_LayerRules *rules = nullptr;
     QList<Data_Component_Node *> lateralNodes;
     QList<Data_Component_Conduit *> lateralConduits;
+    QList<qint32> lateralParts;
     QSet<const Data_Component *> reported;
     // The numbering of the parts the records go by.
     quint64 numbering = 0;

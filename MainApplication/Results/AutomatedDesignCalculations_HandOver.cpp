@@ -23,13 +23,13 @@ void AutomatedDesignCalculations::handOverResults(bool ownComponents)
 {
     CALL_TRACE_GUARD();
     s_HandedOverResults.reset();
-    // The last pass worked out the results of the values written back only when it grew no pipe,
-    // read no storage results, and nothing of the run was put back after it.
+    // The last pass worked out the results of the values written back only when it reached every
+    // conduit, grew no pipe, read no storage results, and nothing of the run was put back after it.
     Data_Scenario *scenario = currentScenario();
     if (!scenario || DesignVerification::isVerifying() || s_RecomputeAllResultsPerConduit || ownComponents ||
-        s_ConduitSizeChanged || s_IterationLimitReached || !s_ListControlDevices.isEmpty() ||
-        !scenario->listControlDevices().isEmpty() || !s_ListConduitsOutsideDesign.isEmpty() ||
-        s_ListConduitResults.size() != s_ListConduits.size())
+        !s_PassReachedEveryConduit || s_ConduitSizeChanged || s_IterationLimitReached ||
+        !s_ListControlDevices.isEmpty() || !scenario->listControlDevices().isEmpty() ||
+        !s_ListConduitsOutsideDesign.isEmpty() || s_ListConduitResults.size() != s_ListConduits.size())
         return;
     Data_Project *project = ProgramManager::activeProject();
     auto handed = std::make_unique<HandedOverResults>();

@@ -3,6 +3,7 @@
 #include "CallTraceGuard.h"
 #include "Commands/CommandManager.h"
 #include "Commands/DesignedValueReports.h"
+#include "Data/Catalog/Data_Catalog.h"
 #include "Data/Component/Data_Component_Catchment.h"
 #include "Data/Component/Data_Component_Conduit.h"
 #include "Data/Component/Data_Component_ConduitLabel.h"
@@ -25,8 +26,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <bit>
 #include <numeric>
+#include <utility>
 
 QList<AutomatedDesignCalculations::PartRecord> AutomatedDesignCalculations::s_PartRecords;
 AutomatedDesignCalculations::PartsFigures AutomatedDesignCalculations::s_PartsFigures;
@@ -35,6 +38,7 @@ bool AutomatedDesignCalculations::s_PartsHaveDevices = false;
 const Data_LayerRules *AutomatedDesignCalculations::s_PartsLayerRules = nullptr;
 QList<Data_Component_Node *> AutomatedDesignCalculations::s_PartsLateralNodes;
 QList<Data_Component_Conduit *> AutomatedDesignCalculations::s_PartsLateralConduits;
+QList<qint32> AutomatedDesignCalculations::s_PartsLateralParts;
 const Data_Scenario *AutomatedDesignCalculations::s_PartsFoundFor = nullptr;
 QList<Data_Component *> AutomatedDesignCalculations::s_PartsFoundComponents;
 QList<Data_Component_Node *> AutomatedDesignCalculations::s_PartsFoundLateralNodes;
@@ -82,6 +86,34 @@ inline qsizetype partsRoot(qsizetype *parent, qsizetype at)
 }
 
 using PartsField = DesignVerification::Field;
+
+using PartsLateral = std::pair<const Data_Component_Node *, const Data_Component_Conduit *>;
+
+// Per part, its lateral connections in the order of the lists (a part's view lists them so);
+// partOf gives each connection's part, by the numbering of the count parts.
+QList<QList<PartsLateral>> partsLateralByPart(const QList<Data_Component_Node *> &nodes,
+                                              const QList<Data_Component_Conduit *> &conduits,
+                                              const QList<qint32> &partOf, qsizetype count)
+{
+    CALL_TRACE_GUARD();
+    QList<QList<PartsLateral>> byPart(count);
+    for (qsizetype i = 0; i < nodes.size() && i < conduits.size() && i < partOf.size(); ++i) {
+        const qint32 part = partOf.at(i);
+        if (part >= 0 && part < count)
+            byPart[part].append({nodes.at(i), conduits.at(i)});
+    }
+    return byPart;
+}
+
+QList<qint32> partsOfLateralNodes(const QList<Data_Component_Node *> &nodes)
+{
+    CALL_TRACE_GUARD();
+    QList<qint32> parts;
+    parts.reserve(nodes.size());
+    for (const Data_Component_Node *node : nodes)
+        parts.append(node->designPart());
+    return parts;
+}
 
 // Every value of a part that the design writes or must leave as it found, in the design check's
 // order, read without naming each one.
@@ -175,7 +207,8 @@ std::shared_ptr<const AutomatedDesignPartsKnown> AutomatedDesignCalculations::pa
         return nullptr;
     return std::make_shared<const AutomatedDesignPartsKnown>(
         AutomatedDesignPartsKnown{s_PartRecords, s_PartsScenario, s_PartsHaveDevices, s_PartsLayerRules,
-                                  s_PartsLateralNodes, s_PartsLateralConduits, s_ReportedSinceDesign,
+                                  s_PartsLateralNodes, s_PartsLateralConduits, s_PartsLateralParts,
+                                  s_ReportedSinceDesign,
                                   s_PartsNumbering});
 }
 
@@ -197,6 +230,7 @@ void AutomatedDesignCalculations::partsPutBack(const std::shared_ptr<const Autom
     s_PartsLayerRules = known->rules;
     s_PartsLateralNodes = known->lateralNodes;
     s_PartsLateralConduits = known->lateralConduits;
+    s_PartsLateralParts = known->lateralParts;
     s_ReportedSinceDesign = known->reported;
     ++s_PartsFigures.stepsWithPartsPutBack;
 }
@@ -217,6 +251,7 @@ void AutomatedDesignCalculations::dropPartRecords()
     s_PartsLayerRules = nullptr;
     s_PartsLateralNodes.clear();
     s_PartsLateralConduits.clear();
+    s_PartsLateralParts.clear();
     s_ReportedSinceDesign.clear();
 }
 
@@ -394,14 +429,17 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
     // One part is the whole network.
     if (parts.size() < 2)
         return false;
+    // A conduit without a pipe catalog ends each sizing pass of the full run where it stands in
+    // the order of all conduits, whatever part those after it are in.
+    for (const Data_Component_Conduit *conduit : scenario->listConduits())
+        if (!conduit->catalog() || conduit->catalog()->type() != CatalogType::Conduit_Pipe)
+            return false;
     const bool hasDevices = !scenario->listControlDevices().isEmpty();
-    // Components without a layer follow the current one, which the user may have switched since;
-    // a lateral connection made or undone reports no component.
+    // Components without a layer follow the current one, which the user may have switched since.
     const QList<Data_Component_Node *> lateralNodes = scenario->lateralMapNodes();
     const QList<Data_Component_Conduit *> lateralConduits = scenario->lateralMapConduits();
-    const bool recordsHold = s_PartsScenario == scenario && s_PartsHaveDevices == hasDevices &&
-                             s_PartsLayerRules == rules && s_PartsLateralNodes == lateralNodes &&
-                             s_PartsLateralConduits == lateralConduits;
+    const bool recordsHold =
+        s_PartsScenario == scenario && s_PartsHaveDevices == hasDevices && s_PartsLayerRules == rules;
     const int runs = hasDevices ? 2 : 1;
 
     // A part stands as the full run would leave it when it is the very part of the last design,
@@ -426,6 +464,22 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
                 previous = numbers[i];
             if (sameOf[part] && (previous != numbers[i] || s_ReportedSinceDesign.contains(component)))
                 sameOf[part] = false;
+        }
+        // A lateral connection made, undone or put back at the end of the lists reports no
+        // component: a part holds while its own connections, in their order, are its last design's.
+        const bool lateralsStand = Compare::sameList(s_PartsLateralNodes, lateralNodes) &&
+                                   Compare::sameList(s_PartsLateralConduits, lateralConduits);
+        if (recordsHold && !lateralsStand) {
+            const QList<QList<PartsLateral>> before = partsLateralByPart(
+                s_PartsLateralNodes, s_PartsLateralConduits, s_PartsLateralParts, s_PartRecords.size());
+            const QList<QList<PartsLateral>> now = partsLateralByPart(
+                lateralNodes, lateralConduits, partsOfLateralNodes(lateralNodes), parts.size());
+            for (qsizetype p = 0; p < parts.size(); ++p) {
+                const qint32 previous = previousOf[p];
+                if (sameOf[p] && (previous < 0 || previous >= before.size() ||
+                                  !std::ranges::equal(before.at(previous), now.at(p))))
+                    sameOf[p] = false;
+            }
         }
         for (qsizetype p = 0; p < parts.size(); ++p) {
             const qint32 previous = previousOfPart.at(p);
@@ -772,6 +826,7 @@ void AutomatedDesignCalculations::keepParts(const QList<PartRecord> &records, co
     s_PartsLayerRules = rules;
     s_PartsLateralNodes = lateralNodes;
     s_PartsLateralConduits = lateralConduits;
+    s_PartsLateralParts = partsOfLateralNodes(lateralNodes);
     s_ReportedSinceDesign.clear();
 }
 

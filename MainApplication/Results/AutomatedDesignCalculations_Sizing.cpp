@@ -461,6 +461,7 @@ void AutomatedDesignCalculations::calculateResults()
     // The catalog last found to be a pipe catalog: most conduits share a few catalogs, whose kind
     // is fixed with the object.
     const Data_Catalog *pipeCatalog = nullptr;
+    s_PassReachedEveryConduit = true;
     for (qsizetype i = 0; i < s_ListConduits.size(); ++i) {
         Data_Component_Conduit *conduit = std::as_const(s_ListConduits)[i];
         Result_Rational_Conduit *result = std::as_const(s_ListConduitResults)[i];
@@ -469,6 +470,7 @@ void AutomatedDesignCalculations::calculateResults()
             if (!catalog || catalog->type() != CatalogType::Conduit_Pipe) {
                 qDebug().noquote() << QStringLiteral(
                     "ERROR: Non-circular conduit geometries not yet supported. Program might now crash.");
+                s_PassReachedEveryConduit = false;
                 break;
             }
             pipeCatalog = catalog;

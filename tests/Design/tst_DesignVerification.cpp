@@ -210,6 +210,24 @@ class tst_DesignVerification : public QObject
                 CommandManager::Data::Node::destroy(node->id());
                 return QStringLiteral("delete node");
             }
+        } else if (kind < 82) {
+            if (Data_Component_Node *node = pick(random, scenario->listNodes())) {
+                CommandManager::Data::Node::createCustom(node->position() + QPointF(7.0, 9.0), 0, 0.0);
+                return QStringLiteral("new manhole");
+            }
+        } else if (kind < 85) {
+            // As the node tool draws one: from a manhole without pipes into the network. The
+            // fixture's node types name no pipe catalog, so the new pipe has none.
+            QList<Data_Component_Node *> lone;
+            for (Data_Component_Node *node : scenario->listNodes())
+                if (node->listConduitsAll().isEmpty())
+                    lone.append(node);
+            Data_Component_Node *from = pick(random, lone);
+            Data_Component_Node *into = pick(random, scenario->listNodes());
+            if (from && into && from != into) {
+                CommandManager::Data::Conduit::create(from->id(), into->id());
+                return QStringLiteral("new pipe");
+            }
         } else if (CommandManager::canUndo()) {
             CommandManager::undoCommand();
             return QStringLiteral("undo");
@@ -361,22 +379,32 @@ private Q_SLOTS:
         // Without a locked top at the start no run adds components of its own until an edit locks
         // one, so most runs take the paths the run before found.
         QTest::addColumn<bool>("lockedTops");
-        QTest::newRow("60, seed 1") << 60 << 0 << 1u << 2 << true;
-        QTest::newRow("60 with devices, seed 2") << 60 << 12 << 2u << 2 << true;
-        QTest::newRow("150 with devices, seed 3") << 150 << 30 << 3u << 2 << true;
-        QTest::newRow("150, seed 4") << 150 << 0 << 4u << 2 << true;
-        QTest::newRow("160 in 8 trees with devices, seed 8") << 160 << 20 << 8u << 8 << true;
-        QTest::newRow("120 in 6 trees, seed 9") << 120 << 0 << 9u << 6 << true;
-        QTest::newRow("100 in one tree with devices, seed 12") << 100 << 20 << 12u << 1 << true;
-        QTest::newRow("120 in one tree with devices, no locked top, seed 14") << 120 << 20 << 14u << 1 << false;
-        QTest::newRow("150 in 3 trees with devices, no locked top, seed 15") << 150 << 25 << 15u << 3 << false;
+        // Whether the node types name the pipe catalog that new pipes take, as in a user's project;
+        // without it a new pipe has no catalog, which ends each sizing pass where it stands.
+        QTest::addColumn<bool>("typesNamePipes");
+        QTest::newRow("60, seed 1") << 60 << 0 << 1u << 2 << true << true;
+        QTest::newRow("60 with devices, seed 2") << 60 << 12 << 2u << 2 << true << true;
+        QTest::newRow("150 with devices, seed 3") << 150 << 30 << 3u << 2 << true << true;
+        QTest::newRow("150, seed 4") << 150 << 0 << 4u << 2 << true << true;
+        QTest::newRow("160 in 8 trees with devices, seed 8") << 160 << 20 << 8u << 8 << true << true;
+        QTest::newRow("120 in 6 trees, seed 9") << 120 << 0 << 9u << 6 << true << true;
+        QTest::newRow("100 in one tree with devices, seed 12") << 100 << 20 << 12u << 1 << true << true;
+        QTest::newRow("120 in one tree with devices, no locked top, seed 14")
+            << 120 << 20 << 14u << 1 << false << true;
+        QTest::newRow("150 in 3 trees with devices, no locked top, seed 15")
+            << 150 << 25 << 15u << 3 << false << true;
+        QTest::newRow("60 with devices, new pipes without a catalog, seed 2")
+            << 60 << 12 << 2u << 2 << true << false;
+        QTest::newRow("100 in one tree, new pipes without a catalog, seed 12")
+            << 100 << 0 << 12u << 1 << true << false;
         if (qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS") > 0) {
-            QTest::newRow("400 with devices, seed 5") << 400 << 40 << 5u << 2 << true;
-            QTest::newRow("400, seed 6") << 400 << 0 << 6u << 2 << true;
-            QTest::newRow("1000 with devices, seed 7") << 1000 << 100 << 7u << 2 << true;
-            QTest::newRow("600 in 12 trees with devices, seed 10") << 600 << 30 << 10u << 12 << true;
-            QTest::newRow("1000 in 10 trees, seed 11") << 1000 << 0 << 11u << 10 << true;
-            QTest::newRow("1000 in one tree, no locked top, seed 16") << 1000 << 0 << 16u << 1 << false;
+            QTest::newRow("400 with devices, seed 5") << 400 << 40 << 5u << 2 << true << true;
+            QTest::newRow("400, seed 6") << 400 << 0 << 6u << 2 << true << true;
+            QTest::newRow("1000 with devices, seed 7") << 1000 << 100 << 7u << 2 << true << true;
+            QTest::newRow("600 in 12 trees with devices, seed 10") << 600 << 30 << 10u << 12 << true << true;
+            QTest::newRow("1000 in 10 trees, seed 11") << 1000 << 0 << 11u << 10 << true << true;
+            QTest::newRow("1000 in one tree, no locked top, seed 16")
+                << 1000 << 0 << 16u << 1 << false << true;
         }
     }
 
@@ -387,6 +415,7 @@ private Q_SLOTS:
         QFETCH(quint32, seed);
         QFETCH(int, outlets);
         QFETCH(bool, lockedTops);
+        QFETCH(bool, typesNamePipes);
         const int edits = qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS") > 0
                               ? qEnvironmentVariableIntValue("MORNVALE_VERIFY_EDITS")
                               : 40;
@@ -394,6 +423,9 @@ private Q_SLOTS:
         QRandomGenerator random(seed);
         Data_Catalog_Conduit_Pipe *pipes =
             generate(f, conduits, conduitsPerStorageGroup, seed, outlets, random, lockedTops);
+        if (typesNamePipes)
+            for (Data_CustomNodeType &type : f.project->catalogManager()->m_ListCustomNodeTypes)
+                type.m_DefaultDownstreamPipeCatalog = pipes;
 
         const auto restore = checkEveryUpdate();
 
@@ -422,7 +454,8 @@ private Q_SLOTS:
         // Runs on a drawing no edit changed took the paths the run before found.
         if (!lockedTops)
             QVERIFY(parts.runsOnKeptPaths > partsBefore.runsOnKeptPaths);
-        if (outlets > 1) {
+        // (A pipe without a catalog sends every design to the full run.)
+        if (outlets > 1 && typesNamePipes) {
             QVERIFY(parts.designsByParts > partsBefore.designsByParts);
             QVERIFY(parts.partsKept > partsBefore.partsKept);
             // So did the results, their walk mostly kept.
@@ -587,6 +620,63 @@ private Q_SLOTS:
     // An edit whose design changes nothing: undoing it still puts back what the design knew, so
     // the undo's report of the edit sends no tree to be designed again, and the next edit in
     // another tree designs only its own. Checked against the full run throughout.
+    // A pipe without a pipe catalog ends each sizing pass where it stands: the results of the
+    // conduits after it are the results update's to work out, not the design's to hand over.
+    void pipeWithoutCatalogHandsNoResultsOver()
+    {
+        DesignFixture f;
+        QRandomGenerator random(12);
+        // Without locked tops the runs add no components of their own, and hand their results over.
+        generate(f, 100, 0, 12, 1, random, false);
+        const auto restore = checkEveryUpdate();
+        const QList<Data_Component_Node *> nodes = f.scenario->listNodes().mid(0, 6);
+        for (Data_Component_Node *into : nodes) {
+            const ComponentID made =
+                CommandManager::Data::Node::createCustom(into->position() + QPointF(7.0, 9.0), 0, 0.0);
+            CommandManager::Data::Conduit::create(made, into->id());
+            QVERIFY(!f.scenario->listConduits().last()->catalog());
+        }
+    }
+
+    // Deleting a lateral pipe takes its lateral connection away, and undoing that puts it back at
+    // the end of the scenario's lists: only the parts whose own connections changed are designed
+    // again, the other trees stand.
+    void lateralConnectionOfOnePartLeavesTheOthers()
+    {
+        DesignFixture f;
+        QRandomGenerator random(9);
+        generate(f, 120, 0, 9, 6, random);
+        const auto restore = checkEveryUpdate();
+        const qint64 settledBefore = AutomatedDesignCalculations::partsFigures().partsSettled;
+        AutomatedDesignCalculations::settlePartsAfterOpen();
+        QTRY_VERIFY(AutomatedDesignCalculations::partsFigures().partsSettled > settledBefore);
+        Data_Component_Node *lateralNode = nullptr;
+        for (Data_Component_Node *node : f.scenario->lateralMapNodes())
+            if (!lateralNode && node->numConduits() == 1)
+                lateralNode = node;
+        QVERIFY(lateralNode);
+        Data_Component_Catchment *other = nullptr;
+        for (Data_Component_Catchment *catchment : f.scenario->listCatchments())
+            if (!other && catchment->designPart() != lateralNode->designPart())
+                other = catchment;
+        QVERIFY(other);
+        const qsizetype connections = f.scenario->lateralMapNodes().size();
+
+        const AutomatedDesignCalculations::PartsFigures deletion =
+            AutomatedDesignCalculations::partsFigures();
+        CommandManager::Data::Conduit::destroy(lateralNode->listConduitsAll().first()->id());
+        QCOMPARE(f.scenario->lateralMapNodes().size(), connections - 1);
+        QCOMPARE(AutomatedDesignCalculations::partsFigures().designsByParts, deletion.designsByParts + 1);
+        QVERIFY(AutomatedDesignCalculations::partsFigures().partsKept >= deletion.partsKept + 4);
+
+        CommandManager::undoCommand();
+        QCOMPARE(f.scenario->lateralMapNodes().last(), lateralNode);
+        const AutomatedDesignCalculations::PartsFigures edit = AutomatedDesignCalculations::partsFigures();
+        CommandManager::Data::Catchment::area(other->id(), other->area() * 3.0);
+        QCOMPARE(AutomatedDesignCalculations::partsFigures().designsByParts, edit.designsByParts + 1);
+        QVERIFY(AutomatedDesignCalculations::partsFigures().partsKept >= edit.partsKept + 4);
+    }
+
     void undoOfAnEditTheDesignLeftAlone()
     {
         DesignFixture f;
