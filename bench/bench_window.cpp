@@ -535,8 +535,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
     const QString path = folder.filePath(QStringLiteral("network.mv"));
     // The network, designed and saved as a user would have left it.
     {
-        // As the design benchmarks draw their dendritic networks, with the custom node type a saved
-        // network needs to read back.
+        // As the design benchmarks draw their dendritic networks, with the node type a saved network
+        // needs to read back (naming the catalogs a manhole placed and a pipe drawn take).
         Data_Catalog_Conduit_Pipe *pipes = nullptr;
         Data_Catalog_Node_ManholeAndCatchbasin *manholes = nullptr;
         Data_Scenario *scenario = BenchProject::createMetricDesign(&pipes, &manholes);
@@ -548,7 +548,6 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
         options.extendNewest = 0.6;
         options.lateralShare = 0.15;
         options.nodeSpacing = kind.nodeSpacing;
-        options.catalogs = ProgramManager::activeProject()->catalogManager();
         NetworkGenerator::generate(scenario, options);
         NetworkGenerator::DesignOptions designData;
         designData.pipes = pipes;

@@ -28,6 +28,10 @@ Data_Scenario *BenchProject::createMetricDesign(Data_Catalog_Conduit_Pipe **pipe
         *manholes = DefaultCatalogs::Metric::getDefaultCatalog_Manhole_Circular();
         project->catalogManager()->m_ListCatalogs_Node_ManholeAndCatchbasin.append(*manholes);
     }
+    // The node type every node is of, naming the catalogs a manhole placed and a pipe drawn from it
+    // take, as in a project the program makes.
+    project->catalogManager()->m_ListCustomNodeTypes.append(Data_CustomNodeType(
+        QStringLiteral("MH"), QStringLiteral("M"), manholes ? *manholes : nullptr, *pipes));
     ProgramManager::setProgramState(ProgramState::ProjectOpen);
     return scenario;
 }

@@ -8,7 +8,7 @@ class Data_Scenario;
 
 // The project the design benchmarks draw into: a new open project with one current scenario, one
 // layer, the default rainfall and the default metric storm sewer catalog, and, when asked for, the
-// default circular manhole catalog.
+// default circular manhole catalog; its one node type names both.
 class BenchProject
 {
 public:
