@@ -43,7 +43,10 @@
 //
 // The digests sum up what the plan shows (every item's kind, place, box and, for labels, text,
 // alignment and leader), after opening and after the edits, and every designed value and result
-// (as bench_designedit prints them), so that speed work can show it changed nothing.
+// (as bench_designedit prints them), so that speed work can show it changed nothing. With
+// MORNVALE_VERIFY_DESIGN=1 and MORNVALE_VERIFY_AUTOSAVE=1 in the environment, every design, results
+// update and autosave of the run is checked against one from nothing; a failed check stops the
+// bench with its message on standard error.
 //
 //     bench_window [conduits ...] [--kind NAME ...] [--rounds N] [--grab DIR] [--designed-once]
 //                  (default 1,000 and 10,000 conduits; every kind; 5 rounds)
