@@ -208,8 +208,7 @@ std::shared_ptr<const AutomatedDesignPartsKnown> AutomatedDesignCalculations::pa
     return std::make_shared<const AutomatedDesignPartsKnown>(
         AutomatedDesignPartsKnown{s_PartRecords, s_PartsScenario, s_PartsHaveDevices, s_PartsLayerRules,
                                   s_PartsLateralNodes, s_PartsLateralConduits, s_PartsLateralParts,
-                                  s_ReportedSinceDesign,
-                                  s_PartsNumbering});
+                                  s_ReportedSinceDesign, s_PartsNumbering});
 }
 
 void AutomatedDesignCalculations::seriesStarting()
