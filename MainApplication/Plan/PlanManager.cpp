@@ -80,10 +80,13 @@ bool s_PlanDataMovedOn = false;
 // Items are being brought in line: one read meanwhile is taken as it stands.
 bool s_PlanItemsBusy = false;
 // The items in sight the refresh under way changed or made, the part of the plan in sight and the
-// box around their places there.
+// box around their places (its part in sight is the box around their parts in sight).
 qsizetype s_PlanRefreshItems = 0;
 QRectF s_PlanRefreshSight;
-QRectF s_PlanRefreshSpread;
+double s_PlanRefreshSpreadLeft = 0.0;
+double s_PlanRefreshSpreadTop = 0.0;
+double s_PlanRefreshSpreadRight = 0.0;
+double s_PlanRefreshSpreadBottom = 0.0;
 QTimer *s_PlanOutOfSightTimer = nullptr;
 PlanManager::OutOfSightFigures s_PlanOutOfSightFigures;
 // After the paint of what is in sight, and after the next key of a user typing on.
@@ -215,14 +218,27 @@ QRectF planItemSceneRectangle(Plan_Component *item)
     return graphics->sceneBoundingRect();
 }
 
-// Counts an item the refresh changed where it lies in sight.
+// Counts an item the refresh changed where it lies in sight. Inline arithmetic: an open brings
+// every item of the plan through here.
 void planRefreshCounts(const QRectF &place)
 {
     CALL_TRACE_GUARD();
-    if (!place.intersects(s_PlanRefreshSight))
+    const QRectF &sight = s_PlanRefreshSight;
+    const bool inSight = place.left() < sight.right() && sight.left() < place.right() &&
+                         place.top() < sight.bottom() && sight.top() < place.bottom();
+    if (place.isEmpty() || sight.isEmpty() || !inSight)
         return;
-    ++s_PlanRefreshItems;
-    s_PlanRefreshSpread |= place & s_PlanRefreshSight;
+    if (s_PlanRefreshItems++ == 0) {
+        s_PlanRefreshSpreadLeft = place.left();
+        s_PlanRefreshSpreadTop = place.top();
+        s_PlanRefreshSpreadRight = place.right();
+        s_PlanRefreshSpreadBottom = place.bottom();
+        return;
+    }
+    s_PlanRefreshSpreadLeft = std::min(s_PlanRefreshSpreadLeft, place.left());
+    s_PlanRefreshSpreadTop = std::min(s_PlanRefreshSpreadTop, place.top());
+    s_PlanRefreshSpreadRight = std::max(s_PlanRefreshSpreadRight, place.right());
+    s_PlanRefreshSpreadBottom = std::max(s_PlanRefreshSpreadBottom, place.bottom());
 }
 
 // The area whose items a refresh brings in line at once: the view's and as much again on every
@@ -376,8 +392,13 @@ void planRepaintOnceEnds()
 void planRepaintOnceWhenSpread()
 {
     CALL_TRACE_GUARD();
+    if (s_PlanRefreshItems == 0)
+        return;
+    const QRectF spread = QRectF(QPointF(s_PlanRefreshSpreadLeft, s_PlanRefreshSpreadTop),
+                                 QPointF(s_PlanRefreshSpreadRight, s_PlanRefreshSpreadBottom)) &
+                          s_PlanRefreshSight;
     const double sightArea = s_PlanRefreshSight.width() * s_PlanRefreshSight.height();
-    const double spreadArea = s_PlanRefreshSpread.width() * s_PlanRefreshSpread.height();
+    const double spreadArea = spread.width() * spread.height();
     if (spreadArea >= k_PlanRepaintOnceRefreshSpread * sightArea)
         planRepaintOnce(s_PlanRefreshItems, k_PlanRepaintOnceRefreshItems);
 }
@@ -683,7 +704,6 @@ void PlanManager::refresh()
         planForgetOutOfSight();
     }
     s_PlanRefreshItems = 0;
-    s_PlanRefreshSpread = QRectF();
     s_PlanRefreshSight =
         s_PlanView ? s_PlanView->mapToScene(s_PlanView->viewport()->rect()).boundingRect() : QRectF();
     s_PlanItemsBusy = true;
