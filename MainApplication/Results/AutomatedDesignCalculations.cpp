@@ -161,12 +161,7 @@ void AutomatedDesignCalculations::designScenario(Data_Scenario *scenario, bool a
     if (!done) {
         if (afterEdit)
             ++s_PartsFigures.fullRuns;
-        dropPartRecords();
-        // A part's design that could not stand left its counts.
-        s_PassCounts.clear();
-        s_HandingOver = afterEdit;
-        runDesign(scenario, !scenario->listControlDevices().isEmpty());
-        s_HandingOver = false;
+        runFullDesign(scenario, afterEdit);
     }
     s_ListeningForReports = true;
 }
@@ -362,7 +357,7 @@ void AutomatedDesignCalculations::conduitSizingLoop()
         while (true) {
             s_ConduitSizeChanged = false;
             sizingPass();
-            if (s_DesigningPart)
+            if (s_DesigningPart || s_RecordingWholeRuns)
                 s_PartGrowth.append(s_ConduitSizeChanged);
             if (s_PlannedPasses > 0 ? i >= s_PlannedPasses : !s_ConduitSizeChanged)
                 break;
@@ -375,6 +370,10 @@ void AutomatedDesignCalculations::conduitSizingLoop()
     // Only a part that other parts may outlast needs to know whether it would stand.
     if (s_DesigningPart && !s_IterationLimitReached && i < s_PartCheckBelow)
         checkPartStationary();
+    if (s_RecordingWholeRuns) {
+        s_WholeRuns.append({s_PartGrowth, i, false, s_IterationLimitReached});
+        s_PartGrowth.clear();
+    }
 }
 
 void AutomatedDesignCalculations::sizingPass()

@@ -725,6 +725,24 @@ private:
                           const QList<Data_Component_Conduit *> &lateralConduits);
     static void settleParts();
     static void settleWholeNetwork(Data_Scenario *scenario);
+    // Set by designByParts when the drawing is one part, to the components it holds (else -1):
+    // the full run designs it, and keeps the record a design by parts would keep of it, so that an
+    // edit that splits the network off designs only what it changed.
+    static qsizetype s_WholeNetworkPartSize;
+    // While a full run records its runs, each sizing loop's, as those of that one part.
+    static bool s_RecordingWholeRuns;
+    static QList<PartRun> s_WholeRuns;
+    // The full run, after an edit or not; after an edit on a network of one part, it keeps the
+    // part's record.
+    static void runFullDesign(Data_Scenario *scenario, bool afterEdit);
+    // The records of a network of one part from the full run just made; before: its values when
+    // the run started. False when the run left none to keep.
+    static bool keepWholeNetwork(const Data_Scenario *scenario, const QList<quint64> &before);
+    // What the design knew of the parts where undoing the edit under way returns.
+    static std::shared_ptr<const AutomatedDesignPartsKnown> partsKnownBefore();
+    // A command without values that carries what the design knew before and knows now, for undo
+    // and redo to put back.
+    static void pushPartsKnown(std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore);
     static bool s_SettlingAfterOpenScheduled;
     // While the idle step designs a network of one part on the side.
     static bool s_SettlingWholeNetwork;

@@ -52,6 +52,9 @@ bool AutomatedDesignCalculations::s_PartStationary = true;
 int AutomatedDesignCalculations::s_PlannedPasses = 0;
 int AutomatedDesignCalculations::s_PartCheckBelow = 0;
 QList<bool> AutomatedDesignCalculations::s_PartGrowth;
+qsizetype AutomatedDesignCalculations::s_WholeNetworkPartSize = -1;
+bool AutomatedDesignCalculations::s_RecordingWholeRuns = false;
+QList<AutomatedDesignCalculations::PartRun> AutomatedDesignCalculations::s_WholeRuns;
 quint64 AutomatedDesignCalculations::s_PartsNumbering = 0;
 std::shared_ptr<const AutomatedDesignPartsKnown> AutomatedDesignCalculations::s_PartsKnownAtSeriesStart;
 
@@ -411,6 +414,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
 {
     CALL_TRACE_GUARD();
     ComponentUpdateTracker::addListener(&componentReported);
+    s_WholeNetworkPartSize = -1;
     // As the full run: nothing is designed then, and what was reported waits for the next design.
     if (IssueManager::checkForErrors())
         return true;
@@ -426,8 +430,10 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
     s_PartsFoundLateralNodes = scenario->lateralMapNodes();
     s_PartsFoundLateralConduits = scenario->lateralMapConduits();
     // One part is the whole network.
-    if (parts.size() < 2)
+    if (parts.size() < 2) {
+        s_WholeNetworkPartSize = parts.isEmpty() ? -1 : parts.first().size();
         return false;
+    }
     // A conduit without a pipe catalog ends each sizing pass of the full run where it stands in
     // the order of all conduits, whatever part those after it are in.
     for (const Data_Component_Conduit *conduit : scenario->listConduits())
@@ -785,10 +791,7 @@ bool AutomatedDesignCalculations::designByParts(Data_Scenario *scenario, bool se
         }
     }
     // Undoing the edit's series returns to the state its start knew; redoing it, to this design's.
-    const std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore =
-        CommandManager::isCommandSeriesInProgress() || CommandManager::isCommandSeriesEnding()
-            ? s_PartsKnownAtSeriesStart
-            : partsKnownNow();
+    const std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore = partsKnownBefore();
     // Kept before the write, which the design's own listening leaves out.
     keepParts(records, scenario, hasDevices, rules, lateralNodes, lateralConduits);
     const std::shared_ptr<const AutomatedDesignPartsKnown> knownAfter = partsKnownNow();
@@ -827,6 +830,62 @@ void AutomatedDesignCalculations::keepParts(const QList<PartRecord> &records, co
     s_PartsLateralConduits = lateralConduits;
     s_PartsLateralParts = partsOfLateralNodes(lateralNodes);
     s_ReportedSinceDesign.clear();
+}
+
+void AutomatedDesignCalculations::runFullDesign(Data_Scenario *scenario, bool afterEdit)
+{
+    CALL_TRACE_GUARD();
+    // A network of one part keeps its record from this run, and an undo or redo of the edit
+    // puts back what the design knew where it returns.
+    const bool onePart = afterEdit && s_WholeNetworkPartSize >= 0;
+    const std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore =
+        onePart ? partsKnownBefore() : nullptr;
+    const QList<quint64> before = onePart ? partsValues(scenario) : QList<quint64>();
+    dropPartRecords();
+    // A part's design that could not stand left its counts.
+    s_PassCounts.clear();
+    s_HandingOver = afterEdit;
+    s_RecordingWholeRuns = onePart;
+    s_PartGrowth.clear();
+    s_WholeRuns.clear();
+    runDesign(scenario, !scenario->listControlDevices().isEmpty());
+    s_RecordingWholeRuns = false;
+    s_HandingOver = false;
+    if (onePart && keepWholeNetwork(scenario, before))
+        pushPartsKnown(knownBefore);
+}
+
+bool AutomatedDesignCalculations::keepWholeNetwork(const Data_Scenario *scenario, const QList<quint64> &before)
+{
+    CALL_TRACE_GUARD();
+    const bool hasDevices = !scenario->listControlDevices().isEmpty();
+    if (s_WholeNetworkPartSize < 0 || s_WholeRuns.size() != (hasDevices ? 2 : 1))
+        return false;
+    // Whether another pass would move it is not known: an edit whose new part takes more passes
+    // designs it again with them.
+    PartRecord record;
+    record.runs = s_WholeRuns;
+    record.size = s_WholeNetworkPartSize;
+    record.settled = partsValues(scenario) == before;
+    keepParts({record}, scenario, hasDevices, currentLayerRules(), scenario->lateralMapNodes(),
+              scenario->lateralMapConduits());
+    return true;
+}
+
+std::shared_ptr<const AutomatedDesignPartsKnown> AutomatedDesignCalculations::partsKnownBefore()
+{
+    CALL_TRACE_GUARD();
+    return CommandManager::isCommandSeriesInProgress() || CommandManager::isCommandSeriesEnding()
+               ? s_PartsKnownAtSeriesStart
+               : partsKnownNow();
+}
+
+void AutomatedDesignCalculations::pushPartsKnown(std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore)
+{
+    CALL_TRACE_GUARD();
+    s_WritingBack = true;
+    CommandManager::Data::designedValues({}, std::move(knownBefore), partsKnownNow());
+    s_WritingBack = false;
 }
 
 void AutomatedDesignCalculations::settlePartsAfterOpen()
@@ -870,9 +929,15 @@ void AutomatedDesignCalculations::settleWholeNetwork(Data_Scenario *scenario)
     const std::shared_ptr<ResultsManager::StoredStorage> storage = ResultsManager::takeStoredStorage();
     CommandManager::setCommandsOnTheSide(true);
     s_SettlingWholeNetwork = true;
+    s_RecordingWholeRuns = true;
+    s_PartGrowth.clear();
+    s_WholeRuns.clear();
     runDesign(scenario, !scenario->listControlDevices().isEmpty());
+    s_RecordingWholeRuns = false;
     s_SettlingWholeNetwork = false;
     CommandManager::setCommandsOnTheSide(false);
+    // The first edit that splits the network off finds it standing when this run moved nothing.
+    keepWholeNetwork(scenario, before);
     partsRestoreValues(scenario, before);
     ResultsManager::restoreStoredStorage(storage);
     ++s_PartsFigures.networksSettledWhole;

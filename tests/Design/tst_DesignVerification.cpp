@@ -617,9 +617,6 @@ private Q_SLOTS:
         QCOMPARE(DesignVerification::designChecks() - checksBefore, 5);
     }
 
-    // An edit whose design changes nothing: undoing it still puts back what the design knew, so
-    // the undo's report of the edit sends no tree to be designed again, and the next edit in
-    // another tree designs only its own. Checked against the full run throughout.
     // A pipe without a pipe catalog ends each sizing pass where it stands: the results of the
     // conduits after it are the results update's to work out, not the design's to hand over.
     void pipeWithoutCatalogHandsNoResultsOver()
@@ -677,6 +674,9 @@ private Q_SLOTS:
         QVERIFY(AutomatedDesignCalculations::partsFigures().partsKept >= edit.partsKept + 4);
     }
 
+    // An edit whose design changes nothing: undoing it still puts back what the design knew, so
+    // the undo's report of the edit sends no tree to be designed again, and the next edit in
+    // another tree designs only its own. Checked against the full run throughout.
     void undoOfAnEditTheDesignLeftAlone()
     {
         DesignFixture f;
@@ -807,6 +807,61 @@ private Q_SLOTS:
         CommandManager::redoCommand();
         CommandManager::undoCommand();
         QCOMPARE(DesignVerification::resultsChecks() - resultsChecks, 3);
+    }
+
+    // A network of one part is designed by the full run, and while idle after an open on the side;
+    // each keeps the record of that part. A manhole placed apart then makes a part of its own, and
+    // the tree stands as it stood. An undo of an edit the full run designed puts back what the
+    // design knew before it. Checked against the full run throughout.
+    void wholeNetworkKeptWhenAManholeStandsApart_data()
+    {
+        QTest::addColumn<int>("conduitsPerStorageGroup");
+        QTest::newRow("no devices") << 0;
+        QTest::newRow("devices") << 15;
+    }
+
+    void wholeNetworkKeptWhenAManholeStandsApart()
+    {
+        QFETCH(int, conduitsPerStorageGroup);
+        using Figures = AutomatedDesignCalculations::PartsFigures;
+        DesignFixture f;
+        QRandomGenerator random(37);
+        generate(f, 150, conduitsPerStorageGroup, 37, 1, random);
+        const auto restore = checkEveryUpdate();
+        Data_Component_Catchment *edited = f.scenario->listCatchments().at(f.scenario->listCatchments().size() / 2);
+        QVERIFY(settleTheTreeOf(f.scenario, edited));
+        // As an open leaves it: nothing known of the parts until the idle step.
+        AutomatedDesignCalculations::forgetParts();
+        CommandManager::clearCommands();
+        const qint64 checksBefore = DesignVerification::designChecks();
+        const Figures start = AutomatedDesignCalculations::partsFigures();
+        AutomatedDesignCalculations::settlePartsAfterOpen();
+        QTRY_COMPARE(AutomatedDesignCalculations::partsFigures().networksSettledWhole,
+                     start.networksSettledWhole + 1);
+        const Data_Component_Node *near = f.scenario->listNodes().first();
+        const auto placeManhole = [&] {
+            const Figures before = AutomatedDesignCalculations::partsFigures();
+            CommandManager::Data::Node::createCustom(near->position() + QPointF(7.0, 9.0), 0, 0.0);
+            const Figures &after = AutomatedDesignCalculations::partsFigures();
+            return after.designsByParts == before.designsByParts + 1 &&
+                   after.partsKept == before.partsKept + 1 && after.partsDesigned == before.partsDesigned + 1;
+        };
+        QVERIFY(placeManhole());
+        CommandManager::undoCommand();
+
+        // An edit that moves the design, then its undo: the tree stands again as it did.
+        const DesignVerification::State settled = DesignVerification::designState(f.scenario);
+        CommandManager::Data::Catchment::area(edited->id(), edited->area() * 4.0);
+        QVERIFY(!DesignVerification::firstDifference(settled, DesignVerification::designState(f.scenario)).isEmpty());
+        const qint64 putBack = AutomatedDesignCalculations::partsFigures().stepsWithPartsPutBack;
+        CommandManager::undoCommand();
+        QCOMPARE(AutomatedDesignCalculations::partsFigures().stepsWithPartsPutBack, putBack + 1);
+        QVERIFY(placeManhole());
+        // A pipe from it joins it to the tree: one part again, designed by the full run.
+        const ComponentID made = f.scenario->listNodes().last()->id();
+        CommandManager::Data::Conduit::create(made, near->id());
+        QCOMPARE(AutomatedDesignCalculations::partsFigures().fullRuns, start.fullRuns + 2);
+        QCOMPARE(DesignVerification::designChecks() - checksBefore, 4);
     }
 
     // What the results say, bit for bit: every conduit's flows, the storage of every group for every
