@@ -84,6 +84,7 @@
 #include "Results/AutomatedDesignCalculations.h"
 #include "Results/IssueManager.h"
 #include "Results/ResultsManagerParts.h"
+#include "SaveLoad/AutosaveRecords.h"
 #include "SaveLoad/SaveLoadManager.h"
 #include "Support/BenchProject.h"
 #include "Support/NetworkGenerator.h"
@@ -815,6 +816,9 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 static_cast<long long>(parts.conduitFlowsTakenOver));
     std::printf("  undo and redo steps whose results were put back as they stood: %lld\n",
                 static_cast<long long>(ResultsManagerParts::figures().stepsPutBack));
+    std::printf("  autosaves that reused the records of the last one: %llu (%llu from the write a step took back)\n",
+                static_cast<unsigned long long>(SaveLoadManager::AutosaveRecords::reusingWrites()),
+                static_cast<unsigned long long>(SaveLoadManager::AutosaveRecords::writesTakenBack()));
     std::printf("  plan digest after opening: %lld items, %s\n", static_cast<long long>(openItems),
                 openDigest.constData());
     std::printf("  plan digest after the edits: %lld items, %s\n", static_cast<long long>(editItems),

@@ -1,17 +1,22 @@
 #include "SaveLoad/AutosaveRecords.h"
 
 #include "CallTraceGuard.h"
+#include "Data/Data_Project.h"
 #include "Data/Data_Scenario.h"
+#include "Data/Data_ScenarioManager.h"
 #include "General/HistoryWayBack.h"
 #include "SaveLoad/Buffer.h"
 #include "SaveLoad/ProjectFile.h"
 #include "SaveLoad/ReadWrite_Component.h"
+#include "SaveLoad/ReadWrite_Scenario.h"
 #include "SaveLoad/SaveLoadState.h"
 
 #include <QList>
 #include <QSet>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -22,13 +27,15 @@ struct AutosaveRecordsEntry
     qsizetype length = 0;
 };
 
-// The records of one scenario section, back to back in the file from start to end.
+// The records of one scenario section, back to back in the file from start to end, and the
+// scenario's components when they were written.
 struct AutosaveRecordsScenario
 {
     const Data_Scenario *scenario = nullptr;
     qsizetype start = 0;
     qsizetype end = 0;
     QList<AutosaveRecordsEntry> entries;
+    QList<Data_Component *> components;
 };
 
 // A span of a write that follows from lists alone, from start to end.
@@ -69,7 +76,7 @@ struct AutosaveRecordsState
     bool valid = false;
     const Data_Project *project = nullptr;
     QByteArray bytes;
-    // Everything but the records, in file order.
+    // Everything but the records and the component declarations, in file order.
     QByteArray context;
     QList<AutosaveRecordsScenario> scenarios;
     SaveLoadManager::PointerRecordList pointerRecords;
@@ -78,9 +85,11 @@ struct AutosaveRecordsState
     // The bytes of the write before the last: once the worker has let them go, the next write
     // goes into their memory, whose pages are mapped already.
     QByteArray spare;
-    // Reported since the last write.
+    // Reported since the last write. Components added go at the end of their scenario's list,
+    // where the next write adds their records; one taken away changes what the records name.
     QSet<const Data_Component *> changed;
-    bool membershipChanged = false;
+    bool added = false;
+    bool removed = false;
     // The write in progress.
     AutosaveRecordsMode mode = AutosaveRecordsMode::Off;
     qsizetype nextScenario = 0;
@@ -108,25 +117,42 @@ bool autosaveRecordsVerifies()
     return verifies;
 }
 
-// The bytes between and around the scenarios' records.
-QByteArray autosaveRecordsContext(const QByteArray &bytes, const QList<AutosaveRecordsScenario> &scenarios)
+// What the context leaves out, in file order: the scenarios' component declarations (which the
+// reusing write checks on its own: only components added to the end of a list may be new there)
+// and their records.
+QList<std::pair<qsizetype, qsizetype>> autosaveRecordsLeftOut(const QList<AutosaveRecordsScenario> &scenarios,
+                                                               const QList<AutosaveRecordsSpan> &spans)
+{
+    CALL_TRACE_GUARD();
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    ranges.reserve(scenarios.size() + spans.size());
+    for (const AutosaveRecordsSpan &span : spans)
+        if (span.span == SaveLoadManager::AutosaveRecords::Span::Declarations)
+            ranges.append({span.start, span.end});
+    for (const AutosaveRecordsScenario &scenario : scenarios)
+        ranges.append({scenario.start, scenario.end});
+    std::sort(ranges.begin(), ranges.end());
+    return ranges;
+}
+
+QByteArray autosaveRecordsContext(const QByteArray &bytes, const QList<std::pair<qsizetype, qsizetype>> &leftOut)
 {
     CALL_TRACE_GUARD();
     QByteArray context;
-    qsizetype recordBytes = 0;
-    for (const AutosaveRecordsScenario &scenario : scenarios)
-        recordBytes += scenario.end - scenario.start;
-    context.reserve(bytes.size() - recordBytes);
+    qsizetype leftOutBytes = 0;
+    for (const auto &[start, end] : leftOut)
+        leftOutBytes += end - start;
+    context.reserve(bytes.size() - leftOutBytes);
     qsizetype from = 0;
-    for (const AutosaveRecordsScenario &scenario : scenarios) {
-        context.append(bytes.constData() + from, scenario.start - from);
-        from = scenario.end;
+    for (const auto &[start, end] : leftOut) {
+        context.append(bytes.constData() + from, start - from);
+        from = end;
     }
     context.append(bytes.constData() + from, bytes.size() - from);
     return context;
 }
 
-bool autosaveRecordsContextMatches(const QByteArray &bytes, const QList<AutosaveRecordsScenario> &scenarios,
+bool autosaveRecordsContextMatches(const QByteArray &bytes, const QList<std::pair<qsizetype, qsizetype>> &leftOut,
                                    const QByteArray &context)
 {
     CALL_TRACE_GUARD();
@@ -134,18 +160,42 @@ bool autosaveRecordsContextMatches(const QByteArray &bytes, const QList<Autosave
     qsizetype compared = 0;
     const auto matches = [&](qsizetype to) {
         const qsizetype length = to - from;
-        if (compared + length > context.size() ||
+        if (length < 0 || compared + length > context.size() ||
             std::memcmp(bytes.constData() + from, context.constData() + compared, size_t(length)) != 0)
             return false;
         compared += length;
         return true;
     };
-    for (const AutosaveRecordsScenario &scenario : scenarios) {
-        if (!matches(scenario.start))
+    for (const auto &[start, end] : leftOut) {
+        if (!matches(start))
             return false;
-        from = scenario.end;
+        from = end;
     }
     return matches(bytes.size()) && compared == context.size();
+}
+
+// Whether a scenario's components are those its records were written for, with any added since
+// at the end.
+bool autosaveRecordsListHolds(const QList<Data_Component *> &now, const QList<Data_Component *> &written)
+{
+    CALL_TRACE_GUARD();
+    return now.size() >= written.size() &&
+           (now.constData() == written.constData() ||
+            std::memcmp(now.constData(), written.constData(), size_t(written.size()) * sizeof(void *)) == 0);
+}
+
+// The same for every scenario of a write, which must be the project's scenarios as they stand.
+bool autosaveRecordsListsHold(const Data_Project *project, const QList<AutosaveRecordsScenario> &scenarios)
+{
+    CALL_TRACE_GUARD();
+    const QList<Data_Scenario *> live = project->scenarioManager()->listScenarios();
+    if (live.size() != scenarios.size())
+        return false;
+    for (qsizetype i = 0; i < live.size(); ++i)
+        if (scenarios.at(i).scenario != live.at(i) ||
+            !autosaveRecordsListHolds(live.at(i)->listComponents(), scenarios.at(i).components))
+            return false;
+    return true;
 }
 
 // Stops the program at the first byte where a reusing write differs from a full one.
@@ -171,7 +221,7 @@ std::unique_ptr<AutosaveRecordsWrite> autosaveRecordsLastWrite()
 {
     CALL_TRACE_GUARD();
     AutosaveRecordsState &state = autosaveRecordsState();
-    if (!state.valid || !state.changed.isEmpty() || state.membershipChanged)
+    if (!state.valid || !state.changed.isEmpty() || state.added || state.removed)
         return nullptr;
     return std::make_unique<AutosaveRecordsWrite>(AutosaveRecordsWrite{state.project, state.bytes, state.context,
                                                                        state.scenarios, state.pointerRecords,
@@ -190,7 +240,8 @@ bool autosaveRecordsWriteReusing(QByteArray *bytes, Data_Project *project)
     const bool written = ProjectFile::write(bytes, project, state.bytes.size() + state.bytes.size() / 8);
     state.mode = AutosaveRecordsMode::Off;
     return written && !state.mismatch && state.nextScenario == state.scenarios.size() &&
-           autosaveRecordsContextMatches(*bytes, state.scenarios, state.context);
+           autosaveRecordsContextMatches(*bytes, autosaveRecordsLeftOut(state.scenarios, state.capturedSpans),
+                                         state.context);
 }
 
 } // namespace
@@ -200,18 +251,21 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     CALL_TRACE_GUARD();
     AutosaveRecordsState &state = autosaveRecordsState();
     ComponentUpdateTracker::addListener(&componentReported);
-    const bool canReuse = state.valid && state.project == project && !state.membershipChanged &&
-                          !s_IsSavingTemplate && !s_BufferLogger.isEnabled();
+    const bool canReuse =
+        state.valid && state.project == project && !s_IsSavingTemplate && !s_BufferLogger.isEnabled();
     // An undo or redo back to the write the step started from: every record of that write holds
-    // again, so the reusing write goes from it, with nothing changed.
+    // again, so the reusing write goes from it, with nothing changed, whatever components the step
+    // added or took away. Not when a component came back elsewhere in its list (an undone deletion).
     if (const std::unique_ptr<AutosaveRecordsWrite> back = state.wayBack.takeReturning();
-        back && canReuse && back->project == project) {
+        back && canReuse && back->project == project && autosaveRecordsListsHold(project, back->scenarios)) {
         state.bytes = back->bytes;
         state.context = back->context;
         state.scenarios = back->scenarios;
         state.pointerRecords = back->pointerRecords;
         state.spans = back->spans;
         state.changed.clear();
+        state.added = false;
+        state.removed = false;
         ++state.writesTakenBack;
     }
     // The write the series or step took for its way back is this one's start, once.
@@ -224,8 +278,11 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     if (!state.spare.isNull() && state.spare.isDetached())
         *bytes = std::move(state.spare);
     state.spare = QByteArray();
-    if (canReuse && autosaveRecordsWriteReusing(bytes, project)) {
+    if (canReuse && !state.removed && autosaveRecordsWriteReusing(bytes, project)) {
         state.changed.clear();
+        state.added = false;
+        // With the components added since declared.
+        state.pointerRecords = s_PointerRecordList;
         state.spans = std::move(state.capturedSpans);
         state.spare = std::move(state.bytes);
         state.bytes = *bytes;
@@ -241,7 +298,8 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     const bool written = ProjectFile::write(bytes, project, state.bytes.size() + state.bytes.size() / 8);
     state.mode = AutosaveRecordsMode::Off;
     state.changed.clear();
-    state.membershipChanged = false;
+    state.added = false;
+    state.removed = false;
     if (!written) {
         forget();
         return false;
@@ -252,7 +310,7 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     state.spans = std::move(state.capturedSpans);
     state.spare = std::move(state.bytes);
     state.bytes = *bytes;
-    state.context = autosaveRecordsContext(state.bytes, state.scenarios);
+    state.context = autosaveRecordsContext(state.bytes, autosaveRecordsLeftOut(state.scenarios, state.spans));
     state.project = project;
     state.valid = true;
     return true;
@@ -315,7 +373,8 @@ void SaveLoadManager::AutosaveRecords::forget()
     state.capturedSpans.clear();
     state.spare = QByteArray();
     state.changed.clear();
-    state.membershipChanged = false;
+    state.added = false;
+    state.removed = false;
 }
 
 void SaveLoadManager::AutosaveRecords::componentReported(const Data_Component *component,
@@ -325,10 +384,17 @@ void SaveLoadManager::AutosaveRecords::componentReported(const Data_Component *c
     AutosaveRecordsState &state = autosaveRecordsState();
     if (!state.valid)
         return;
-    if (change == ComponentUpdateTracker::Change::Updated)
+    switch (change) {
+    case ComponentUpdateTracker::Change::Updated:
         state.changed.insert(component);
-    else
-        state.membershipChanged = true;
+        break;
+    case ComponentUpdateTracker::Change::Added:
+        state.added = true;
+        break;
+    case ComponentUpdateTracker::Change::Removed:
+        state.removed = true;
+        break;
+    }
 }
 
 bool SaveLoadManager::AutosaveRecords::keepsPointerRecords()
@@ -349,6 +415,21 @@ bool SaveLoadManager::AutosaveRecords::Lists::operator==(const Lists &other) con
     return m_Data == other.m_Data;
 }
 
+bool SaveLoadManager::AutosaveRecords::Lists::extends(const Lists &other) const
+{
+    CALL_TRACE_GUARD();
+    if (m_Data.size() != other.m_Data.size())
+        return false;
+    for (qsizetype i = 0; i < m_Data.size(); ++i) {
+        const auto &[data, size] = m_Data.at(i);
+        const auto &[otherData, otherSize] = other.m_Data.at(i);
+        if (size < otherSize ||
+            (data != otherData && std::memcmp(data, otherData, size_t(otherSize) * sizeof(void *)) != 0))
+            return false;
+    }
+    return true;
+}
+
 bool SaveLoadManager::AutosaveRecords::writeReusedSpan(const Data_Scenario *scenario, Span span, const Lists &lists)
 {
     CALL_TRACE_GUARD();
@@ -359,8 +440,16 @@ bool SaveLoadManager::AutosaveRecords::writeReusedSpan(const Data_Scenario *scen
     if (index >= state.spans.size())
         return false;
     const AutosaveRecordsSpan &last = state.spans.at(index);
-    if (last.scenario != scenario || last.span != span || !(last.lists == lists))
+    if (last.scenario != scenario || last.span != span)
         return false;
+    if (!(last.lists == lists)) {
+        // Every object the last write declared is declared again, so its records still hold.
+        if (span == Span::Declarations && !lists.extends(last.lists)) {
+            state.mismatch = true;
+            state.mode = AutosaveRecordsMode::Off;
+        }
+        return false;
+    }
     const qsizetype start = Buffer::sinkSize();
     Buffer::sinkAppend(state.bytes.constData() + last.start, last.end - last.start);
     state.capturedSpans.append({scenario, span, lists, start, Buffer::sinkSize()});
@@ -409,6 +498,14 @@ bool SaveLoadManager::AutosaveRecords::writeReused()
     AutosaveRecordsState &state = autosaveRecordsState();
     AutosaveRecordsScenario &scenario = state.scenarios[state.nextScenario++];
     const char *old = state.bytes.constData();
+    // Only components added to the end of the list may be new: the records written hold in order.
+    const QList<Data_Component *> now = scenario.scenario->listComponents();
+    const QList<Data_Component *> &written = scenario.components;
+    if (!autosaveRecordsListHolds(now, written)) {
+        state.mismatch = true;
+        state.mode = AutosaveRecordsMode::Off;
+        return true;
+    }
     // Bytes of the last write from copied on are still to be copied; a record there lands shift
     // bytes further on.
     qsizetype copied = scenario.start;
@@ -436,9 +533,21 @@ bool SaveLoadManager::AutosaveRecords::writeReused()
         shift = Buffer::sinkSize() - copied;
     }
     Buffer::sinkAppend(old + copied, scenario.end - copied);
+    s_ComponentCount += int(scenario.entries.size());
+    // The components added since, at the end of the list, as the full write takes them.
+    for (qsizetype i = written.size(); i < now.size(); ++i) {
+        Data_Component *component = now.at(i);
+        if (component->isImage() || ReadWrite::Scenario::isLeftOutAsFlowGage(component) ||
+            s_PointerRecordList.hasBeenProcessed_CheckOldPointer(quint64(reinterpret_cast<quintptr>(component))))
+            continue;
+        const qsizetype at = Buffer::sinkSize();
+        if (!ReadWrite::Component::exec(component))
+            return false;
+        scenario.entries.append({component, at, Buffer::sinkSize() - at});
+    }
+    scenario.components = now;
     scenario.start = start;
     scenario.end = Buffer::sinkSize();
-    s_ComponentCount += int(scenario.entries.size());
     return true;
 }
 
@@ -449,7 +558,7 @@ void SaveLoadManager::AutosaveRecords::beginScenario(const Data_Scenario *scenar
     if (state.mode != AutosaveRecordsMode::Capture)
         return;
     const qsizetype at = Buffer::sinkSize();
-    state.captured.append({scenario, at, at, {}});
+    state.captured.append({scenario, at, at, {}, scenario->listComponents()});
     state.captured.last().entries.reserve(scenario->listComponents().size());
 }
 

@@ -22,8 +22,10 @@ namespace SaveLoadManager {
 // no command reported since (ComponentUpdateTracker's listener) and serialises the others afresh. A
 // record holds its component's own fields and the IDs of the objects it names; whether those are
 // declared, and everything else the file holds, lies outside the records. So the file around the
-// records (its context) is compared with the last one: when it differs, or components came or went,
-// or the scenarios are not the ones of the last write, the whole project is serialised again. The
+// records (its context) is compared with the last one: when it differs, or components went, or the
+// scenarios are not the ones of the last write, the whole project is serialised again. Components
+// added go at the end of their scenario's list: their declarations and records are added after
+// the last write's, which still hold, so the declarations are checked apart from the context. The
 // spans of the context that follow from lists alone (a scenario's declarations, links and lateral
 // connections) are copied while those lists stand. The bytes are those of a full serialisation;
 // with the environment variable MORNVALE_VERIFY_AUTOSAVE set, every reusing write is compared with
@@ -58,20 +60,22 @@ public:
     static bool keepsPointerRecords();
     static const PointerRecordList &pointerRecords();
 
-    // The lists a span of the file follows from, with its elements' kinds (fixed with each object).
-    // A list is held here as it was: while the owner keeps it, any change gives the owner's list new
-    // data, so a list with the same data is the same list.
+    // The lists of pointers a span of the file follows from, with its elements' kinds (fixed with
+    // each object). A list is held here as it was: while the owner keeps it, any change gives the
+    // owner's list new data, so a list with the same data is the same list.
     class Lists
     {
     public:
-        template <typename T> Lists &with(const QList<T> &list)
+        template <typename T> Lists &with(const QList<T *> &list)
         {
             CALL_TRACE_GUARD();
             m_Data.append({list.constData(), list.size()});
-            m_Held.append(std::make_shared<const QList<T>>(list));
+            m_Held.append(std::make_shared<const QList<T *>>(list));
             return *this;
         }
         bool operator==(const Lists &other) const;
+        // Each list starts with the other's list, element for element.
+        bool extends(const Lists &other) const;
 
     private:
         QList<std::pair<const void *, qsizetype>> m_Data;
@@ -82,7 +86,9 @@ public:
     // components and the map's two lists); what they leave out, flow gauges and their links, follows
     // from kinds and a link's source, fixed with each object. While a write reuses records, a span
     // whose lists are those of the last write's span at its place is copied from that write by
-    // writeReusedSpan; false: write it, from spanStart on, then call spanWritten.
+    // writeReusedSpan; false: write it, from spanStart on, then call spanWritten. Declarations whose
+    // lists only add to the last write's are written again; any other change of their lists
+    // serialises the whole project again.
     enum class Span
     {
         Declarations,

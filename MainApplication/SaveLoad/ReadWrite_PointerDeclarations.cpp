@@ -71,9 +71,11 @@ void declarationsWriteComponent(unsigned line, const char *name, Data_Component 
 {
     CALL_TRACE_GUARD();
     using namespace SaveLoadManager;
-    if (!AutosaveRecords::keepsPointerRecords())
-        s_PointerRecordList.addIfNew(quint64(reinterpret_cast<quintptr>(component)), component,
-                                     ObjectKind::Component, component->componentType());
+    const quint64 id = quint64(reinterpret_cast<quintptr>(component));
+    // A write that keeps the last one's table adds only the components added since, without
+    // copying the table for the others.
+    if (!AutosaveRecords::keepsPointerRecords() || !s_PointerRecordList.contains(id))
+        s_PointerRecordList.addIfNew(id, component, ObjectKind::Component, component->componentType());
     Buffer::bufferAdd_quint64(line, name, component);
 }
 

@@ -279,6 +279,49 @@ private Q_SLOTS:
         QCOMPARE(firstDifference(autosaved, fullFile()), autosaved.size());
     }
 
+    // Components added go at the end of their scenario's list: the write after the step keeps the
+    // records of the others and adds theirs, and so does the write after an undone deletion, which
+    // puts the components back at the end. An undo that takes components away goes from the write
+    // its step started from.
+    void componentsAddedKeepTheRecords()
+    {
+        using namespace CommandManager::Data;
+        using SaveLoadManager::AutosaveRecords;
+        SaveLoadManager::autosave();
+        const quint64 reused = AutosaveRecords::reusingWrites();
+        const quint64 takenBack = AutosaveRecords::writesTakenBack();
+        const ComponentID into = scenario()->listNodes().at(3)->id();
+        const ComponentID made = Node::createCustom(QPointF(130.0, 45.0), 0, 0.0);
+        QCOMPARE(autosaveFile(), fullFile());
+        Conduit::create(made, into);
+        QCOMPARE(autosaveFile(), fullFile());
+        QCOMPARE(AutosaveRecords::reusingWrites(), reused + 2);
+        CommandManager::undoCommand();
+        QCOMPARE(autosaveFile(), fullFile());
+        QCOMPARE(AutosaveRecords::writesTakenBack(), takenBack + 1);
+        CommandManager::redoCommand();
+        QCOMPARE(autosaveFile(), fullFile());
+        QCOMPARE(AutosaveRecords::reusingWrites(), reused + 4);
+
+        // Deleting a node in the middle of the list writes the whole project; its undo, which
+        // cannot go from the write before the deletion, keeps the deletion's records.
+        Node::destroy(scenario()->listNodes().at(2)->id());
+        QCOMPARE(autosaveFile(), fullFile());
+        QCOMPARE(AutosaveRecords::reusingWrites(), reused + 4);
+        CommandManager::undoCommand();
+        QCOMPARE(autosaveFile(), fullFile());
+        QCOMPARE(AutosaveRecords::reusingWrites(), reused + 5);
+        QCOMPARE(AutosaveRecords::writesTakenBack(), takenBack + 2);
+
+        // What was written reads back.
+        Data_Project readBack;
+        QByteArray last = autosaveFile();
+        QBuffer buffer(&last);
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(ProjectFile::read(&buffer, &readBack));
+        QCOMPARE(readBack.currentScenario()->listComponents().size(), scenario()->listComponents().size());
+    }
+
     // A scenario's spans that follow from lists (its declarations, links and lateral connections)
     // are copied from the last write only while those lists are the ones that write had. Changes no
     // command reported are written afresh: a node and its label swapped for another pair, so that
@@ -305,10 +348,14 @@ private Q_SLOTS:
         scenario()->removeComponent(goneLabel);
         f->node(QPointF(520.0, 500.0));
         QCOMPARE(scenario()->listComponents().size(), listed);
+        // The first scenario's declarations no longer hold what its records name: nothing is
+        // copied from there on, and the whole project is written again.
         copied = AutosaveRecords::spansCopied();
+        const quint64 reused = AutosaveRecords::reusingWrites();
         Node::invert(edited, 96.5);
         QCOMPARE(autosaveFile(), fullFile());
-        QCOMPARE(AutosaveRecords::spansCopied(), copied + spans);
+        QCOMPARE(AutosaveRecords::spansCopied(), copied);
+        QCOMPARE(AutosaveRecords::reusingWrites(), reused);
         delete gone;
         delete goneLabel;
 
