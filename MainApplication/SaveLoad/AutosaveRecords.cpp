@@ -90,8 +90,9 @@ struct AutosaveRecordsState
     QSet<const Data_Component *> changed;
     bool added = false;
     bool removed = false;
-    // The write in progress.
+    // The write in progress; with components taken away, it declares every object afresh.
     AutosaveRecordsMode mode = AutosaveRecordsMode::Off;
+    bool freshTable = false;
     qsizetype nextScenario = 0;
     bool mismatch = false;
     QList<AutosaveRecordsScenario> captured;
@@ -117,9 +118,8 @@ bool autosaveRecordsVerifies()
     return verifies;
 }
 
-// What the context leaves out, in file order: the scenarios' component declarations (which the
-// reusing write checks on its own: only components added to the end of a list may be new there)
-// and their records.
+// What the context leaves out, in file order: the spans that follow from lists, which a reusing
+// write copies only for the same lists and else writes afresh, and the records.
 QList<std::pair<qsizetype, qsizetype>> autosaveRecordsLeftOut(const QList<AutosaveRecordsScenario> &scenarios,
                                                                const QList<AutosaveRecordsSpan> &spans)
 {
@@ -127,8 +127,7 @@ QList<std::pair<qsizetype, qsizetype>> autosaveRecordsLeftOut(const QList<Autosa
     QList<std::pair<qsizetype, qsizetype>> ranges;
     ranges.reserve(scenarios.size() + spans.size());
     for (const AutosaveRecordsSpan &span : spans)
-        if (span.span == SaveLoadManager::AutosaveRecords::Span::Declarations)
-            ranges.append({span.start, span.end});
+        ranges.append({span.start, span.end});
     for (const AutosaveRecordsScenario &scenario : scenarios)
         ranges.append({scenario.start, scenario.end});
     std::sort(ranges.begin(), ranges.end());
@@ -234,11 +233,13 @@ bool autosaveRecordsWriteReusing(QByteArray *bytes, Data_Project *project)
     CALL_TRACE_GUARD();
     AutosaveRecordsState &state = autosaveRecordsState();
     state.mode = AutosaveRecordsMode::Reuse;
+    state.freshTable = state.removed;
     state.nextScenario = 0;
     state.mismatch = false;
     state.capturedSpans.clear();
     const bool written = ProjectFile::write(bytes, project, state.bytes.size() + state.bytes.size() / 8);
     state.mode = AutosaveRecordsMode::Off;
+    state.freshTable = false;
     return written && !state.mismatch && state.nextScenario == state.scenarios.size() &&
            autosaveRecordsContextMatches(*bytes, autosaveRecordsLeftOut(state.scenarios, state.capturedSpans),
                                          state.context);
@@ -278,9 +279,10 @@ bool SaveLoadManager::AutosaveRecords::write(QByteArray *bytes, Data_Project *pr
     if (!state.spare.isNull() && state.spare.isDetached())
         *bytes = std::move(state.spare);
     state.spare = QByteArray();
-    if (canReuse && !state.removed && autosaveRecordsWriteReusing(bytes, project)) {
+    if (canReuse && autosaveRecordsWriteReusing(bytes, project)) {
         state.changed.clear();
         state.added = false;
+        state.removed = false;
         // With the components added since declared.
         state.pointerRecords = s_PointerRecordList;
         state.spans = std::move(state.capturedSpans);
@@ -400,7 +402,8 @@ void SaveLoadManager::AutosaveRecords::componentReported(const Data_Component *c
 bool SaveLoadManager::AutosaveRecords::keepsPointerRecords()
 {
     CALL_TRACE_GUARD();
-    return autosaveRecordsState().mode == AutosaveRecordsMode::Reuse;
+    const AutosaveRecordsState &state = autosaveRecordsState();
+    return state.mode == AutosaveRecordsMode::Reuse && !state.freshTable;
 }
 
 const SaveLoadManager::PointerRecordList &SaveLoadManager::AutosaveRecords::pointerRecords()
@@ -443,8 +446,9 @@ bool SaveLoadManager::AutosaveRecords::writeReusedSpan(const Data_Scenario *scen
     if (last.scenario != scenario || last.span != span)
         return false;
     if (!(last.lists == lists)) {
-        // Every object the last write declared is declared again, so its records still hold.
-        if (span == Span::Declarations && !lists.extends(last.lists)) {
+        // Every object the last write declared is declared again, so its records still hold; after
+        // components were taken away, the records of those that name them were reported.
+        if (span == Span::Declarations && !state.freshTable && !lists.extends(last.lists)) {
             state.mismatch = true;
             state.mode = AutosaveRecordsMode::Off;
         }
@@ -498,13 +502,32 @@ bool SaveLoadManager::AutosaveRecords::writeReused()
     AutosaveRecordsState &state = autosaveRecordsState();
     AutosaveRecordsScenario &scenario = state.scenarios[state.nextScenario++];
     const char *old = state.bytes.constData();
-    // Only components added to the end of the list may be new: the records written hold in order.
+    // The components written keep their order, but for those taken away since (only when the
+    // tracker reported one), and any added since follow at the end.
     const QList<Data_Component *> now = scenario.scenario->listComponents();
     const QList<Data_Component *> &written = scenario.components;
-    if (!autosaveRecordsListHolds(now, written)) {
-        state.mismatch = true;
-        state.mode = AutosaveRecordsMode::Off;
-        return true;
+    qsizetype tail = written.size();
+    QSet<const Data_Component *> gone;
+    if (!state.removed) {
+        if (!autosaveRecordsListHolds(now, written)) {
+            state.mismatch = true;
+            state.mode = AutosaveRecordsMode::Off;
+            return true;
+        }
+    } else {
+        tail = 0;
+        for (const Data_Component *component : written) {
+            if (!scenario.scenario->containsComponent(component)) {
+                gone.insert(component);
+                continue;
+            }
+            if (tail >= now.size() || now.at(tail) != component) {
+                state.mismatch = true;
+                state.mode = AutosaveRecordsMode::Off;
+                return true;
+            }
+            ++tail;
+        }
     }
     // Bytes of the last write from copied on are still to be copied; a record there lands shift
     // bytes further on.
@@ -513,6 +536,16 @@ bool SaveLoadManager::AutosaveRecords::writeReused()
     const qsizetype start = Buffer::sinkSize();
     const bool anyChanged = !state.changed.isEmpty();
     for (AutosaveRecordsEntry &entry : scenario.entries) {
+        if (gone.contains(entry.component)) {
+            Buffer::sinkAppend(old + copied, entry.offset - copied);
+            copied = entry.offset + entry.length;
+            shift = Buffer::sinkSize() - copied;
+            entry.component = nullptr;
+            continue;
+        }
+        // The table declared afresh marks what is written, as the full write does.
+        if (state.freshTable)
+            s_PointerRecordList.setProcessed(quint64(reinterpret_cast<quintptr>(entry.component)));
         if (!anyChanged || !state.changed.contains(entry.component)) {
             entry.offset += shift;
             continue;
@@ -533,9 +566,11 @@ bool SaveLoadManager::AutosaveRecords::writeReused()
         shift = Buffer::sinkSize() - copied;
     }
     Buffer::sinkAppend(old + copied, scenario.end - copied);
+    if (!gone.isEmpty())
+        scenario.entries.removeIf([](const AutosaveRecordsEntry &entry) { return !entry.component; });
     s_ComponentCount += int(scenario.entries.size());
     // The components added since, at the end of the list, as the full write takes them.
-    for (qsizetype i = written.size(); i < now.size(); ++i) {
+    for (qsizetype i = tail; i < now.size(); ++i) {
         Data_Component *component = now.at(i);
         if (component->isImage() || ReadWrite::Scenario::isLeftOutAsFlowGage(component) ||
             s_PointerRecordList.hasBeenProcessed_CheckOldPointer(quint64(reinterpret_cast<quintptr>(component))))

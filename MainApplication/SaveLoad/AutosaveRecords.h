@@ -22,12 +22,13 @@ namespace SaveLoadManager {
 // no command reported since (ComponentUpdateTracker's listener) and serialises the others afresh. A
 // record holds its component's own fields and the IDs of the objects it names; whether those are
 // declared, and everything else the file holds, lies outside the records. So the file around the
-// records (its context) is compared with the last one: when it differs, or components went, or the
-// scenarios are not the ones of the last write, the whole project is serialised again. Components
-// added go at the end of their scenario's list: their declarations and records are added after
-// the last write's, which still hold, so the declarations are checked apart from the context. The
-// spans of the context that follow from lists alone (a scenario's declarations, links and lateral
-// connections) are copied while those lists stand. The bytes are those of a full serialisation;
+// records (its context) is compared with the last one: when it differs, or the scenarios are not
+// the ones of the last write, the whole project is serialised again. The spans that follow from
+// lists alone (a scenario's declarations, links and lateral connections) lie outside the context:
+// each is copied while its lists stand, and else written afresh. Components added go at the end of
+// their scenario's list, where their records follow the others'; the records of components taken
+// away are left out, and the objects declared afresh (the records that named them were reported).
+// Any other change of a scenario's list serialises the whole project again. The bytes are those of a full serialisation;
 // with the environment variable MORNVALE_VERIFY_AUTOSAVE set, every reusing write is compared with
 // one and the program stops at the first difference.
 class AutosaveRecords

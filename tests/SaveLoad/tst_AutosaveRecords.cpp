@@ -281,9 +281,9 @@ private Q_SLOTS:
 
     // Components added go at the end of their scenario's list: the write after the step keeps the
     // records of the others and adds theirs, and so does the write after an undone deletion, which
-    // puts the components back at the end. An undo that takes components away goes from the write
-    // its step started from.
-    void componentsAddedKeepTheRecords()
+    // puts the components back at the end. A deletion leaves the records of what it took away out.
+    // An undo that takes components away goes from the write its step started from.
+    void componentsAddedOrTakenAwayKeepTheRecords()
     {
         using namespace CommandManager::Data;
         using SaveLoadManager::AutosaveRecords;
@@ -303,14 +303,18 @@ private Q_SLOTS:
         QCOMPARE(autosaveFile(), fullFile());
         QCOMPARE(AutosaveRecords::reusingWrites(), reused + 4);
 
-        // Deleting a node in the middle of the list writes the whole project; its undo, which
-        // cannot go from the write before the deletion, keeps the deletion's records.
-        Node::destroy(scenario()->listNodes().at(2)->id());
+        // A node in the middle of the list, with its pipes, labels and a catchment's link; the
+        // undo cannot go from the write before the deletion, and keeps the deletion's records.
+        Data_Component_Node *node = scenario()->listNodes().at(2);
+        const ComponentID catchment = Catchment::create(node->position() + QPointF(5.0, 30.0));
+        Catchment::assignLink(catchment, node->id());
         QCOMPARE(autosaveFile(), fullFile());
-        QCOMPARE(AutosaveRecords::reusingWrites(), reused + 4);
+        Node::destroy(node->id());
+        QCOMPARE(autosaveFile(), fullFile());
+        QCOMPARE(AutosaveRecords::reusingWrites(), reused + 7);
         CommandManager::undoCommand();
         QCOMPARE(autosaveFile(), fullFile());
-        QCOMPARE(AutosaveRecords::reusingWrites(), reused + 5);
+        QCOMPARE(AutosaveRecords::reusingWrites(), reused + 8);
         QCOMPARE(AutosaveRecords::writesTakenBack(), takenBack + 2);
 
         // What was written reads back.
