@@ -816,7 +816,8 @@ int benchWindowRun(const BenchWindowKind &kind, qint64 conduits, int rounds, con
                 static_cast<long long>(parts.conduitFlowsTakenOver));
     std::printf("  undo and redo steps whose results were put back as they stood: %lld\n",
                 static_cast<long long>(ResultsManagerParts::figures().stepsPutBack));
-    std::printf("  autosaves that reused the records of the last one: %llu (%llu from the write a step took back)\n",
+    std::printf("  autosaves that reused the records of the last one: %llu (%llu from the write a step took "
+                "back)\n",
                 static_cast<unsigned long long>(SaveLoadManager::AutosaveRecords::reusingWrites()),
                 static_cast<unsigned long long>(SaveLoadManager::AutosaveRecords::writesTakenBack()));
     std::printf("  plan digest after opening: %lld items, %s\n", static_cast<long long>(openItems),

@@ -855,7 +855,8 @@ void AutomatedDesignCalculations::runFullDesign(Data_Scenario *scenario, bool af
         pushPartsKnown(knownBefore);
 }
 
-bool AutomatedDesignCalculations::keepWholeNetwork(const Data_Scenario *scenario, const QList<quint64> &before)
+bool AutomatedDesignCalculations::keepWholeNetwork(const Data_Scenario *scenario,
+                                                   const QList<quint64> &before)
 {
     CALL_TRACE_GUARD();
     const bool hasDevices = !scenario->listControlDevices().isEmpty();

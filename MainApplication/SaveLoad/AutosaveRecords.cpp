@@ -134,7 +134,8 @@ QList<std::pair<qsizetype, qsizetype>> autosaveRecordsLeftOut(const QList<Autosa
     return ranges;
 }
 
-QByteArray autosaveRecordsContext(const QByteArray &bytes, const QList<std::pair<qsizetype, qsizetype>> &leftOut)
+QByteArray autosaveRecordsContext(const QByteArray &bytes,
+                                  const QList<std::pair<qsizetype, qsizetype>> &leftOut)
 {
     CALL_TRACE_GUARD();
     QByteArray context;
@@ -151,7 +152,8 @@ QByteArray autosaveRecordsContext(const QByteArray &bytes, const QList<std::pair
     return context;
 }
 
-bool autosaveRecordsContextMatches(const QByteArray &bytes, const QList<std::pair<qsizetype, qsizetype>> &leftOut,
+bool autosaveRecordsContextMatches(const QByteArray &bytes,
+                                   const QList<std::pair<qsizetype, qsizetype>> &leftOut,
                                    const QByteArray &context)
 {
     CALL_TRACE_GUARD();
@@ -572,8 +574,9 @@ bool SaveLoadManager::AutosaveRecords::writeReused()
     // The components added since, at the end of the list, as the full write takes them.
     for (qsizetype i = tail; i < now.size(); ++i) {
         Data_Component *component = now.at(i);
+        const quint64 id = quint64(reinterpret_cast<quintptr>(component));
         if (component->isImage() || ReadWrite::Scenario::isLeftOutAsFlowGage(component) ||
-            s_PointerRecordList.hasBeenProcessed_CheckOldPointer(quint64(reinterpret_cast<quintptr>(component))))
+            s_PointerRecordList.hasBeenProcessed_CheckOldPointer(id))
             continue;
         const qsizetype at = Buffer::sinkSize();
         if (!ReadWrite::Component::exec(component))

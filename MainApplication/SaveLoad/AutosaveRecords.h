@@ -28,9 +28,9 @@ namespace SaveLoadManager {
 // each is copied while its lists stand, and else written afresh. Components added go at the end of
 // their scenario's list, where their records follow the others'; the records of components taken
 // away are left out, and the objects declared afresh (the records that named them were reported).
-// Any other change of a scenario's list serialises the whole project again. The bytes are those of a full serialisation;
-// with the environment variable MORNVALE_VERIFY_AUTOSAVE set, every reusing write is compared with
-// one and the program stops at the first difference.
+// Any other change of a scenario's list serialises the whole project again. The bytes are those of
+// a full serialisation; with the environment variable MORNVALE_VERIFY_AUTOSAVE set, every reusing
+// write is compared with one and the program stops at the first difference.
 class AutosaveRecords
 {
 public:

@@ -828,7 +828,8 @@ private Q_SLOTS:
         QRandomGenerator random(37);
         generate(f, 150, conduitsPerStorageGroup, 37, 1, random);
         const auto restore = checkEveryUpdate();
-        Data_Component_Catchment *edited = f.scenario->listCatchments().at(f.scenario->listCatchments().size() / 2);
+        const QList<Data_Component_Catchment *> catchments = f.scenario->listCatchments();
+        Data_Component_Catchment *edited = catchments.at(catchments.size() / 2);
         QVERIFY(settleTheTreeOf(f.scenario, edited));
         // As an open leaves it: nothing known of the parts until the idle step.
         AutomatedDesignCalculations::forgetParts();
@@ -852,7 +853,8 @@ private Q_SLOTS:
         // An edit that moves the design, then its undo: the tree stands again as it did.
         const DesignVerification::State settled = DesignVerification::designState(f.scenario);
         CommandManager::Data::Catchment::area(edited->id(), edited->area() * 4.0);
-        QVERIFY(!DesignVerification::firstDifference(settled, DesignVerification::designState(f.scenario)).isEmpty());
+        const DesignVerification::State moved = DesignVerification::designState(f.scenario);
+        QVERIFY(!DesignVerification::firstDifference(settled, moved).isEmpty());
         const qint64 putBack = AutomatedDesignCalculations::partsFigures().stepsWithPartsPutBack;
         CommandManager::undoCommand();
         QCOMPARE(AutomatedDesignCalculations::partsFigures().stepsWithPartsPutBack, putBack + 1);
