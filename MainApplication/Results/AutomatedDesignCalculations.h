@@ -735,9 +735,9 @@ private:
     // The full run, after an edit or not; after an edit on a network of one part, it keeps the
     // part's record.
     static void runFullDesign(Data_Scenario *scenario, bool afterEdit);
-    // The records of a network of one part from the full run just made; before: its values when
-    // the run started. False when the run left none to keep.
-    static bool keepWholeNetwork(const Data_Scenario *scenario, const QList<quint64> &before);
+    // The records of a network of one part from the full run just made; unchanged: the run changed
+    // none of its values. False when the run left none to keep.
+    static bool keepWholeNetwork(const Data_Scenario *scenario, bool unchanged);
     // What the design knew of the parts where undoing the edit under way returns.
     static std::shared_ptr<const AutomatedDesignPartsKnown> partsKnownBefore();
     // A command without values that carries what the design knew before and knows now, for undo

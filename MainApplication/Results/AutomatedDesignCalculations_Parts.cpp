@@ -840,7 +840,8 @@ void AutomatedDesignCalculations::runFullDesign(Data_Scenario *scenario, bool af
     const bool onePart = afterEdit && s_WholeNetworkPartSize >= 0;
     const std::shared_ptr<const AutomatedDesignPartsKnown> knownBefore =
         onePart ? partsKnownBefore() : nullptr;
-    const QList<quint64> before = onePart ? partsValues(scenario) : QList<quint64>();
+    // The write-back reports each value it changes, and nothing else in the run does.
+    const quint64 reports = s_ReportsHeard;
     dropPartRecords();
     // A part's design that could not stand left its counts.
     s_PassCounts.clear();
@@ -851,12 +852,11 @@ void AutomatedDesignCalculations::runFullDesign(Data_Scenario *scenario, bool af
     runDesign(scenario, !scenario->listControlDevices().isEmpty());
     s_RecordingWholeRuns = false;
     s_HandingOver = false;
-    if (onePart && keepWholeNetwork(scenario, before))
+    if (onePart && keepWholeNetwork(scenario, s_ReportsHeard == reports))
         pushPartsKnown(knownBefore);
 }
 
-bool AutomatedDesignCalculations::keepWholeNetwork(const Data_Scenario *scenario,
-                                                   const QList<quint64> &before)
+bool AutomatedDesignCalculations::keepWholeNetwork(const Data_Scenario *scenario, bool unchanged)
 {
     CALL_TRACE_GUARD();
     const bool hasDevices = !scenario->listControlDevices().isEmpty();
@@ -867,7 +867,7 @@ bool AutomatedDesignCalculations::keepWholeNetwork(const Data_Scenario *scenario
     PartRecord record;
     record.runs = s_WholeRuns;
     record.size = s_WholeNetworkPartSize;
-    record.settled = partsValues(scenario) == before;
+    record.settled = unchanged;
     keepParts({record}, scenario, hasDevices, currentLayerRules(), scenario->lateralMapNodes(),
               scenario->lateralMapConduits());
     return true;
@@ -938,7 +938,7 @@ void AutomatedDesignCalculations::settleWholeNetwork(Data_Scenario *scenario)
     s_SettlingWholeNetwork = false;
     CommandManager::setCommandsOnTheSide(false);
     // The first edit that splits the network off finds it standing when this run moved nothing.
-    keepWholeNetwork(scenario, before);
+    keepWholeNetwork(scenario, partsValues(scenario) == before);
     partsRestoreValues(scenario, before);
     ResultsManager::restoreStoredStorage(storage);
     ++s_PartsFigures.networksSettledWhole;

@@ -810,9 +810,10 @@ private Q_SLOTS:
     }
 
     // A network of one part is designed by the full run, and while idle after an open on the side;
-    // each keeps the record of that part. A manhole placed apart then makes a part of its own, and
-    // the tree stands as it stood. An undo of an edit the full run designed puts back what the
-    // design knew before it. Checked against the full run throughout.
+    // each keeps the record of that part, which stands when the run changed nothing. A manhole
+    // placed apart then makes a part of its own, and the tree stands as it stood. An undo of an edit
+    // the full run designed puts back what the design knew before it. Checked against the full run
+    // throughout.
     void wholeNetworkKeptWhenAManholeStandsApart_data()
     {
         QTest::addColumn<int>("conduitsPerStorageGroup");
@@ -863,7 +864,13 @@ private Q_SLOTS:
         const ComponentID made = f.scenario->listNodes().last()->id();
         CommandManager::Data::Conduit::create(made, near->id());
         QCOMPARE(AutomatedDesignCalculations::partsFigures().fullRuns, start.fullRuns + 2);
-        QCOMPARE(DesignVerification::designChecks() - checksBefore, 4);
+
+        // A full run that changes nothing leaves the tree known to stand.
+        CommandManager::undoCommand();
+        CommandManager::undoCommand();
+        QVERIFY(leavesTheDesignAlone(f.scenario, edited));
+        QVERIFY(placeManhole());
+        QCOMPARE(DesignVerification::designChecks() - checksBefore, 6);
     }
 
     // What the results say, bit for bit: every conduit's flows, the storage of every group for every
