@@ -180,8 +180,9 @@ bool autosaveRecordsContextMatches(const QByteArray &bytes,
 bool autosaveRecordsListHolds(const QList<Data_Component *> &now, const QList<Data_Component *> &written)
 {
     CALL_TRACE_GUARD();
+    // An empty list has no data to compare.
     return now.size() >= written.size() &&
-           (now.constData() == written.constData() ||
+           (written.isEmpty() || now.constData() == written.constData() ||
             std::memcmp(now.constData(), written.constData(), size_t(written.size()) * sizeof(void *)) == 0);
 }
 
@@ -428,8 +429,8 @@ bool SaveLoadManager::AutosaveRecords::Lists::extends(const Lists &other) const
     for (qsizetype i = 0; i < m_Data.size(); ++i) {
         const auto &[data, size] = m_Data.at(i);
         const auto &[otherData, otherSize] = other.m_Data.at(i);
-        if (size < otherSize ||
-            (data != otherData && std::memcmp(data, otherData, size_t(otherSize) * sizeof(void *)) != 0))
+        if (size < otherSize || (otherSize > 0 && data != otherData &&
+                                 std::memcmp(data, otherData, size_t(otherSize) * sizeof(void *)) != 0))
             return false;
     }
     return true;
