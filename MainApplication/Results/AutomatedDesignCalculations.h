@@ -732,6 +732,9 @@ private:
     // While a full run records its runs, each sizing loop's, as those of that one part.
     static bool s_RecordingWholeRuns;
     static QList<PartRun> s_WholeRuns;
+    // The full run of the scenario, with its preliminary run where it has devices; record: its
+    // runs are recorded as those of its one part.
+    static void runWholeDesign(Data_Scenario *scenario, bool record);
     // The full run, after an edit or not; after an edit on a network of one part, it keeps the
     // part's record.
     static void runFullDesign(Data_Scenario *scenario, bool afterEdit);

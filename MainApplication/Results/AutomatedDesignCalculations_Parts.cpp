@@ -846,14 +846,20 @@ void AutomatedDesignCalculations::runFullDesign(Data_Scenario *scenario, bool af
     // A part's design that could not stand left its counts.
     s_PassCounts.clear();
     s_HandingOver = afterEdit;
-    s_RecordingWholeRuns = onePart;
+    runWholeDesign(scenario, onePart);
+    s_HandingOver = false;
+    if (onePart && keepWholeNetwork(scenario, s_ReportsHeard == reports))
+        pushPartsKnown(knownBefore);
+}
+
+void AutomatedDesignCalculations::runWholeDesign(Data_Scenario *scenario, bool record)
+{
+    CALL_TRACE_GUARD();
+    s_RecordingWholeRuns = record;
     s_PartGrowth.clear();
     s_WholeRuns.clear();
     runDesign(scenario, !scenario->listControlDevices().isEmpty());
     s_RecordingWholeRuns = false;
-    s_HandingOver = false;
-    if (onePart && keepWholeNetwork(scenario, s_ReportsHeard == reports))
-        pushPartsKnown(knownBefore);
 }
 
 bool AutomatedDesignCalculations::keepWholeNetwork(const Data_Scenario *scenario, bool unchanged)
@@ -930,11 +936,7 @@ void AutomatedDesignCalculations::settleWholeNetwork(Data_Scenario *scenario)
     const std::shared_ptr<ResultsManager::StoredStorage> storage = ResultsManager::takeStoredStorage();
     CommandManager::setCommandsOnTheSide(true);
     s_SettlingWholeNetwork = true;
-    s_RecordingWholeRuns = true;
-    s_PartGrowth.clear();
-    s_WholeRuns.clear();
-    runDesign(scenario, !scenario->listControlDevices().isEmpty());
-    s_RecordingWholeRuns = false;
+    runWholeDesign(scenario, true);
     s_SettlingWholeNetwork = false;
     CommandManager::setCommandsOnTheSide(false);
     // The first edit that splits the network off finds it standing when this run moved nothing.
