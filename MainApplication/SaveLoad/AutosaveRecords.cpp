@@ -76,7 +76,7 @@ struct AutosaveRecordsState
     bool valid = false;
     const Data_Project *project = nullptr;
     QByteArray bytes;
-    // Everything but the records and the component declarations, in file order.
+    // Everything but the records and the spans that follow from lists, in file order.
     QByteArray context;
     QList<AutosaveRecordsScenario> scenarios;
     SaveLoadManager::PointerRecordList pointerRecords;

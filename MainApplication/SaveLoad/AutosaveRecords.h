@@ -88,7 +88,8 @@ public:
     // from kinds and a link's source, fixed with each object. While a write reuses records, a span
     // whose lists are those of the last write's span at its place is copied from that write by
     // writeReusedSpan; false: write it, from spanStart on, then call spanWritten. Declarations whose
-    // lists only add to the last write's are written again; any other change of their lists
+    // lists only add to the last write's are written again, and so are any after components were
+    // taken away (every object is then declared afresh); any other change of their lists
     // serialises the whole project again.
     enum class Span
     {
