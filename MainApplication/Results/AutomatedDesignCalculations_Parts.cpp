@@ -934,13 +934,15 @@ void AutomatedDesignCalculations::settleWholeNetwork(Data_Scenario *scenario)
     // check still compares it with a run from nothing.
     const QList<quint64> before = partsValues(scenario);
     const std::shared_ptr<ResultsManager::StoredStorage> storage = ResultsManager::takeStoredStorage();
+    // Its commands, carried out on the side, report what they change as a write-back does.
+    const quint64 reports = s_ReportsHeard;
     CommandManager::setCommandsOnTheSide(true);
     s_SettlingWholeNetwork = true;
     runWholeDesign(scenario, true);
     s_SettlingWholeNetwork = false;
     CommandManager::setCommandsOnTheSide(false);
     // The first edit that splits the network off finds it standing when this run moved nothing.
-    keepWholeNetwork(scenario, partsValues(scenario) == before);
+    keepWholeNetwork(scenario, s_ReportsHeard == reports);
     partsRestoreValues(scenario, before);
     ResultsManager::restoreStoredStorage(storage);
     ++s_PartsFigures.networksSettledWhole;
